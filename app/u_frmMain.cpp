@@ -1,0 +1,61 @@
+#include "u_frmMain.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QScreen>
+#include <QShowEvent>
+
+TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent)
+{
+    setupUi(this);
+
+    // Designer keeps font sizes in whole points; the window's font is 11 px high (8.25 pt at
+    // 96 dpi), the size the control geometry was laid out for.
+    QFont windowFont = font();
+    windowFont.setPixelSize(11);
+    setFont(windowFont);
+
+    for (std::size_t i = 0; i < BandTable.size(); ++i) {
+        m_bandBoxes[i] = findChild<QCheckBox*>(QLatin1String(BandTable[i].checkBox));
+        Q_ASSERT_X(m_bandBoxes[i], "TfrmMain", "every band of the table has its check box in the form");
+    }
+
+    // Wired only now, after the form has applied the initial ticks, so that those raise nothing;
+    // clicked() comes from the user alone (mouse or space bar), never from setChecked().
+    for (QCheckBox* box : m_bandBoxes)
+        connect(box, &QCheckBox::clicked, this, [this, box] { btnCalcClick(box); });
+    connect(btnExit, &QPushButton::clicked, this, [this] { btnExitClick(btnExit); });
+
+    if (const QScreen* s = screen())
+        move(s->availableGeometry().center() - rect().center());
+}
+
+void TfrmMain::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The window system's own show events (a restore from the taskbar) change no input.
+    if (!event->spontaneous())
+        btnCalcClick(this);
+}
+
+void TfrmMain::btnCalcClick(QObject* /*Sender*/)
+{
+    rc->ClearGraf();
+    rc->setDataColor(clRed);
+    for (std::size_t i = 0; i < BandTable.size(); ++i) {
+        if (m_bandBoxes[i]->isChecked())
+            BeregnLengder(BandTable[i].startf, BandTable[i].stopf);
+    }
+    rc->ShowGraf();
+}
+
+void TfrmMain::BeregnLengder(long double startf, long double stopf)
+{
+    ::BeregnLengder(startf, stopf, *rc);
+}
+
+void TfrmMain::btnExitClick(QObject* /*Sender*/)
+{
+    close();
+    QCoreApplication::quit();
+}

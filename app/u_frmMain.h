@@ -1,0 +1,35 @@
+// The program's one window: the length chart, the band check boxes and the Exit button.
+#pragma once
+
+#include "ui_u_frmMain.h"
+
+#include <QWidget>
+#include <array>
+
+#include "lengths.h"
+
+class QCheckBox;
+
+class TfrmMain : public QWidget, public Ui::TfrmMain {
+    Q_OBJECT
+
+public:
+    explicit TfrmMain(QWidget* parent = nullptr);
+
+    // The recalculation: rebuilds the chart from nothing out of the ticked bands, in table order.
+    // Serves the window's first show and every band check box.
+    void btnCalcClick(QObject* Sender);
+    // Ends the program.
+    void btnExitClick(QObject* Sender);
+    // Sweeps one band into the chart.
+    void BeregnLengder(long double startf, long double stopf);
+
+    // The check box of row i of BandTable.
+    QCheckBox* bandCheckBox(std::size_t row) const { return m_bandBoxes.at(row); }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    std::array<QCheckBox*, BandTable.size()> m_bandBoxes{};
+};
