@@ -1,0 +1,368 @@
+// The main window: its controls and their settings, keyboard order, wiring, and the chart it draws.
+#include "fonts.h"
+#include "u_frmMain.h"
+
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+#include <set>
+#include <vector>
+
+namespace {
+
+const QColor Red(255, 0, 0);
+const QColor White(255, 255, 255);
+const int MidRow = 25;
+
+// The chart columns that strokes land on, straight from the sweep.
+std::set<int> strokeColumns(const std::vector<const BandRow*>& bands)
+{
+    struct Columns {
+        std::set<int> columns;
+        void MoveTo(double, double) {}
+        void DrawTo(double x, double) { columns.insert(int(std::floor(5 + x * 895 / 100 + 0.5))); }
+    } sink;
+    for (const BandRow* row : bands)
+        BeregnLengder(row->startf, row->stopf, sink);
+    return sink.columns;
+}
+
+std::vector<const BandRow*> bandsTickedIn(const TfrmMain& w)
+{
+    std::vector<const BandRow*> rows;
+    for (std::size_t i = 0; i < BandTable.size(); ++i)
+        if (w.bandCheckBox(i)->isChecked())
+            rows.push_back(&BandTable[i]);
+    return rows;
+}
+
+std::size_t strokeCount(const std::vector<const BandRow*>& bands)
+{
+    struct Counter {
+        std::size_t n = 0;
+        void MoveTo(double, double) {}
+        void DrawTo(double, double) { ++n; }
+    } sink;
+    for (const BandRow* row : bands)
+        BeregnLengder(row->startf, row->stopf, sink);
+    return sink.n;
+}
+
+std::vector<std::pair<double, double>> itemsOf(const TXYChart& chart)
+{
+    std::vector<std::pair<double, double>> items;
+    for (const TDisplayItem& item : chart.displayList())
+        items.emplace_back(item.x, item.y);
+    return items;
+}
+
+// Every column of the plotting area is red exactly where a stroke of a ticked band lies.
+void verifyChartShows(TfrmMain& w)
+{
+    const std::set<int> columns = strokeColumns(bandsTickedIn(w));
+    const QImage image = w.rc->grab().toImage();
+    for (int x = 6; x < 900; ++x) {
+        const QColor expected = columns.count(x) ? Red : White;
+        QVERIFY2(image.pixelColor(x, MidRow) == expected, qPrintable(QStringLiteral("column %1").arg(x)));
+    }
+}
+
+}  // namespace
+
+class TestFrmMain : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void window();
+    void controls_data();
+    void controls();
+    void bandBoxesFollowTheTable();
+    void captionsFitTheirBoxes();
+    void chartSettings();
+    void firstShowDrawsTheInitialBands();
+    void clickingABandRedraws();
+    void spaceBarTogglesTheFocusedBand();
+    void tickThenUntickRestoresTheChart();
+    void noBandTickedGivesAnEmptyChart();
+    void keyboardOrder();
+    void resizingMovesNothing();
+    void exitEndsTheEventLoop_data();
+    void exitEndsTheEventLoop();
+};
+
+void TestFrmMain::initTestCase()
+{
+    QVERIFY2(ensureTahoma(), "Tahoma is not available: install fonts-wine");
+}
+
+void TestFrmMain::window()
+{
+    TfrmMain w;
+    QCOMPARE(w.objectName(), QStringLiteral("TfrmMain"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Long wire lengths to avoid"));
+    QCOMPARE(w.size(), QSize(921, 258));
+    QCOMPARE(w.font().family(), QStringLiteral("Tahoma"));
+    QCOMPARE(w.font().pixelSize(), 11);
+    QCOMPARE(QFontInfo(w.font()).family(), QStringLiteral("Tahoma"));
+    QVERIFY(!w.font().bold() && !w.font().italic() && !w.font().underline());
+    // Centred on the screen.
+    const QRect screen = w.screen()->availableGeometry();
+    QVERIFY(qAbs(w.geometry().center().x() - screen.center().x()) <= 1);
+    QVERIFY(qAbs(w.geometry().center().y() - screen.center().y()) <= 1);
+    // An ordinary sizeable window.
+    QVERIFY(w.minimumSize() != w.maximumSize());
+    QVERIFY(w.windowFlags().testFlag(Qt::Window));
+}
+
+void TestFrmMain::controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parentName");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("caption");
+
+    QTest::newRow("rc") << "rc" << "TfrmMain" << QRect(8, 8, 905, 81) << "";
+    QTest::newRow("GroupBox1") << "GroupBox1" << "TfrmMain" << QRect(8, 95, 305, 154) << "Bands";
+    QTest::newRow("btnExit") << "btnExit" << "TfrmMain" << QRect(838, 221, 75, 25) << "Exit";
+    const struct { const char* name; int left, top; } boxes[] = {
+        {"cb160", 11, 15}, {"cb80", 11, 38}, {"cb60", 11, 61}, {"cb40", 11, 84}, {"cb30", 11, 107},
+        {"cb20", 11, 130}, {"cb17", 160, 15}, {"cb15", 160, 38}, {"cb12", 160, 61}, {"cb10", 160, 84},
+        {"cb6", 160, 107}};
+    for (const auto& b : boxes) {
+        QString caption;
+        for (const BandRow& row : BandTable)
+            if (qstrcmp(row.checkBox, b.name) == 0)
+                caption = QString::fromLatin1(row.caption);
+        QTest::newRow(b.name) << b.name << "GroupBox1" << QRect(b.left, b.top, 137, 17) << caption;
+    }
+}
+
+void TestFrmMain::controls()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, parentName);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, caption);
+
+    TfrmMain w;
+    const QWidget* control = w.findChild<QWidget*>(name);
+    QVERIFY(control);
+    QCOMPARE(control->parentWidget()->objectName(), parentName);
+    QCOMPARE(control->geometry(), geometry);
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+        QCOMPARE(button->text(), caption);
+    if (const auto* group = qobject_cast<const QGroupBox*>(control))
+        QCOMPARE(group->title(), caption);
+    QCOMPARE(control->font().family(), QStringLiteral("Tahoma"));
+}
+
+void TestFrmMain::bandBoxesFollowTheTable()
+{
+    TfrmMain w;
+    for (std::size_t i = 0; i < BandTable.size(); ++i) {
+        const QCheckBox* box = w.bandCheckBox(i);
+        QCOMPARE(box->objectName(), QString::fromLatin1(BandTable[i].checkBox));
+        QCOMPARE(box->text(), QString::fromLatin1(BandTable[i].caption));
+        QCOMPARE(box->isChecked(), BandTable[i].tickedAtStart);
+    }
+}
+
+void TestFrmMain::captionsFitTheirBoxes()
+{
+    TfrmMain w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    for (std::size_t i = 0; i < BandTable.size(); ++i) {
+        const QCheckBox* box = w.bandCheckBox(i);
+        QVERIFY2(box->sizeHint().width() <= box->width(),
+                 qPrintable(QStringLiteral("%1 needs %2 px").arg(box->text()).arg(box->sizeHint().width())));
+    }
+    QVERIFY(w.btnExit->sizeHint().height() <= w.btnExit->height() + 5);
+}
+
+void TestFrmMain::chartSettings()
+{
+    TfrmMain w;
+    const TXYChart& rc = *w.rc;
+    QCOMPARE(QRect(rc.MarginLeft(), rc.MarginTop(), rc.MarginRight(), rc.MarginBottom()), QRect(5, 5, 5, 35));
+    QCOMPARE(rc.geometryMap().plot, QRect(QPoint(5, 5), QPoint(900, 46)));
+    QCOMPARE(rc.Scale1XMin(), 0.0);
+    QCOMPARE(rc.Scale1XMax(), 100.0);
+    QCOMPARE(rc.Scale1YMin(), 0.0);
+    QCOMPARE(rc.Scale1YMax(), 1.0);
+    QCOMPARE(rc.Scale1XCaption(), QStringLiteral("Lengths to avoid (in meters)"));
+    QCOMPARE(rc.Scale1XCaptionPosY(), 22);
+    QCOMPARE(rc.Scale1XColor(), clBlack);
+    QCOMPARE(rc.Scale1XFontColor(), clWindowText);
+    QCOMPARE(rc.Color(), clBtnFace);
+    QCOMPARE(rc.ChartColor(), clWhite);
+    QCOMPARE(rc.AllocSize(), 1000);
+    QCOMPARE(rc.focusPolicy(), Qt::NoFocus);
+    const TScaleTicks ticks = rc.xTicks();
+    QCOMPARE(ticks.major, (std::vector<double>{0, 20, 40, 60, 80, 100}));
+    QCOMPARE(ticks.minor.size(), std::size_t(15));
+    QCOMPARE(ticks.decimals, 0);
+}
+
+void TestFrmMain::firstShowDrawsTheInitialBands()
+{
+    TfrmMain w;
+    // The initial ticks are set while the form is built; they raise no recalculation.
+    QVERIFY(w.rc->displayList().empty());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.rc->displayList().size(), std::size_t(2 * 56389));
+    for (const TDisplayItem& item : w.rc->displayList())
+        QCOMPARE(item.color, TColor(255));
+    // 80 m comes first in table order: the first stroke is its first multiple's long end.
+    QCOMPARE(w.rc->displayList().at(0).x, double(150.0L / 3.5L));
+    verifyChartShows(w);
+
+    const QImage image = w.rc->grab().toImage();
+    QCOMPARE(image.pixelColor(362, MidRow), Red);   // 39.9 m: 80 m's first multiple, and no other band
+    QCOMPARE(image.pixelColor(36, MidRow), White);  // 3.5 m: nothing of the ticked bands
+}
+
+void TestFrmMain::clickingABandRedraws()
+{
+    TfrmMain w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.rc->grab().toImage().pixelColor(31, MidRow), White);  // 2.95 m
+
+    QTest::mouseClick(w.cb6, Qt::LeftButton, {}, QPoint(7, 8));
+    QVERIFY(w.cb6->isChecked());
+    const std::size_t expected = strokeCount(bandsTickedIn(w));
+    QCOMPARE(w.rc->displayList().size(), 2 * expected);
+    QCOMPARE(w.rc->grab().toImage().pixelColor(31, MidRow), Red);  // 6 m's first multiple
+    verifyChartShows(w);
+
+    QTest::mouseClick(w.cb80, Qt::LeftButton, {}, QPoint(7, 8));
+    QVERIFY(!w.cb80->isChecked());
+    QCOMPARE(w.rc->grab().toImage().pixelColor(362, MidRow), White);
+    verifyChartShows(w);
+}
+
+void TestFrmMain::spaceBarTogglesTheFocusedBand()
+{
+    TfrmMain w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const std::size_t before = w.rc->displayList().size();
+    w.cb60->setFocus();
+    QTest::keyClick(w.cb60, Qt::Key_Space);
+    QVERIFY(w.cb60->isChecked());
+    QVERIFY(w.rc->displayList().size() > before);
+    verifyChartShows(w);
+}
+
+void TestFrmMain::tickThenUntickRestoresTheChart()
+{
+    TfrmMain w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const auto before = itemsOf(*w.rc);
+    const QImage pictureBefore = w.rc->grab().toImage();
+    for (QCheckBox* box : {w.cb160, w.cb30, w.cb20}) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(7, 8));
+        QVERIFY(itemsOf(*w.rc) != before);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(7, 8));
+        QVERIFY(itemsOf(*w.rc) == before);  // rebuilt from nothing, not accumulated
+        QCOMPARE(w.rc->grab().toImage(), pictureBefore);
+    }
+}
+
+void TestFrmMain::noBandTickedGivesAnEmptyChart()
+{
+    TfrmMain w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    for (std::size_t i = 0; i < BandTable.size(); ++i)
+        if (w.bandCheckBox(i)->isChecked())
+            QTest::mouseClick(w.bandCheckBox(i), Qt::LeftButton, {}, QPoint(7, 8));
+    QVERIFY(w.rc->displayList().empty());
+    const QImage image = w.rc->grab().toImage();
+    for (int x = 6; x < 900; ++x)
+        QCOMPARE(image.pixelColor(x, MidRow), White);
+}
+
+void TestFrmMain::keyboardOrder()
+{
+    TfrmMain w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTRY_COMPARE(QApplication::focusWidget(), w.btnExit);
+
+    const QStringList expected = {"cb160", "cb80", "cb60", "cb40", "cb30", "cb20",
+                                  "cb12", "cb15", "cb17", "cb6", "cb10", "btnExit"};
+    QStringList visited;
+    for (int i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, expected);
+    QCOMPARE(w.rc->focusPolicy(), Qt::NoFocus);
+}
+
+void TestFrmMain::resizingMovesNothing()
+{
+    TfrmMain w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    std::vector<std::pair<QWidget*, QRect>> before;
+    for (QWidget* child : w.findChildren<QWidget*>())
+        before.emplace_back(child, child->geometry());
+    for (const QSize size : {QSize(1400, 700), QSize(400, 150), QSize(921, 258)}) {
+        w.resize(size);
+        QTest::qWait(10);
+        for (const auto& [child, geometry] : before)
+            QCOMPARE(child->geometry(), geometry);
+    }
+    w.showMaximized();
+    QTest::qWait(10);
+    for (const auto& [child, geometry] : before)
+        QCOMPARE(child->geometry(), geometry);
+}
+
+void TestFrmMain::exitEndsTheEventLoop_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::newRow("click Exit") << 0;
+    QTest::newRow("Enter at start-up") << 1;
+    QTest::newRow("Space at start-up") << 2;
+    QTest::newRow("close box") << 3;
+}
+
+void TestFrmMain::exitEndsTheEventLoop()
+{
+    QFETCH(int, how);
+    TfrmMain w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTRY_COMPARE(QApplication::focusWidget(), w.btnExit);
+
+    QTimer::singleShot(0, &w, [&w, how] {
+        switch (how) {
+        case 0: QTest::mouseClick(w.btnExit, Qt::LeftButton); break;
+        case 1: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); break;
+        case 2: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); break;
+        default: w.close(); break;
+        }
+    });
+    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(99); });  // only if nothing ended it
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(!w.isVisible());
+}
+
+QTEST_MAIN(TestFrmMain)
+#include "tst_frmmain.moc"
