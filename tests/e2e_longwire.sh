@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# End-to-end: the real longwire in a real X server (Xvfb), driven from outside as a user would,
+# with xdotool for pointer and keys and ImageMagick's import for screenshots.
+# Usage: e2e_longwire.sh path/to/longwire
+set -euo pipefail
+
+program=$(readlink -f "$1")
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+pass() { echo "PASS: $*"; }
+
+for tool in Xvfb xdotool import convert; do
+    command -v "$tool" >/dev/null || fail "$tool is missing: install xvfb, xdotool and imagemagick"
+done
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
+
+# Xvfb picks a free display number itself and writes it to fd 3.
+Xvfb -displayfd 3 -screen 0 2560x1440x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+# Starts longwire with the given environment, waits for its window; sets app and win.
+start() {
+    env "$@" "$program" >"$work/out.log" 2>&1 &
+    app=$!
+    pids+=("$app")
+    win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Long wire lengths to avoid$' | head -n1) \
+        || fail "no window titled 'Long wire lengths to avoid' appeared"
+    sleep 0.5  # let the first paint land
+}
+
+# Waits for longwire to end and checks its exit status.
+expect_exit() {
+    local status=0
+    for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$app" 2>/dev/null && fail "longwire is still running after $1"
+    wait "$app" || status=$?
+    [ "$status" -eq 0 ] || fail "longwire exited with status $status after $1"
+    pass "$1 ends the program with status 0"
+}
+
+shot() { import -window root "$work/$1.png"; }
+# Colour of one screen pixel as r,g,b.
+pixel() { convert "$work/$1.png" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:; }
+
+geometry() {
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    echo "$X $Y $WIDTH $HEIGHT"
+}
+
+# --- The window as it opens, and a click on a band box --------------------------------------------
+start
+read -r X Y W H < <(geometry)
+[ "$W" -eq 921 ] && [ "$H" -eq 258 ] || fail "client area is ${W}x${H}, not 921x258"
+[ $(( (2560 - W) / 2 - X )) -le 1 ] && [ $(( X - (2560 - W) / 2 )) -le 1 ] \
+    && [ $(( (1440 - H) / 2 - Y )) -le 1 ] && [ $(( Y - (1440 - H) / 2 )) -le 1 ] \
+    || fail "window at $X,$Y is not centred on the 2560x1440 screen"
+pass "window 'Long wire lengths to avoid', ${W}x${H}, centred at $X,$Y"
+
+# Chart pixels (control at 8,8; a row inside the plotting area): 39.9 m is red (80 m ticked),
+# 2.95 m white until 6 m is ticked; the face around the chart is neither.
+row=$((Y + 8 + 25))
+col_80m=$((X + 8 + 362))
+col_6m=$((X + 8 + 31))
+shot before
+[ "$(pixel before "$col_80m" "$row")" = "255,0,0" ] || fail "39.9 m is not red: $(pixel before "$col_80m" "$row")"
+[ "$(pixel before "$col_6m" "$row")" = "255,255,255" ] || fail "2.95 m is not white before the click"
+[ "$(pixel before $((X + 2)) "$row")" != "255,255,255" ] || fail "the chart's margin is white"
+pass "the chart shows the initial bands in red on white"
+
+# cb6 sits at 160,107 in the group box at 8,95.
+xdotool mousemove --window "$win" $((8 + 160 + 7)) $((95 + 107 + 8)) click 1
+sleep 0.5
+shot after
+[ "$(pixel after "$col_6m" "$row")" = "255,0,0" ] || fail "ticking 6 m did not draw 2.95 m red"
+cmp -s "$work/before.png" "$work/after.png" && fail "the screen did not change after the click"
+pass "ticking 6 m redraws the chart at once"
+
+# The Exit button (838,221, 75x25).
+xdotool mousemove --window "$win" $((838 + 37)) $((221 + 12)) click 1
+expect_exit "a click on Exit"
+
+# --- Enter straight after start-up: the Exit button has the focus ---------------------------------
+start
+xdotool windowfocus --sync "$win" 2>/dev/null || true
+xdotool key --clearmodifiers Return
+expect_exit "Enter at start-up"
+
+# --- A scale factor of 2 doubles the physical size ------------------------------------------------
+start QT_SCALE_FACTOR=2
+read -r X Y W H < <(geometry)
+[ "$W" -eq 1842 ] && [ "$H" -eq 516 ] || fail "at scale 2 the window is ${W}x${H}, not 1842x516"
+shot scaled
+[ "$(pixel scaled $((X + 2 * (8 + 362))) $((Y + 2 * (8 + 25))))" = "255,0,0" ] \
+    || fail "at scale 2, 39.9 m is not red at the doubled position"
+pass "QT_SCALE_FACTOR=2: ${W}x${H}, strokes at the doubled positions"
+xdotool mousemove --window "$win" $((2 * (838 + 37))) $((2 * (221 + 12))) click 1
+expect_exit "a click on Exit at scale 2"
+
+# --- No display -----------------------------------------------------------------------------------
+for case in "unset" ":$(( $(head -n1 "$work/display") + 37 ))"; do
+    status=0
+    if [ "$case" = "unset" ]; then
+        env -u DISPLAY "$program" >"$work/nd.out" 2>"$work/nd.err" || status=$?
+    else
+        DISPLAY="$case" "$program" >"$work/nd.out" 2>"$work/nd.err" || status=$?
+    fi
+    [ "$status" -eq 1 ] || fail "without a display ($case) the exit status is $status, not 1"
+    [ "$(wc -l <"$work/nd.err")" -eq 1 ] || fail "without a display ($case) stderr is not one line: $(cat "$work/nd.err")"
+    grep -q "xvfb-run longwire" "$work/nd.err" || fail "the message does not say how to run it: $(cat "$work/nd.err")"
+    pass "display $case: one line, status 1: $(cat "$work/nd.err")"
+done
