@@ -25,6 +25,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent)
     for (QCheckBox* box : m_bandBoxes)
         connect(box, &QCheckBox::clicked, this, [this, box] { btnCalcClick(box); });
     connect(btnExit, &QPushButton::clicked, this, [this] { btnExitClick(btnExit); });
+    connect(rc, &TXYChart::OnMouseMoveInChart, this, &TfrmMain::rcMouseMoveInChart);
 
     if (const QScreen* s = screen())
         move(s->availableGeometry().center() - rect().center());
@@ -52,6 +53,12 @@ void TfrmMain::btnCalcClick(QObject* /*Sender*/)
 void TfrmMain::BeregnLengder(long double startf, long double stopf)
 {
     ::BeregnLengder(startf, stopf, *rc);
+}
+
+void TfrmMain::rcMouseMoveInChart(QObject* /*Sender*/, bool InChart, TShiftState /*Shift*/,
+                                  double rMousePosX, double /*rMousePosY*/)
+{
+    nlLengde->setLabValue(InChart ? rMousePosX : 0.0);
 }
 
 void TfrmMain::btnExitClick(QObject* /*Sender*/)

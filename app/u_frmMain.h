@@ -21,6 +21,9 @@ public:
     void btnCalcClick(QObject* Sender);
     // Ends the program.
     void btnExitClick(QObject* Sender);
+    // Shows the length under the pointer in the readout, or 0 off the plotting area.
+    void rcMouseMoveInChart(QObject* Sender, bool InChart, TShiftState Shift, double rMousePosX,
+                            double rMousePosY);
     // Sweeps one band into the chart.
     void BeregnLengder(long double startf, long double stopf);
 

@@ -52,6 +52,14 @@ shot() { import -window root "$work/$1.png"; }
 # Colour of one screen pixel as r,g,b.
 pixel() { convert "$work/$1.png" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:; }
 
+# A digest of the readout's value box (nlLengde at 319,110; the box 100 px in, 80 x 23) on screen.
+readout() {
+    shot "$1"
+    convert "$work/$1.png" -crop "76x19+$((X + 319 + 102))+$((Y + 110 + 2))" +repage rgb:- | md5sum | cut -d' ' -f1
+}
+# Moves the pointer to a pixel of the chart (control at 8,8), waits for the repaint.
+over_chart() { xdotool mousemove --window "$win" $((8 + $1)) $((8 + $2)); sleep 0.3; }
+
 geometry() {
     eval "$(xdotool getwindowgeometry --shell "$win")"
     echo "$X $Y $WIDTH $HEIGHT"
@@ -85,6 +93,19 @@ shot after
 cmp -s "$work/before.png" "$work/after.png" && fail "the screen did not change after the click"
 pass "ticking 6 m redraws the chart at once"
 
+# The readout: the box shows 0.00 at start; over column 100 of the chart another number (10.61);
+# back to 0.00 over the scale; column 101 shows yet another (10.73); leaving keeps the last value.
+zero=$(readout r0)
+over_chart 100 30; at100=$(readout r1)
+over_chart 100 60; [ "$(readout r2)" = "$zero" ] || fail "over the scale the readout does not show 0.00 again"
+over_chart 101 30; at101=$(readout r3)
+over_chart 100 30; [ "$(readout r4)" = "$at100" ] || fail "column 100 does not show the same reading twice"
+[ "$at100" != "$zero" ] && [ "$at101" != "$at100" ] && [ "$at101" != "$zero" ] \
+    || fail "the readout does not follow the pointer over the chart"
+xdotool mousemove --window "$win" 600 200; sleep 0.3
+[ "$(readout r5)" = "$at100" ] || fail "the readout changed when the pointer left the chart"
+pass "the readout follows the pointer, shows 0.00 off the plotting area, keeps its value when it leaves"
+
 # The Exit button (838,221, 75x25).
 xdotool mousemove --window "$win" $((838 + 37)) $((221 + 12)) click 1
 expect_exit "a click on Exit"
@@ -94,6 +115,18 @@ start
 xdotool windowfocus --sync "$win" 2>/dev/null || true
 xdotool key --clearmodifiers Return
 expect_exit "Enter at start-up"
+
+# --- A comma-decimal locale shows the same reading, with a point --------------------------------
+for loc in de_DE.UTF-8 nb_NO.UTF-8; do
+    locale -a 2>/dev/null | grep -qi "^${loc%%.*}.utf-\?8$" || fail "locale $loc is not installed (./dev test sets it up)"
+    start LC_ALL="$loc" LANG="$loc"
+    read -r X Y W H < <(geometry)
+    over_chart 100 30
+    [ "$(readout "loc-$loc")" = "$at100" ] || fail "under $loc column 100 does not read as under C (a comma?)"
+    pass "under $loc the readout at column 100 is the same picture as under C"
+    xdotool mousemove --window "$win" $((838 + 37)) $((221 + 12)) click 1
+    expect_exit "a click on Exit under $loc"
+done
 
 # --- A scale factor of 2 doubles the physical size ------------------------------------------------
 start QT_SCALE_FACTOR=2

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QPushButton>
+#include "numlabel.h"
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -93,6 +94,10 @@ private slots:
     void noBandTickedGivesAnEmptyChart();
     void keyboardOrder();
     void resizingMovesNothing();
+    void readoutSettings();
+    void readoutFollowsThePointer_data();
+    void readoutFollowsThePointer();
+    void readoutKeepsItsValueWhenThePointerLeaves();
     void exitEndsTheEventLoop_data();
     void exitEndsTheEventLoop();
 };
@@ -131,6 +136,7 @@ void TestFrmMain::controls_data()
     QTest::newRow("rc") << "rc" << "TfrmMain" << QRect(8, 8, 905, 81) << "";
     QTest::newRow("GroupBox1") << "GroupBox1" << "TfrmMain" << QRect(8, 95, 305, 154) << "Bands";
     QTest::newRow("btnExit") << "btnExit" << "TfrmMain" << QRect(838, 221, 75, 25) << "Exit";
+    QTest::newRow("nlLengde") << "nlLengde" << "TfrmMain" << QRect(319, 110, 202, 23) << "";
     const struct { const char* name; int left, top; } boxes[] = {
         {"cb160", 11, 15}, {"cb80", 11, 38}, {"cb60", 11, 61}, {"cb40", 11, 84}, {"cb30", 11, 107},
         {"cb20", 11, 130}, {"cb17", 160, 15}, {"cb15", 160, 38}, {"cb12", 160, 61}, {"cb10", 160, 84},
@@ -331,6 +337,86 @@ void TestFrmMain::resizingMovesNothing()
     QTest::qWait(10);
     for (const auto& [child, geometry] : before)
         QCOMPARE(child->geometry(), geometry);
+}
+
+void TestFrmMain::readoutSettings()
+{
+    TfrmMain w;
+    const TNumLabel& nl = *w.nlLengde;
+    QCOMPARE(nl.LeftText(), QStringLiteral("Length at cursor"));
+    QCOMPARE(nl.LeftSpace(), 100);
+    QCOMPARE(nl.LeftTextAlignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    QCOMPARE(nl.BoxWidth(), 80);
+    QCOMPARE(nl.FrameStyle(), TNumLabel::fsLowered);
+    QCOMPARE(nl.ValueAlignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QCOMPARE(nl.RightText(), QStringLiteral("m"));
+    QCOMPARE(nl.RightTextAlignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    QCOMPARE(nl.DisplayType(), TNumLabel::dtFixedPoint);
+    QCOMPARE(nl.Precision(), 2);
+    QVERIFY(!nl.DecimalComma());
+    QVERIFY(!nl.ForcePlusSign());
+    QCOMPARE(nl.OverflowIndicator(), QStringLiteral("*********"));
+    QVERIFY(!nl.Empty());
+    QVERIFY(!nl.Transparent());
+    QCOMPARE(nl.BoxColor(), clBtnFace);
+    QCOMPARE(nl.BoxTextColor(), clBlack);
+    QCOMPARE(nl.Color(), clBtnFace);
+    QCOMPARE(nl.TextColor(), clBlack);
+    QCOMPARE(nl.font(), w.font());
+    QCOMPARE(nl.focusPolicy(), Qt::NoFocus);
+    QCOMPARE(nl.LabValue(), 0.0);
+    QCOMPARE(nl.displayText(), QStringLiteral("0.00"));
+}
+
+void TestFrmMain::readoutFollowsThePointer_data()
+{
+    QTest::addColumn<QPoint>("pos");  // in the chart
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("left border") << QPoint(5, 20) << "0.00";
+    QTest::newRow("right border") << QPoint(900, 20) << "100.00";
+    QTest::newRow("column 100") << QPoint(100, 30) << "10.61";
+    QTest::newRow("top border") << QPoint(450, 5) << "49.72";
+    QTest::newRow("bottom border") << QPoint(450, 46) << "49.72";
+    QTest::newRow("over the scale") << QPoint(100, 47) << "0.00";
+    QTest::newRow("over the caption") << QPoint(450, 75) << "0.00";
+    QTest::newRow("left margin") << QPoint(4, 20) << "0.00";
+    QTest::newRow("right margin") << QPoint(901, 20) << "0.00";
+    QTest::newRow("top margin") << QPoint(100, 4) << "0.00";
+}
+
+void TestFrmMain::readoutFollowsThePointer()
+{
+    QFETCH(QPoint, pos);
+    QFETCH(QString, shown);
+    TfrmMain w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseMove(w.rc, QPoint(300, 20));  // start from a length, so that 0.00 is a change
+    QTRY_COMPARE(w.nlLengde->displayText(), QStringLiteral("32.96"));
+    QTest::mouseMove(w.rc, pos);
+    QTRY_COMPARE(w.nlLengde->displayText(), shown);
+}
+
+void TestFrmMain::readoutKeepsItsValueWhenThePointerLeaves()
+{
+    TfrmMain w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseMove(w.rc, QPoint(100, 30));
+    QTRY_COMPARE(w.nlLengde->displayText(), QStringLiteral("10.61"));
+    QTest::mouseMove(&w, QPoint(600, 200));  // off the chart, onto the window
+    QTest::qWait(20);
+    QCOMPARE(w.nlLengde->displayText(), QStringLiteral("10.61"));
+    // A recalculation leaves the readout alone.
+    QTest::mouseClick(w.cb6, Qt::LeftButton, {}, QPoint(7, 8));
+    QCOMPARE(w.nlLengde->displayText(), QStringLiteral("10.61"));
+
+    // Leaving from the margin keeps the 0 that the margin set.
+    QTest::mouseMove(w.rc, QPoint(2, 20));
+    QTRY_COMPARE(w.nlLengde->displayText(), QStringLiteral("0.00"));
+    QTest::mouseMove(&w, QPoint(600, 200));
+    QTest::qWait(20);
+    QCOMPARE(w.nlLengde->displayText(), QStringLiteral("0.00"));
 }
 
 void TestFrmMain::exitEndsTheEventLoop_data()
