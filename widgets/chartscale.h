@@ -14,6 +14,11 @@ public:
     double transform(double w) const { return m_p1 + (w - m_w1) * (m_p2 - m_p1) / (m_w2 - m_w1); }
     double invTransform(double p) const { return m_w1 + (p - m_p1) * (m_w2 - m_w1) / (m_p2 - m_p1); }
 
+    double w1() const { return m_w1; }
+    double p1() const { return m_p1; }
+    // Pixels per world unit.
+    double scale() const { return (m_p2 - m_p1) / (m_w2 - m_w1); }
+
 private:
     double m_w1, m_w2, m_p1, m_p2;
 };

@@ -36,14 +36,12 @@ public:
         using reference = const TDisplayItem&;
 
         const_iterator() = default;
-        reference operator*() const { return m_list->m_blocks[m_block].items[m_index]; }
-        pointer operator->() const { return &**this; }
+        reference operator*() const { return *m_cur; }
+        pointer operator->() const { return m_cur; }
         const_iterator& operator++()
         {
-            if (++m_index == m_list->usedIn(m_block)) {
-                ++m_block;
-                m_index = 0;
-            }
+            if (++m_cur == m_end)
+                enterBlock(m_block + 1);
             return *this;
         }
         const_iterator operator++(int)
@@ -52,16 +50,24 @@ public:
             ++*this;
             return old;
         }
-        bool operator==(const const_iterator& o) const { return m_block == o.m_block && m_index == o.m_index; }
-        bool operator!=(const const_iterator& o) const { return !(*this == o); }
+        // The end is the only iterator without an item, so the item's address tells them apart.
+        bool operator==(const const_iterator& o) const { return m_cur == o.m_cur; }
+        bool operator!=(const const_iterator& o) const { return m_cur != o.m_cur; }
 
     private:
         friend class TDisplayList;
-        const_iterator(const TDisplayList* list, std::size_t block, std::size_t index)
-            : m_list(list), m_block(block), m_index(index) {}
+        explicit const_iterator(const TDisplayList* list) : m_list(list) { enterBlock(0); }
+        void enterBlock(std::size_t block)
+        {
+            m_block = block;
+            const std::size_t used = m_list->usedIn(block);
+            m_cur = used ? m_list->m_blocks[block].items.get() : nullptr;
+            m_end = m_cur ? m_cur + used : nullptr;
+        }
         const TDisplayList* m_list = nullptr;
         std::size_t m_block = 0;
-        std::size_t m_index = 0;
+        const TDisplayItem* m_cur = nullptr;
+        const TDisplayItem* m_end = nullptr;
     };
 
     explicit TDisplayList(int allocSize = 1000) { setAllocSize(allocSize); }
@@ -72,15 +78,9 @@ public:
 
     void append(const TDisplayItem& item)
     {
-        if (m_block == m_blocks.size() || m_used == m_blocks[m_block].capacity) {
-            if (m_used != 0)  // the current block is full: go on in the next
-                ++m_block;
-            m_used = 0;
-            if (m_block == m_blocks.size())
-                m_blocks.push_back(Block{std::make_unique<TDisplayItem[]>(std::size_t(m_allocSize)),
-                                         std::size_t(m_allocSize)});
-        }
-        m_blocks[m_block].items[m_used++] = item;
+        if (m_next == m_end)
+            nextBlock();
+        *m_next++ = item;
         ++m_size;
     }
 
@@ -88,7 +88,7 @@ public:
     {
         m_size = 0;
         m_block = 0;
-        m_used = 0;
+        m_next = m_end = nullptr;
     }
 
     // Gives the storage back, for a list that will not be filled again soon.
@@ -111,10 +111,22 @@ public:
     }
     std::size_t blockCount() const { return m_blocks.size(); }
 
-    const_iterator begin() const { return const_iterator(this, 0, 0); }
-    // The iterator steps into the next block after the last item of one, so the end of a filled
-    // list is the start of the block after the one being filled.
-    const_iterator end() const { return m_size == 0 ? begin() : const_iterator(this, m_block + 1, 0); }
+    const_iterator begin() const { return const_iterator(this); }
+    const_iterator end() const { return const_iterator(); }
+
+    // Calls f(first, last) for each stretch of items that lie next to each other in memory, in
+    // order: the fastest way through the list.
+    template <typename F>
+    void forEachSpan(F&& f) const
+    {
+        for (std::size_t b = 0; b < m_blocks.size(); ++b) {
+            const std::size_t used = usedIn(b);
+            if (used == 0)
+                break;
+            const TDisplayItem* first = m_blocks[b].items.get();
+            f(first, first + used);
+        }
+    }
 
     // Item i in order of appending; walks the blocks, so meant for tests and spot checks.
     const TDisplayItem& at(std::size_t i) const
@@ -133,11 +145,30 @@ private:
         std::size_t capacity;
     };
 
-    std::size_t usedIn(std::size_t block) const { return block < m_block ? m_blocks[block].capacity : m_used; }
+    void nextBlock()
+    {
+        if (m_next)  // the block being filled is full; otherwise the list is empty and starts anew
+            ++m_block;
+        if (m_block == m_blocks.size())
+            m_blocks.push_back(Block{std::make_unique<TDisplayItem[]>(std::size_t(m_allocSize)),
+                                     std::size_t(m_allocSize)});
+        m_next = m_blocks[m_block].items.get();
+        m_end = m_next + m_blocks[m_block].capacity;
+    }
+
+    std::size_t usedIn(std::size_t block) const
+    {
+        if (block < m_block)
+            return m_blocks[block].capacity;
+        if (block == m_block && m_next)
+            return std::size_t(m_next - m_blocks[block].items.get());
+        return 0;
+    }
 
     std::vector<Block> m_blocks;
-    std::size_t m_block = 0;  // block being filled
-    std::size_t m_used = 0;   // items in that block
+    std::size_t m_block = 0;           // block being filled
+    TDisplayItem* m_next = nullptr;    // where the next item goes, null while the list is empty
+    TDisplayItem* m_end = nullptr;     // end of the block being filled
     std::size_t m_size = 0;
     int m_allocSize = 1000;
 };

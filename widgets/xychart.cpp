@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_set>
 
 TShiftState shiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
@@ -34,26 +35,152 @@ namespace {
 // integer overflow for absurd world values without moving anything that can be seen.
 constexpr double FarOff = 1 << 24;
 
-int toDevicePixel(double logical, double dpr)
-{
-    return int(std::floor(std::clamp(logical * dpr, -FarOff, FarOff) + 0.5));
-}
+// World to whole device pixels along one axis, rounding halves up, exactly as
+// floor(map.transform(w) * dpr + 0.5) would but mostly without its division: a multiplication gets
+// within a rounding error of the exact value, which decides the pixel unless the value lies next
+// to a half, and only then is the exact value computed. The last few results are remembered too,
+// since strokes repeat one x for their two ends and the same two y values throughout.
+template <std::size_t N>
+class DeviceAxis {
+public:
+    DeviceAxis(const TLinearMap& map, double dpr) : m_map(map), m_dpr(dpr), m_scale(map.scale() * dpr) {}
 
-struct LineKey {
-    QLine line;
-    bool operator==(const LineKey& o) const { return line == o.line; }
+    int operator()(double w)
+    {
+        for (const Entry& e : m_entries)
+            if (e.world == w)
+                return e.device;
+        Entry& e = m_entries[m_next];
+        m_next = (m_next + 1) % N;
+        e = Entry{w, toPixel(w)};
+        return e.device;
+    }
+
+private:
+    // floor(v + 0.5) without a call into libm, for v kept in a range where int cannot overflow.
+    static int roundHalfUp(double v, double* fraction = nullptr)
+    {
+        const double t = std::clamp(v, -FarOff, FarOff) + 0.5;
+        int i = int(t);
+        if (t < i)
+            --i;
+        if (fraction)
+            *fraction = t - i;
+        return i;
+    }
+
+    int toPixel(double w) const
+    {
+        constexpr double NearAHalf = 1e-6;  // far above the error of the shortcut, far below a pixel
+        double fraction = 0;
+        const int pixel = roundHalfUp(m_map.p1() * m_dpr + (w - m_map.w1()) * m_scale, &fraction);
+        if (fraction > NearAHalf && fraction < 1 - NearAHalf)
+            return pixel;
+        return roundHalfUp(m_map.transform(w) * m_dpr);
+    }
+
+    struct Entry {
+        double world = std::numeric_limits<double>::quiet_NaN();  // equal to nothing: empty
+        int device = 0;
+    };
+    const TLinearMap& m_map;
+    double m_dpr;
+    double m_scale;
+    Entry m_entries[N];
+    std::size_t m_next = 0;
 };
 
-struct LineKeyHash {
-    std::size_t operator()(const LineKey& k) const
+struct LineHash {
+    std::size_t operator()(const QLine& l) const
     {
         const auto h = [](int v) { return std::size_t(std::uint32_t(v)); };
-        std::size_t seed = h(k.line.x1());
-        for (int v : {k.line.y1(), k.line.x2(), k.line.y2()})
+        std::size_t seed = h(l.x1());
+        for (int v : {l.y1(), l.x2(), l.y2()})
             seed ^= h(v) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
         return seed;
     }
 };
+
+}  // namespace
+
+namespace {
+
+// A line to draw, or (with penChange) the attributes that the lines after it take.
+struct DrawOp {
+    QLine line;
+    std::uint64_t attributes;
+    bool penChange;
+};
+
+std::uint64_t attributesOf(const TDisplayItem& item)
+{
+    return std::uint64_t(item.color) << 16 | std::uint64_t(item.penStyle) << 8 | item.lineWidth;
+}
+
+// Walks the list once, mapping every point to device pixels, and returns what must be drawn. No
+// painting happens inside the walk, so it stays a tight loop over the items.
+std::vector<DrawOp> planLines(const TDisplayList& list, const TChartGeometry& g, double dpr, QRect clip,
+                              TRenderMode mode)
+{
+    std::vector<DrawOp> ops;
+    DeviceAxis<1> toDeviceX(g.x, dpr);
+    DeviceAxis<2> toDeviceY(g.y, dpr);
+    QPoint current;  // the current point in device pixels
+    bool currentValid = true;
+    bool penSet = false;
+    std::uint64_t penAttributes = 0;
+    int reach = 1;  // how far past its endpoints a line's pixels can lie
+
+    // Lines already drawn with the current pen. Drawing one again with the same opaque pen would
+    // set the same pixels to the same colour, so it is skipped; a pen change forgets them, since
+    // another colour may have been drawn over them since. Most repeats come straight after each
+    // other and are caught by comparing with the last line alone.
+    std::unordered_set<QLine, LineHash> drawn;
+    QLine last;
+    bool haveLast = false;
+    const bool dedupe = mode == TRenderMode::Deduplicated;
+
+    list.forEachSpan([&](const TDisplayItem* item, const TDisplayItem* end) {
+        for (; item != end; ++item) {
+            const QPoint from = current;
+            const bool fromValid = currentValid;
+            currentValid = std::isfinite(item->x) && std::isfinite(item->y);
+            if (!currentValid)
+                continue;
+            current = QPoint(toDeviceX(item->x), toDeviceY(item->y));
+            if (item->kind != TItemKind::Line || !fromValid)
+                continue;
+
+            const std::uint64_t attributes = attributesOf(*item);
+            if (!penSet || attributes != penAttributes) {
+                penSet = true;
+                penAttributes = attributes;
+                reach = std::max(1, int(std::lround(item->lineWidth * dpr)));
+                ops.push_back(DrawOp{QLine(), attributes, true});
+                drawn.clear();
+                haveLast = false;
+            }
+
+            const QLine line(from, current);
+            if (dedupe) {
+                if (haveLast && line == last)
+                    continue;
+                last = line;
+                haveLast = true;
+            }
+            const auto outside = [reach](int a, int b, int lo, int hi) {
+                return (a < lo - reach && b < lo - reach) || (a > hi + reach && b > hi + reach);
+            };
+            if (outside(line.x1(), line.x2(), clip.left(), clip.right())
+                || outside(line.y1(), line.y2(), clip.top(), clip.bottom()))
+                continue;  // the clip would discard every pixel of it
+            if (dedupe && !drawn.insert(line).second)
+                continue;
+            ops.push_back(DrawOp{line, attributes, false});
+        }
+    });
+    return ops;
+}
 
 }  // namespace
 
@@ -64,62 +191,20 @@ void renderDisplayList(QPainter& painter, const TDisplayList& list, const TChart
     const QRect clip(QPoint(int(std::floor(g.plot.left() * dpr)), int(std::floor(g.plot.top() * dpr))),
                      QPoint(int(std::ceil((g.plot.right() + 1) * dpr)) - 1,
                             int(std::ceil((g.plot.bottom() + 1) * dpr)) - 1));
+    const std::vector<DrawOp> ops = planLines(list, g, dpr, clip, mode);
+
     painter.save();
     painter.setClipRect(clip);
     painter.setRenderHint(QPainter::Antialiasing, false);
-
-    double cx = 0, cy = 0;  // current point, world coordinates
-    bool penSet = false;
-    TColor penColor = 0;
-    std::uint8_t penStyle = 0, penWidth = 0;
-    int reach = 1;  // how far past its endpoints a line's pixels can lie
-
-    // Lines already drawn with the current pen. Drawing one again with the same opaque pen would
-    // set the same pixels to the same colour, so it is skipped; a pen change forgets them, since
-    // another colour may have been drawn over them since.
-    std::unordered_set<LineKey, LineKeyHash> drawn;
-    QLine last;
-    bool haveLast = false;
-
-    for (const TDisplayItem& item : list) {
-        const double fromX = cx, fromY = cy;
-        cx = item.x;
-        cy = item.y;
-        if (item.kind != TItemKind::Line)
-            continue;
-        if (!std::isfinite(fromX) || !std::isfinite(fromY) || !std::isfinite(cx) || !std::isfinite(cy))
-            continue;
-
-        if (!penSet || item.color != penColor || item.penStyle != penStyle || item.lineWidth != penWidth) {
-            penSet = true;
-            penColor = item.color;
-            penStyle = item.penStyle;
-            penWidth = item.lineWidth;
-            const int width = std::max(1, int(std::lround(penWidth * dpr)));
-            reach = width;
-            painter.setPen(QPen(toQColor(penColor, palette), width, Qt::PenStyle(penStyle)));
-            drawn.clear();
-            haveLast = false;
+    for (const DrawOp& op : ops) {
+        if (op.penChange) {
+            const auto color = TColor(op.attributes >> 16);
+            const auto style = Qt::PenStyle((op.attributes >> 8) & 0xFF);
+            const int width = std::max(1, int(std::lround(double(op.attributes & 0xFF) * dpr)));
+            painter.setPen(QPen(toQColor(color, palette), width, style));
+        } else {
+            painter.drawLine(op.line);
         }
-
-        const QLine line(toDevicePixel(g.x.transform(fromX), dpr), toDevicePixel(g.y.transform(fromY), dpr),
-                         toDevicePixel(g.x.transform(cx), dpr), toDevicePixel(g.y.transform(cy), dpr));
-        const auto outside = [reach](int a, int b, int lo, int hi) {
-            return (a < lo - reach && b < lo - reach) || (a > hi + reach && b > hi + reach);
-        };
-        if (outside(line.x1(), line.x2(), clip.left(), clip.right())
-            || outside(line.y1(), line.y2(), clip.top(), clip.bottom()))
-            continue;  // the clip would discard every pixel of it
-
-        if (mode == TRenderMode::Deduplicated) {
-            if (haveLast && line == last)
-                continue;
-            last = line;
-            haveLast = true;
-            if (!drawn.insert(LineKey{line}).second)
-                continue;
-        }
-        painter.drawLine(line);
     }
     painter.restore();
 }
@@ -135,22 +220,6 @@ void TXYChart::ClearGraf()
     m_items.clear();
     m_shown = false;
     update();
-}
-
-void TXYChart::append(TItemKind kind, double x, double y)
-{
-    m_items.append(TDisplayItem{x, y, m_dataColor, kind, 1, std::uint8_t(m_dataPenStyle),
-                                std::uint8_t(m_dataLineWidth)});
-}
-
-void TXYChart::MoveTo(double x, double y)
-{
-    append(TItemKind::Move, x, y);
-}
-
-void TXYChart::DrawTo(double x, double y)
-{
-    append(TItemKind::Line, x, y);
 }
 
 void TXYChart::ShowGraf()

@@ -88,8 +88,8 @@ public:
     void ClearGraf();
     // Append a move to (x, y), or a line from the current point to (x, y), in world coordinates;
     // (x, y) becomes the current point. Lines take DataColor, DataLineWidth and DataPenStyle.
-    void MoveTo(double x, double y);
-    void DrawTo(double x, double y);
+    void MoveTo(double x, double y) { append(TItemKind::Move, x, y); }
+    void DrawTo(double x, double y) { append(TItemKind::Line, x, y); }
     // Renders the whole display list into the plotting area and schedules a repaint.
     void ShowGraf();
 
@@ -171,7 +171,12 @@ private:
         m_stale = true;
         update();
     }
-    void append(TItemKind kind, double x, double y);
+    // Inline: a recalculation appends hundreds of thousands of items in a row.
+    void append(TItemKind kind, double x, double y)
+    {
+        m_items.append(TDisplayItem{x, y, m_dataColor, kind, 1, std::uint8_t(m_dataPenStyle),
+                                    std::uint8_t(m_dataLineWidth)});
+    }
     void renderData();
     void paintScale(QPainter& painter, const TChartGeometry& g);
 

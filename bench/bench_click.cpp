@@ -1,0 +1,209 @@
+// What a click costs with all eleven bands ticked, against the least work that can give the
+// picture (floor) and the obvious one-drawLine-per-stroke rendering (naive). Compare the ratios
+// of one run; absolute times depend on the machine.
+#include "lengths.h"
+#include "xychart.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int Width = 905, Height = 81, PlotLeft = 5, PlotRight = 900, PlotTop = 5, PlotBottom = 46;
+
+bool ticked(const BandRow& row, bool allBands) { return allBands || row.tickedAtStart; }
+
+int columnOf(double x)
+{
+    return int(PlotLeft + x * 8.95 + 0.5);  // lengths are never negative
+}
+
+struct Counter {
+    std::size_t strokes = 0;
+    void MoveTo(double, double) {}
+    void DrawTo(double, double) { ++strokes; }
+};
+
+// The least work: the sweep itself, then one fill per pixel column that holds a stroke.
+void BM_Floor(benchmark::State& state)
+{
+    const bool all = state.range(0) != 0;
+    QImage image(Width, Height, QImage::Format_ARGB32_Premultiplied);
+    struct Columns {
+        std::array<bool, Width> hit{};
+        void MoveTo(double, double) {}
+        void DrawTo(double x, double)
+        {
+            const int c = columnOf(x);
+            if (c >= PlotLeft && c <= PlotRight)
+                hit[std::size_t(c)] = true;
+        }
+    };
+    for (auto _ : state) {
+        Columns columns;
+        for (const BandRow& row : BandTable)
+            if (ticked(row, all))
+                BeregnLengder(row.startf, row.stopf, columns);
+        image.fill(Qt::white);
+        for (int c = PlotLeft; c <= PlotRight; ++c)
+            if (columns.hit[std::size_t(c)])
+                for (int y = PlotTop; y <= PlotBottom; ++y)
+                    reinterpret_cast<QRgb*>(image.scanLine(y))[c] = qRgb(255, 0, 0);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+// The obvious way: every stroke handed to the paint engine.
+void BM_Naive(benchmark::State& state)
+{
+    const bool all = state.range(0) != 0;
+    QImage image(Width, Height, QImage::Format_ARGB32_Premultiplied);
+    struct Lines {
+        QPainter* painter;
+        double fromX = 0;
+        void MoveTo(double x, double) { fromX = x; }
+        void DrawTo(double x, double)
+        {
+            painter->drawLine(QPointF(PlotLeft + fromX * 8.95, PlotBottom), QPointF(PlotLeft + x * 8.95, PlotTop));
+        }
+    };
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setClipRect(QRect(QPoint(PlotLeft, PlotTop), QPoint(PlotRight, PlotBottom)));
+        painter.setPen(QPen(Qt::red, 1));
+        Lines lines{&painter};
+        for (const BandRow& row : BandTable)
+            if (ticked(row, all))
+                BeregnLengder(row.startf, row.stopf, lines);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+struct ChartSink {
+    TXYChart& chart;
+    void MoveTo(double x, double y) { chart.MoveTo(x, y); }
+    void DrawTo(double x, double y) { chart.DrawTo(x, y); }
+};
+
+TXYChart& lengthChart()
+{
+    static TXYChart chart;
+    static bool configured = false;
+    if (!configured) {
+        chart.resize(Width, Height);
+        chart.setMarginBottom(35);
+        chart.setScale1XCaption(QStringLiteral("Lengths to avoid (in meters)"));
+        configured = true;
+    }
+    return chart;
+}
+
+// A click: the recalculation into the real chart and one complete paint of it.
+void BM_Click(benchmark::State& state)
+{
+    const bool all = state.range(0) != 0;
+    TXYChart& chart = lengthChart();
+    QImage image(Width, Height, QImage::Format_ARGB32_Premultiplied);
+    ChartSink sink{chart};
+    for (auto _ : state) {
+        chart.ClearGraf();
+        chart.setDataColor(255);
+        for (const BandRow& row : BandTable)
+            if (ticked(row, all))
+                BeregnLengder(row.startf, row.stopf, sink);
+        chart.ShowGraf();
+        chart.render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["items"] = double(chart.displayList().size());
+    state.counters["list_bytes"] = double(chart.displayList().capacity() * sizeof(TDisplayItem));
+}
+
+// The parts of a click on their own.
+void BM_SweepIntoChart(benchmark::State& state)
+{
+    TXYChart& chart = lengthChart();
+    ChartSink sink{chart};
+    for (auto _ : state) {
+        chart.ClearGraf();
+        for (const BandRow& row : BandTable)
+            BeregnLengder(row.startf, row.stopf, sink);
+        benchmark::DoNotOptimize(chart.displayList().size());
+    }
+}
+
+void BM_BareSweep(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Counter counter;
+        for (const BandRow& row : BandTable)
+            BeregnLengder(row.startf, row.stopf, counter);
+        benchmark::DoNotOptimize(counter.strokes);
+    }
+}
+
+void BM_RenderList(benchmark::State& state)
+{
+    const auto mode = state.range(0) ? TRenderMode::EveryItem : TRenderMode::Deduplicated;
+    TXYChart& chart = lengthChart();
+    ChartSink sink{chart};
+    chart.ClearGraf();
+    chart.setDataColor(255);
+    for (const BandRow& row : BandTable)
+        BeregnLengder(row.startf, row.stopf, sink);
+    QImage image(Width, Height, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        renderDisplayList(painter, chart.displayList(), chart.geometryMap(), 1.0, chart.palette(), mode);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_Floor)->ArgName("all")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Naive)->ArgName("all")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Click)->ArgName("all")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareSweep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SweepIntoChart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderList)->ArgName("every_item")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+namespace {
+void BM_IterateList(benchmark::State& state)
+{
+    TXYChart& chart = lengthChart();
+    ChartSink sink{chart};
+    chart.ClearGraf();
+    for (const BandRow& row : BandTable)
+        BeregnLengder(row.startf, row.stopf, sink);
+    for (auto _ : state) {
+        double sum = 0;
+        for (const TDisplayItem& item : chart.displayList())
+            sum += item.x;
+        benchmark::DoNotOptimize(sum);
+    }
+}
+}  // namespace
+BENCHMARK(BM_IterateList)->Unit(benchmark::kMillisecond);
