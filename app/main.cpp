@@ -2,6 +2,7 @@
 #include "u_frmMain.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QStringList>
 
 #include <cstdio>
@@ -29,6 +30,15 @@ void startupHandler(QtMsgType type, const QMessageLogContext& context, const QSt
     startupMessages.append({type, message});
 }
 
+QIcon mainIcon()
+{
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/MAINICON/%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+// Whether the user named a Qt platform plugin; then that plugin, not DISPLAY, says where to draw.
 bool platformChosen(int argc, char** argv)
 {
     if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
@@ -43,11 +53,13 @@ bool platformChosen(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     if (!platformChosen(argc, argv) && qEnvironmentVariableIsEmpty("DISPLAY")
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         std::fprintf(stderr, "longwire: no display (neither DISPLAY nor WAYLAND_DISPLAY is set). %s\n", HowToRun);
         return EXIT_FAILURE;
     }
+#endif
 
     qtHandler = qInstallMessageHandler(startupHandler);
     QApplication app(argc, argv);
@@ -66,6 +78,8 @@ int main(int argc, char** argv)
 
     QApplication::setApplicationName(QStringLiteral("longwire"));
     QApplication::setApplicationVersion(QStringLiteral(LONGWIRE_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral(LONGWIRE_APP_ID));
+    QApplication::setWindowIcon(mainIcon());
     ensureTahoma();
 
     TfrmMain frmMain;

@@ -16,7 +16,7 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 pass() { echo "PASS: $*"; }
 
-for tool in Xvfb xdotool import convert; do
+for tool in Xvfb xdotool xprop import convert; do
     command -v "$tool" >/dev/null || fail "$tool is missing: install xvfb, xdotool and imagemagick"
 done
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
@@ -73,6 +73,12 @@ read -r X Y W H < <(geometry)
     && [ $(( (1440 - H) / 2 - Y )) -le 1 ] && [ $(( Y - (1440 - H) / 2 )) -le 1 ] \
     || fail "window at $X,$Y is not centred on the 2560x1440 screen"
 pass "window 'Long wire lengths to avoid', ${W}x${H}, centred at $X,$Y"
+# The window carries the application icon for the taskbar, at several sizes.
+icons=$(xprop -id "$win" -notype _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u | tr '\n' ' ')
+for size in 16 32 48 128; do
+    [[ "$icons" == *"Icon ($size x $size)"* ]] || fail "the window has no ${size}x${size} icon: $icons"
+done
+pass "the window shows the application icon: $icons"
 
 # Chart pixels (control at 8,8; a row inside the plotting area): 39.9 m is red (80 m ticked),
 # 2.95 m white until 6 m is ticked; the face around the chart is neither.
