@@ -14,6 +14,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent)
     QFont windowFont = font();
     windowFont.setPixelSize(11);
     setFont(windowFont);
+    if (QFontInfo(windowFont).family() != windowFont.family())
+        fitSubstituteFont();
 
     for (std::size_t i = 0; i < BandTable.size(); ++i) {
         m_bandBoxes[i] = findChild<QCheckBox*>(QLatin1String(BandTable[i].checkBox));
@@ -29,6 +31,28 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent)
 
     if (const QScreen* s = screen())
         move(s->availableGeometry().center() - rect().center());
+}
+
+void TfrmMain::fitSubstituteFont()
+{
+    // Without Tahoma the desktop substitutes another sans serif, usually a wider one, and the
+    // controls keep their fixed sizes: take the largest size at which every caption still fits.
+    const auto fits = [this] {
+        for (const QCheckBox* box : findChildren<QCheckBox*>())
+            if (box->sizeHint().width() > box->width())
+                return false;
+        const QFontMetrics fm(font());
+        return fm.horizontalAdvance(btnExit->text()) + 8 <= btnExit->width()
+               && fm.horizontalAdvance(nlLengde->LeftText()) <= nlLengde->leftTextRect().width()
+               && fm.horizontalAdvance(rc->Scale1XCaption()) <= rc->width();
+    };
+    QFont substitute = font();
+    for (int pixels = 11; pixels > 6; --pixels) {
+        substitute.setPixelSize(pixels);
+        setFont(substitute);
+        if (fits())
+            return;
+    }
 }
 
 void TfrmMain::showEvent(QShowEvent* event)

@@ -34,5 +34,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void fitSubstituteFont();
+
     std::array<QCheckBox*, BandTable.size()> m_bandBoxes{};
 };

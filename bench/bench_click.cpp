@@ -22,7 +22,8 @@ bool ticked(const BandRow& row, bool allBands) { return allBands || row.tickedAt
 
 int columnOf(double x)
 {
-    return int(PlotLeft + x * 8.95 + 0.5);  // lengths are never negative
+    // Lengths are never negative, so adding a half and truncating rounds half up, at no cost.
+    return int(PlotLeft + x * 8.95 + 0.5);  // NOLINT(bugprone-incorrect-roundings)
 }
 
 struct Counter {

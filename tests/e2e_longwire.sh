@@ -16,8 +16,8 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 pass() { echo "PASS: $*"; }
 
-for tool in Xvfb xdotool xprop import convert; do
-    command -v "$tool" >/dev/null || fail "$tool is missing: install xvfb, xdotool and imagemagick"
+for tool in Xvfb xdotool xprop import convert tesseract; do
+    command -v "$tool" >/dev/null || fail "$tool is missing: ./dev test installs it"
 done
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
 
@@ -134,16 +134,40 @@ for loc in de_DE.UTF-8 nb_NO.UTF-8; do
     expect_exit "a click on Exit under $loc"
 done
 
-# --- A scale factor of 2 doubles the physical size ------------------------------------------------
-start QT_SCALE_FACTOR=2
-read -r X Y W H < <(geometry)
-[ "$W" -eq 1842 ] && [ "$H" -eq 516 ] || fail "at scale 2 the window is ${W}x${H}, not 1842x516"
-shot scaled
-[ "$(pixel scaled $((X + 2 * (8 + 362))) $((Y + 2 * (8 + 25))))" = "255,0,0" ] \
-    || fail "at scale 2, 39.9 m is not red at the doubled position"
-pass "QT_SCALE_FACTOR=2: ${W}x${H}, strokes at the doubled positions"
-xdotool mousemove --window "$win" $((2 * (838 + 37))) $((2 * (221 + 12))) click 1
-expect_exit "a click on Exit at scale 2"
+# --- Screen scaling: the physical size, the strokes and the readout scale with QT_SCALE_FACTOR -------
+# Reads the readout's value box with OCR, enlarged; prints the text.
+read_readout() {
+    local s=$1
+    local box
+    box=$(awk -v s="$s" -v x="$X" -v y="$Y" 'BEGIN { printf "%dx%d+%d+%d", int(76*s+0.5), int(19*s+0.5), x+int(421*s+0.5), y+int(112*s+0.5) }')
+    import -window root -crop "$box" +repage "$work/ocr.png"
+    convert "$work/ocr.png" -resize 400% -colorspace Gray "$work/ocr-big.png"
+    tesseract "$work/ocr-big.png" - --psm 7 -c tessedit_char_whitelist=0123456789.,*- 2>/dev/null | tr -d ' \n'
+}
+# Logical pixel -> the physical pixel at its middle, to read its colour.
+phys() { awk -v s="$1" -v v="$2" 'BEGIN { printf "%d", int((v + 0.5) * s) }'; }
+# Logical pixel -> the physical pixel that Qt reports as that logical pixel: Qt rounds pointer
+# positions to whole logical pixels, so the one at its start.
+pointer() { awk -v s="$1" -v v="$2" 'BEGIN { printf "%d", int(v * s + 0.5) }'; }
+
+for s in 1 1.25 1.5 2; do
+    start QT_SCALE_FACTOR="$s"
+    read -r X Y W H < <(geometry)
+    read -r ew eh < <(awk -v s="$s" 'BEGIN { printf "%d %d\n", int(921*s+0.5), int(258*s+0.5) }')
+    [ "$W" -eq "$ew" ] && [ "$H" -eq "$eh" ] || fail "at scale $s the window is ${W}x${H}, not ${ew}x${eh}"
+    shot "scaled-$s"
+    [ "$(pixel "scaled-$s" $((X + $(phys "$s" $((8 + 362))))) $((Y + $(phys "$s" $((8 + 25))))))" = "255,0,0" ] \
+        || fail "at scale $s, 39.9 m is not red at its scaled position"
+    [ "$(pixel "scaled-$s" $((X + $(phys "$s" $((8 + 31))))) $((Y + $(phys "$s" $((8 + 25))))))" = "255,255,255" ] \
+        || fail "at scale $s, 2.95 m is not white at its scaled position"
+    xdotool mousemove --window "$win" "$(pointer "$s" $((8 + 100)))" "$(pointer "$s" $((8 + 30)))"
+    sleep 0.4
+    reading=$(read_readout "$s")
+    [ "$reading" = "10.61" ] || fail "at scale $s chart column 100 reads '$reading', not 10.61"
+    pass "QT_SCALE_FACTOR=$s: window ${W}x${H}, strokes at the scaled positions, column 100 reads $reading"
+    xdotool mousemove --window "$win" "$(pointer "$s" $((838 + 37)))" "$(pointer "$s" $((221 + 12)))" click 1
+    expect_exit "a click on Exit at scale $s"
+done
 
 # --- No display -----------------------------------------------------------------------------------
 for case in "unset" ":$(( $(head -n1 "$work/display") + 37 ))"; do

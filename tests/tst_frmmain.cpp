@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <clocale>
 #include <cmath>
 #include <set>
 #include <vector>
@@ -98,6 +99,8 @@ private slots:
     void readoutFollowsThePointer_data();
     void readoutFollowsThePointer();
     void readoutKeepsItsValueWhenThePointerLeaves();
+    void sameUnderEveryLocale_data();
+    void sameUnderEveryLocale();
     void exitEndsTheEventLoop_data();
     void exitEndsTheEventLoop();
 };
@@ -417,6 +420,39 @@ void TestFrmMain::readoutKeepsItsValueWhenThePointerLeaves()
     QTest::mouseMove(&w, QPoint(600, 200));
     QTest::qWait(20);
     QCOMPARE(w.nlLengde->displayText(), QStringLiteral("0.00"));
+}
+
+void TestFrmMain::sameUnderEveryLocale_data()
+{
+    QTest::addColumn<QString>("locale");
+    for (const char* name : {"en_US", "de_DE", "nb_NO", "fr_FR"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestFrmMain::sameUnderEveryLocale()
+{
+    QFETCH(QString, locale);
+    // The picture and the reading under the C locale, then under the user's locale as a desktop
+    // sets it: both the C library's and Qt's.
+    const auto lookAndRead = [] {
+        TfrmMain w;
+        w.show();
+        [&w] { QVERIFY(QTest::qWaitForWindowExposed(&w)); }();
+        QTest::mouseMove(w.rc, QPoint(300, 30));
+        QTest::mouseMove(w.rc, QPoint(100, 30));
+        QCoreApplication::processEvents();
+        return std::pair{w.nlLengde->displayText(), w.rc->grab().toImage()};
+    };
+    const auto [cText, cChart] = lookAndRead();
+    const QByteArray name = (locale + QStringLiteral(".UTF-8")).toLatin1();
+    QVERIFY2(std::setlocale(LC_ALL, name.constData()), "the locale is not installed: ./dev test generates it");
+    QLocale::setDefault(QLocale(locale));
+    const auto [text, chart] = lookAndRead();
+    std::setlocale(LC_ALL, "C");
+    QLocale::setDefault(QLocale::c());
+    QCOMPARE(cText, QStringLiteral("10.61"));
+    QCOMPARE(text, cText);
+    QCOMPARE(chart, cChart);  // tick labels and caption included
 }
 
 void TestFrmMain::exitEndsTheEventLoop_data()

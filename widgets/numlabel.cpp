@@ -38,7 +38,7 @@ QString TNumLabel::displayText() const
 {
     if (m_empty)
         return QString();
-    const QString text = formatValue(m_value, m_displayType, m_precision, m_decimalComma, m_forcePlus);
+    QString text = formatValue(m_value, m_displayType, m_precision, m_decimalComma, m_forcePlus);
     if (fontMetrics().horizontalAdvance(text) > m_boxWidth - OverflowSlack)
         return m_overflow;
     return text;

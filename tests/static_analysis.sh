@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# clang-tidy (the checks of .clang-tidy, every finding an error) and cppcheck over the project's own
+# sources. Usage: static_analysis.sh SOURCE_DIR BUILD_DIR (the build's compile_commands.json).
+set -euo pipefail
+src=$(readlink -f "$1")
+build=$(readlink -f "$2")
+cd "$src"
+mapfile -t sources < <(ls lengths/*.h widgets/*.cpp app/*.cpp tests/*.cpp bench/*.cpp)
+
+# Qt's test macros expand to an empty variadic argument list, which clang's -Wpedantic names.
+printf "%s\n" "${sources[@]}" | xargs -P "$(nproc)" -n 1 clang-tidy -p "$build" --quiet --header-filter="^$src/(lengths|widgets|app|tests|bench)/" --extra-arg=-Wno-gnu-zero-variadic-macro-arguments \
+    >"$build/clang-tidy.log" 2>&1 || { cat "$build/clang-tidy.log"; echo "FAIL: clang-tidy found problems" >&2; exit 1; }
+echo "PASS: clang-tidy, ${#sources[@]} files, no finding"
+
+cppcheck --library=qt --enable=warning,performance,portability --std=c++17 --inline-suppr --quiet \
+    --error-exitcode=1 --suppress=missingIncludeSystem -I lengths -I widgets -I app lengths widgets app tests bench
+echo "PASS: cppcheck, no finding"
