@@ -134,14 +134,14 @@ void TestChartScale::displayListKeepsOrderAcrossBlocks()
     for (int n : {1, 3, 4, 7}) {  // inside the first block, a full block, one past, mid-block
         list.clear();
         for (int i = 0; i < n; ++i)
-            list.append(TDisplayItem{double(i), -double(i), TColor(i), i % 2 ? TItemKind::Line : TItemKind::Move,
-                                     1, 1, 1});
+            list.append(TDisplayItem::make(double(i), -double(i), TColor(i),
+                                           i % 2 ? TItemKind::Line : TItemKind::Move, 1, 1, 1));
         QCOMPARE(list.size(), std::size_t(n));
         int i = 0;
         for (const TDisplayItem& item : list) {
             QCOMPARE(item.x, double(i));
             QCOMPARE(item.y, -double(i));
-            QCOMPARE(item.kind, i % 2 ? TItemKind::Line : TItemKind::Move);
+            QCOMPARE(item.kind(), i % 2 ? TItemKind::Line : TItemKind::Move);
             QCOMPARE(list.at(std::size_t(i)).color, TColor(i));
             ++i;
         }
@@ -153,10 +153,10 @@ void TestChartScale::displayListKeepsOrderAcrossBlocks()
 void TestChartScale::displayListNeverMovesItsItems()
 {
     TDisplayList list(1000);
-    list.append(TDisplayItem{1, 2, 255, TItemKind::Move, 1, 1, 1});
+    list.append(TDisplayItem::make(1, 2, 255, TItemKind::Move, 1, 1, 1));
     const TDisplayItem* first = &list.at(0);
     for (int i = 0; i < 327000; ++i)
-        list.append(TDisplayItem{double(i), 0, 255, TItemKind::Line, 1, 1, 1});
+        list.append(TDisplayItem::make(double(i), 0, 255, TItemKind::Line, 1, 1, 1));
     QCOMPARE(&list.at(0), first);
     QCOMPARE(list.at(0).x, 1.0);
     QCOMPARE(list.blockCount(), std::size_t(328));
@@ -166,7 +166,7 @@ void TestChartScale::clearKeepsStorageForTheNextFill()
 {
     TDisplayList list(100);
     for (int i = 0; i < 1000; ++i)
-        list.append(TDisplayItem{double(i), 0, 0, TItemKind::Move, 1, 1, 1});
+        list.append(TDisplayItem::make(double(i), 0, 0, TItemKind::Move, 1, 1, 1));
     const std::size_t capacity = list.capacity();
     QCOMPARE(capacity, std::size_t(1000));
     for (int round = 0; round < 50; ++round) {
@@ -174,13 +174,13 @@ void TestChartScale::clearKeepsStorageForTheNextFill()
         QVERIFY(list.empty());
         QVERIFY(list.begin() == list.end());
         for (int i = 0; i < 1000; ++i)
-            list.append(TDisplayItem{double(round), 0, 0, TItemKind::Move, 1, 1, 1});
+            list.append(TDisplayItem::make(double(round), 0, 0, TItemKind::Move, 1, 1, 1));
     }
     QCOMPARE(list.capacity(), capacity);
     QCOMPARE(list.at(999).x, 49.0);
     list.release();
     QCOMPARE(list.capacity(), std::size_t(0));
-    list.append(TDisplayItem{7, 0, 0, TItemKind::Move, 1, 1, 1});
+    list.append(TDisplayItem::make(7, 0, 0, TItemKind::Move, 1, 1, 1));
     QCOMPARE(list.at(0).x, 7.0);
 }
 

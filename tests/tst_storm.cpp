@@ -39,7 +39,7 @@ Digest digestOf(const TDisplayList& list)
 {
     Digest d;
     for (const TDisplayItem& item : list)
-        d.item(item.kind, item.x, item.y, item.color, item.lineWidth, item.penStyle, item.layer);
+        d.item(item.kind(), item.x, item.y, item.color, item.lineWidth(), item.penStyle(), item.layer());
     return d;
 }
 
@@ -206,7 +206,7 @@ void TestStorm::memoryStaysFlat()
     qInfo("resident memory after 100 recalculations %ld KiB, after 10,100: %ld KiB", after100 / 1024,
           after10000 / 1024);
     QVERIFY(after100 > 0);
-    QVERIFY2(after10000 - after100 <= 1024 * 1024, "memory grows with recalculations");
+    QVERIFY2(after10000 - after100 <= 1024L * 1024, "memory grows with recalculations");
 }
 
 QTEST_MAIN(TestStorm)

@@ -75,6 +75,7 @@ private slots:
     void emptyChartShowsFrameAndScale();
     void strokesAreClippedToThePlottingArea();
     void repaintDrawsTheListAgain();
+    void linesIntoViewFromSpansBeyondIt();
     void fastRenderingMatchesOneLinePerItem_data();
     void fastRenderingMatchesOneLinePerItem();
     void pointerEvent_data();
@@ -99,13 +100,13 @@ void TestXYChart::itemsTakeTheDrawingAttributesOfTheirTime()
     const double xs[] = {1, 1, 2, 3}, ys[] = {0, 1, 0, 0.5};
     for (std::size_t i = 0; i < 4; ++i) {
         const TDisplayItem& item = list.at(i);
-        QCOMPARE(item.kind, kinds[i]);
+        QCOMPARE(item.kind(), kinds[i]);
         QCOMPARE(item.color, colors[i]);
         QCOMPARE(item.x, xs[i]);
         QCOMPARE(item.y, ys[i]);
-        QCOMPARE(item.layer, std::uint8_t(1));
-        QCOMPARE(item.lineWidth, std::uint8_t(1));
-        QCOMPARE(Qt::PenStyle(item.penStyle), Qt::SolidLine);
+        QCOMPARE(item.layer(), 1);
+        QCOMPARE(item.lineWidth(), 1);
+        QCOMPARE(Qt::PenStyle(item.penStyle()), Qt::SolidLine);
     }
 }
 
@@ -233,6 +234,35 @@ void TestXYChart::repaintDrawsTheListAgain()
     QVERIFY(QTest::qWaitForWindowExposed(&chart));
     chart.repaint();
     QCOMPARE(chart.grab().toImage().pixelColor(453, MidRow), Red);
+}
+
+void TestXYChart::linesIntoViewFromSpansBeyondIt()
+{
+    // Blocks of two items, so that a block can lie wholly beyond the plotting area while the line
+    // it starts with comes from a point in view at the end of the block before.
+    TXYChart chart;
+    configure(chart);
+    chart.setAllocSize(2);
+    chart.setDataColor(255);
+    chart.MoveTo(150, 0.9);
+    chart.MoveTo(50, 0.5);
+    chart.DrawTo(150, 0.5);      // a block beyond the right side, whose first line starts at 50 m
+    chart.DrawTo(160, 0.5);
+    chart.MoveTo(-20, 0.2);      // a block beyond the left side: nothing
+    chart.DrawTo(-10, 0.2);
+    chart.MoveTo(qQNaN(), 0.8);  // from a point that is not finite: nothing
+    chart.DrawTo(200, 0.8);
+    chart.DrawTo(10, 0.8);       // from 200 m into view
+    chart.ShowGraf();
+    const QImage fast = chart.grab().toImage();
+    const int row = qRound(46 - 0.5 * 41), row2 = qRound(46 - 0.8 * 41);
+    QCOMPARE(fast.pixelColor(453, row), Red);
+    QCOMPARE(fast.pixelColor(899, row), Red);
+    QCOMPARE(fast.pixelColor(450, row), White);
+    QCOMPARE(fast.pixelColor(100, qRound(46 - 0.2 * 41)), White);
+    QCOMPARE(fast.pixelColor(95, row2), Red);
+    QCOMPARE(fast.pixelColor(80, row2), White);
+    QCOMPARE(render(chart, 1, TRenderMode::Deduplicated), render(chart, 1, TRenderMode::EveryItem));
 }
 
 void TestXYChart::fastRenderingMatchesOneLinePerItem_data()

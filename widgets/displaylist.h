@@ -15,12 +15,46 @@ struct TDisplayItem {
     double x;
     double y;
     TColor color;
-    TItemKind kind;
-    std::uint8_t layer;
-    std::uint8_t penStyle;   // a Qt::PenStyle value
-    std::uint8_t lineWidth;  // pixels at 96 dpi
+    // Kind, layer, pen style (a Qt::PenStyle value) and line width (pixels at 96 dpi), a byte each,
+    // held in one 32-bit word rather than in byte fields: a store to a byte may change any object
+    // as far as the compiler knows, so it would reload the list's own state after every append.
+    std::uint32_t attributes;
+
+    static TDisplayItem make(double x, double y, TColor color, TItemKind kind, int layer, int penStyle,
+                             int lineWidth)
+    {
+        return TDisplayItem{x, y, color,
+                            std::uint32_t(kind) | std::uint32_t(layer & 0xFF) << 8
+                                | std::uint32_t(penStyle & 0xFF) << 16 | std::uint32_t(lineWidth & 0xFF) << 24};
+    }
+    TItemKind kind() const { return TItemKind(attributes & 0xFF); }
+    int layer() const { return int((attributes >> 8) & 0xFF); }
+    int penStyle() const { return int((attributes >> 16) & 0xFF); }
+    int lineWidth() const { return int(attributes >> 24); }
 };
 static_assert(sizeof(TDisplayItem) == 24, "display items are kept compact");
+
+// The horizontal extent of a stretch of items, so that a renderer can pass over a stretch that
+// lies wholly left or right of its picture without looking at each item. Comparisons with NaN are
+// false, so a NaN leaves the extent as it was, unless the stretch starts with one, which makes the
+// extent NaN: then nothing can be concluded from it.
+struct TSpanBounds {
+    double minX = 0, maxX = 0;
+    int widest = 0;  // widest line width
+
+    static TSpanBounds of(const TDisplayItem* first, const TDisplayItem* end)
+    {
+        TSpanBounds b{first->x, first->x, 0};
+        std::uint32_t widest = 0;
+        for (const TDisplayItem* item = first; item != end; ++item) {
+            b.minX = item->x < b.minX ? item->x : b.minX;
+            b.maxX = item->x > b.maxX ? item->x : b.maxX;
+            widest = item->attributes > widest ? item->attributes : widest;  // width is the top byte
+        }
+        b.widest = int(widest >> 24);
+        return b;
+    }
+};
 
 // Items live in blocks of allocSize: growing adds a block and never moves the items already held,
 // so appending stays linear at hundreds of thousands of items. clear() keeps the blocks for the
@@ -81,12 +115,11 @@ public:
         if (m_next == m_end)
             nextBlock();
         *m_next++ = item;
-        ++m_size;
     }
 
     void clear()
     {
-        m_size = 0;
+        m_fullBlocksSize = 0;
         m_block = 0;
         m_next = m_end = nullptr;
     }
@@ -99,8 +132,8 @@ public:
         m_blocks.shrink_to_fit();
     }
 
-    std::size_t size() const { return m_size; }
-    bool empty() const { return m_size == 0; }
+    std::size_t size() const { return m_fullBlocksSize + usedIn(m_block); }
+    bool empty() const { return size() == 0; }
     // Items the blocks held now can take without allocating.
     std::size_t capacity() const
     {
@@ -114,8 +147,8 @@ public:
     const_iterator begin() const { return const_iterator(this); }
     const_iterator end() const { return const_iterator(); }
 
-    // Calls f(first, last) for each stretch of items that lie next to each other in memory, in
-    // order: the fastest way through the list.
+    // Calls f(first, last, bounds) for each stretch of items that lie next to each other in
+    // memory, in order: the fastest way through the list.
     template <typename F>
     void forEachSpan(F&& f) const
     {
@@ -124,7 +157,8 @@ public:
             if (used == 0)
                 break;
             const TDisplayItem* first = m_blocks[b].items.get();
-            f(first, first + used);
+            // A full block's extent was taken when it filled; the one being filled is looked at now.
+            f(first, first + used, b < m_block ? m_blocks[b].bounds : TSpanBounds::of(first, first + used));
         }
     }
 
@@ -143,15 +177,21 @@ private:
     struct Block {
         std::unique_ptr<TDisplayItem[]> items;
         std::size_t capacity;
+        TSpanBounds bounds;
     };
 
     void nextBlock()
     {
-        if (m_next)  // the block being filled is full; otherwise the list is empty and starts anew
+        if (m_next) {  // the block being filled is full; otherwise the list is empty and starts anew
+            Block& full = m_blocks[m_block];
+            // Taken now, while its items are still in the cache.
+            full.bounds = TSpanBounds::of(full.items.get(), full.items.get() + full.capacity);
+            m_fullBlocksSize += full.capacity;
             ++m_block;
+        }
         if (m_block == m_blocks.size())
             m_blocks.push_back(Block{std::make_unique<TDisplayItem[]>(std::size_t(m_allocSize)),
-                                     std::size_t(m_allocSize)});
+                                     std::size_t(m_allocSize), {}});
         m_next = m_blocks[m_block].items.get();
         m_end = m_next + m_blocks[m_block].capacity;
     }
@@ -169,6 +209,6 @@ private:
     std::size_t m_block = 0;           // block being filled
     TDisplayItem* m_next = nullptr;    // where the next item goes, null while the list is empty
     TDisplayItem* m_end = nullptr;     // end of the block being filled
-    std::size_t m_size = 0;
+    std::size_t m_fullBlocksSize = 0;  // items in the blocks before the one being filled
     int m_allocSize = 1000;
 };

@@ -114,7 +114,24 @@ struct DrawOp {
 
 std::uint64_t attributesOf(const TDisplayItem& item)
 {
-    return std::uint64_t(item.color) << 16 | std::uint64_t(item.penStyle) << 8 | item.lineWidth;
+    return std::uint64_t(item.color) << 32 | (item.attributes & 0xFFFF0000u);  // colour, style, width
+}
+
+// Whether no line of a span can leave a pixel inside the clip: every point of it, and the point its
+// first line may start from, lies beyond the same side of it, farther than its widest pen reaches.
+// Lines with a point that is not finite are never drawn, so they cannot keep a span in.
+bool spanIsOffClip(const TDisplayItem* first, const TSpanBounds& bounds, double fromX,
+                   const TChartGeometry& g, double dpr, const QRect& clip)
+{
+    double minX = bounds.minX, maxX = bounds.maxX;
+    if (first->kind() == TItemKind::Line && std::isfinite(fromX)) {
+        minX = std::min(minX, fromX);
+        maxX = std::max(maxX, fromX);
+    }
+    // One pixel more than a line's reach, for the rounding of its ends to whole pixels.
+    const double margin = std::max(1.0, std::round(bounds.widest * dpr)) + 1;
+    const double a = g.x.transform(minX) * dpr, b = g.x.transform(maxX) * dpr;
+    return std::max(a, b) < clip.left() - margin || std::min(a, b) > clip.right() + margin;
 }
 
 // Walks the list once, mapping every point to device pixels, and returns what must be drawn. No
@@ -140,22 +157,38 @@ std::vector<DrawOp> planLines(const TDisplayList& list, const TChartGeometry& g,
     bool haveLast = false;
     const bool dedupe = mode == TRenderMode::Deduplicated;
 
-    list.forEachSpan([&](const TDisplayItem* item, const TDisplayItem* end) {
+    // Where the current point lies in the world, for the line that a span may start with.
+    double currentX = 0, currentY = 0;
+
+    list.forEachSpan([&](const TDisplayItem* item, const TDisplayItem* end, const TSpanBounds& bounds) {
+        // Many spans hold only lines beyond the plotting area (the long multiples of the low bands):
+        // a quick look at their extent saves mapping every point of them.
+        if (dedupe && spanIsOffClip(item, bounds, currentValid ? currentX : qQNaN(), g, dpr, clip)) {
+            const TDisplayItem& lastItem = *(end - 1);
+            currentX = lastItem.x;
+            currentY = lastItem.y;
+            currentValid = std::isfinite(currentX) && std::isfinite(currentY);
+            if (currentValid)
+                current = QPoint(toDeviceX(currentX), toDeviceY(currentY));
+            return;
+        }
         for (; item != end; ++item) {
+            currentX = item->x;
+            currentY = item->y;
             const QPoint from = current;
             const bool fromValid = currentValid;
             currentValid = std::isfinite(item->x) && std::isfinite(item->y);
             if (!currentValid)
                 continue;
             current = QPoint(toDeviceX(item->x), toDeviceY(item->y));
-            if (item->kind != TItemKind::Line || !fromValid)
+            if (item->kind() != TItemKind::Line || !fromValid)
                 continue;
 
             const std::uint64_t attributes = attributesOf(*item);
             if (!penSet || attributes != penAttributes) {
                 penSet = true;
                 penAttributes = attributes;
-                reach = std::max(1, int(std::lround(item->lineWidth * dpr)));
+                reach = std::max(1, int(std::lround(item->lineWidth() * dpr)));
                 ops.push_back(DrawOp{QLine(), attributes, true});
                 drawn.clear();
                 haveLast = false;
@@ -198,9 +231,9 @@ void renderDisplayList(QPainter& painter, const TDisplayList& list, const TChart
     painter.setRenderHint(QPainter::Antialiasing, false);
     for (const DrawOp& op : ops) {
         if (op.penChange) {
-            const auto color = TColor(op.attributes >> 16);
-            const auto style = Qt::PenStyle((op.attributes >> 8) & 0xFF);
-            const int width = std::max(1, int(std::lround(double(op.attributes & 0xFF) * dpr)));
+            const auto color = TColor(op.attributes >> 32);
+            const auto style = Qt::PenStyle((op.attributes >> 16) & 0xFF);
+            const int width = std::max(1, int(std::lround(double((op.attributes >> 24) & 0xFF) * dpr)));
             painter.setPen(QPen(toQColor(color, palette), width, style));
         } else {
             painter.drawLine(op.line);

@@ -46,7 +46,7 @@ struct TChartGeometry {
 
 enum class TRenderMode {
     Deduplicated,  // a line that would land on the very pixels just drawn with the same pen is skipped
-    EveryItem,     // one drawLine per line item: the reference the fast path must match
+    EveryItem,     // every item mapped, one drawLine per line item: the reference the fast path must match
 };
 
 // Draws the line items of the list onto a device of device-pixel ratio dpr whose painter works in
@@ -174,8 +174,7 @@ private:
     // Inline: a recalculation appends hundreds of thousands of items in a row.
     void append(TItemKind kind, double x, double y)
     {
-        m_items.append(TDisplayItem{x, y, m_dataColor, kind, 1, std::uint8_t(m_dataPenStyle),
-                                    std::uint8_t(m_dataLineWidth)});
+        m_items.append(TDisplayItem::make(x, y, m_dataColor, kind, 1, m_dataPenStyle, m_dataLineWidth));
     }
     void renderData();
     void paintScale(QPainter& painter, const TChartGeometry& g);
