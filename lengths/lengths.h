@@ -45,25 +45,30 @@ inline constexpr long double HalfWaveConstant = 150.0L;
 inline constexpr int HalfWaveMultiples = 15;
 inline constexpr long double LengthStep = 0.01L;
 
-// For k = 1 ... 15 walks the length from 150k/startf down in steps of LengthStep while it stays
-// above 150k/stopf, and draws a vertical stroke from y 0 to y 1 at each length.
+// One multiple: walks the length from c/startf down in steps of LengthStep while it stays above
+// c/stopf, and draws a vertical stroke from y 0 to y 1 at each length.
 //
 // The running length is decreased by repeated subtraction, never recomputed from its start, and
 // compared after the step, in long double: that sequence of roundings decides which strokes exist
 // (the 13th multiple of 50-52 MHz ends on 37.5 m exactly only because of it). Strokes beyond the
 // chart's range are emitted too; the sink clips them.
 template <typename Sink>
+void SweepMultiple(long double c, long double startf, long double stopf, Sink& sink)
+{
+    long double lengde = c / startf;
+    const long double stop = c / stopf;
+    do {
+        const double x = static_cast<double>(lengde);
+        sink.MoveTo(x, 0.0);
+        sink.DrawTo(x, 1.0);
+        lengde -= LengthStep;
+    } while (lengde > stop);
+}
+
+// The strokes of one band: its multiples k = 1 ... 15 of half a wavelength, in that order.
+template <typename Sink>
 void BeregnLengder(long double startf, long double stopf, Sink& sink)
 {
-    for (int k = 1; k <= HalfWaveMultiples; ++k) {
-        const long double c = HalfWaveConstant * k;
-        long double lengde = c / startf;
-        const long double stop = c / stopf;
-        do {
-            const double x = static_cast<double>(lengde);
-            sink.MoveTo(x, 0.0);
-            sink.DrawTo(x, 1.0);
-            lengde -= LengthStep;
-        } while (lengde > stop);
-    }
+    for (int k = 1; k <= HalfWaveMultiples; ++k)
+        SweepMultiple(HalfWaveConstant * k, startf, stopf, sink);
 }

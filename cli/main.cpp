@@ -1,0 +1,498 @@
+// longwire-cli: the lengths to avoid as numbers, the free gaps between them, why a length is bad,
+// and the chart as an image file.
+#include "fonts.h"
+#include "redintervals.h"
+#include "xychart.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringList>
+#include <QSvgGenerator>
+#include <QTextStream>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <optional>
+
+namespace {
+
+constexpr int ExitUsage = 2;
+constexpr int ExitOutput = 1;
+constexpr double MetresPerFoot = 0.3048;
+
+const char* const Usage =
+    "usage: longwire-cli gaps [options]\n"
+    "       longwire-cli explain LENGTH [options]\n"
+    "       longwire-cli plot FILE [options]\n"
+    "       longwire-cli COMMAND --help\n";
+
+const char* const CommonHelp =
+    "  --bands LIST           bands of the table, e.g. 80,40,20 (160 80 60 40 30 20 17 15 12 10 6),\n"
+    "                         or all; default 80,40,20,15,10 as the window opens\n"
+    "  --band LO-HI           a band of your own in MHz, e.g. 7.0-7.3; may be repeated\n"
+    "  --unit m|ft            unit of lengths in and out (1 ft = 0.3048 m); default m\n"
+    "  --velocity-factor VF   0 < VF <= 1: half a wavelength is 150*VF/f m; default 1\n"
+    "  --multiples N          1 ... 100 half-wavelengths; default 15\n"
+    "  --format text|csv|json default text\n";
+
+struct Failure {
+    int status;
+    QString message;
+};
+
+struct Options {
+    QString command;
+    QString argument;  // LENGTH or FILE
+    std::vector<BandLimits> bands;
+    bool feet = false;
+    long double velocityFactor = 1.0L;
+    int multiples = HalfWaveMultiples;
+    QString format = QStringLiteral("text");
+    double minWidth = 0;      // in the unit
+    double maxLength = 100;   // in the unit
+    bool maxLengthGiven = false;
+    QSize size{905, 81};
+    double scale = 1;
+    bool help = false;
+};
+
+[[noreturn]] void failUsage(const QString& message)
+{
+    throw Failure{ExitUsage, message};
+}
+
+double finiteNumber(const QString& option, const QString& text, const char* form)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v) || text.trimmed() != text || text.isEmpty())
+        failUsage(QStringLiteral("%1: \"%2\" is not a number; expected %3").arg(option, text, QLatin1String(form)));
+    return v;
+}
+
+// The value of a long digit string as the band plan writes it, without the detour through double.
+long double exactDecimal(const QString& text)
+{
+    return std::stold(text.toStdString());
+}
+
+void addTableBands(Options& o, const QString& list)
+{
+    const QStringList names = list.split(QLatin1Char(','));
+    if (list == QLatin1String("all")) {
+        for (const BandRow& row : BandTable)
+            o.bands.push_back({std::string(row.checkBox + 2), row.startf, row.stopf});
+        return;
+    }
+    for (const QString& name : names) {
+        const BandRow* found = nullptr;
+        for (const BandRow& row : BandTable)
+            if (name == QLatin1String(row.checkBox + 2))
+                found = &row;
+        if (!found)
+            failUsage(QStringLiteral("--bands: unknown band \"%1\"; expected a comma-separated list of "
+                                     "160,80,60,40,30,20,17,15,12,10,6, or all").arg(name));
+        o.bands.push_back({name.toStdString(), found->startf, found->stopf});
+    }
+}
+
+void addOwnBand(Options& o, const QString& text)
+{
+    const char* const form = "LO-HI in MHz with 0 < LO < HI, e.g. 7.0-7.3";
+    const QStringList parts = text.split(QLatin1Char('-'));
+    if (parts.size() != 2)
+        failUsage(QStringLiteral("--band: \"%1\" is not a band; expected %2").arg(text, QLatin1String(form)));
+    const double lo = finiteNumber(QStringLiteral("--band"), parts[0], form);
+    const double hi = finiteNumber(QStringLiteral("--band"), parts[1], form);
+    if (!(lo > 0 && lo < hi))
+        failUsage(QStringLiteral("--band: \"%1\" is not a band; expected %2").arg(text, QLatin1String(form)));
+    o.bands.push_back({text.toStdString(), exactDecimal(parts[0]), exactDecimal(parts[1])});
+}
+
+Options parse(const QStringList& args)
+{
+    Options o;
+    if (args.isEmpty())
+        failUsage(QStringLiteral("no command given; expected gaps, explain LENGTH or plot FILE"));
+    o.command = args[0];
+    if (o.command == QLatin1String("--help") || o.command == QLatin1String("help")) {
+        o.help = true;
+        o.command.clear();
+        return o;
+    }
+    if (o.command != QLatin1String("gaps") && o.command != QLatin1String("explain") && o.command != QLatin1String("plot"))
+        failUsage(QStringLiteral("unknown command \"%1\"; expected gaps, explain or plot").arg(o.command));
+
+    bool tableBandsGiven = false, ownBandsGiven = false;
+    QStringList positional;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        const auto value = [&]() -> QString {
+            if (i + 1 >= args.size())
+                failUsage(QStringLiteral("%1 needs a value; see longwire-cli %2 --help").arg(a, o.command));
+            return args[++i];
+        };
+        if (a == QLatin1String("--help")) {
+            o.help = true;
+        } else if (a == QLatin1String("--bands")) {
+            addTableBands(o, value());
+            tableBandsGiven = true;
+        } else if (a == QLatin1String("--band")) {
+            addOwnBand(o, value());
+            ownBandsGiven = true;
+        } else if (a == QLatin1String("--unit")) {
+            const QString u = value();
+            if (u != QLatin1String("m") && u != QLatin1String("ft"))
+                failUsage(QStringLiteral("--unit: \"%1\" is not a unit; expected m or ft").arg(u));
+            o.feet = u == QLatin1String("ft");
+        } else if (a == QLatin1String("--velocity-factor")) {
+            const QString t = value();
+            const double vf = finiteNumber(a, t, "a number with 0 < VF <= 1");
+            if (!(vf > 0 && vf <= 1))
+                failUsage(QStringLiteral("--velocity-factor: %1 is out of range; expected 0 < VF <= 1").arg(t));
+            o.velocityFactor = exactDecimal(t);
+        } else if (a == QLatin1String("--multiples")) {
+            const QString t = value();
+            bool ok = false;
+            const int n = t.toInt(&ok);
+            if (!ok || n < 1 || n > 100)
+                failUsage(QStringLiteral("--multiples: \"%1\" is not allowed; expected a whole number from 1 to 100").arg(t));
+            o.multiples = n;
+        } else if (a == QLatin1String("--format")) {
+            o.format = value();
+            if (o.format != QLatin1String("text") && o.format != QLatin1String("csv") && o.format != QLatin1String("json"))
+                failUsage(QStringLiteral("--format: \"%1\" is not a format; expected text, csv or json").arg(o.format));
+        } else if (a == QLatin1String("--min-width") && o.command == QLatin1String("gaps")) {
+            const QString t = value();
+            o.minWidth = finiteNumber(a, t, "a length >= 0");
+            if (o.minWidth < 0)
+                failUsage(QStringLiteral("--min-width: %1 is negative; expected a length >= 0").arg(t));
+        } else if (a == QLatin1String("--max-length") && o.command == QLatin1String("gaps")) {
+            const QString t = value();
+            o.maxLength = finiteNumber(a, t, "a length > 0");
+            if (o.maxLength <= 0)
+                failUsage(QStringLiteral("--max-length: %1 is not positive; expected a length > 0").arg(t));
+            o.maxLengthGiven = true;
+        } else if (a == QLatin1String("--size") && o.command == QLatin1String("plot")) {
+            const QString t = value();
+            const QStringList wh = t.split(QRegularExpression(QStringLiteral("[x×]")));
+            bool okW = false, okH = false;
+            const int w = wh.size() == 2 ? wh[0].toInt(&okW) : 0;
+            const int h = wh.size() == 2 ? wh[1].toInt(&okH) : 0;
+            if (!okW || !okH || w < 50 || h < 50 || w > 10000 || h > 10000)
+                failUsage(QStringLiteral("--size: \"%1\" is not a size; expected WxH, each from 50 to 10000, e.g. 905x81").arg(t));
+            o.size = QSize(w, h);
+        } else if (a == QLatin1String("--scale") && o.command == QLatin1String("plot")) {
+            const QString t = value();
+            o.scale = finiteNumber(a, t, "a factor from 0.5 to 8");
+            if (o.scale < 0.5 || o.scale > 8)
+                failUsage(QStringLiteral("--scale: %1 is out of range; expected a factor from 0.5 to 8").arg(t));
+        } else if (a.startsWith(QLatin1String("--"))) {
+            failUsage(QStringLiteral("unknown option %1; see longwire-cli %2 --help").arg(a, o.command));
+        } else {
+            positional << a;
+        }
+    }
+    if (o.help)
+        return o;
+    if (!tableBandsGiven && !ownBandsGiven)
+        addTableBands(o, QStringLiteral("80,40,20,15,10"));
+
+    const int wanted = o.command == QLatin1String("gaps") ? 0 : 1;
+    if (positional.size() != wanted) {
+        if (o.command == QLatin1String("explain"))
+            failUsage(QStringLiteral("explain needs one LENGTH, e.g. longwire-cli explain 23.5"));
+        if (o.command == QLatin1String("plot"))
+            failUsage(QStringLiteral("plot needs one FILE ending in .png or .svg"));
+        failUsage(QStringLiteral("gaps takes no argument \"%1\"; see longwire-cli gaps --help").arg(positional.value(0)));
+    }
+    if (wanted)
+        o.argument = positional[0];
+    return o;
+}
+
+QString help(const QString& command)
+{
+    if (command == QLatin1String("gaps"))
+        return QStringLiteral("usage: longwire-cli gaps [options]\n"
+                              "The free lengths: every stretch that no red stroke covers, with start, end and width.\n"
+                              "  --min-width W          leave out gaps narrower than W\n"
+                              "  --max-length L         look from 0 up to L instead of 100 m\n") + QLatin1String(CommonHelp);
+    if (command == QLatin1String("explain"))
+        return QStringLiteral("usage: longwire-cli explain LENGTH [options]\n"
+                              "Why LENGTH is to be avoided (each band and multiple whose red stretch holds it), or,\n"
+                              "when it is free, the gap it lies in and the nearest red edge on each side.\n")
+               + QLatin1String(CommonHelp);
+    if (command == QLatin1String("plot"))
+        return QStringLiteral("usage: longwire-cli plot FILE [options]\n"
+                              "The chart as in the window, written to FILE: PNG or SVG by its suffix.\n"
+                              "  --size WxH             the chart's size in pixels; default 905x81\n"
+                              "  --scale S              pixels per chart pixel, 0.5 to 8; default 1\n")
+               + QLatin1String(CommonHelp);
+    return QString::fromLatin1(Usage) + QLatin1String("\nCommon options:\n") + QLatin1String(CommonHelp);
+}
+
+double toUnit(const Options& o, double metres) { return o.feet ? metres / MetresPerFoot : metres; }
+double toMetres(const Options& o, double value) { return o.feet ? value * MetresPerFoot : value; }
+QString unitName(const Options& o) { return o.feet ? QStringLiteral("ft") : QStringLiteral("m"); }
+QString num(double v, int decimals) { return QString::number(v, 'f', decimals); }
+
+QJsonObject inputsJson(const Options& o)
+{
+    QJsonArray bands;
+    for (const BandLimits& b : o.bands)
+        bands.append(QJsonObject{{QStringLiteral("name"), QString::fromStdString(b.name)},
+                                 {QStringLiteral("lowMHz"), double(b.startf)},
+                                 {QStringLiteral("highMHz"), double(b.stopf)}});
+    return QJsonObject{{QStringLiteral("bands"), bands},
+                       {QStringLiteral("unit"), unitName(o)},
+                       {QStringLiteral("velocityFactor"), double(o.velocityFactor)},
+                       {QStringLiteral("multiples"), o.multiples}};
+}
+
+// Aligned columns: numbers right-aligned, and with textFirst the first column left-aligned.
+QString table(const QStringList& header, const QList<QStringList>& rows, bool textFirst = false)
+{
+    QList<int> widths;
+    for (const QString& h : header)
+        widths << int(h.size());
+    for (const QStringList& r : rows)
+        for (int i = 0; i < r.size(); ++i)
+            widths[i] = std::max(widths[i], int(r[i].size()));
+    QString out;
+    const auto line = [&](const QStringList& cells) {
+        for (int i = 0; i < cells.size(); ++i) {
+            if (i)
+                out += QStringLiteral("  ");
+            out += i == 0 && textFirst ? cells[i].leftJustified(widths[i]) : cells[i].rightJustified(widths[i]);
+        }
+        out += QLatin1Char('\n');
+    };
+    line(header);
+    for (const QStringList& r : rows)
+        line(r);
+    return out;
+}
+
+int runGaps(const Options& o, QTextStream& out)
+{
+    const double maxMetres = o.maxLengthGiven ? toMetres(o, o.maxLength) : 100.0;
+    const std::vector<Gap> all = gapsOf(redIntervals(o.bands, o.velocityFactor, o.multiples), maxMetres);
+    std::vector<Gap> gaps;
+    for (const Gap& g : all)
+        if (toUnit(o, g.hi - g.lo) >= o.minWidth)
+            gaps.push_back(g);
+
+    if (o.format == QLatin1String("json")) {
+        QJsonArray list;
+        for (const Gap& g : gaps)
+            list.append(QJsonObject{{QStringLiteral("start"), toUnit(o, g.lo)},
+                                    {QStringLiteral("end"), toUnit(o, g.hi)},
+                                    {QStringLiteral("width"), toUnit(o, g.hi - g.lo)}});
+        QJsonObject inputs = inputsJson(o);
+        inputs[QStringLiteral("minWidth")] = o.minWidth;
+        inputs[QStringLiteral("maxLength")] = toUnit(o, maxMetres);
+        out << QJsonDocument(QJsonObject{{QStringLiteral("inputs"), inputs}, {QStringLiteral("gaps"), list}})
+                   .toJson(QJsonDocument::Indented);
+    } else if (o.format == QLatin1String("csv")) {
+        out << "start_" << unitName(o) << ",end_" << unitName(o) << ",width_" << unitName(o) << '\n';
+        for (const Gap& g : gaps)
+            out << num(toUnit(o, g.lo), 6) << ',' << num(toUnit(o, g.hi), 6) << ',' << num(toUnit(o, g.hi - g.lo), 6) << '\n';
+    } else {
+        QList<QStringList> rows;
+        for (const Gap& g : gaps)
+            rows << QStringList{num(toUnit(o, g.lo), 3), num(toUnit(o, g.hi), 3), num(toUnit(o, g.hi - g.lo), 3)};
+        const QString u = unitName(o);
+        out << table({QStringLiteral("start (%1)").arg(u), QStringLiteral("end (%1)").arg(u), QStringLiteral("width (%1)").arg(u)}, rows);
+    }
+    return 0;
+}
+
+int runExplain(const Options& o, QTextStream& out)
+{
+    const double asked = finiteNumber(QStringLiteral("LENGTH"), o.argument, "a length >= 0, e.g. 23.5");
+    if (asked < 0)
+        failUsage(QStringLiteral("LENGTH: %1 is negative; expected a length >= 0").arg(o.argument));
+    const double metres = toMetres(o, asked);
+    const std::vector<RedInterval> red = redIntervals(o.bands, o.velocityFactor, o.multiples);
+    std::vector<RedInterval> holding;
+    std::optional<RedInterval> below, above;
+    for (const RedInterval& r : red) {
+        if (r.lo <= metres && metres <= r.hi)
+            holding.push_back(r);
+        else if (r.hi < metres && (!below || r.hi > below->hi))
+            below = r;
+        else if (r.lo > metres && (!above || r.lo < above->lo))
+            above = r;
+    }
+    const auto bandName = [&o](const RedInterval& r) { return QString::fromStdString(o.bands[r.band].name); };
+    // "80 m" for a band of the table, "7.0-7.3 MHz" for one of the user's.
+    const auto bandLabel = [&bandName](const RedInterval& r) {
+        const QString name = bandName(r);
+        return name + (name.contains(QLatin1Char('-')) ? QStringLiteral(" MHz") : QStringLiteral(" m"));
+    };
+    const auto intervalJson = [&](const RedInterval& r) {
+        return QJsonObject{{QStringLiteral("band"), bandName(r)}, {QStringLiteral("multiple"), r.multiple},
+                           {QStringLiteral("start"), toUnit(o, r.lo)}, {QStringLiteral("end"), toUnit(o, r.hi)}};
+    };
+    const double gapLo = below ? below->hi : 0.0;
+    const bool hasAbove = above.has_value();
+    const double gapHi = hasAbove ? above->lo : std::numeric_limits<double>::infinity();
+    const QString u = unitName(o);
+
+    if (o.format == QLatin1String("json")) {
+        QJsonObject result{{QStringLiteral("inputs"), inputsJson(o)}, {QStringLiteral("length"), asked},
+                           {QStringLiteral("free"), holding.empty()}};
+        if (holding.empty()) {
+            QJsonObject gap{{QStringLiteral("start"), toUnit(o, gapLo)}};
+            gap[QStringLiteral("end")] = hasAbove ? QJsonValue(toUnit(o, gapHi)) : QJsonValue();
+            result[QStringLiteral("gap")] = gap;
+            result[QStringLiteral("below")] = below ? QJsonValue(intervalJson(*below)) : QJsonValue();
+            result[QStringLiteral("above")] = above ? QJsonValue(intervalJson(*above)) : QJsonValue();
+        } else {
+            QJsonArray list;
+            for (const RedInterval& r : holding)
+                list.append(intervalJson(r));
+            result[QStringLiteral("red")] = list;
+        }
+        out << QJsonDocument(result).toJson(QJsonDocument::Indented);
+        return 0;
+    }
+    if (o.format == QLatin1String("csv")) {
+        out << "verdict,band,multiple,start_" << u << ",end_" << u << '\n';
+        const auto row = [&](const char* verdict, const RedInterval& r) {
+            out << verdict << ',' << bandName(r) << ',' << r.multiple << ',' << num(toUnit(o, r.lo), 6) << ','
+                << num(toUnit(o, r.hi), 6) << '\n';
+        };
+        for (const RedInterval& r : holding)
+            row("red", r);
+        if (holding.empty()) {
+            out << "free,,," << num(toUnit(o, gapLo), 6) << ',' << (hasAbove ? num(toUnit(o, gapHi), 6) : QString()) << '\n';
+            if (below)
+                row("edge_below", *below);
+            if (above)
+                row("edge_above", *above);
+        }
+        return 0;
+    }
+    if (!holding.empty()) {
+        out << num(asked, 3) << ' ' << u << " is to be avoided: it lies in\n";
+        QList<QStringList> rows;
+        for (const RedInterval& r : holding)
+            rows << QStringList{bandLabel(r), QString::number(r.multiple), num(toUnit(o, r.lo), 3), num(toUnit(o, r.hi), 3)};
+        out << table({QStringLiteral("band"), QStringLiteral("multiple"), QStringLiteral("from (%1)").arg(u), QStringLiteral("to (%1)").arg(u)}, rows, true);
+        return 0;
+    }
+    out << num(asked, 3) << ' ' << u << " is free: it lies in the gap from " << num(toUnit(o, gapLo), 3) << " to "
+        << (hasAbove ? num(toUnit(o, gapHi), 3) : QStringLiteral("beyond")) << ' ' << u << '\n';
+    if (below)
+        out << "  nearest red below: " << num(toUnit(o, below->hi), 3) << ' ' << u << ", band " << bandLabel(*below)
+            << ", multiple " << below->multiple << '\n';
+    if (above)
+        out << "  nearest red above: " << num(toUnit(o, above->lo), 3) << ' ' << u << ", band " << bandLabel(*above)
+            << ", multiple " << above->multiple << '\n';
+    return 0;
+}
+
+struct ChartSink {
+    TXYChart& chart;
+    void MoveTo(double x, double y) { chart.MoveTo(x, y); }
+    void DrawTo(double x, double y) { chart.DrawTo(x, y); }
+};
+
+int runPlot(const Options& o)
+{
+    const QString suffix = QFileInfo(o.argument).suffix().toLower();
+    if (suffix != QLatin1String("png") && suffix != QLatin1String("svg"))
+        failUsage(QStringLiteral("plot: \"%1\" has no .png or .svg suffix; expected FILE ending in .png or .svg").arg(o.argument));
+
+    ensureTahoma();
+    TXYChart chart;
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(11);
+    chart.setFont(font);
+    chart.resize(o.size);
+    chart.setMarginBottom(35);
+    chart.setScale1XMax(toUnit(o, 100));
+    chart.setScale1XCaption(o.feet ? QStringLiteral("Lengths to avoid (in feet)") : QStringLiteral("Lengths to avoid (in meters)"));
+    chart.setDataColor(clRed);
+    struct Scaled {
+        TXYChart& chart;
+        double factor;
+        void MoveTo(double x, double y) { chart.MoveTo(x * factor, y); }
+        void DrawTo(double x, double y) { chart.DrawTo(x * factor, y); }
+    } sink{chart, o.feet ? 1 / MetresPerFoot : 1.0};
+    for (const BandLimits& b : o.bands)
+        for (int k = 1; k <= o.multiples; ++k)
+            SweepMultiple(HalfWaveConstant * o.velocityFactor * k, b.startf, b.stopf, sink);
+    chart.ShowGraf();
+
+    QSaveFile file(o.argument);  // a temporary file, renamed over FILE only when it is complete
+    if (!file.open(QIODevice::WriteOnly))
+        throw Failure{ExitOutput, QStringLiteral("plot: cannot write \"%1\": %2").arg(o.argument, file.errorString())};
+    bool written = true;
+    if (suffix == QLatin1String("png")) {
+        written = chart.grab().toImage().save(&file, "PNG");
+    } else {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&file);
+        svg.setSize(chart.size());
+        svg.setViewBox(QRect(QPoint(0, 0), chart.size()));
+        svg.setTitle(QStringLiteral("Long wire lengths to avoid"));
+        QPainter painter(&svg);
+        chart.render(&painter);
+        written = painter.end();
+    }
+    if (!written || !file.commit())
+        throw Failure{ExitOutput, QStringLiteral("plot: cannot write \"%1\": %2").arg(o.argument, file.errorString())};
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    QTextStream out(stdout);
+    try {
+        const Options o = parse(args);
+        if (o.help) {
+            out << help(o.command);
+            return 0;
+        }
+        if (o.command == QLatin1String("plot")) {
+            // Drawn offscreen: no display is needed, and none is touched.
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            // Qt's notes on its own set-up (a missing runtime folder and the like) are not the
+            // user's business here; real errors still come through.
+            qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+                if (type == QtCriticalMsg || type == QtFatalMsg)
+                    std::fprintf(stderr, "longwire-cli: %s\n", qPrintable(message));
+            });
+            if (o.scale != 1)
+                qputenv("QT_SCALE_FACTOR", QByteArray::number(o.scale));
+            int qtArgc = 1;
+            QApplication app(qtArgc, argv);
+            return runPlot(o);
+        }
+        if (o.command == QLatin1String("gaps"))
+            return runGaps(o, out);
+        return runExplain(o, out);
+    } catch (const Failure& f) {
+        out.flush();
+        std::fprintf(stderr, "longwire-cli: %s\n", qPrintable(f.message));
+        if (f.status == ExitUsage && args.isEmpty())
+            std::fputs(Usage, stderr);
+        return f.status;
+    }
+}
