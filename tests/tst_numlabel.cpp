@@ -1,24 +1,12 @@
 // TNumLabel: the value format, the overflow indicator, and repainting only on a change.
 #include "numlabel.h"
+#include "paintcounter.h"
 
 #include <QTest>
 
 #include <clocale>
 
 namespace {
-
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 // The readout as the window sets it up.
 void configure(TNumLabel& label)

@@ -1,6 +1,7 @@
 // TXYChart as a widget: display list, drawing attributes, rendering and clipping, the pointer event.
 #include "lengths.h"
 #include "xychart.h"
+#include "paintcounter.h"
 
 #include <QPainter>
 #include <QSignalSpy>
@@ -33,19 +34,6 @@ void stroke(TXYChart& chart, double x)
     chart.MoveTo(x, 0);
     chart.DrawTo(x, 1);
 }
-
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 // Strokes of every band, as the window would add them with everything ticked.
 struct ChartSink {
