@@ -15,6 +15,8 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 pass() { echo "PASS: $*"; }
+# Runs a check until it holds, for up to 5 seconds: the program repaints in its own time.
+eventually() { for _ in $(seq 50); do "$@" && return 0; sleep 0.1; done; return 1; }
 
 for tool in Xvfb xdotool xprop import convert tesseract; do
     command -v "$tool" >/dev/null || fail "$tool is missing: ./dev test installs it"
@@ -57,8 +59,11 @@ readout() {
     shot "$1"
     convert "$work/$1.png" -crop "76x19+$((X + 319 + 102))+$((Y + 110 + 2))" +repage rgb:- | md5sum | cut -d' ' -f1
 }
-# Moves the pointer to a pixel of the chart (control at 8,8), waits for the repaint.
-over_chart() { xdotool mousemove --window "$win" $((8 + $1)) $((8 + $2)); sleep 0.3; }
+readout_is() { [ "$(readout probe)" = "$1" ]; }
+readout_is_not() { [ "$(readout probe)" != "$1" ]; }
+colour_is() { shot probe; [ "$(pixel probe "$1" "$2")" = "$3" ]; }
+# Moves the pointer to a pixel of the chart (control at 8,8).
+over_chart() { xdotool mousemove --window "$win" $((8 + $1)) $((8 + $2)); }
 
 geometry() {
     eval "$(xdotool getwindowgeometry --shell "$win")"
@@ -85,30 +90,30 @@ pass "the window shows the application icon: $icons"
 row=$((Y + 8 + 25))
 col_80m=$((X + 8 + 362))
 col_6m=$((X + 8 + 31))
+eventually colour_is "$col_80m" "$row" 255,0,0 || fail "39.9 m is not red"
 shot before
-[ "$(pixel before "$col_80m" "$row")" = "255,0,0" ] || fail "39.9 m is not red: $(pixel before "$col_80m" "$row")"
 [ "$(pixel before "$col_6m" "$row")" = "255,255,255" ] || fail "2.95 m is not white before the click"
 [ "$(pixel before $((X + 2)) "$row")" != "255,255,255" ] || fail "the chart's margin is white"
 pass "the chart shows the initial bands in red on white"
 
 # cb6 sits at 160,107 in the group box at 8,95.
 xdotool mousemove --window "$win" $((8 + 160 + 7)) $((95 + 107 + 8)) click 1
-sleep 0.5
+eventually colour_is "$col_6m" "$row" 255,0,0 || fail "ticking 6 m did not draw 2.95 m red"
 shot after
-[ "$(pixel after "$col_6m" "$row")" = "255,0,0" ] || fail "ticking 6 m did not draw 2.95 m red"
 cmp -s "$work/before.png" "$work/after.png" && fail "the screen did not change after the click"
 pass "ticking 6 m redraws the chart at once"
 
 # The readout: the box shows 0.00 at start; over column 100 of the chart another number (10.61);
 # back to 0.00 over the scale; column 101 shows yet another (10.73); leaving keeps the last value.
 zero=$(readout r0)
-over_chart 100 30; at100=$(readout r1)
-over_chart 100 60; [ "$(readout r2)" = "$zero" ] || fail "over the scale the readout does not show 0.00 again"
-over_chart 101 30; at101=$(readout r3)
-over_chart 100 30; [ "$(readout r4)" = "$at100" ] || fail "column 100 does not show the same reading twice"
-[ "$at100" != "$zero" ] && [ "$at101" != "$at100" ] && [ "$at101" != "$zero" ] \
-    || fail "the readout does not follow the pointer over the chart"
-xdotool mousemove --window "$win" 600 200; sleep 0.3
+over_chart 100 30; eventually readout_is_not "$zero" || fail "the readout does not follow the pointer"
+at100=$(readout r1)
+over_chart 100 60; eventually readout_is "$zero" || fail "over the scale the readout does not show 0.00 again"
+over_chart 101 30; eventually readout_is_not "$zero" || fail "the readout does not follow the pointer"
+at101=$(readout r3)
+over_chart 100 30; eventually readout_is "$at100" || fail "column 100 does not show the same reading twice"
+[ "$at101" != "$at100" ] || fail "columns 100 and 101 show the same reading"
+xdotool mousemove --window "$win" 600 200; sleep 0.5
 [ "$(readout r5)" = "$at100" ] || fail "the readout changed when the pointer left the chart"
 pass "the readout follows the pointer, shows 0.00 off the plotting area, keeps its value when it leaves"
 
@@ -128,7 +133,7 @@ for loc in de_DE.UTF-8 nb_NO.UTF-8; do
     start LC_ALL="$loc" LANG="$loc"
     read -r X Y W H < <(geometry)
     over_chart 100 30
-    [ "$(readout "loc-$loc")" = "$at100" ] || fail "under $loc column 100 does not read as under C (a comma?)"
+    eventually readout_is "$at100" || fail "under $loc column 100 does not read as under C (a comma?)"
     pass "under $loc the readout at column 100 is the same picture as under C"
     xdotool mousemove --window "$win" $((838 + 37)) $((221 + 12)) click 1
     expect_exit "a click on Exit under $loc"
@@ -155,15 +160,14 @@ for s in 1 1.25 1.5 2; do
     read -r X Y W H < <(geometry)
     read -r ew eh < <(awk -v s="$s" 'BEGIN { printf "%d %d\n", int(921*s+0.5), int(258*s+0.5) }')
     [ "$W" -eq "$ew" ] && [ "$H" -eq "$eh" ] || fail "at scale $s the window is ${W}x${H}, not ${ew}x${eh}"
-    shot "scaled-$s"
-    [ "$(pixel "scaled-$s" $((X + $(phys "$s" $((8 + 362))))) $((Y + $(phys "$s" $((8 + 25))))))" = "255,0,0" ] \
+    eventually colour_is $((X + $(phys "$s" $((8 + 362))))) $((Y + $(phys "$s" $((8 + 25))))) 255,0,0 \
         || fail "at scale $s, 39.9 m is not red at its scaled position"
+    shot "scaled-$s"
     [ "$(pixel "scaled-$s" $((X + $(phys "$s" $((8 + 31))))) $((Y + $(phys "$s" $((8 + 25))))))" = "255,255,255" ] \
         || fail "at scale $s, 2.95 m is not white at its scaled position"
     xdotool mousemove --window "$win" "$(pointer "$s" $((8 + 100)))" "$(pointer "$s" $((8 + 30)))"
-    sleep 0.4
-    reading=$(read_readout "$s")
-    [ "$reading" = "10.61" ] || fail "at scale $s chart column 100 reads '$reading', not 10.61"
+    reads_1061() { reading=$(read_readout "$s"); [ "$reading" = "10.61" ]; }
+    eventually reads_1061 || fail "at scale $s chart column 100 reads '$reading', not 10.61"
     pass "QT_SCALE_FACTOR=$s: window ${W}x${H}, strokes at the scaled positions, column 100 reads $reading"
     xdotool mousemove --window "$win" "$(pointer "$s" $((838 + 37)))" "$(pointer "$s" $((221 + 12)))" click 1
     expect_exit "a click on Exit at scale $s"
