@@ -101,10 +101,6 @@ struct LineHash {
     }
 };
 
-}  // namespace
-
-namespace {
-
 // A line to draw, or (with penChange) the attributes that the lines after it take.
 struct DrawOp {
     QLine line;
