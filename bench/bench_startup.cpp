@@ -24,6 +24,7 @@ void startOnce(benchmark::State& state, const char* probe)
     if (!std::getenv("QT_QPA_PLATFORM"))
         env.emplace_back("QT_QPA_PLATFORM=offscreen");
     std::vector<char*> envp;
+    envp.reserve(env.size() + 1);
     for (std::string& s : env)
         envp.push_back(s.data());
     envp.push_back(nullptr);
