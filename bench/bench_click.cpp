@@ -89,12 +89,6 @@ void BM_Naive(benchmark::State& state)
     }
 }
 
-struct ChartSink {
-    TXYChart& chart;
-    void MoveTo(double x, double y) { chart.MoveTo(x, y); }
-    void DrawTo(double x, double y) { chart.DrawTo(x, y); }
-};
-
 TXYChart& lengthChart()
 {
     static TXYChart chart;
@@ -114,13 +108,12 @@ void BM_Click(benchmark::State& state)
     const bool all = state.range(0) != 0;
     TXYChart& chart = lengthChart();
     QImage image(Width, Height, QImage::Format_ARGB32_Premultiplied);
-    ChartSink sink{chart};
     for (auto _ : state) {
         chart.ClearGraf();
         chart.setDataColor(255);
         for (const BandRow& row : BandTable)
             if (ticked(row, all))
-                BeregnLengder(row.startf, row.stopf, sink);
+                BeregnLengder(row.startf, row.stopf, chart);
         chart.ShowGraf();
         chart.render(&image);
         benchmark::DoNotOptimize(image.constBits());
@@ -133,11 +126,10 @@ void BM_Click(benchmark::State& state)
 void BM_SweepIntoChart(benchmark::State& state)
 {
     TXYChart& chart = lengthChart();
-    ChartSink sink{chart};
     for (auto _ : state) {
         chart.ClearGraf();
         for (const BandRow& row : BandTable)
-            BeregnLengder(row.startf, row.stopf, sink);
+            BeregnLengder(row.startf, row.stopf, chart);
         benchmark::DoNotOptimize(chart.displayList().size());
     }
 }
@@ -156,11 +148,10 @@ void BM_RenderList(benchmark::State& state)
 {
     const auto mode = state.range(0) ? TRenderMode::EveryItem : TRenderMode::Deduplicated;
     TXYChart& chart = lengthChart();
-    ChartSink sink{chart};
     chart.ClearGraf();
     chart.setDataColor(255);
     for (const BandRow& row : BandTable)
-        BeregnLengder(row.startf, row.stopf, sink);
+        BeregnLengder(row.startf, row.stopf, chart);
     QImage image(Width, Height, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         image.fill(Qt::transparent);
@@ -195,10 +186,9 @@ namespace {
 void BM_IterateList(benchmark::State& state)
 {
     TXYChart& chart = lengthChart();
-    ChartSink sink{chart};
     chart.ClearGraf();
     for (const BandRow& row : BandTable)
-        BeregnLengder(row.startf, row.stopf, sink);
+        BeregnLengder(row.startf, row.stopf, chart);
     for (auto _ : state) {
         double sum = 0;
         for (const TDisplayItem& item : chart.displayList())

@@ -402,12 +402,6 @@ int runExplain(const Options& o, QTextStream& out)
     return 0;
 }
 
-struct ChartSink {
-    TXYChart& chart;
-    void MoveTo(double x, double y) { chart.MoveTo(x, y); }
-    void DrawTo(double x, double y) { chart.DrawTo(x, y); }
-};
-
 int runPlot(const Options& o)
 {
     const QString suffix = QFileInfo(o.argument).suffix().toLower();

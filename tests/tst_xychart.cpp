@@ -35,13 +35,6 @@ void stroke(TXYChart& chart, double x)
     chart.DrawTo(x, 1);
 }
 
-// Strokes of every band, as the window would add them with everything ticked.
-struct ChartSink {
-    TXYChart& chart;
-    void MoveTo(double x, double y) { chart.MoveTo(x, y); }
-    void DrawTo(double x, double y) { chart.DrawTo(x, y); }
-};
-
 QImage render(const TXYChart& chart, double dpr, TRenderMode mode)
 {
     QImage image(QSize(int(905 * dpr), int(81 * dpr)), QImage::Format_ARGB32_Premultiplied);
@@ -269,12 +262,11 @@ void TestXYChart::fastRenderingMatchesOneLinePerItem()
     QFETCH(double, dpr);
     TXYChart chart;
     configure(chart);
-    ChartSink sink{chart};
     for (const BandRow& row : BandTable) {
         // Colours change between bands here, so that forgetting drawn lines on a pen change counts.
         chart.setDataColor(row.tickedAtStart ? 255 : 0xFF0000);
         if (allBands || row.tickedAtStart)
-            BeregnLengder(row.startf, row.stopf, sink);
+            BeregnLengder(row.startf, row.stopf, chart);
     }
     const QImage fast = render(chart, dpr, TRenderMode::Deduplicated);
     const QImage reference = render(chart, dpr, TRenderMode::EveryItem);
