@@ -7,8 +7,8 @@
 bool ensureTahoma()
 {
     const QString family = QStringLiteral("Tahoma");
-    // families() lists what is installed; hasFamily() would also try fontconfig's aliases, which
-    // costs a good part of the start-up.
+    // An installed Tahoma of the system's own; fontconfig's aliases for the name do not count,
+    // since their metrics differ.
     if (QFontDatabase::families().contains(family, Qt::CaseInsensitive))
         return true;
     for (const char* file : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"}) {

@@ -1,4 +1,5 @@
 #include "chartscale.h"
+#include "numbertext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,9 +64,5 @@ TScaleTicks computeScaleTicks(double min, double max, int minTicks, bool shortTi
 
 QString formatTickLabel(double value, int decimals)
 {
-    const int places = std::max(0, decimals);
-    QString text = QString::number(value, 'f', places);
-    if (text.toDouble() == 0)  // a value that rounds to zero, shown without a sign
-        text = QString::number(0.0, 'f', places);
-    return text;
+    return numberText(value, 'f', std::max(0, decimals));
 }

@@ -1,4 +1,5 @@
 #include "numlabel.h"
+#include "numbertext.h"
 
 #include <QPainter>
 
@@ -22,11 +23,7 @@ QString TNumLabel::formatValue(double value, TDisplayType type, int precision, b
 {
     const char notation = type == dtExponential ? 'e' : type == dtGeneral ? 'g' : 'f';
     const int digits = std::clamp(precision, type == dtGeneral ? 1 : 0, 99);
-    // QString::number never uses the user's locale: the separator is always ".", and a locale
-    // whose separator is "," cannot leak in.
-    QString text = QString::number(value, notation, digits);
-    if (text.startsWith(QLatin1Char('-')) && text.toDouble() == 0)
-        text = QString::number(0.0, notation, digits);  // no "-0.00" for a tiny negative value
+    QString text = numberText(value, notation, digits);  // a "," of the user's locale cannot leak in
     if (forcePlusSign && value > 0 && text.toDouble() != 0)
         text.prepend(QLatin1Char('+'));
     if (decimalComma)
