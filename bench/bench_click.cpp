@@ -32,11 +32,12 @@ struct Counter {
     void DrawTo(double, double) { ++strokes; }
 };
 
-// The least work: the sweep itself, then one fill per pixel column that holds a stroke.
+// The least work: the sweep into a sink that only counts, then the picture made by filling each
+// pixel column that holds a stroke. Which columns those are is the picture itself, so it is found
+// once, outside the timing.
 void BM_Floor(benchmark::State& state)
 {
     const bool all = state.range(0) != 0;
-    QImage image(Width, Height, QImage::Format_ARGB32_Premultiplied);
     struct Columns {
         std::array<bool, Width> hit{};
         void MoveTo(double, double) {}
@@ -47,18 +48,33 @@ void BM_Floor(benchmark::State& state)
                 hit[std::size_t(c)] = true;
         }
     };
+    Columns columns;
+    for (const BandRow& row : BandTable)
+        if (ticked(row, all))
+            BeregnLengder(row.startf, row.stopf, columns);
+    std::vector<int> hitColumns;
+    for (int c = PlotLeft; c <= PlotRight; ++c)
+        if (columns.hit[std::size_t(c)])
+            hitColumns.push_back(c);
+
+    QImage image(Width, Height, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        Columns columns;
+        Counter counter;
         for (const BandRow& row : BandTable)
             if (ticked(row, all))
-                BeregnLengder(row.startf, row.stopf, columns);
+                BeregnLengder(row.startf, row.stopf, counter);
+        benchmark::DoNotOptimize(counter.strokes);
         image.fill(Qt::white);
-        for (int c = PlotLeft; c <= PlotRight; ++c)
-            if (columns.hit[std::size_t(c)])
-                for (int y = PlotTop; y <= PlotBottom; ++y)
-                    reinterpret_cast<QRgb*>(image.scanLine(y))[c] = qRgb(255, 0, 0);
+        uchar* bits = image.bits();
+        const qsizetype stride = image.bytesPerLine();
+        for (int y = PlotTop; y <= PlotBottom; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
+            for (int c : hitColumns)
+                line[c] = qRgb(255, 0, 0);
+        }
         benchmark::DoNotOptimize(image.constBits());
     }
+    state.counters["columns"] = double(hitColumns.size());
 }
 
 // The obvious way: every stroke handed to the paint engine.

@@ -22,6 +22,7 @@ private slots:
     void displayListKeepsOrderAcrossBlocks();
     void displayListNeverMovesItsItems();
     void clearKeepsStorageForTheNextFill();
+    void spanBoundsFindExtremesAnywhere();
 };
 
 void TestChartScale::ticks_data()
@@ -182,6 +183,39 @@ void TestChartScale::clearKeepsStorageForTheNextFill()
     QCOMPARE(list.capacity(), std::size_t(0));
     list.append(TDisplayItem::make(7, 0, 0, TItemKind::Move, 1, 1, 1));
     QCOMPARE(list.at(0).x, 7.0);
+}
+
+void TestChartScale::spanBoundsFindExtremesAnywhere()
+{
+    // Every length around the unrolled width, with the least x, the greatest x and the widest pen
+    // on each position in turn: an extreme missed in some lane or in the tail would let a renderer
+    // skip a stretch that reaches into its picture.
+    for (int n = 1; n <= 11; ++n) {
+        for (int at = 0; at < n; ++at) {
+            std::vector<TDisplayItem> items;
+            for (int i = 0; i < n; ++i)
+                items.push_back(TDisplayItem::make(50 + i % 3, 0, 0, TItemKind::Line, 1, 1, 1));
+            items[std::size_t(at)].x = -7;
+            if (n > 1)
+                items[std::size_t((at + 1) % n)].x = 99;
+            items[std::size_t(at)].attributes = TDisplayItem::make(0, 0, 0, TItemKind::Line, 1, 1, 9).attributes;
+            const TSpanBounds b = TSpanBounds::of(items.data(), items.data() + n);
+            QCOMPARE(b.minX, -7.0);
+            QCOMPARE(b.maxX, n == 1 ? -7.0 : 99.0);
+            QCOMPARE(b.widest, 9);
+        }
+    }
+
+    // A NaN leaves the extent alone, unless it comes first: then nothing can be concluded.
+    std::vector<TDisplayItem> items;
+    for (double x : {3.0, qQNaN(), -1.0, 4.0, qQNaN(), 2.0})
+        items.push_back(TDisplayItem::make(x, 0, 0, TItemKind::Line, 1, 1, 1));
+    TSpanBounds b = TSpanBounds::of(items.data(), items.data() + items.size());
+    QCOMPARE(b.minX, -1.0);
+    QCOMPARE(b.maxX, 4.0);
+    items[0].x = qQNaN();
+    b = TSpanBounds::of(items.data(), items.data() + items.size());
+    QVERIFY(qIsNaN(b.minX) && qIsNaN(b.maxX));
 }
 
 QTEST_APPLESS_MAIN(TestChartScale)

@@ -44,14 +44,33 @@ struct TSpanBounds {
 
     static TSpanBounds of(const TDisplayItem* first, const TDisplayItem* end)
     {
-        TSpanBounds b{first->x, first->x, 0};
-        std::uint32_t widest = 0;
-        for (const TDisplayItem* item = first; item != end; ++item) {
-            b.minX = item->x < b.minX ? item->x : b.minX;
-            b.maxX = item->x > b.maxX ? item->x : b.maxX;
-            widest = item->attributes > widest ? item->attributes : widest;  // width is the top byte
+        // Four independent minima and maxima: with one of each, every item waits for the
+        // comparison of the item before it, and a full list has hundreds of thousands.
+        constexpr int Lanes = 4;
+        double lo[Lanes], hi[Lanes];
+        std::uint32_t widest[Lanes] = {};
+        for (int l = 0; l < Lanes; ++l)
+            lo[l] = hi[l] = first->x;
+        const auto take = [&](int l, const TDisplayItem& item) {
+            lo[l] = item.x < lo[l] ? item.x : lo[l];
+            hi[l] = item.x > hi[l] ? item.x : hi[l];
+            widest[l] = item.attributes > widest[l] ? item.attributes : widest[l];  // width: top byte
+        };
+        const TDisplayItem* item = first;
+        for (; end - item >= Lanes; item += Lanes)
+            for (int l = 0; l < Lanes; ++l)
+                take(l, item[l]);
+        for (int l = 0; item != end; ++item, ++l)
+            take(l, *item);
+        // Merged the same way: a NaN first item has made every lane NaN, and NaN stays.
+        TSpanBounds b{lo[0], hi[0], 0};
+        std::uint32_t w = widest[0];
+        for (int l = 1; l < Lanes; ++l) {
+            b.minX = lo[l] < b.minX ? lo[l] : b.minX;
+            b.maxX = hi[l] > b.maxX ? hi[l] : b.maxX;
+            w = widest[l] > w ? widest[l] : w;
         }
-        b.widest = int(widest >> 24);
+        b.widest = int(w >> 24);
         return b;
     }
 };
@@ -180,6 +199,9 @@ private:
         TSpanBounds bounds;
     };
 
+#if defined(__GNUC__)
+    [[gnu::noinline, gnu::cold]]
+#endif
     void nextBlock()
     {
         if (m_next) {  // the block being filled is full; otherwise the list is empty and starts anew

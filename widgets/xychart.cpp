@@ -242,6 +242,7 @@ TXYChart::TXYChart(QWidget* parent) : QWidget(parent)
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    packDataAttributes();
 }
 
 void TXYChart::ClearGraf()

@@ -88,8 +88,8 @@ public:
     void ClearGraf();
     // Append a move to (x, y), or a line from the current point to (x, y), in world coordinates;
     // (x, y) becomes the current point. Lines take DataColor, DataLineWidth and DataPenStyle.
-    void MoveTo(double x, double y) { append(TItemKind::Move, x, y); }
-    void DrawTo(double x, double y) { append(TItemKind::Line, x, y); }
+    void MoveTo(double x, double y) { m_items.append(TDisplayItem{x, y, m_dataColor, m_moveAttributes}); }
+    void DrawTo(double x, double y) { m_items.append(TDisplayItem{x, y, m_dataColor, m_lineAttributes}); }
     // Renders the whole display list into the plotting area and schedules a repaint.
     void ShowGraf();
 
@@ -142,8 +142,16 @@ public:
     void setScale1XCaptionPosY(int v) { setLookValue(m_xCaptionPosY, v); }
     void setAllocSize(int v) { m_items.setAllocSize(v); }
     void setDataColor(TColor v) { m_dataColor = v; }
-    void setDataLineWidth(int v) { m_dataLineWidth = v < 1 ? 1 : v > 255 ? 255 : v; }
-    void setDataPenStyle(Qt::PenStyle v) { m_dataPenStyle = v; }
+    void setDataLineWidth(int v)
+    {
+        m_dataLineWidth = v < 1 ? 1 : v > 255 ? 255 : v;
+        packDataAttributes();
+    }
+    void setDataPenStyle(Qt::PenStyle v)
+    {
+        m_dataPenStyle = v;
+        packDataAttributes();
+    }
 
 signals:
     // Raised on every pointer movement over the control. InChart holds on the plotting area,
@@ -171,10 +179,12 @@ private:
         m_stale = true;
         update();
     }
-    // Inline: a recalculation appends hundreds of thousands of items in a row.
-    void append(TItemKind kind, double x, double y)
+    // Packed once here rather than on every append: a recalculation appends hundreds of
+    // thousands of items in a row.
+    void packDataAttributes()
     {
-        m_items.append(TDisplayItem::make(x, y, m_dataColor, kind, 1, m_dataPenStyle, m_dataLineWidth));
+        m_moveAttributes = TDisplayItem::make(0, 0, 0, TItemKind::Move, 1, m_dataPenStyle, m_dataLineWidth).attributes;
+        m_lineAttributes = TDisplayItem::make(0, 0, 0, TItemKind::Line, 1, m_dataPenStyle, m_dataLineWidth).attributes;
     }
     void renderData();
     void paintScale(QPainter& painter, const TChartGeometry& g);
@@ -197,4 +207,5 @@ private:
     TColor m_dataColor = clBlack;
     int m_dataLineWidth = 1;
     Qt::PenStyle m_dataPenStyle = Qt::SolidLine;
+    std::uint32_t m_moveAttributes = 0, m_lineAttributes = 0;  // of the data settings, packed
 };
