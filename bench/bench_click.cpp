@@ -150,6 +150,21 @@ void BM_SweepIntoChart(benchmark::State& state)
     }
 }
 
+void BM_PaintChart(benchmark::State& state)
+{
+    TXYChart& chart = lengthChart();
+    chart.ClearGraf();
+    chart.setDataColor(255);
+    for (const BandRow& row : BandTable)
+        BeregnLengder(row.startf, row.stopf, chart);
+    chart.ShowGraf();
+    QImage image(Width, Height, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        chart.render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
 void BM_BareSweep(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -183,6 +198,7 @@ void BM_RenderList(benchmark::State& state)
 BENCHMARK(BM_Floor)->ArgName("all")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Naive)->ArgName("all")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Click)->ArgName("all")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintChart)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareSweep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SweepIntoChart)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderList)->ArgName("every_item")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

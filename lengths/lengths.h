@@ -45,6 +45,20 @@ inline constexpr long double HalfWaveConstant = 150.0L;
 inline constexpr int HalfWaveMultiples = 15;
 inline constexpr long double LengthStep = 0.01L;
 
+// Library code that ran before a sweep (a paint engine's AVX routines, for one) can leave the upper
+// halves of the vector registers in use. Until they are cleared, some processors give every SSE
+// instruction a dependency on them, and the sweep, which converts each length to a double with SSE,
+// ran at about half speed after a paint. Clearing them costs one instruction.
+inline void ClearUpperVectorState()
+{
+#if defined(__AVX__)
+    __builtin_ia32_vzeroupper();
+#elif defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    if (__builtin_cpu_supports("avx"))
+        __asm__ volatile("vzeroupper");
+#endif
+}
+
 // One multiple: walks the length from c/startf down in steps of LengthStep while it stays above
 // c/stopf, and draws a vertical stroke from y 0 to y 1 at each length.
 //
@@ -52,9 +66,17 @@ inline constexpr long double LengthStep = 0.01L;
 // compared after the step, in long double: that sequence of roundings decides which strokes exist
 // (the 13th multiple of 50-52 MHz ends on 37.5 m exactly only because of it). Strokes beyond the
 // chart's range are emitted too; the sink clips them.
+//
+// Never inlined: on its own the loop keeps the running length in an x87 register, while inlined
+// into a larger caller the compiler may keep it in memory across the sink's rare calls, which
+// costs an 80-bit store and reload on every step.
 template <typename Sink>
+#if defined(__GNUC__)
+[[gnu::noinline]]
+#endif
 void SweepMultiple(long double c, long double startf, long double stopf, Sink& sink)
 {
+    ClearUpperVectorState();
     long double lengde = c / startf;
     const long double stop = c / stopf;
     do {

@@ -59,6 +59,8 @@ private slots:
     void linesIntoViewFromSpansBeyondIt();
     void fastRenderingMatchesOneLinePerItem_data();
     void fastRenderingMatchesOneLinePerItem();
+    void fastRenderingMatchesAtTheEdges_data();
+    void fastRenderingMatchesAtTheEdges();
     void pointerEvent_data();
     void pointerEvent();
     void noEventWhenThePointerLeaves();
@@ -272,6 +274,60 @@ void TestXYChart::fastRenderingMatchesOneLinePerItem()
     const QImage reference = render(chart, dpr, TRenderMode::EveryItem);
     QVERIFY(fast != render(TXYChart(), dpr, TRenderMode::EveryItem));  // something was drawn
     QCOMPARE(fast, reference);
+}
+
+void TestXYChart::fastRenderingMatchesAtTheEdges_data()
+{
+    QTest::addColumn<int>("penStyle");
+    QTest::addColumn<int>("lineWidth");
+    QTest::addColumn<bool>("translucent");
+    QTest::addColumn<double>("dpr");
+    for (double dpr : {1.0, 1.25, 2.0}) {
+        QTest::addRow("solid, ratio %g", dpr) << int(Qt::SolidLine) << 1 << false << dpr;
+        QTest::addRow("dashed, ratio %g", dpr) << int(Qt::DashLine) << 1 << false << dpr;
+        QTest::addRow("two wide, ratio %g", dpr) << int(Qt::SolidLine) << 2 << false << dpr;
+        QTest::addRow("translucent, ratio %g", dpr) << int(Qt::SolidLine) << 1 << true << dpr;
+    }
+}
+
+void TestXYChart::fastRenderingMatchesAtTheEdges()
+{
+    // Vertical lines on and across every border, upwards and downwards, one pixel long and no
+    // length at all, overlapping, repeated, side by side with equal and with other ends, and a
+    // slanted one among them.
+    QFETCH(int, penStyle);
+    QFETCH(int, lineWidth);
+    QFETCH(bool, translucent);
+    QFETCH(double, dpr);
+    TXYChart chart;
+    configure(chart);
+    if (translucent) {
+        QPalette pal = chart.palette();
+        pal.setColor(QPalette::WindowText, QColor(0, 0, 255, 128));
+        chart.setPalette(pal);
+    }
+    chart.setDataColor(translucent ? clWindowText : 255);
+    chart.setDataPenStyle(Qt::PenStyle(penStyle));
+    chart.setDataLineWidth(lineWidth);
+    const auto line = [&chart](double x1, double y1, double x2, double y2) {
+        chart.MoveTo(x1, y1);
+        chart.DrawTo(x2, y2);
+    };
+    for (double x : {0.0, 100.0, -0.05, -0.2, 100.05, 100.2, 20.0, 20.1, 20.2, 20.3, 20.3, 20.3})
+        line(x, 0, x, 1);
+    line(20.4, 0.1, 20.4, 1);
+    line(50, 0.5, 50, 2);     // out through the top
+    line(60, 0.5, 60, -1);    // out through the bottom
+    line(65, 3, 65, -2);      // through both
+    line(70, 1, 70, 0);       // downwards
+    line(30, 0.5, 30, 0.52);  // about a pixel
+    line(40, 0.5, 40, 0.5);   // no length
+    line(80, 0, 80, 0.6);     // overlapping in one column
+    line(80, 0.4, 80, 1);
+    line(10, 0, 12, 1);       // slanted
+    const QImage fast = render(chart, dpr, TRenderMode::Deduplicated);
+    QVERIFY(fast != render(TXYChart(), dpr, TRenderMode::EveryItem));
+    QCOMPARE(fast, render(chart, dpr, TRenderMode::EveryItem));
 }
 
 void TestXYChart::pointerEvent_data()

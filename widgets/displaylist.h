@@ -3,11 +3,16 @@
 
 #include "tcolor.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <memory>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 enum class TItemKind : std::uint8_t { Move, Line };
 
@@ -44,33 +49,49 @@ struct TSpanBounds {
 
     static TSpanBounds of(const TDisplayItem* first, const TDisplayItem* end)
     {
-        // Four independent minima and maxima: with one of each, every item waits for the
-        // comparison of the item before it, and a full list has hundreds of thousands.
-        constexpr int Lanes = 4;
-        double lo[Lanes], hi[Lanes];
-        std::uint32_t widest[Lanes] = {};
-        for (int l = 0; l < Lanes; ++l)
-            lo[l] = hi[l] = first->x;
-        const auto take = [&](int l, const TDisplayItem& item) {
-            lo[l] = item.x < lo[l] ? item.x : lo[l];
-            hi[l] = item.x > hi[l] ? item.x : hi[l];
-            widest[l] = item.attributes > widest[l] ? item.attributes : widest[l];  // width: top byte
-        };
+        TSpanBounds b{first->x, first->x, 0};
+        std::uint32_t widest = 0;
         const TDisplayItem* item = first;
-        for (; end - item >= Lanes; item += Lanes)
-            for (int l = 0; l < Lanes; ++l)
-                take(l, item[l]);
-        for (int l = 0; item != end; ++item, ++l)
-            take(l, *item);
-        // Merged the same way: a NaN first item has made every lane NaN, and NaN stays.
-        TSpanBounds b{lo[0], hi[0], 0};
-        std::uint32_t w = widest[0];
-        for (int l = 1; l < Lanes; ++l) {
-            b.minX = lo[l] < b.minX ? lo[l] : b.minX;
-            b.maxX = hi[l] > b.maxX ? hi[l] : b.maxX;
-            w = widest[l] > w ? widest[l] : w;
+#if defined(__SSE2__)
+        // Two items at a time, in two sets of accumulators: a scalar loop waits on every item for
+        // the comparison of the one before, and a full list holds hundreds of thousands.
+        // minpd/maxpd keep their second operand when either is NaN, as the scalar rule below does.
+        static_assert(sizeof(TDisplayItem) == 24 && offsetof(TDisplayItem, color) == 16
+                          && offsetof(TDisplayItem, attributes) == 20,
+                      "the paired loads below follow this layout");
+        __m128d lo[2] = {_mm_set1_pd(first->x), _mm_set1_pd(first->x)};
+        __m128d hi[2] = {lo[0], lo[0]};
+        __m128i wide[2] = {_mm_setzero_si128(), _mm_setzero_si128()};
+        const auto takePair = [&](int set, const TDisplayItem* pair) {
+            const auto* p = reinterpret_cast<const double*>(pair);
+            const __m128d xy0 = _mm_loadu_pd(p);         // x0, y0
+            const __m128d attrX1 = _mm_loadu_pd(p + 2);  // colour and attributes 0, x1
+            const __m128d yAttr1 = _mm_loadu_pd(p + 4);  // y1, colour and attributes 1
+            const __m128d x = _mm_shuffle_pd(xy0, attrX1, 2);
+            lo[set] = _mm_min_pd(x, lo[set]);
+            hi[set] = _mm_max_pd(x, hi[set]);
+            // Bytewise: the top byte of each lane, the line width, ends up the widest one.
+            wide[set] = _mm_max_epu8(_mm_castpd_si128(_mm_shuffle_pd(attrX1, yAttr1, 2)), wide[set]);
+        };
+        for (; end - item >= 4; item += 4) {
+            takePair(0, item);
+            takePair(1, item + 2);
         }
-        b.widest = int(w >> 24);
+        const __m128d loAll = _mm_min_pd(lo[1], lo[0]), hiAll = _mm_max_pd(hi[1], hi[0]);
+        const __m128d loOther = _mm_unpackhi_pd(loAll, loAll), hiOther = _mm_unpackhi_pd(hiAll, hiAll);
+        b.minX = _mm_cvtsd_f64(_mm_min_sd(loOther, loAll));
+        b.maxX = _mm_cvtsd_f64(_mm_max_sd(hiOther, hiAll));
+        alignas(16) std::uint8_t bytes[16];
+        _mm_store_si128(reinterpret_cast<__m128i*>(bytes), _mm_max_epu8(wide[0], wide[1]));
+        widest = std::uint32_t(std::max(bytes[7], bytes[15])) << 24;
+#endif
+        // Comparisons with NaN are false: a NaN leaves the extent as it was.
+        for (; item != end; ++item) {
+            b.minX = item->x < b.minX ? item->x : b.minX;
+            b.maxX = item->x > b.maxX ? item->x : b.maxX;
+            widest = item->attributes > widest ? item->attributes : widest;  // width is the top byte
+        }
+        b.widest = int(widest >> 24);
         return b;
     }
 };
@@ -199,6 +220,9 @@ private:
         TSpanBounds bounds;
     };
 
+    // Out of line and marked rare: a call clobbers every x87 register, so a call inlined into the
+    // append would make a sweep keep its running length in memory for the whole loop, paying an
+    // 80-bit store and reload per stroke instead of a spill around this call once per block.
 #if defined(__GNUC__)
     [[gnu::noinline, gnu::cold]]
 #endif

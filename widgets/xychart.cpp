@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 #include <unordered_set>
 
 TShiftState shiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
@@ -35,59 +36,76 @@ namespace {
 // integer overflow for absurd world values without moving anything that can be seen.
 constexpr double FarOff = 1 << 24;
 
-// World to whole device pixels along one axis, rounding halves up, exactly as
-// floor(map.transform(w) * dpr + 0.5) would but mostly without its division: a multiplication gets
-// within a rounding error of the exact value, which decides the pixel unless the value lies next
-// to a half, and only then is the exact value computed. The last few results are remembered too,
-// since strokes repeat one x for their two ends and the same two y values throughout.
-template <std::size_t N>
-class DeviceAxis {
+// floor(v + 0.5) without a call into libm, for v kept in a range where int cannot overflow.
+int roundHalfUp(double v, double* fraction = nullptr)
+{
+    const double t = std::clamp(v, -FarOff, FarOff) + 0.5;
+    int i = int(t);
+    if (t < i)
+        --i;
+    if (fraction)
+        *fraction = t - i;
+    return i;
+}
+
+// World to whole device pixels along one axis, as the straightforward rendering maps every point.
+int exactPixel(const TLinearMap& map, double dpr, double w)
+{
+    return roundHalfUp(map.transform(w) * dpr);
+}
+
+// The same mapping, mostly without its division: a multiplication gets within a rounding error of
+// the exact value, which decides the pixel unless the value lies next to a half, and only then is
+// the exact value computed.
+class FastAxis {
 public:
-    DeviceAxis(const TLinearMap& map, double dpr) : m_map(map), m_dpr(dpr), m_scale(map.scale() * dpr) {}
-
-    int operator()(double w)
+    FastAxis(const TLinearMap& map, double dpr)
+        : m_map(map), m_dpr(dpr), m_origin(map.p1() * dpr), m_scale(map.scale() * dpr)
     {
-        for (const Entry& e : m_entries)
-            if (e.world == w)
-                return e.device;
-        Entry& e = m_entries[m_next];
-        m_next = (m_next + 1) % N;
-        e = Entry{w, toPixel(w)};
-        return e.device;
     }
 
-private:
-    // floor(v + 0.5) without a call into libm, for v kept in a range where int cannot overflow.
-    static int roundHalfUp(double v, double* fraction = nullptr)
-    {
-        const double t = std::clamp(v, -FarOff, FarOff) + 0.5;
-        int i = int(t);
-        if (t < i)
-            --i;
-        if (fraction)
-            *fraction = t - i;
-        return i;
-    }
-
-    int toPixel(double w) const
+    int operator()(double w) const
     {
         constexpr double NearAHalf = 1e-6;  // far above the error of the shortcut, far below a pixel
         double fraction = 0;
-        const int pixel = roundHalfUp(m_map.p1() * m_dpr + (w - m_map.w1()) * m_scale, &fraction);
+        const int pixel = roundHalfUp(m_origin + (w - m_map.w1()) * m_scale, &fraction);
         if (fraction > NearAHalf && fraction < 1 - NearAHalf)
             return pixel;
-        return roundHalfUp(m_map.transform(w) * m_dpr);
+        return exactPixel(m_map, m_dpr, w);
     }
 
-    struct Entry {
-        double world = std::numeric_limits<double>::quiet_NaN();  // equal to nothing: empty
-        int device = 0;
-    };
+private:
     const TLinearMap& m_map;
-    double m_dpr;
-    double m_scale;
-    Entry m_entries[N];
-    std::size_t m_next = 0;
+    double m_dpr, m_origin, m_scale;
+};
+
+// A pixel coordinate remembered for the last world values seen, since strokes repeat one x for
+// their two ends and the same two y values throughout. Only finite values are ever remembered,
+// and NaN equals nothing, so a hit also says the value is finite.
+template <int N>
+struct AxisMemo {
+    double world[N];
+    int device[N] = {};
+    int next = 0;
+
+    AxisMemo() { std::fill(std::begin(world), std::end(world), std::numeric_limits<double>::quiet_NaN()); }
+
+    // The pixel of w, or false when w is not finite.
+    bool map(double w, const FastAxis& axis, int& pixel)
+    {
+        for (int i = 0; i < N; ++i)
+            if (world[i] == w) {
+                pixel = device[i];
+                return true;
+            }
+        if (!std::isfinite(w))
+            return false;
+        pixel = axis(w);
+        world[next] = w;
+        device[next] = pixel;
+        next = next + 1 == N ? 0 : next + 1;
+        return true;
+    }
 };
 
 struct LineHash {
@@ -113,6 +131,22 @@ std::uint64_t attributesOf(const TDisplayItem& item)
     return std::uint64_t(item.color) << 32 | (item.attributes & 0xFFFF0000u);  // colour, style, width
 }
 
+int reachOf(std::uint64_t attributes, double dpr)
+{
+    return std::max(1, int(std::lround(double((attributes >> 24) & 0xFF) * dpr)));
+}
+
+// Whether a line cannot leave a pixel inside the clip: both ends lie beyond the same side of it,
+// farther than the pen reaches.
+bool lineIsOffClip(const QLine& line, const QRect& clip, int reach)
+{
+    const auto outside = [reach](int a, int b, int lo, int hi) {
+        return (a < lo - reach && b < lo - reach) || (a > hi + reach && b > hi + reach);
+    };
+    return outside(line.x1(), line.x2(), clip.left(), clip.right())
+        || outside(line.y1(), line.y2(), clip.top(), clip.bottom());
+}
+
 // Whether no line of a span can leave a pixel inside the clip: every point of it, and the point its
 // first line may start from, lies beyond the same side of it, farther than its widest pen reaches.
 // Lines with a point that is not finite are never drawn, so they cannot keep a span in.
@@ -130,53 +164,83 @@ bool spanIsOffClip(const TDisplayItem* first, const TSpanBounds& bounds, double 
     return std::max(a, b) < clip.left() - margin || std::min(a, b) > clip.right() + margin;
 }
 
-// Walks the list once, mapping every point to device pixels, and returns what must be drawn. No
-// painting happens inside the walk, so it stays a tight loop over the items.
-std::vector<DrawOp> planLines(const TDisplayList& list, const TChartGeometry& g, double dpr, QRect clip,
-                              TRenderMode mode)
+// The reference: every item mapped exactly, every line that the clip does not discard whole.
+std::vector<DrawOp> everyLine(const TDisplayList& list, const TChartGeometry& g, double dpr, QRect clip)
 {
     std::vector<DrawOp> ops;
-    DeviceAxis<1> toDeviceX(g.x, dpr);
-    DeviceAxis<2> toDeviceY(g.y, dpr);
-    QPoint current;  // the current point in device pixels
+    QPoint current;
     bool currentValid = true;
     bool penSet = false;
     std::uint64_t penAttributes = 0;
+    for (const TDisplayItem& item : list) {
+        const QPoint from = current;
+        const bool fromValid = currentValid;
+        currentValid = std::isfinite(item.x) && std::isfinite(item.y);
+        if (!currentValid)
+            continue;
+        current = QPoint(exactPixel(g.x, dpr, item.x), exactPixel(g.y, dpr, item.y));
+        if (item.kind() != TItemKind::Line || !fromValid)
+            continue;
+        const std::uint64_t attributes = attributesOf(item);
+        if (!penSet || attributes != penAttributes) {
+            penSet = true;
+            penAttributes = attributes;
+            ops.push_back(DrawOp{QLine(), attributes, true});
+        }
+        const QLine line(from, current);
+        if (!lineIsOffClip(line, clip, reachOf(attributes, dpr)))
+            ops.push_back(DrawOp{line, attributes, false});
+    }
+    return ops;
+}
+
+// Walks the list once, mapping points to device pixels, and returns what must be drawn, each line
+// once. No painting happens inside the walk, so it stays a tight loop over the items.
+std::vector<DrawOp> planLines(const TDisplayList& list, const TChartGeometry& g, double dpr, QRect clip,
+                              const QPalette& palette)
+{
+    std::vector<DrawOp> ops;
+    const FastAxis axisX(g.x, dpr), axisY(g.y, dpr);
+    AxisMemo<1> memoX;
+    AxisMemo<2> memoY;
+    QPoint current;  // the current point in device pixels
+    bool currentValid = true;
+    std::uint64_t penAttributes = 0;
+    bool penSet = false;
     int reach = 1;  // how far past its endpoints a line's pixels can lie
 
     // Lines already drawn with the current pen. Drawing one again with the same opaque pen would
     // set the same pixels to the same colour, so it is skipped; a pen change forgets them, since
     // another colour may have been drawn over them since. Most repeats come straight after each
-    // other and are caught by comparing with the last line alone.
+    // other and are caught by comparing with the last line alone. A translucent pen (a desktop
+    // colour may be one) darkens a pixel further with every line, so it skips nothing.
     std::unordered_set<QLine, LineHash> drawn;
     QLine last;
     bool haveLast = false;
-    const bool dedupe = mode == TRenderMode::Deduplicated;
+    bool opaque = true;
 
     // Where the current point lies in the world, for the line that a span may start with.
-    double currentX = 0, currentY = 0;
+    double currentX = 0;
 
     list.forEachSpan([&](const TDisplayItem* item, const TDisplayItem* end, const TSpanBounds& bounds) {
         // Many spans hold only lines beyond the plotting area (the long multiples of the low bands):
         // a quick look at their extent saves mapping every point of them.
-        if (dedupe && spanIsOffClip(item, bounds, currentValid ? currentX : qQNaN(), g, dpr, clip)) {
+        if (spanIsOffClip(item, bounds, currentValid ? currentX : qQNaN(), g, dpr, clip)) {
             const TDisplayItem& lastItem = *(end - 1);
             currentX = lastItem.x;
-            currentY = lastItem.y;
-            currentValid = std::isfinite(currentX) && std::isfinite(currentY);
-            if (currentValid)
-                current = QPoint(toDeviceX(currentX), toDeviceY(currentY));
+            int px = 0, py = 0;
+            currentValid = memoX.map(lastItem.x, axisX, px) && memoY.map(lastItem.y, axisY, py);
+            current = QPoint(px, py);
             return;
         }
         for (; item != end; ++item) {
-            currentX = item->x;
-            currentY = item->y;
             const QPoint from = current;
             const bool fromValid = currentValid;
-            currentValid = std::isfinite(item->x) && std::isfinite(item->y);
+            int px = 0, py = 0;
+            currentValid = memoX.map(item->x, axisX, px) && memoY.map(item->y, axisY, py);
             if (!currentValid)
                 continue;
-            current = QPoint(toDeviceX(item->x), toDeviceY(item->y));
+            current = QPoint(px, py);
             if (item->kind() != TItemKind::Line || !fromValid)
                 continue;
 
@@ -184,32 +248,84 @@ std::vector<DrawOp> planLines(const TDisplayList& list, const TChartGeometry& g,
             if (!penSet || attributes != penAttributes) {
                 penSet = true;
                 penAttributes = attributes;
-                reach = std::max(1, int(std::lround(item->lineWidth() * dpr)));
+                reach = reachOf(attributes, dpr);
                 ops.push_back(DrawOp{QLine(), attributes, true});
                 drawn.clear();
                 haveLast = false;
+                opaque = toQColor(TColor(attributes >> 32), palette).alpha() == 255;
             }
-
             const QLine line(from, current);
-            if (dedupe) {
-                if (haveLast && line == last)
-                    continue;
-                last = line;
-                haveLast = true;
-            }
-            const auto outside = [reach](int a, int b, int lo, int hi) {
-                return (a < lo - reach && b < lo - reach) || (a > hi + reach && b > hi + reach);
-            };
-            if (outside(line.x1(), line.x2(), clip.left(), clip.right())
-                || outside(line.y1(), line.y2(), clip.top(), clip.bottom()))
-                continue;  // the clip would discard every pixel of it
-            if (dedupe && !drawn.insert(line).second)
+            if (haveLast && line == last)
+                continue;
+            last = line;
+            haveLast = opaque;
+            if (lineIsOffClip(line, clip, reach) || (opaque && !drawn.insert(line).second))
                 continue;
             ops.push_back(DrawOp{line, attributes, false});
         }
+        currentX = (end - 1)->x;
     });
     return ops;
 }
+
+}  // namespace
+
+namespace {
+
+// Lines of one pen, drawn when the pen changes or the list ends. With an opaque, solid pen one
+// device pixel wide, a vertical line sets the pixels of its column from one end to the other, both
+// included, and any order of drawing gives the same picture: such lines are gathered and filled as
+// rectangles, neighbouring columns with the same ends as one. That is far cheaper than handing the
+// paint engine one line at a time, which costs it per pixel; other lines and pens go to it as lines.
+class LineBatch {
+public:
+    explicit LineBatch(QPainter& painter) : m_painter(painter) {}
+
+    void setPen(const QPen& pen)
+    {
+        flush();
+        m_painter.setPen(pen);
+        m_color = pen.color();
+        m_columnsAsRects = pen.style() == Qt::SolidLine && pen.width() == 1 && m_color.alpha() == 255;
+    }
+
+    void add(const QLine& line)
+    {
+        if (m_columnsAsRects && line.x1() == line.x2() && line.y1() != line.y2())
+            m_columns.push_back(Column{line.x1(), std::min(line.y1(), line.y2()), std::max(line.y1(), line.y2())});
+        else
+            m_painter.drawLine(line);
+    }
+
+    void flush()
+    {
+        std::sort(m_columns.begin(), m_columns.end());
+        for (std::size_t i = 0; i < m_columns.size();) {
+            const Column& first = m_columns[i];
+            std::size_t j = i + 1;
+            while (j < m_columns.size() && m_columns[j].top == first.top && m_columns[j].bottom == first.bottom
+                   && m_columns[j].x <= m_columns[j - 1].x + 1)
+                ++j;
+            const int right = m_columns[j - 1].x;
+            m_painter.fillRect(QRect(QPoint(first.x, first.top), QPoint(right, first.bottom)), m_color);
+            i = j;
+        }
+        m_columns.clear();
+    }
+
+private:
+    struct Column {
+        int x, top, bottom;
+        bool operator<(const Column& o) const
+        {
+            return std::tie(top, bottom, x) < std::tie(o.top, o.bottom, o.x);
+        }
+    };
+    QPainter& m_painter;
+    QColor m_color;
+    bool m_columnsAsRects = false;
+    std::vector<Column> m_columns;
+};
 
 }  // namespace
 
@@ -220,21 +336,29 @@ void renderDisplayList(QPainter& painter, const TDisplayList& list, const TChart
     const QRect clip(QPoint(int(std::floor(g.plot.left() * dpr)), int(std::floor(g.plot.top() * dpr))),
                      QPoint(int(std::ceil((g.plot.right() + 1) * dpr)) - 1,
                             int(std::ceil((g.plot.bottom() + 1) * dpr)) - 1));
-    const std::vector<DrawOp> ops = planLines(list, g, dpr, clip, mode);
+    const bool reference = mode == TRenderMode::EveryItem;
+    const std::vector<DrawOp> ops = reference ? everyLine(list, g, dpr, clip) : planLines(list, g, dpr, clip, palette);
 
     painter.save();
     painter.setClipRect(clip);
     painter.setRenderHint(QPainter::Antialiasing, false);
+    LineBatch batch(painter);
     for (const DrawOp& op : ops) {
         if (op.penChange) {
             const auto color = TColor(op.attributes >> 32);
             const auto style = Qt::PenStyle((op.attributes >> 16) & 0xFF);
-            const int width = std::max(1, int(std::lround(double((op.attributes >> 24) & 0xFF) * dpr)));
-            painter.setPen(QPen(toQColor(color, palette), width, style));
-        } else {
+            const QPen pen(toQColor(color, palette), reachOf(op.attributes, dpr), style);
+            if (reference)
+                painter.setPen(pen);
+            else
+                batch.setPen(pen);
+        } else if (reference) {
             painter.drawLine(op.line);
+        } else {
+            batch.add(op.line);
         }
     }
+    batch.flush();
     painter.restore();
 }
 
