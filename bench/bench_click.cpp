@@ -141,22 +141,26 @@ void BM_Click(benchmark::State& state)
 // The parts of a click on their own.
 void BM_SweepIntoChart(benchmark::State& state)
 {
+    const bool all = state.range(0) != 0;
     TXYChart& chart = lengthChart();
     for (auto _ : state) {
         chart.ClearGraf();
         for (const BandRow& row : BandTable)
-            BeregnLengder(row.startf, row.stopf, chart);
+            if (ticked(row, all))
+                BeregnLengder(row.startf, row.stopf, chart);
         benchmark::DoNotOptimize(chart.displayList().size());
     }
 }
 
 void BM_PaintChart(benchmark::State& state)
 {
+    const bool all = state.range(0) != 0;
     TXYChart& chart = lengthChart();
     chart.ClearGraf();
     chart.setDataColor(255);
     for (const BandRow& row : BandTable)
-        BeregnLengder(row.startf, row.stopf, chart);
+        if (ticked(row, all))
+            BeregnLengder(row.startf, row.stopf, chart);
     chart.ShowGraf();
     QImage image(Width, Height, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
@@ -177,12 +181,14 @@ void BM_BareSweep(benchmark::State& state)
 
 void BM_RenderList(benchmark::State& state)
 {
-    const auto mode = state.range(0) ? TRenderMode::EveryItem : TRenderMode::Deduplicated;
+    const bool all = state.range(0) != 0;
+    const auto mode = state.range(1) ? TRenderMode::EveryItem : TRenderMode::Deduplicated;
     TXYChart& chart = lengthChart();
     chart.ClearGraf();
     chart.setDataColor(255);
     for (const BandRow& row : BandTable)
-        BeregnLengder(row.startf, row.stopf, chart);
+        if (ticked(row, all))
+            BeregnLengder(row.startf, row.stopf, chart);
     QImage image(Width, Height, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         image.fill(Qt::transparent);
@@ -198,10 +204,10 @@ void BM_RenderList(benchmark::State& state)
 BENCHMARK(BM_Floor)->ArgName("all")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Naive)->ArgName("all")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Click)->ArgName("all")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaintChart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintChart)->ArgName("all")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareSweep)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SweepIntoChart)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RenderList)->ArgName("every_item")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SweepIntoChart)->ArgName("all")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderList)->ArgNames({"all", "every_item"})->Args({1, 0})->Args({0, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

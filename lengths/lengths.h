@@ -49,7 +49,7 @@ inline constexpr long double LengthStep = 0.01L;
 // halves of the vector registers in use. Until they are cleared, some processors give every SSE
 // instruction a dependency on them, and the sweep, which converts each length to a double with SSE,
 // ran at about half speed after a paint. Clearing them costs one instruction.
-inline void ClearUpperVectorState()
+inline void clearUpperVectorState()
 {
 #if defined(__AVX__)
     __builtin_ia32_vzeroupper();
@@ -76,7 +76,7 @@ template <typename Sink>
 #endif
 void SweepMultiple(long double c, long double startf, long double stopf, Sink& sink)
 {
-    ClearUpperVectorState();
+    clearUpperVectorState();
     long double lengde = c / startf;
     const long double stop = c / stopf;
     do {

@@ -325,6 +325,32 @@ void TestXYChart::fastRenderingMatchesAtTheEdges()
     line(80, 0, 80, 0.6);     // overlapping in one column
     line(80, 0.4, 80, 1);
     line(10, 0, 12, 1);       // slanted
+
+    // Runs of strokes, which the fast rendering takes whole while every stroke is within a device
+    // pixel of the one before, with the same pen and the same two y values.
+    const auto run = [&](double from, double to, double step, double y1, double y2) {
+        for (double x = from; step > 0 ? x <= to : x >= to; x += step)
+            line(x, y1, x, y2);
+    };
+    run(-1, 101, 0.05, 0, 0.1);      // through both side borders, half a pixel apart at ratio 2
+    run(85, 88, 0.11, 0.2, 1);       // just within a pixel at ratio 1, beyond it at 2
+    run(88.5, 92, 0.12, 0.2, 1);     // just beyond a pixel: gaps
+    run(33, 31, -0.03, 1, 0.2);      // downwards, and from the right
+    run(44, 45, 0.05, 0.3, 0.3);     // no length
+    run(46, 47, 0.05, 0.5, 3);       // out through the top
+    for (double x : {35.0, 35.05, 35.02, 35.08, 35.01, 36.5, 36.45})
+        line(x, 0.2, x, 1);          // back and forth, then a jump
+    for (double x : {55.0, 55.05, qQNaN(), 55.1, 55.15, qInf(), 55.2})
+        line(x, 0.2, x, 1);          // interrupted by points that are not finite
+    run(57, 58, 0.05, 0.2, 1);
+    run(58.05, 59, 0.05, 0.2, 0.9);  // the same x steps with another top
+    run(59.05, 60, 0.05, 0.3, 0.9);  // and another bottom
+    chart.setDataColor(translucent ? clBtnFace : 0x00FF00);
+    run(60.05, 61, 0.05, 0.3, 0.9);  // another pen
+    chart.setDataColor(translucent ? clWindowText : 255);
+    run(61.05, 62, 0.05, 0.3, 0.9);
+    line(62.05, 0.3, 66, 0.9);       // a slanted line among strokes
+    run(62.15, 63, 0.05, 0.3, 0.9);
     const QImage fast = render(chart, dpr, TRenderMode::Deduplicated);
     QVERIFY(fast != render(TXYChart(), dpr, TRenderMode::EveryItem));
     QCOMPARE(fast, render(chart, dpr, TRenderMode::EveryItem));

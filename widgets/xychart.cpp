@@ -8,7 +8,6 @@
 #include <cmath>
 #include <limits>
 #include <tuple>
-#include <unordered_set>
 
 TShiftState shiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
 {
@@ -121,9 +120,15 @@ struct LineHash {
 
 // A line to draw, or (with penChange) the attributes that the lines after it take.
 struct DrawOp {
+    enum Kind : std::uint8_t {
+        Line,     // draw line
+        Pen,      // the lines after it take attributes
+        Columns,  // vertical lines of a one-pixel pen in every column from line.x1() to line.x2(),
+                  // each from line.y1() to line.y2()
+    };
     QLine line;
     std::uint64_t attributes;
-    bool penChange;
+    Kind kind;
 };
 
 std::uint64_t attributesOf(const TDisplayItem& item)
@@ -185,88 +190,218 @@ std::vector<DrawOp> everyLine(const TDisplayList& list, const TChartGeometry& g,
         if (!penSet || attributes != penAttributes) {
             penSet = true;
             penAttributes = attributes;
-            ops.push_back(DrawOp{QLine(), attributes, true});
+            ops.push_back(DrawOp{QLine(), attributes, DrawOp::Pen});
         }
         const QLine line(from, current);
         if (!lineIsOffClip(line, clip, reachOf(attributes, dpr)))
-            ops.push_back(DrawOp{line, attributes, false});
+            ops.push_back(DrawOp{line, attributes, DrawOp::Line});
     }
     return ops;
 }
 
-// Walks the list once, mapping points to device pixels, and returns what must be drawn, each line
-// once. No painting happens inside the walk, so it stays a tight loop over the items.
-std::vector<DrawOp> planLines(const TDisplayList& list, const TChartGeometry& g, double dpr, QRect clip,
-                              const QPalette& palette)
-{
-    std::vector<DrawOp> ops;
-    const FastAxis axisX(g.x, dpr), axisY(g.y, dpr);
-    AxisMemo<1> memoX;
-    AxisMemo<2> memoY;
-    QPoint current;  // the current point in device pixels
-    bool currentValid = true;
-    std::uint64_t penAttributes = 0;
-    bool penSet = false;
-    int reach = 1;  // how far past its endpoints a line's pixels can lie
+// Lines already drawn with the current pen, remembered in a small table indexed by a hash of the
+// line. A line that finds itself there is skipped; one that lands on another's slot makes that one
+// forgotten, which at worst draws it twice. Nothing here allocates while the list is walked, and
+// forgetting them all (on a pen change) is one increment.
+class DrawnLines {
+public:
+    DrawnLines() : m_slots(Size) {}
 
-    // Lines already drawn with the current pen. Drawing one again with the same opaque pen would
-    // set the same pixels to the same colour, so it is skipped; a pen change forgets them, since
-    // another colour may have been drawn over them since. Most repeats come straight after each
-    // other and are caught by comparing with the last line alone. A translucent pen (a desktop
-    // colour may be one) darkens a pixel further with every line, so it skips nothing.
-    std::unordered_set<QLine, LineHash> drawn;
-    QLine last;
-    bool haveLast = false;
-    bool opaque = true;
+    // Whether the line was not remembered; it is from now on.
+    bool insert(const QLine& line)
+    {
+        Slot& slot = m_slots[LineHash()(line) & (Size - 1)];
+        if (slot.generation == m_generation && slot.line == line)
+            return false;
+        slot = Slot{line, m_generation};
+        return true;
+    }
+    void clear() { ++m_generation; }
 
-    // Where the current point lies in the world, for the line that a span may start with.
-    double currentX = 0;
+private:
+    static constexpr std::size_t Size = 2048;
+    struct Slot {
+        QLine line;
+        std::uint32_t generation = 0;  // slots of an older generation are empty
+    };
+    std::vector<Slot> m_slots;
+    std::uint32_t m_generation = 1;
+};
 
-    list.forEachSpan([&](const TDisplayItem* item, const TDisplayItem* end, const TSpanBounds& bounds) {
-        // Many spans hold only lines beyond the plotting area (the long multiples of the low bands):
-        // a quick look at their extent saves mapping every point of them.
-        if (spanIsOffClip(item, bounds, currentValid ? currentX : qQNaN(), g, dpr, clip)) {
-            const TDisplayItem& lastItem = *(end - 1);
-            currentX = lastItem.x;
-            int px = 0, py = 0;
-            currentValid = memoX.map(lastItem.x, axisX, px) && memoY.map(lastItem.y, axisY, py);
-            current = QPoint(px, py);
-            return;
-        }
+// Walks the list once, mapping points to device pixels, and collects what must be drawn, each line
+// once. No painting happens inside the walk, and the state that every item touches is held in
+// locals while a span is walked, so the loop stays tight.
+class LinePlanner {
+public:
+    LinePlanner(const TChartGeometry& g, double dpr, const QRect& clip, const QPalette& palette)
+        : m_g(g), m_dpr(dpr), m_clip(clip), m_palette(palette), m_axisX(g.x, dpr), m_axisY(g.y, dpr)
+    {
+    }
+
+    std::vector<DrawOp> plan(const TDisplayList& list)
+    {
+        list.forEachSpan([this](const TDisplayItem* item, const TDisplayItem* end, const TSpanBounds& bounds) {
+            // Many spans hold only lines beyond the plotting area (the long multiples of the low
+            // bands): a quick look at their extent saves mapping every point of them.
+            if (spanIsOffClip(item, bounds, m_currentValid ? m_currentX : qQNaN(), m_g, m_dpr, m_clip))
+                skip(*(end - 1));
+            else
+                walk(item, end);
+        });
+        return std::move(m_ops);
+    }
+
+private:
+    // The current point moves to the last item of a span whose lines all miss the clip.
+    void skip(const TDisplayItem& last)
+    {
+        m_currentX = last.x;
+        int px = 0, py = 0;
+        m_currentValid = m_memoX.map(last.x, m_axisX, px) && m_memoY.map(last.y, m_axisY, py);
+        m_current = QPoint(px, py);
+    }
+
+    void walk(const TDisplayItem* item, const TDisplayItem* end)
+    {
+        QPoint current = m_current;
+        bool currentValid = m_currentValid;
+        QLine last = m_last;
+        bool haveLast = m_haveLast;
         for (; item != end; ++item) {
+            if (m_columnPen && item->kind() == TItemKind::Move) {
+                if (const TDisplayItem* after = strokeRun(item, end)) {
+                    const TDisplayItem& top = *(after - 1);
+                    int pxLast = 0, pyA = 0, pyB = 0;
+                    m_memoX.map(top.x, m_axisX, pxLast);
+                    m_memoY.map(item->y, m_axisY, pyA);
+                    m_memoY.map(top.y, m_axisY, pyB);
+                    current = QPoint(pxLast, pyB);
+                    currentValid = true;
+                    last = QLine(pxLast, pyA, pxLast, pyB);
+                    haveLast = true;
+                    item = after - 1;
+                    continue;
+                }
+            }
             const QPoint from = current;
             const bool fromValid = currentValid;
             int px = 0, py = 0;
-            currentValid = memoX.map(item->x, axisX, px) && memoY.map(item->y, axisY, py);
+            currentValid = m_memoX.map(item->x, m_axisX, px) && m_memoY.map(item->y, m_axisY, py);
             if (!currentValid)
                 continue;
             current = QPoint(px, py);
             if (item->kind() != TItemKind::Line || !fromValid)
                 continue;
-
-            const std::uint64_t attributes = attributesOf(*item);
-            if (!penSet || attributes != penAttributes) {
-                penSet = true;
-                penAttributes = attributes;
-                reach = reachOf(attributes, dpr);
-                ops.push_back(DrawOp{QLine(), attributes, true});
-                drawn.clear();
+            if (!m_penSet || item->color != m_penColor || (item->attributes & 0xFFFF0000u) != m_penStyleWidth) {
+                penChange(*item);
                 haveLast = false;
-                opaque = toQColor(TColor(attributes >> 32), palette).alpha() == 255;
             }
             const QLine line(from, current);
             if (haveLast && line == last)
                 continue;
             last = line;
-            haveLast = opaque;
-            if (lineIsOffClip(line, clip, reach) || (opaque && !drawn.insert(line).second))
+            haveLast = m_opaque;
+            if (lineIsOffClip(line, m_clip, m_reach) || (m_opaque && !m_drawn.insert(line)))
                 continue;
-            ops.push_back(DrawOp{line, attributes, false});
+            m_ops.push_back(DrawOp{line, m_penAttributes, DrawOp::Line});
         }
-        currentX = (end - 1)->x;
-    });
-    return ops;
-}
+        m_current = current;
+        m_currentValid = currentValid;
+        m_last = last;
+        m_haveLast = haveLast;
+        m_currentX = (end - 1)->x;
+    }
+
+    void penChange(const TDisplayItem& item)
+    {
+        m_penSet = true;
+        m_penColor = item.color;
+        m_penStyleWidth = item.attributes & 0xFFFF0000u;
+        m_penAttributes = attributesOf(item);
+        m_reach = reachOf(m_penAttributes, m_dpr);
+        m_ops.push_back(DrawOp{QLine(), m_penAttributes, DrawOp::Pen});
+        m_drawn.clear();
+        // A translucent pen (a desktop colour may be one) darkens a pixel further with every line,
+        // so it skips no repeat.
+        m_opaque = toQColor(item.color, m_palette).alpha() == 255;
+        m_columnPen = m_opaque && m_reach == 1 && Qt::PenStyle((m_penAttributes >> 16) & 0xFF) == Qt::SolidLine;
+    }
+
+    // Strokes: a move and then a line up or down to another y at the same x, over and over, with
+    // one pair of y values and the current pen, each x within a device pixel of the one before.
+    // Their lines cover every column between the least and the greatest x, since the mapping to
+    // pixels is monotonic and two positions at most a pixel apart round to columns at most one
+    // apart; with an opaque solid pen one pixel wide, drawing them in any order gives the same
+    // picture. So the run becomes one op, and only its ends are mapped to pixels. Returns the item
+    // after the run, or null when fewer than two strokes start here.
+    const TDisplayItem* strokeRun(const TDisplayItem* move, const TDisplayItem* end)
+    {
+        if (end - move < 4)
+            return nullptr;
+        const TDisplayItem& line = move[1];
+        const double yA = move->y, yB = line.y;
+        if (line.kind() != TItemKind::Line || line.color != m_penColor
+            || (line.attributes & 0xFFFF0000u) != m_penStyleWidth || line.x != move->x
+            || !std::isfinite(move->x) || !std::isfinite(yA) || !std::isfinite(yB))
+            return nullptr;
+        const std::uint32_t moveAttributes = move->attributes, lineAttributes = line.attributes;
+        double lo = move->x, hi = move->x, previous = move->x;
+        const TDisplayItem* p = move + 2;
+        for (; end - p >= 2; p += 2) {
+            const double x = p->x;
+            // Written so that a NaN or an infinity fails the step test.
+            if (!(std::abs(x - previous) <= m_maxStep) || p->attributes != moveAttributes || p->y != yA
+                || p[1].attributes != lineAttributes || p[1].color != line.color || p[1].x != x || p[1].y != yB)
+                break;
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
+            previous = x;
+        }
+        if (p - move < 4)
+            return nullptr;
+        int left = 0, right = 0, pyA = 0, pyB = 0;
+        m_memoX.map(lo, m_axisX, left);
+        m_memoX.map(hi, m_axisX, right);
+        m_memoY.map(yA, m_axisY, pyA);
+        m_memoY.map(yB, m_axisY, pyB);
+        if (pyA == pyB)
+            return nullptr;  // points, not lines: left to the line drawing
+        m_ops.push_back(DrawOp{QLine(left, pyA, right, pyB), m_penAttributes, DrawOp::Columns});
+        return p;
+    }
+
+    const TChartGeometry& m_g;
+    double m_dpr;
+    QRect m_clip;
+    const QPalette& m_palette;
+    FastAxis m_axisX, m_axisY;
+    AxisMemo<1> m_memoX;
+    AxisMemo<2> m_memoY;
+    std::vector<DrawOp> m_ops;
+
+    QPoint m_current;  // the current point in device pixels
+    bool m_currentValid = true;
+    double m_currentX = 0;  // and in the world, for the line that a span may start with
+
+    bool m_penSet = false;
+    TColor m_penColor = 0;
+    std::uint32_t m_penStyleWidth = 0;
+    std::uint64_t m_penAttributes = 0;
+    int m_reach = 1;  // how far past its endpoints a line's pixels can lie
+    bool m_opaque = true;
+    bool m_columnPen = false;  // opaque, solid and one device pixel wide
+    // The greatest world step between strokes that keeps them within a device pixel, with room to
+    // spare for the rounding of the mapping.
+    double m_maxStep = 0.999 / std::abs(m_g.x.scale() * m_dpr);
+
+    // Drawing a line again with the same opaque pen would set the same pixels to the same colour,
+    // so a repeat is skipped; a pen change forgets the lines drawn, since another colour may have
+    // been drawn over them since. Most repeats come straight after each other and are caught by
+    // comparing with the last line alone.
+    DrawnLines m_drawn;
+    QLine m_last;
+    bool m_haveLast = false;
+};
 
 }  // namespace
 
@@ -279,7 +414,7 @@ namespace {
 // paint engine one line at a time, which costs it per pixel; other lines and pens go to it as lines.
 class LineBatch {
 public:
-    explicit LineBatch(QPainter& painter) : m_painter(painter) {}
+    LineBatch(QPainter& painter, const QRect& clip) : m_painter(painter), m_clip(clip) {}
 
     void setPen(const QPen& pen)
     {
@@ -292,9 +427,23 @@ public:
     void add(const QLine& line)
     {
         if (m_columnsAsRects && line.x1() == line.x2() && line.y1() != line.y2())
-            m_columns.push_back(Column{line.x1(), std::min(line.y1(), line.y2()), std::max(line.y1(), line.y2())});
+            addColumns(line);
         else
             m_painter.drawLine(line);
+    }
+
+    // Vertical lines from line.y1() to line.y2() in every column from line.x1() to line.x2().
+    void addColumns(const QLine& line)
+    {
+        if (m_columnsAsRects) {
+            m_columns.push_back(Column{std::min(line.x1(), line.x2()), std::max(line.x1(), line.x2()),
+                                       std::min(line.y1(), line.y2()), std::max(line.y1(), line.y2())});
+            return;
+        }
+        // Any other pen takes them one by one; columns beyond the clip would draw nothing.
+        const int last = std::min(std::max(line.x1(), line.x2()), m_clip.right() + 1);
+        for (int x = std::max(std::min(line.x1(), line.x2()), m_clip.left() - 1); x <= last; ++x)
+            m_painter.drawLine(x, line.y1(), x, line.y2());
     }
 
     void flush()
@@ -302,12 +451,13 @@ public:
         std::sort(m_columns.begin(), m_columns.end());
         for (std::size_t i = 0; i < m_columns.size();) {
             const Column& first = m_columns[i];
+            int right = first.right;
             std::size_t j = i + 1;
-            while (j < m_columns.size() && m_columns[j].top == first.top && m_columns[j].bottom == first.bottom
-                   && m_columns[j].x <= m_columns[j - 1].x + 1)
-                ++j;
-            const int right = m_columns[j - 1].x;
-            m_painter.fillRect(QRect(QPoint(first.x, first.top), QPoint(right, first.bottom)), m_color);
+            for (; j < m_columns.size() && m_columns[j].top == first.top && m_columns[j].bottom == first.bottom
+                   && m_columns[j].left <= right + 1;
+                 ++j)
+                right = std::max(right, m_columns[j].right);
+            m_painter.fillRect(QRect(QPoint(first.left, first.top), QPoint(right, first.bottom)), m_color);
             i = j;
         }
         m_columns.clear();
@@ -315,13 +465,14 @@ public:
 
 private:
     struct Column {
-        int x, top, bottom;
+        int left, right, top, bottom;
         bool operator<(const Column& o) const
         {
-            return std::tie(top, bottom, x) < std::tie(o.top, o.bottom, o.x);
+            return std::tie(top, bottom, left) < std::tie(o.top, o.bottom, o.left);
         }
     };
     QPainter& m_painter;
+    QRect m_clip;
     QColor m_color;
     bool m_columnsAsRects = false;
     std::vector<Column> m_columns;
@@ -337,14 +488,16 @@ void renderDisplayList(QPainter& painter, const TDisplayList& list, const TChart
                      QPoint(int(std::ceil((g.plot.right() + 1) * dpr)) - 1,
                             int(std::ceil((g.plot.bottom() + 1) * dpr)) - 1));
     const bool reference = mode == TRenderMode::EveryItem;
-    const std::vector<DrawOp> ops = reference ? everyLine(list, g, dpr, clip) : planLines(list, g, dpr, clip, palette);
+    const std::vector<DrawOp> ops = reference ? everyLine(list, g, dpr, clip) : LinePlanner(g, dpr, clip, palette).plan(list);
 
     painter.save();
     painter.setClipRect(clip);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    LineBatch batch(painter);
+    LineBatch batch(painter, clip);
     for (const DrawOp& op : ops) {
-        if (op.penChange) {
+        if (op.kind == DrawOp::Columns) {
+            batch.addColumns(op.line);
+        } else if (op.kind == DrawOp::Pen) {
             const auto color = TColor(op.attributes >> 32);
             const auto style = Qt::PenStyle((op.attributes >> 16) & 0xFF);
             const QPen pen(toQColor(color, palette), reachOf(op.attributes, dpr), style);
