@@ -192,9 +192,9 @@ void TestChartScale::spanBoundsFindExtremesAnywhere()
     // skip a stretch that reaches into its picture.
     for (int n = 1; n <= 11; ++n) {
         for (int at = 0; at < n; ++at) {
-            std::vector<TDisplayItem> items;
+            std::vector<TDisplayItem> items(std::size_t(n), TDisplayItem::make(50, 0, 0, TItemKind::Line, 1, 1, 1));
             for (int i = 0; i < n; ++i)
-                items.push_back(TDisplayItem::make(50 + i % 3, 0, 0, TItemKind::Line, 1, 1, 1));
+                items[std::size_t(i)].x = 50 + i % 3;
             items[std::size_t(at)].x = -7;
             if (n > 1)
                 items[std::size_t((at + 1) % n)].x = 99;

@@ -345,7 +345,9 @@ private:
             || !std::isfinite(move->x) || !std::isfinite(yA) || !std::isfinite(yB))
             return nullptr;
         const std::uint32_t moveAttributes = move->attributes, lineAttributes = line.attributes;
-        double lo = move->x, hi = move->x, previous = move->x;
+        double previous = move->x;
+        double lo = previous;
+        double hi = previous;
         const TDisplayItem* p = move + 2;
         for (; end - p >= 2; p += 2) {
             const double x = p->x;
