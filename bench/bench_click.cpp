@@ -169,6 +169,27 @@ void BM_PaintChart(benchmark::State& state)
     }
 }
 
+// A recalculation's list: kept blocks refilled (what ClearGraf does) against blocks given back and
+// allocated again.
+void BM_RefillList(benchmark::State& state)
+{
+    const bool release = state.range(0) != 0;
+    struct ListSink {
+        TDisplayList list;
+        void MoveTo(double x, double y) { list.append(TDisplayItem::make(x, y, 255, TItemKind::Move, 1, 1, 1)); }
+        void DrawTo(double x, double y) { list.append(TDisplayItem::make(x, y, 255, TItemKind::Line, 1, 1, 1)); }
+    } sink;
+    for (auto _ : state) {
+        if (release)
+            sink.list.release();
+        else
+            sink.list.clear();
+        for (const BandRow& row : BandTable)
+            BeregnLengder(row.startf, row.stopf, sink);
+        benchmark::DoNotOptimize(sink.list.size());
+    }
+}
+
 void BM_BareSweep(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -205,6 +226,7 @@ BENCHMARK(BM_Floor)->ArgName("all")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_Naive)->ArgName("all")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Click)->ArgName("all")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintChart)->ArgName("all")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefillList)->ArgName("release")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareSweep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SweepIntoChart)->ArgName("all")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderList)->ArgNames({"all", "every_item"})->Args({1, 0})->Args({0, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);

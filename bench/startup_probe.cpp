@@ -1,11 +1,15 @@
-// Starts like longwire and quits at the first paint of its window: LONGWIRE_PROBE=window builds
-// the real main window, LONGWIRE_PROBE=bare a plain Qt window of the same size. bench_startup runs
-// both, so that the program's own start-up cost shows as a ratio.
+// Starts like longwire and ends as soon as its window has been painted once: LONGWIRE_PROBE=window
+// builds the real main window, LONGWIRE_PROBE=bare a plain Qt window of the same size. bench_startup
+// runs both, so that the program's own start-up cost shows as a ratio. The process ends with _exit,
+// without tearing anything down: tear-down is not start-up, and Qt's does uneven work (ending the
+// font configuration loads it first if nothing used it, as in the bare window).
 #include "fonts.h"
 #include "u_frmMain.h"
 
 #include <QApplication>
 #include <QEvent>
+
+#include <unistd.h>
 
 namespace {
 
@@ -13,8 +17,9 @@ class QuitOnPaint : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
+        // Queued, so it runs once the whole window has been painted and flushed.
         if (e->type() == QEvent::Paint && watched->isWidgetType())
-            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(qApp, [] { _exit(0); }, Qt::QueuedConnection);
         return false;
     }
 };

@@ -236,7 +236,9 @@ private:
             ++m_block;
         }
         if (m_block == m_blocks.size())
-            m_blocks.push_back(Block{std::make_unique<TDisplayItem[]>(std::size_t(m_allocSize)),
+            // Left uninitialised (no make_unique, which zeroes): every item is written before it
+            // is read, and zeroing a new list would cost as much again as filling it.
+            m_blocks.push_back(Block{std::unique_ptr<TDisplayItem[]>(new TDisplayItem[std::size_t(m_allocSize)]),
                                      std::size_t(m_allocSize), {}});
         m_next = m_blocks[m_block].items.get();
         m_end = m_next + m_blocks[m_block].capacity;
