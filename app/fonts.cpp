@@ -4,6 +4,23 @@
 #include <QFontDatabase>
 #include <QString>
 
+#include <system_error>
+
+#if defined(LONGWIRE_HAVE_FONTCONFIG)
+#include <fontconfig/fontconfig.h>
+#endif
+
+FontConfigPreload::FontConfigPreload()
+{
+#if defined(LONGWIRE_HAVE_FONTCONFIG)
+    try {
+        m_thread = std::thread([] { FcInit(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: Qt loads the configuration itself when it needs it first.
+    }
+#endif
+}
+
 bool ensureTahoma()
 {
     const QString family = QStringLiteral("Tahoma");

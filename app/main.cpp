@@ -61,6 +61,7 @@ int main(int argc, char** argv)
     }
 #endif
 
+    FontConfigPreload fontConfig;
     qtHandler = qInstallMessageHandler(startupHandler);
     QApplication app(argc, argv);
     qInstallMessageHandler(qtHandler);
@@ -80,6 +81,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(LONGWIRE_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(LONGWIRE_APP_ID));
     QApplication::setWindowIcon(mainIcon());
+    fontConfig.wait();
     ensureTahoma();
 
     TfrmMain frmMain;

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QEvent>
 
+#include <optional>
+
 #include <unistd.h>
 
 namespace {
@@ -28,10 +30,15 @@ protected:
 
 int main(int argc, char** argv)
 {
+    const bool longwire = qgetenv("LONGWIRE_PROBE") == "window";
+    std::optional<FontConfigPreload> fontConfig;  // as longwire's main() does
+    if (longwire)
+        fontConfig.emplace();
     QApplication app(argc, argv);
     QuitOnPaint quit;
     std::unique_ptr<QWidget> window;
-    if (qgetenv("LONGWIRE_PROBE") == "window") {
+    if (longwire) {
+        fontConfig->wait();
         ensureTahoma();
         window = std::make_unique<TfrmMain>();
     } else {
