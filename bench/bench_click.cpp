@@ -20,6 +20,15 @@ constexpr int Width = 905, Height = 81, PlotLeft = 5, PlotRight = 900, PlotTop =
 
 bool ticked(const BandRow& row, bool allBands) { return allBands || row.tickedAtStart; }
 
+// The strokes of the ticked bands (all eleven, or those ticked at start) into a sink.
+template <typename Sink>
+void sweepBands(bool allBands, Sink& sink)
+{
+    for (const BandRow& row : BandTable)
+        if (ticked(row, allBands))
+            BeregnLengder(row.startf, row.stopf, sink);
+}
+
 int columnOf(double x)
 {
     // Lengths are never negative, so adding a half and truncating rounds half up, at no cost.
@@ -49,9 +58,7 @@ void BM_Floor(benchmark::State& state)
         }
     };
     Columns columns;
-    for (const BandRow& row : BandTable)
-        if (ticked(row, all))
-            BeregnLengder(row.startf, row.stopf, columns);
+    sweepBands(all, columns);
     std::vector<int> hitColumns;
     for (int c = PlotLeft; c <= PlotRight; ++c)
         if (columns.hit[std::size_t(c)])
@@ -60,9 +67,7 @@ void BM_Floor(benchmark::State& state)
     QImage image(Width, Height, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         Counter counter;
-        for (const BandRow& row : BandTable)
-            if (ticked(row, all))
-                BeregnLengder(row.startf, row.stopf, counter);
+        sweepBands(all, counter);
         benchmark::DoNotOptimize(counter.strokes);
         image.fill(Qt::white);
         uchar* bits = image.bits();
@@ -97,9 +102,7 @@ void BM_Naive(benchmark::State& state)
         painter.setClipRect(QRect(QPoint(PlotLeft, PlotTop), QPoint(PlotRight, PlotBottom)));
         painter.setPen(QPen(Qt::red, 1));
         Lines lines{&painter};
-        for (const BandRow& row : BandTable)
-            if (ticked(row, all))
-                BeregnLengder(row.startf, row.stopf, lines);
+        sweepBands(all, lines);
         painter.end();
         benchmark::DoNotOptimize(image.constBits());
     }
@@ -118,6 +121,14 @@ TXYChart& lengthChart()
     return chart;
 }
 
+// What a recalculation does to the chart, up to ShowGraf.
+void recalculate(TXYChart& chart, bool allBands)
+{
+    chart.ClearGraf();
+    chart.setDataColor(255);
+    sweepBands(allBands, chart);
+}
+
 // A click: the recalculation into the real chart and one complete paint of it.
 void BM_Click(benchmark::State& state)
 {
@@ -125,11 +136,7 @@ void BM_Click(benchmark::State& state)
     TXYChart& chart = lengthChart();
     QImage image(Width, Height, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        chart.ClearGraf();
-        chart.setDataColor(255);
-        for (const BandRow& row : BandTable)
-            if (ticked(row, all))
-                BeregnLengder(row.startf, row.stopf, chart);
+        recalculate(chart, all);
         chart.ShowGraf();
         chart.render(&image);
         benchmark::DoNotOptimize(image.constBits());
@@ -145,9 +152,7 @@ void BM_SweepIntoChart(benchmark::State& state)
     TXYChart& chart = lengthChart();
     for (auto _ : state) {
         chart.ClearGraf();
-        for (const BandRow& row : BandTable)
-            if (ticked(row, all))
-                BeregnLengder(row.startf, row.stopf, chart);
+        sweepBands(all, chart);
         benchmark::DoNotOptimize(chart.displayList().size());
     }
 }
@@ -156,11 +161,7 @@ void BM_PaintChart(benchmark::State& state)
 {
     const bool all = state.range(0) != 0;
     TXYChart& chart = lengthChart();
-    chart.ClearGraf();
-    chart.setDataColor(255);
-    for (const BandRow& row : BandTable)
-        if (ticked(row, all))
-            BeregnLengder(row.startf, row.stopf, chart);
+    recalculate(chart, all);
     chart.ShowGraf();
     QImage image(Width, Height, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
@@ -184,8 +185,7 @@ void BM_RefillList(benchmark::State& state)
             sink.list.release();
         else
             sink.list.clear();
-        for (const BandRow& row : BandTable)
-            BeregnLengder(row.startf, row.stopf, sink);
+        sweepBands(true, sink);
         benchmark::DoNotOptimize(sink.list.size());
     }
 }
@@ -194,8 +194,7 @@ void BM_BareSweep(benchmark::State& state)
 {
     for (auto _ : state) {
         Counter counter;
-        for (const BandRow& row : BandTable)
-            BeregnLengder(row.startf, row.stopf, counter);
+        sweepBands(true, counter);
         benchmark::DoNotOptimize(counter.strokes);
     }
 }
@@ -205,11 +204,7 @@ void BM_RenderList(benchmark::State& state)
     const bool all = state.range(0) != 0;
     const auto mode = state.range(1) ? TRenderMode::EveryItem : TRenderMode::Deduplicated;
     TXYChart& chart = lengthChart();
-    chart.ClearGraf();
-    chart.setDataColor(255);
-    for (const BandRow& row : BandTable)
-        if (ticked(row, all))
-            BeregnLengder(row.startf, row.stopf, chart);
+    recalculate(chart, all);
     QImage image(Width, Height, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         image.fill(Qt::transparent);
@@ -220,6 +215,19 @@ void BM_RenderList(benchmark::State& state)
     }
 }
 
+// Walking every item of a full list in order, for comparison with rendering it.
+void BM_IterateList(benchmark::State& state)
+{
+    TXYChart& chart = lengthChart();
+    chart.ClearGraf();
+    sweepBands(true, chart);
+    for (auto _ : state) {
+        double sum = 0;
+        for (const TDisplayItem& item : chart.displayList())
+            sum += item.x;
+        benchmark::DoNotOptimize(sum);
+    }
+}
 }  // namespace
 
 BENCHMARK(BM_Floor)->ArgName("all")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
@@ -229,6 +237,7 @@ BENCHMARK(BM_PaintChart)->ArgName("all")->Arg(1)->Arg(0)->Unit(benchmark::kMilli
 BENCHMARK(BM_RefillList)->ArgName("release")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareSweep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SweepIntoChart)->ArgName("all")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IterateList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderList)->ArgNames({"all", "every_item"})->Args({1, 0})->Args({0, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
@@ -242,19 +251,3 @@ int main(int argc, char** argv)
     return 0;
 }
 
-namespace {
-void BM_IterateList(benchmark::State& state)
-{
-    TXYChart& chart = lengthChart();
-    chart.ClearGraf();
-    for (const BandRow& row : BandTable)
-        BeregnLengder(row.startf, row.stopf, chart);
-    for (auto _ : state) {
-        double sum = 0;
-        for (const TDisplayItem& item : chart.displayList())
-            sum += item.x;
-        benchmark::DoNotOptimize(sum);
-    }
-}
-}  // namespace
-BENCHMARK(BM_IterateList)->Unit(benchmark::kMillisecond);
