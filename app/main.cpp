@@ -74,6 +74,7 @@ int main(int argc, char** argv)
     if (args.size() > 1) {
         std::fprintf(stderr, "longwire: unknown argument \"%s\". The program takes no arguments: start it as longwire\n",
                      qPrintable(args.at(1)));
+        fontConfig.wait();  // before the application, whose end gives the configuration back, is destroyed
         return 2;
     }
 
