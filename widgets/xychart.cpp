@@ -141,6 +141,20 @@ int reachOf(std::uint64_t attributes, double dpr)
     return std::max(1, int(std::lround(double((attributes >> 24) & 0xFF) * dpr)));
 }
 
+// The pen that lines of these attributes are drawn with on a device of ratio dpr.
+QPen penOf(std::uint64_t attributes, double dpr, const QPalette& palette)
+{
+    return QPen(toQColor(TColor(attributes >> 32), palette), reachOf(attributes, dpr),
+                Qt::PenStyle((attributes >> 16) & 0xFF));
+}
+
+// Whether a pen's vertical lines are columns of pixels that may be filled as rectangles in any
+// order: opaque, solid and one device pixel wide.
+bool fillsColumns(const QPen& pen)
+{
+    return pen.style() == Qt::SolidLine && pen.width() == 1 && pen.color().alpha() == 255;
+}
+
 // Whether a line cannot leave a pixel inside the clip: both ends lie beyond the same side of it,
 // farther than the pen reaches.
 bool lineIsOffClip(const QLine& line, const QRect& clip, int reach)
@@ -323,8 +337,9 @@ private:
         m_drawn.clear();
         // A translucent pen (a desktop colour may be one) darkens a pixel further with every line,
         // so it skips no repeat.
-        m_opaque = toQColor(item.color, m_palette).alpha() == 255;
-        m_columnPen = m_opaque && m_reach == 1 && Qt::PenStyle((m_penAttributes >> 16) & 0xFF) == Qt::SolidLine;
+        const QPen pen = penOf(m_penAttributes, m_dpr, m_palette);
+        m_opaque = pen.color().alpha() == 255;
+        m_columnPen = fillsColumns(pen);
     }
 
     // Strokes: a move and then a line up or down to another y at the same x, over and over, with
@@ -423,7 +438,7 @@ public:
         flush();
         m_painter.setPen(pen);
         m_color = pen.color();
-        m_columnsAsRects = pen.style() == Qt::SolidLine && pen.width() == 1 && m_color.alpha() == 255;
+        m_columnsAsRects = fillsColumns(pen);
     }
 
     void add(const QLine& line)
@@ -500,9 +515,7 @@ void renderDisplayList(QPainter& painter, const TDisplayList& list, const TChart
         if (op.kind == DrawOp::Columns) {
             batch.addColumns(op.line);
         } else if (op.kind == DrawOp::Pen) {
-            const auto color = TColor(op.attributes >> 32);
-            const auto style = Qt::PenStyle((op.attributes >> 16) & 0xFF);
-            const QPen pen(toQColor(color, palette), reachOf(op.attributes, dpr), style);
+            const QPen pen = penOf(op.attributes, dpr, palette);
             if (reference)
                 painter.setPen(pen);
             else
