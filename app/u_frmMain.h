@@ -25,7 +25,7 @@ public:
     void rcMouseMoveInChart(QObject* Sender, bool InChart, TShiftState Shift, double rMousePosX,
                             double rMousePosY);
     // Sweeps one band into the chart.
-    void BeregnLengder(long double startf, long double stopf);
+    void BeregnLengder(Extended startf, Extended stopf);
 
     // The check box of row i of BandTable.
     QCheckBox* bandCheckBox(std::size_t row) const { return m_bandBoxes.at(row); }
@@ -36,5 +36,5 @@ protected:
 private:
     void fitSubstituteFont();
 
-    std::array<QCheckBox*, BandTable.size()> m_bandBoxes{};
+    std::array<QCheckBox*, BandCount> m_bandBoxes{};
 };

@@ -53,7 +53,7 @@ struct Options {
     QString argument;  // LENGTH or FILE
     std::vector<BandLimits> bands;
     bool feet = false;
-    long double velocityFactor = 1.0L;
+    Extended velocityFactor = 1;
     int multiples = HalfWaveMultiples;
     QString format = QStringLiteral("text");
     double minWidth = 0;      // in the unit
@@ -78,10 +78,14 @@ double finiteNumber(const QString& option, const QString& text, const char* form
     return v;
 }
 
-// The value of a long digit string as the band plan writes it, without the detour through double.
-long double exactDecimal(const QString& text)
+// A band edge or a velocity factor: a plain decimal number, read exactly as the band table's edges
+// are (correctly rounded to the sweep's extended type, whatever the locale).
+Extended exactDecimal(const QString& option, const QString& text, const char* form)
 {
-    return std::stold(text.toStdString());
+    const std::optional<Extended> v = parseDecimal(text.toStdString());
+    if (!v)
+        failUsage(QStringLiteral("%1: \"%2\" is not a number; expected %3").arg(option, text, QLatin1String(form)));
+    return *v;
 }
 
 void addTableBands(Options& o, const QString& list)
@@ -110,11 +114,11 @@ void addOwnBand(Options& o, const QString& text)
     const QStringList parts = text.split(QLatin1Char('-'));
     if (parts.size() != 2)
         failUsage(QStringLiteral("--band: \"%1\" is not a band; expected %2").arg(text, QLatin1String(form)));
-    const double lo = finiteNumber(QStringLiteral("--band"), parts[0], form);
-    const double hi = finiteNumber(QStringLiteral("--band"), parts[1], form);
+    const Extended lo = exactDecimal(QStringLiteral("--band"), parts[0], form);
+    const Extended hi = exactDecimal(QStringLiteral("--band"), parts[1], form);
     if (!(lo > 0 && lo < hi))
         failUsage(QStringLiteral("--band: \"%1\" is not a band; expected %2").arg(text, QLatin1String(form)));
-    o.bands.push_back({text.toStdString(), exactDecimal(parts[0]), exactDecimal(parts[1])});
+    o.bands.push_back({text.toStdString(), lo, hi});
 }
 
 Options parse(const QStringList& args)
@@ -155,10 +159,10 @@ Options parse(const QStringList& args)
             o.feet = u == QLatin1String("ft");
         } else if (a == QLatin1String("--velocity-factor")) {
             const QString t = value();
-            const double vf = finiteNumber(a, t, "a number with 0 < VF <= 1");
+            const Extended vf = exactDecimal(a, t, "a number with 0 < VF <= 1");
             if (!(vf > 0 && vf <= 1))
                 failUsage(QStringLiteral("--velocity-factor: %1 is out of range; expected 0 < VF <= 1").arg(t));
-            o.velocityFactor = exactDecimal(t);
+            o.velocityFactor = vf;
         } else if (a == QLatin1String("--multiples")) {
             const QString t = value();
             bool ok = false;
@@ -250,11 +254,11 @@ QJsonObject inputsJson(const Options& o)
     QJsonArray bands;
     for (const BandLimits& b : o.bands)
         bands.append(QJsonObject{{QStringLiteral("name"), QString::fromStdString(b.name)},
-                                 {QStringLiteral("lowMHz"), double(b.startf)},
-                                 {QStringLiteral("highMHz"), double(b.stopf)}});
+                                 {QStringLiteral("lowMHz"), toDouble(b.startf)},
+                                 {QStringLiteral("highMHz"), toDouble(b.stopf)}});
     return QJsonObject{{QStringLiteral("bands"), bands},
                        {QStringLiteral("unit"), unitName(o)},
-                       {QStringLiteral("velocityFactor"), double(o.velocityFactor)},
+                       {QStringLiteral("velocityFactor"), toDouble(o.velocityFactor)},
                        {QStringLiteral("multiples"), o.multiples}};
 }
 

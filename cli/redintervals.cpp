@@ -19,7 +19,7 @@ struct Ends {
 
 }  // namespace
 
-std::vector<RedInterval> redIntervals(const std::vector<BandLimits>& bands, long double velocityFactor,
+std::vector<RedInterval> redIntervals(const std::vector<BandLimits>& bands, Extended velocityFactor,
                                       int multiples)
 {
     std::vector<RedInterval> red;

@@ -9,8 +9,8 @@
 
 struct BandLimits {
     std::string name;    // "80" for a band of the table, "7.0-7.2" for one given by its limits
-    long double startf;  // MHz
-    long double stopf;   // MHz
+    Extended startf;  // MHz
+    Extended stopf;   // MHz
 };
 
 // The red stretch of one band and multiple: from its last stroke to its first, in metres. Strokes
@@ -31,7 +31,7 @@ struct Gap {
 
 // Half a wavelength in metres is 150 * velocityFactor / f. With a velocity factor of 1 and 15
 // multiples, the strokes are exactly those of BeregnLengder.
-std::vector<RedInterval> redIntervals(const std::vector<BandLimits>& bands, long double velocityFactor,
+std::vector<RedInterval> redIntervals(const std::vector<BandLimits>& bands, Extended velocityFactor,
                                       int multiples);
 
 // The free stretches between 0 and maxLength, ascending.

@@ -4,46 +4,168 @@
 // DrawTo(double, double), so it runs the same against the chart, a counter or a test recorder.
 #pragma once
 
+#include "extended.h"
+
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
+#include <type_traits>
 
-// The stroke positions depend on every rounding of the running length: the walk is done in x87
-// extended precision (64-bit significand, round to nearest). A build where long double is plain
-// double or a 128-bit software type would draw other strokes, so it must not compile at all.
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "longwire needs long double with a 64-bit significand (x87 extended precision, "
-              "e.g. GCC or Clang on x86-64 Linux or MinGW-w64)");
-static_assert(std::numeric_limits<long double>::round_style == std::round_to_nearest,
-              "longwire needs long double arithmetic that rounds to nearest");
+// A band edge written once, as decimal text: on the FPU the compiler rounds the literal, on the
+// portable path the same text is read, correctly rounded, when the program starts. A test checks
+// that the two agree for every edge.
+#if LONGWIRE_EXTENDED_NATIVE
+#define LONGWIRE_MHZ(literal) #literal, literal##L
+#define LONGWIRE_EXTENDED_CONST constexpr
+#else
+#define LONGWIRE_MHZ(literal) #literal, decimalConstant(#literal)
+#define LONGWIRE_EXTENDED_CONST const
+#endif
+
+inline namespace LONGWIRE_EXTENDED_NS {
+
+// A constant of the program's own, written as decimal text; it is always well formed.
+inline Extended decimalConstant(std::string_view text)
+{
+    return *parseDecimal(text);
+}
 
 struct BandRow {
-    const char* checkBox;  // object name of the band's check box in the main window
-    const char* caption;   // the check box's text
-    long double startf;    // lower band edge, MHz
-    long double stopf;     // upper band edge, MHz
+    const char* checkBox;   // object name of the band's check box in the main window
+    const char* caption;    // the check box's text
+    const char* startText;  // lower band edge, MHz, as written
+    Extended startf;        // ... and as the nearest extended value
+    const char* stopText;   // upper band edge, MHz, as written
+    Extended stopf;
     bool tickedAtStart;
 };
 
+inline constexpr std::size_t BandCount = 11;
+
 // In this order the recalculation sweeps the ticked bands.
-inline constexpr std::array<BandRow, 11> BandTable{{
-    {"cb160", "160m: 1810-2000kHz", 1.81L, 2.0L, false},
-    {"cb80", "80m: 3500-3800kHz", 3.5L, 3.8L, true},
-    {"cb60", "60m: 5260-5410kHz", 5.26L, 5.41L, false},
-    {"cb40", "40m: 7000-7200kHz", 7.0L, 7.2L, true},
-    {"cb30", "30m: 10100-10150kHz", 10.1L, 10.15L, false},
-    {"cb20", "20m: 14000-14350kHz", 14.0L, 14.35L, true},
-    {"cb17", "17m: 18068-18168kHz", 18.068L, 18.168L, false},
-    {"cb15", "15m: 21000-21450kHz", 21.0L, 21.45L, true},
-    {"cb12", "12m: 24890-24990kHz", 24.89L, 24.99L, false},
-    {"cb10", "10m: 28000-29700kHz", 28.0L, 29.7L, true},
-    {"cb6", "6m: 50000-52000kHz", 50.0L, 52.0L, false},
+inline LONGWIRE_EXTENDED_CONST std::array<BandRow, BandCount> BandTable{{
+    {"cb160", "160m: 1810-2000kHz", LONGWIRE_MHZ(1.81), LONGWIRE_MHZ(2.0), false},
+    {"cb80", "80m: 3500-3800kHz", LONGWIRE_MHZ(3.5), LONGWIRE_MHZ(3.8), true},
+    {"cb60", "60m: 5260-5410kHz", LONGWIRE_MHZ(5.26), LONGWIRE_MHZ(5.41), false},
+    {"cb40", "40m: 7000-7200kHz", LONGWIRE_MHZ(7.0), LONGWIRE_MHZ(7.2), true},
+    {"cb30", "30m: 10100-10150kHz", LONGWIRE_MHZ(10.1), LONGWIRE_MHZ(10.15), false},
+    {"cb20", "20m: 14000-14350kHz", LONGWIRE_MHZ(14.0), LONGWIRE_MHZ(14.35), true},
+    {"cb17", "17m: 18068-18168kHz", LONGWIRE_MHZ(18.068), LONGWIRE_MHZ(18.168), false},
+    {"cb15", "15m: 21000-21450kHz", LONGWIRE_MHZ(21.0), LONGWIRE_MHZ(21.45), true},
+    {"cb12", "12m: 24890-24990kHz", LONGWIRE_MHZ(24.89), LONGWIRE_MHZ(24.99), false},
+    {"cb10", "10m: 28000-29700kHz", LONGWIRE_MHZ(28.0), LONGWIRE_MHZ(29.7), true},
+    {"cb6", "6m: 50000-52000kHz", LONGWIRE_MHZ(50.0), LONGWIRE_MHZ(52.0), false},
 }};
 
 // Half a wavelength in metres is HalfWaveConstant / f, f in MHz.
-inline constexpr long double HalfWaveConstant = 150.0L;
+inline LONGWIRE_EXTENDED_CONST Extended HalfWaveConstant = 150;
 inline constexpr int HalfWaveMultiples = 15;
-inline constexpr long double LengthStep = 0.01L;
+#if LONGWIRE_EXTENDED_NATIVE
+inline constexpr Extended LengthStep = 0.01L;
+#else
+inline const Extended LengthStep = decimalConstant("0.01");
+#endif
+
+}  // namespace LONGWIRE_EXTENDED_NS
+
+// x rounded to the nearest double, ties to even, for any type of the extended format.
+template <typename Real>
+double nearestDouble(const Real& x)
+{
+    if constexpr (std::is_floating_point_v<Real>) {
+        static_assert(std::numeric_limits<Real>::digits == 64, "not the extended format");
+        return static_cast<double>(x);
+    } else {
+        if (x > 0)
+            return partsToDouble(partsOf(x));
+        if (x < 0)
+            return -partsToDouble(partsOf(Real(-x)));
+        return static_cast<double>(x);
+    }
+}
+
+// The walk of one multiple as the definition gives it, in any type of the extended format: from
+// c/startf down in steps of `step` while the length stays above c/stopf, one stroke (a move to
+// y 0 and a line to y 1) at each length. The running length is decreased by repeated subtraction,
+// never recomputed from its start, and compared after the step: that sequence of roundings decides
+// which strokes exist (the 13th multiple of 50-52 MHz ends on 37.5 m exactly only because of it).
+template <typename Real, typename Sink>
+void sweepMultiplePlain(const Real& c, const Real& startf, const Real& stopf, const Real& step, Sink& sink)
+{
+    Real lengde = c / startf;
+    const Real stop = c / stopf;
+    do {
+        const double x = nearestDouble(lengde);
+        sink.MoveTo(x, 0.0);
+        sink.DrawTo(x, 1.0);
+        lengde -= step;
+    } while (lengde > stop);
+}
+
+// The same strokes as sweepMultiplePlain, bit for bit, with the running length held as its parts.
+//
+// Write the length as L * 2^q (2^63 <= L < 2^64) and the step as S * 2^p, with d = q - p >= 1
+// and S = D * 2^d + r, 0 <= r < 2^d. The exact difference is (L - D - r/2^d) * 2^q. While
+// L - D - 1 >= 2^63 both neighbours of it lie in the length's binade, one unit of 2^q apart, so
+// rounding to nearest gives L - D when r < 2^(d-1), L - D - 1 when r > 2^(d-1), and on a tie the
+// even one of the two. So inside a binade every step subtracts one fixed integer from L (on a tie,
+// after the first step the result stays even and the amount is fixed as well). Only a step that
+// leaves the binade, or one not small against the length, is done in Real.
+//
+// On a machine whose FPU lacks the format this turns a software subtraction per stroke into an
+// integer one.
+template <typename Real, typename Sink>
+void sweepMultipleStepped(const Real& c, const Real& startf, const Real& stopf, const Real& step, Sink& sink)
+{
+    const Real first = c / startf;
+    const Real stopAt = c / stopf;
+    const Real largest = (std::numeric_limits<Real>::max)();
+    if (!(first > 0 && first <= largest && stopAt > 0 && stopAt <= largest && step > 0 && step <= largest)) {
+        sweepMultiplePlain(c, startf, stopf, step, sink);
+        return;
+    }
+    ExtendedParts l = partsOf(first);
+    const ExtendedParts stop = partsOf(stopAt);
+    const ExtendedParts s = partsOf(step);
+    const auto strokeAt = [&sink](const ExtendedParts& x) {
+        const double v = partsToDouble(x);
+        sink.MoveTo(v, 0.0);
+        sink.DrawTo(v, 1.0);
+    };
+    for (;;) {
+        const int d = l.exp - s.exp;
+        if (d >= 1 && d <= 63) {
+            const std::uint64_t D = s.sig >> d;
+            const std::uint64_t r = s.sig & ((std::uint64_t(1) << d) - 1);
+            const std::uint64_t half = std::uint64_t(1) << (d - 1);
+            const bool tie = r == half;
+            const std::uint64_t delta = r > half ? D + 1 : D;
+            // L - D - 1 >= 2^63, written so that it cannot wrap
+            const std::uint64_t lowest = D + 1 <= ~ExtendedTopBit ? ExtendedTopBit + D + 1 : ~std::uint64_t(0);
+            // Inside this binade, the length is at or below stop once its significand is at or
+            // below this.
+            const std::uint64_t stopSig = l.exp > stop.exp ? 0 : l.exp == stop.exp ? stop.sig : ~std::uint64_t(0);
+            while (l.sig >= lowest) {
+                strokeAt(l);
+                l.sig -= delta;
+                if (tie)
+                    l.sig &= ~std::uint64_t(1);
+                if (l.sig <= stopSig)
+                    return;
+            }
+        }
+        // A step across the binade's lower edge, or one that is not small against the length.
+        strokeAt(l);
+        Real x = fromParts<Real>(l);
+        x -= step;
+        if (!(x > stopAt))
+            return;
+        l = partsOf(x);
+    }
+}
+
+inline namespace LONGWIRE_EXTENDED_NS {
 
 // Library code that ran before a sweep (a paint engine's AVX routines, for one) can leave the upper
 // halves of the vector registers in use. Until they are cleared, some processors give every SSE
@@ -60,22 +182,20 @@ inline void clearUpperVectorState()
 }
 
 // One multiple: walks the length from c/startf down in steps of LengthStep while it stays above
-// c/stopf, and draws a vertical stroke from y 0 to y 1 at each length.
+// c/stopf, and draws a vertical stroke from y 0 to y 1 at each length (see sweepMultiplePlain).
+// Strokes beyond the chart's range are emitted too; the sink clips them.
 //
-// The running length is decreased by repeated subtraction, never recomputed from its start, and
-// compared after the step, in long double: that sequence of roundings decides which strokes exist
-// (the 13th multiple of 50-52 MHz ends on 37.5 m exactly only because of it). Strokes beyond the
-// chart's range are emitted too; the sink clips them.
-//
-// Never inlined: on its own the loop keeps the running length in an x87 register, while inlined
-// into a larger caller the compiler may keep it in memory across the sink's rare calls, which
-// costs an 80-bit store and reload on every step.
+// On the FPU this is the plain walk, written out. Never inlined: on its own the loop keeps the
+// running length in an x87 register, while inlined into a larger caller the compiler may keep it
+// in memory across the sink's rare calls, which costs an 80-bit store and reload on every step.
+// Elsewhere it is the stepped walk, which gives the same strokes with integer steps.
 template <typename Sink>
 #if defined(__GNUC__)
 [[gnu::noinline]]
 #endif
-void SweepMultiple(long double c, long double startf, long double stopf, Sink& sink)
+void SweepMultiple(Extended c, Extended startf, Extended stopf, Sink& sink)
 {
+#if LONGWIRE_EXTENDED_NATIVE
     clearUpperVectorState();
     long double lengde = c / startf;
     const long double stop = c / stopf;
@@ -85,12 +205,17 @@ void SweepMultiple(long double c, long double startf, long double stopf, Sink& s
         sink.DrawTo(x, 1.0);
         lengde -= LengthStep;
     } while (lengde > stop);
+#else
+    sweepMultipleStepped(c, startf, stopf, LengthStep, sink);
+#endif
 }
 
 // The strokes of one band: its multiples k = 1 ... 15 of half a wavelength, in that order.
 template <typename Sink>
-void BeregnLengder(long double startf, long double stopf, Sink& sink)
+void BeregnLengder(Extended startf, Extended stopf, Sink& sink)
 {
     for (int k = 1; k <= HalfWaveMultiples; ++k)
-        SweepMultiple(HalfWaveConstant * k, startf, stopf, sink);
+        SweepMultiple(Extended(HalfWaveConstant * k), startf, stopf, sink);
 }
+
+}  // namespace LONGWIRE_EXTENDED_NS

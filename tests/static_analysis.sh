@@ -5,7 +5,7 @@ set -euo pipefail
 src=$(readlink -f "$1")
 build=$(readlink -f "$2")
 cd "$src"
-mapfile -t sources < <(ls lengths/*.h widgets/*.cpp app/*.cpp cli/*.cpp tests/*.cpp bench/*.cpp)
+mapfile -t sources < <(ls lengths/*.h lengths/*.cpp widgets/*.cpp app/*.cpp cli/*.cpp tests/*.cpp bench/*.cpp)
 
 # Qt's test macros expand to an empty variadic argument list, which clang's -Wpedantic names.
 printf "%s\n" "${sources[@]}" | xargs -P "$(nproc)" -n 1 clang-tidy -p "$build" --quiet --header-filter="^$src/(lengths|widgets|app|cli|tests|bench)/" --extra-arg=-Wno-gnu-zero-variadic-macro-arguments \

@@ -88,11 +88,13 @@ void TestLengths::bandTable()
         // The caption states the band in kHz: it must agree with the limits in MHz.
         const QString expected = QStringLiteral("%1m: %2-%3kHz")
                                      .arg(QString::fromLatin1(row.checkBox + 2))
-                                     .arg(qRound64(double(row.startf) * 1000))
-                                     .arg(qRound64(double(row.stopf) * 1000));
+                                     .arg(qRound64(toDouble(row.startf) * 1000))
+                                     .arg(qRound64(toDouble(row.stopf) * 1000));
         QCOMPARE(QString::fromLatin1(row.caption), expected);
-        // The limits are the extended values nearest the decimal literals, not doubles widened.
-        QCOMPARE(row.startf, std::stold(QString::number(double(row.startf)).toStdString()));
+        // The limits are the extended values nearest the decimal text, not doubles widened: the
+        // compiler's rounding of the literal (on the FPU) and the program's reading of the text agree.
+        QVERIFY(*parseDecimal(row.startText) == row.startf);
+        QVERIFY(*parseDecimal(row.stopText) == row.stopf);
     }
     std::vector<std::string> ticked;
     for (const BandRow& row : BandTable)
@@ -163,7 +165,7 @@ void TestLengths::fifteenMultiplesAndNoMore_data()
     QTest::addColumn<double>("longest");
     QTest::newRow("6 m ends at 45 m") << "cb6" << 45.0;
     QTest::newRow("10 m ends at 80.36 m") << "cb10" << 2250.0 / 28;
-    QTest::newRow("12 m ends at 90.40 m") << "cb12" << double(2250.0L / 24.89L);
+    QTest::newRow("12 m ends at 90.40 m") << "cb12" << toDouble(Extended(Extended(2250) / decimalConstant("24.89")));
 }
 
 void TestLengths::fifteenMultiplesAndNoMore()
@@ -183,9 +185,9 @@ void TestLengths::everyStrokeLiesInsideItsInterval()
         const auto runs = multiplesOf(sweep(row).strokes);
         QCOMPARE(runs.size(), std::size_t(15));
         for (std::size_t k = 1; k <= runs.size(); ++k) {
-            const long double c = 150.0L * k;
-            const double longEnd = double(c / row.startf);
-            const double shortEnd = double(c / row.stopf);
+            const Extended c = HalfWaveConstant * int(k);
+            const double longEnd = toDouble(Extended(c / row.startf));
+            const double shortEnd = toDouble(Extended(c / row.stopf));
             const std::vector<double>& run = runs[k - 1];
             QCOMPARE(run.front(), longEnd);
             QVERIFY2(run.back() >= shortEnd && run.back() - 0.01 < shortEnd,

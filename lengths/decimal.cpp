@@ -1,0 +1,110 @@
+// Decimal text to the extended format, correctly rounded, with exact big-integer arithmetic: the
+// value is N * 10^E, and its 64-bit significand is the quotient of two integers, rounded once.
+#include "extended.h"
+
+#include <boost/multiprecision/cpp_int.hpp>
+
+namespace {
+
+using boost::multiprecision::cpp_int;
+
+// Longer input is refused rather than read slowly: no number a user types needs more.
+constexpr std::size_t MaxDigits = 200;
+constexpr int MaxDecimalExponent = 5000;
+
+// The format's normal range: 2^-16382 <= x < 2^16384.
+constexpr int MinExponent = -16382 - 63;  // of sig * 2^exp with the top bit of sig set
+constexpr int MaxExponent = 16383 - 63;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::optional<DecimalParts> parseDecimalParts(std::string_view text)
+{
+    DecimalParts result;
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        result.negative = text[i++] == '-';
+
+    cpp_int n = 0;
+    int exponent10 = 0;
+    std::size_t digits = 0;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (isDigit(c)) {
+            if (++digits > MaxDigits)
+                return std::nullopt;
+            n = n * 10 + (c - '0');
+            if (point)
+                --exponent10;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0)
+        return std::nullopt;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        bool negativeExponent = false;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            negativeExponent = text[i++] == '-';
+        int e = 0;
+        std::size_t expDigits = 0;
+        for (; i < text.size() && isDigit(text[i]); ++i, ++expDigits) {
+            e = e * 10 + (text[i] - '0');
+            if (e > MaxDecimalExponent)
+                return std::nullopt;
+        }
+        if (expDigits == 0)
+            return std::nullopt;
+        exponent10 += negativeExponent ? -e : e;
+    }
+    if (i != text.size())
+        return std::nullopt;
+    if (n == 0)
+        return result;
+
+    // value = num / den exactly
+    cpp_int num = n, den = 1;
+    if (exponent10 >= 0)
+        num *= boost::multiprecision::pow(cpp_int(10), unsigned(exponent10));
+    else
+        den = boost::multiprecision::pow(cpp_int(10), unsigned(-exponent10));
+
+    // Find the shift s with 2^63 <= num * 2^s / den < 2^64.
+    const long bitsNum = long(boost::multiprecision::msb(num)) + 1;
+    const long bitsDen = long(boost::multiprecision::msb(den)) + 1;
+    long shift = 64 - (bitsNum - bitsDen);
+    cpp_int q, r;
+    const cpp_int low = cpp_int(1) << 63, high = cpp_int(1) << 64;
+    for (;;) {
+        const cpp_int a = shift >= 0 ? cpp_int(num << unsigned(shift)) : num;
+        const cpp_int b = shift >= 0 ? den : cpp_int(den << unsigned(-shift));
+        boost::multiprecision::divide_qr(a, b, q, r);
+        if (q >= high) {
+            --shift;
+        } else if (q < low) {
+            ++shift;
+        } else {
+            // Round to nearest, ties to even.
+            const cpp_int twice = r * 2;
+            if (twice > b || (twice == b && (q & 1) != 0))
+                ++q;
+            break;
+        }
+    }
+    if (q == high) {
+        q = low;
+        --shift;
+    }
+    const long exp = -shift;
+    if (exp < MinExponent || exp > MaxExponent)
+        return std::nullopt;
+    result.magnitude.sig = static_cast<std::uint64_t>(q);
+    result.magnitude.exp = int(exp);
+    return result;
+}
