@@ -74,7 +74,7 @@ void TfrmMain::btnCalcClick(QObject* /*Sender*/)
     rc->ShowGraf();
 }
 
-void TfrmMain::BeregnLengder(long double startf, long double stopf)
+void TfrmMain::BeregnLengder(Extended startf, Extended stopf)
 {
     ::BeregnLengder(startf, stopf, *rc);
 }

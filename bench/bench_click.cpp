@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <boost/multiprecision/cpp_bin_float.hpp>
+
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -129,14 +131,44 @@ void recalculate(TXYChart& chart, bool allBands)
     sweepBands(allBands, chart);
 }
 
+// The same recalculation with the software extended type and stepped walk of arm64 and WebAssembly.
+void recalculatePortable(TXYChart& chart, bool allBands)
+{
+    using Portable = boost::multiprecision::cpp_bin_float_double_extended;
+    struct Band {
+        Portable startf, stopf;
+    };
+    static const Portable step = *parseDecimalAs<Portable>("0.01");
+    static const std::vector<Band> table = [] {
+        std::vector<Band> bands;
+        for (const BandRow& row : BandTable)
+            bands.push_back({*parseDecimalAs<Portable>(row.startText), *parseDecimalAs<Portable>(row.stopText)});
+        return bands;
+    }();
+    chart.ClearGraf();
+    chart.setDataColor(255);
+    for (std::size_t i = 0; i < BandTable.size(); ++i) {
+        if (!ticked(BandTable[i], allBands))
+            continue;
+        for (int k = 1; k <= HalfWaveMultiples; ++k) {
+            clearUpperVectorState();
+            sweepMultipleStepped(Portable(Portable(150) * k), table[i].startf, table[i].stopf, step, chart);
+        }
+    }
+}
+
 // A click: the recalculation into the real chart and one complete paint of it.
 void BM_Click(benchmark::State& state)
 {
     const bool all = state.range(0) != 0;
     TXYChart& chart = lengthChart();
     QImage image(Width, Height, QImage::Format_ARGB32_Premultiplied);
+    const bool portable = state.range(1) != 0;
     for (auto _ : state) {
-        recalculate(chart, all);
+        if (portable)
+            recalculatePortable(chart, all);
+        else
+            recalculate(chart, all);
         chart.ShowGraf();
         chart.render(&image);
         benchmark::DoNotOptimize(image.constBits());
@@ -232,7 +264,7 @@ void BM_IterateList(benchmark::State& state)
 
 BENCHMARK(BM_Floor)->ArgName("all")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Naive)->ArgName("all")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Click)->ArgName("all")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Click)->ArgNames({"all", "portable"})->Args({1, 0})->Args({0, 0})->Args({1, 1})->Args({0, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintChart)->ArgName("all")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefillList)->ArgName("release")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareSweep)->Unit(benchmark::kMillisecond);

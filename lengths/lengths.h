@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 
@@ -128,35 +129,44 @@ void sweepMultipleStepped(const Real& c, const Real& startf, const Real& stopf, 
     ExtendedParts l = partsOf(first);
     const ExtendedParts stop = partsOf(stopAt);
     const ExtendedParts s = partsOf(step);
-    const auto strokeAt = [&sink](const ExtendedParts& x) {
-        const double v = partsToDouble(x);
+    const auto strokeAt = [&sink](double v) {
         sink.MoveTo(v, 0.0);
         sink.DrawTo(v, 1.0);
     };
     for (;;) {
         const int d = l.exp - s.exp;
-        if (d >= 1 && d <= 63) {
+        // The double of L * 2^q has the exponent field of this binade, plus one where rounding
+        // carries into the next power of two; in the normal range that is a plain addition.
+        const int biased = l.exp + 63 + 1023;
+        if (d >= 1 && d <= 63 && biased >= 1 && biased <= 2045) {
             const std::uint64_t D = s.sig >> d;
             const std::uint64_t r = s.sig & ((std::uint64_t(1) << d) - 1);
             const std::uint64_t half = std::uint64_t(1) << (d - 1);
-            const bool tie = r == half;
+            const std::uint64_t evenMask = r == half ? ~std::uint64_t(1) : ~std::uint64_t(0);
             const std::uint64_t delta = r > half ? D + 1 : D;
             // L - D - 1 >= 2^63, written so that it cannot wrap
             const std::uint64_t lowest = D + 1 <= ~ExtendedTopBit ? ExtendedTopBit + D + 1 : ~std::uint64_t(0);
             // Inside this binade, the length is at or below stop once its significand is at or
             // below this.
             const std::uint64_t stopSig = l.exp > stop.exp ? 0 : l.exp == stop.exp ? stop.sig : ~std::uint64_t(0);
-            while (l.sig >= lowest) {
-                strokeAt(l);
-                l.sig -= delta;
-                if (tie)
-                    l.sig &= ~std::uint64_t(1);
-                if (l.sig <= stopSig)
+            const std::uint64_t exponentBits = (std::uint64_t(biased) << 52) - (std::uint64_t(1) << 52);
+            std::uint64_t sig = l.sig;
+            while (sig >= lowest) {
+                // to 53 bits, ties to even: add one when the 11 bits dropped are above half, or
+                // exactly half with an odd rest
+                const std::uint64_t hi = sig >> 11;
+                const std::uint64_t bits = exponentBits + hi + (((sig & 0x7FF) + (hi & 1) + 0x3FF) >> 11);
+                double v = 0;
+                std::memcpy(&v, &bits, sizeof v);
+                strokeAt(v);
+                sig = (sig - delta) & evenMask;
+                if (sig <= stopSig)
                     return;
             }
+            l.sig = sig;
         }
         // A step across the binade's lower edge, or one that is not small against the length.
-        strokeAt(l);
+        strokeAt(partsToDouble(l));
         Real x = fromParts<Real>(l);
         x -= step;
         if (!(x > stopAt))
@@ -206,6 +216,7 @@ void SweepMultiple(Extended c, Extended startf, Extended stopf, Sink& sink)
         lengde -= LengthStep;
     } while (lengde > stop);
 #else
+    clearUpperVectorState();
     sweepMultipleStepped(c, startf, stopf, LengthStep, sink);
 #endif
 }

@@ -23,11 +23,16 @@ struct Run {
     QByteArray out, err;
 };
 
-Run cli(const QStringList& args, const QString& workDir = QString())
+Run cli(const QStringList& args, const QString& workDir = QString(), const QString& locale = QString())
 {
     QProcess p;
     if (!workDir.isEmpty())
         p.setWorkingDirectory(workDir);
+    if (!locale.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), locale);
+        p.setProcessEnvironment(env);
+    }
     p.start(QStringLiteral(LONGWIRE_CLI), args);
     Run r;
     if (!p.waitForFinished(30000)) {
@@ -72,6 +77,7 @@ private slots:
     void plotNeverLeavesAPartialFile();
     void badInput_data();
     void badInput();
+    void decimalsIgnoreTheLocale();
     void hostileArgumentsNeverCrash();
 };
 
@@ -275,6 +281,10 @@ void TestCli::badInput_data()
     QTest::newRow("band NaN") << QStringList{"gaps", "--band", "nan-7"} << "--band";
     QTest::newRow("band infinite") << QStringList{"gaps", "--band", "7-inf"} << "--band";
     QTest::newRow("band zero") << QStringList{"gaps", "--band", "0-7"} << "--band";
+    QTest::newRow("band with decimal commas") << QStringList{"gaps", "--band", "7,0-7,3"} << "--band";
+    QTest::newRow("band in hexadecimal") << QStringList{"gaps", "--band", "0x7-0x8"} << "--band";
+    QTest::newRow("band with a space") << QStringList{"gaps", "--band", "7.0- 7.3"} << "--band";
+    QTest::newRow("velocity factor with a comma") << QStringList{"gaps", "--velocity-factor", "0,95"} << "--velocity-factor";
     QTest::newRow("velocity factor 0") << QStringList{"gaps", "--velocity-factor", "0"} << "--velocity-factor";
     QTest::newRow("velocity factor above 1") << QStringList{"gaps", "--velocity-factor", "1.2"} << "--velocity-factor";
     QTest::newRow("velocity factor NaN") << QStringList{"gaps", "--velocity-factor", "nan"} << "--velocity-factor";
@@ -335,6 +345,22 @@ void TestCli::hostileArgumentsNeverCrash()
                                 .arg(seed).arg(args.join(' ')).arg(r.status)));
     }
     qInfo("%d hostile argument lists, seed %u", runs, seed);
+}
+
+void TestCli::decimalsIgnoreTheLocale()
+{
+    // Band edges and the velocity factor are read as plain decimals with a point, whatever the
+    // user's locale says; the numbers out are the same too.
+    const QStringList args{"gaps", "--band", "7.0-7.3", "--band", "14.07-14.1", "--velocity-factor", "0.95",
+                           "--format", "csv"};
+    const Run reference = cli(args, QString(), QStringLiteral("C"));
+    QCOMPARE(reference.status, 0);
+    QVERIFY(reference.out.count('\n') > 3);
+    for (const char* locale : {"de_DE.UTF-8", "fr_FR.UTF-8", "nb_NO.UTF-8"}) {
+        const Run r = cli(args, QString(), QString::fromLatin1(locale));
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, reference.out);
+    }
 }
 
 QTEST_MAIN(TestCli)
