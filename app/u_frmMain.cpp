@@ -1,5 +1,7 @@
 #include "u_frmMain.h"
 
+#include "groupboxstyle.h"
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QScreen>
@@ -29,8 +31,22 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent)
     connect(btnExit, &QPushButton::clicked, this, [this] { btnExitClick(btnExit); });
     connect(rc, &TXYChart::OnMouseMoveInChart, this, &TfrmMain::rcMouseMoveInChart);
 
+    // The form is laid out for the group box's classic look, its caption on the frame's top edge;
+    // the style (parented to the window, so it outlives the box) draws it that way on any desktop.
+    auto* groupBoxStyle = new ClassicGroupBoxStyle;
+    groupBoxStyle->setParent(this);
+    GroupBox1->setStyle(groupBoxStyle);
+
     if (const QScreen* s = screen())
-        move(s->availableGeometry().center() - rect().center());
+        move(placement(s->availableGeometry(), size()));
+}
+
+QPoint TfrmMain::placement(const QRect& available, const QSize& window)
+{
+    const QPoint centred = available.center() - QRect(QPoint(0, 0), window).center();
+    // A window larger than the screen keeps its top-left corner, and so its title bar and its left
+    // edge, on the screen rather than being centred off it.
+    return {qMax(centred.x(), available.left()), qMax(centred.y(), available.top())};
 }
 
 void TfrmMain::fitSubstituteFont()

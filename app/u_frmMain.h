@@ -27,6 +27,10 @@ public:
     // Sweeps one band into the chart.
     void BeregnLengder(Extended startf, Extended stopf);
 
+    // Where the window goes on a screen's available area: centred, but never with its top-left
+    // corner off the screen.
+    static QPoint placement(const QRect& available, const QSize& window);
+
     // The check box of row i of BandTable.
     QCheckBox* bandCheckBox(std::size_t row) const { return m_bandBoxes.at(row); }
 

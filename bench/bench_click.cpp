@@ -141,6 +141,7 @@ void recalculatePortable(TXYChart& chart, bool allBands)
     static const Portable step = *parseDecimalAs<Portable>("0.01");
     static const std::vector<Band> table = [] {
         std::vector<Band> bands;
+        bands.reserve(BandTable.size());
         for (const BandRow& row : BandTable)
             bands.push_back({*parseDecimalAs<Portable>(row.startText), *parseDecimalAs<Portable>(row.stopText)});
         return bands;

@@ -24,6 +24,7 @@ struct PortableBand {
 std::vector<PortableBand> portableTable()
 {
     std::vector<PortableBand> bands;
+    bands.reserve(BandTable.size());
     for (const BandRow& row : BandTable)
         bands.push_back({*parseDecimalAs<Portable>(row.startText), *parseDecimalAs<Portable>(row.stopText)});
     return bands;

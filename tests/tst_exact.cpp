@@ -37,12 +37,19 @@ struct Strokes {
     void DrawTo(double v, double) { x.push_back(v); }
 };
 
-// The first index where two stroke lists differ, or -1.
+std::uint64_t bitsOf(double x)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
+
+// The first index where two stroke lists differ, bit for bit, or -1.
 long long firstDifference(const std::vector<double>& a, const std::vector<double>& b)
 {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i)
-        if (std::memcmp(&a[i], &b[i], sizeof(double)) != 0)
+        if (bitsOf(a[i]) != bitsOf(b[i]))
             return static_cast<long long>(i);
     return a.size() == b.size() ? -1 : static_cast<long long>(n);
 }

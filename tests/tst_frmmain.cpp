@@ -1,5 +1,6 @@
 // The main window: its controls and their settings, keyboard order, wiring, and the chart it draws.
 #include "fonts.h"
+#include "groupboxframe.h"
 #include "u_frmMain.h"
 
 #include <QCheckBox>
@@ -99,6 +100,10 @@ private slots:
     void readoutFollowsThePointer_data();
     void readoutFollowsThePointer();
     void readoutKeepsItsValueWhenThePointerLeaves();
+    void placement_data();
+    void placement();
+    void groupBoxFrameClearsTheCheckBoxes_data();
+    void groupBoxFrameClearsTheCheckBoxes();
     void sameUnderEveryLocale_data();
     void sameUnderEveryLocale();
     void exitEndsTheEventLoop_data();
@@ -120,10 +125,11 @@ void TestFrmMain::window()
     QCOMPARE(w.font().pixelSize(), 11);
     QCOMPARE(QFontInfo(w.font()).family(), QStringLiteral("Tahoma"));
     QVERIFY(!w.font().bold() && !w.font().italic() && !w.font().underline());
-    // Centred on the screen.
+    // Where the placement puts it; the offscreen screen (800 x 800) is narrower than the window, so
+    // its left edge is at the screen's, not off it.
     const QRect screen = w.screen()->availableGeometry();
-    QVERIFY(qAbs(w.geometry().center().x() - screen.center().x()) <= 1);
-    QVERIFY(qAbs(w.geometry().center().y() - screen.center().y()) <= 1);
+    QCOMPARE(w.pos(), TfrmMain::placement(screen, w.size()));
+    QVERIFY(w.x() >= screen.left() && w.y() >= screen.top());
     // An ordinary sizeable window.
     QVERIFY(w.minimumSize() != w.maximumSize());
     QVERIFY(w.windowFlags().testFlag(Qt::Window));
@@ -484,6 +490,45 @@ void TestFrmMain::exitEndsTheEventLoop()
     QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(99); });  // only if nothing ended it
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(!w.isVisible());
+}
+
+void TestFrmMain::placement_data()
+{
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QPoint>("expected");
+    QTest::newRow("centred on a large screen") << QRect(0, 0, 2560, 1440) << QSize(921, 258) << QPoint(819, 591);
+    QTest::newRow("a panel at the top") << QRect(0, 32, 1920, 1048) << QSize(921, 258) << QPoint(499, 427);
+    QTest::newRow("second screen at its left edge") << QRect(1920, 0, 1280, 1024) << QSize(921, 258) << QPoint(2099, 383);
+    // 1600 x 1000 at scale factor 2: the window is wider than the 800 logical pixels
+    QTest::newRow("wider than the screen") << QRect(0, 0, 800, 500) << QSize(921, 258) << QPoint(0, 121);
+    QTest::newRow("larger than the screen") << QRect(0, 24, 640, 200) << QSize(921, 258) << QPoint(0, 24);
+    QTest::newRow("larger, on a screen left of the first") << QRect(-640, 0, 640, 480) << QSize(921, 516) << QPoint(-640, 0);
+}
+
+void TestFrmMain::placement()
+{
+    QFETCH(QRect, available);
+    QFETCH(QSize, window);
+    QFETCH(QPoint, expected);
+    QCOMPARE(TfrmMain::placement(available, window), expected);
+}
+
+void TestFrmMain::groupBoxFrameClearsTheCheckBoxes_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    for (qreal r : {1.0, 1.25, 1.5, 2.0})
+        QTest::addRow("ratio %g", r) << r;
+}
+
+void TestFrmMain::groupBoxFrameClearsTheCheckBoxes()
+{
+    QFETCH(qreal, ratio);
+    TfrmMain w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QString problems = groupboxframe::problems(w.GroupBox1, ratio);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 
 QTEST_MAIN(TestFrmMain)

@@ -1,5 +1,6 @@
 // The window on a machine without any Tahoma: the font is not registered here, so the desktop's
 // substitute is used, and every caption must still fit its control.
+#include "groupboxframe.h"
 #include "u_frmMain.h"
 
 #include <QCheckBox>
@@ -32,6 +33,11 @@ void TestNoFont::captionsFitWithASubstituteFont()
     QVERIFY(fm.horizontalAdvance(w.btnExit->text()) + 8 <= w.btnExit->width());
     QVERIFY(fm.horizontalAdvance(w.nlLengde->LeftText()) <= w.nlLengde->leftTextRect().width());
     QVERIFY(fm.horizontalAdvance(QStringLiteral("100.00")) <= w.nlLengde->BoxWidth() - 6);
+    // The group box's frame keeps clear of the check boxes with this font too.
+    for (qreal ratio : {1.0, 1.25, 1.5, 2.0}) {
+        const QString problems = groupboxframe::problems(w.GroupBox1, ratio);
+        QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("ratio %1: %2").arg(ratio).arg(problems)));
+    }
 }
 
 QTEST_MAIN(TestNoFont)
