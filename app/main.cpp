@@ -2,6 +2,7 @@
 #include "u_frmMain.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QIcon>
 #include <QStringList>
 
@@ -38,6 +39,60 @@ QIcon mainIcon()
     return icon;
 }
 
+const char* const Help =
+    "usage: longwire [--region 1|2|3] [Qt options such as -platform NAME]\n"
+    "       longwire --help | --version\n"
+    "Long wire lengths to avoid: tick the bands you use; the chart shows in red every wire length\n"
+    "from 0 to 100 m that is 1 to 15 half-waves in a ticked band.\n"
+    "  --region N     band edges of IARU region N (1, 2 or 3) in place of the window's table\n"
+    "  -h, --help     this help\n"
+    "  -v, --version  the version\n"
+    "Options take their value as --option VALUE or --option=VALUE.\n";
+
+struct Arguments {
+    QCommandLineParser parser;
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QString()};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")}, QString()};
+    QCommandLineOption region{QStringLiteral("region"), QString(), QStringLiteral("N")};
+    bool ok = false;
+
+    explicit Arguments(const QStringList& args)
+    {
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        parser.addOptions({help, version, region});
+        ok = parser.parse(args);
+    }
+    // One line saying what is wrong with the arguments, or nothing.
+    QString problem() const
+    {
+        if (!ok) {
+            const QStringList unknown = parser.unknownOptionNames();
+            if (!unknown.isEmpty())
+                return QStringLiteral("unknown option %1%2; see longwire --help")
+                    .arg(unknown.first().size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), unknown.first());
+            return parser.errorText() + QStringLiteral(" See longwire --help");
+        }
+        if (!parser.positionalArguments().isEmpty())
+            return QStringLiteral("unknown argument \"%1\"; the program takes no arguments but its options, "
+                                  "see longwire --help").arg(parser.positionalArguments().first());
+        if (parser.isSet(region) && !regionPlan(parser.value(region).toStdString()))
+            return regionProblem();
+        return {};
+    }
+    QString regionProblem() const
+    {
+        return QStringLiteral("--region: \"%1\" is not a region; expected 1, 2 or 3").arg(parser.value(region));
+    }
+};
+
+QStringList argumentList(int argc, char** argv)
+{
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    return args;
+}
+
 // Whether the user named a Qt platform plugin; then that plugin, not DISPLAY, says where to draw.
 bool platformChosen(int argc, char** argv)
 {
@@ -53,9 +108,32 @@ bool platformChosen(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // Help, the version and a bad region are answered before any display is needed. Qt's own
+    // options (-platform and the like) are unknown here; they are judged once Qt has taken its own.
+    {
+        const Arguments early(argumentList(argc, argv));
+        if (early.parser.isSet(early.help)) {
+            std::fputs(Help, stdout);
+            return EXIT_SUCCESS;
+        }
+        if (early.parser.isSet(early.version)) {
+            std::printf("longwire %s\n", LONGWIRE_VERSION);
+            return EXIT_SUCCESS;
+        }
+        if (early.parser.isSet(early.region) && !regionPlan(early.parser.value(early.region).toStdString())) {
+            std::fprintf(stderr, "longwire: %s\n", qPrintable(early.regionProblem()));
+            return 2;
+        }
+    }
+
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     if (!platformChosen(argc, argv) && qEnvironmentVariableIsEmpty("DISPLAY")
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        const QString problem = Arguments(argumentList(argc, argv)).problem();
+        if (!problem.isEmpty()) {  // no display, and nothing a display would change about that
+            std::fprintf(stderr, "longwire: %s\n", qPrintable(problem));
+            return 2;
+        }
         std::fprintf(stderr, "longwire: no display (neither DISPLAY nor WAYLAND_DISPLAY is set). %s\n", HowToRun);
         return EXIT_FAILURE;
     }
@@ -69,11 +147,11 @@ int main(int argc, char** argv)
         qt_message_output(type, QMessageLogContext(), message);
     startupMessages.clear();
 
-    // Qt has taken its own options (-platform, -style ...); anything left is not for this program.
-    const QStringList args = QApplication::arguments();
-    if (args.size() > 1) {
-        std::fprintf(stderr, "longwire: unknown argument \"%s\". The program takes no arguments: start it as longwire\n",
-                     qPrintable(args.at(1)));
+    // Qt has taken its own options (-platform, -style ...); anything left is ours or not known.
+    const Arguments args(QApplication::arguments());
+    const QString problem = args.problem();
+    if (!problem.isEmpty()) {
+        std::fprintf(stderr, "longwire: %s\n", qPrintable(problem));
         fontConfig.wait();  // before the application, whose end gives the configuration back, is destroyed
         return 2;
     }
@@ -86,6 +164,8 @@ int main(int argc, char** argv)
     ensureTahoma();
 
     TfrmMain frmMain;
+    if (args.parser.isSet(args.region))
+        frmMain.setBandPlan(*regionPlan(args.parser.value(args.region).toStdString()));
     frmMain.show();
     return QApplication::exec();
 }

@@ -1,11 +1,20 @@
 #include "u_frmMain.h"
 
+#include "chartexport.h"
 #include "groupboxstyle.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QMessageBox>
 #include <QScreen>
 #include <QShowEvent>
+#include <QToolTip>
 
 TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent)
 {
@@ -30,6 +39,10 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent)
         connect(box, &QCheckBox::clicked, this, [this, box] { btnCalcClick(box); });
     connect(btnExit, &QPushButton::clicked, this, [this] { btnExitClick(btnExit); });
     connect(rc, &TXYChart::OnMouseMoveInChart, this, &TfrmMain::rcMouseMoveInChart);
+    connect(rc, &QWidget::customContextMenuRequested, this, &TfrmMain::rcContextPopup);
+    connect(actCopyFreeLengths, &QAction::triggered, this, [this] { actCopyFreeLengthsExecute(); });
+    connect(actSaveChartAs, &QAction::triggered, this, [this] { actSaveChartAsExecute(); });
+    rc->installEventFilter(this);  // its tooltip
 
     // The form is laid out for the group box's classic look, its caption on the frame's top edge;
     // the style (parented to the window, so it outlives the box) draws it that way on any desktop.
@@ -83,9 +96,10 @@ void TfrmMain::btnCalcClick(QObject* /*Sender*/)
 {
     rc->ClearGraf();
     rc->setDataColor(clRed);
-    for (std::size_t i = 0; i < BandTable.size(); ++i) {
+    const std::vector<PlanBand>& plan = bandPlan(m_plan);
+    for (std::size_t i = 0; i < plan.size(); ++i) {
         if (m_bandBoxes[i]->isChecked())
-            BeregnLengder(BandTable[i].startf, BandTable[i].stopf);
+            BeregnLengder(plan[i].startf, plan[i].stopf);
     }
     rc->ShowGraf();
 }
@@ -99,6 +113,119 @@ void TfrmMain::rcMouseMoveInChart(QObject* /*Sender*/, bool InChart, TShiftState
                                   double rMousePosX, double /*rMousePosY*/)
 {
     nlLengde->setLabValue(InChart ? rMousePosX : 0.0);
+}
+
+void TfrmMain::setBandPlan(BandPlan plan)
+{
+    m_plan = plan;
+    const std::vector<PlanBand>& rows = bandPlan(plan);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        QCheckBox* box = m_bandBoxes[i];
+        box->setText(QString::fromStdString(rows[i].caption()));
+        // The edges must stay readable and exact: where the whole caption does not fit its box,
+        // the unit goes.
+        if (box->sizeHint().width() > box->width())
+            box->setText(QString::fromStdString(rows[i].shortCaption()));
+    }
+}
+
+std::vector<BandLimits> TfrmMain::tickedBands() const
+{
+    std::vector<BandLimits> bands;
+    const std::vector<PlanBand>& plan = bandPlan(m_plan);
+    for (std::size_t i = 0; i < plan.size(); ++i)
+        if (m_bandBoxes[i]->isChecked())
+            bands.push_back({plan[i].name, plan[i].startf, plan[i].stopf});
+    return bands;
+}
+
+QString TfrmMain::explanationOf(double metres) const
+{
+    const std::vector<BandLimits> bands = tickedBands();
+    return QString::fromStdString(explanationText(explainLength(metres, bands, 1, HalfWaveMultiples), bands));
+}
+
+QString TfrmMain::freeLengthsText() const
+{
+    const std::vector<Gap> gaps = gapsOf(redIntervals(tickedBands(), 1, HalfWaveMultiples), rc->Scale1XMax());
+    return QString::fromStdString(gapsTable(gaps, "m", 1.0));
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == rc) {
+        switch (event->type()) {
+        case QEvent::ToolTip: {
+            const auto* help = static_cast<QHelpEvent*>(event);
+            rcShowHint(help->pos(), help->globalPos());
+            return true;
+        }
+        case QEvent::MouseMove:
+            // A tooltip on show follows the pointer; none appears before the desktop's delay.
+            if (QToolTip::isVisible()) {
+                const auto* move = static_cast<QMouseEvent*>(event);
+                rcShowHint(move->position().toPoint(), move->globalPosition().toPoint());
+            }
+            break;
+        case QEvent::Leave:
+            QToolTip::hideText();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmMain::rcShowHint(const QPoint& pos, const QPoint& globalPos)
+{
+    const TChartGeometry g = rc->geometryMap();
+    if (!g.plot.contains(pos)) {
+        QToolTip::hideText();
+        return;
+    }
+    // The length the readout shows for this pointer position; the tooltip goes when the pointer
+    // leaves the plotting area.
+    QToolTip::showText(globalPos, explanationOf(g.x.invTransform(pos.x())), rc, g.plot);
+}
+
+void TfrmMain::rcContextPopup(const QPoint& pos)
+{
+    QMenu menu(this);
+    menu.addAction(actCopyFreeLengths);
+    menu.addAction(actSaveChartAs);
+    menu.exec(rc->mapToGlobal(pos));
+}
+
+void TfrmMain::actCopyFreeLengthsExecute()
+{
+    QGuiApplication::clipboard()->setText(freeLengthsText());
+}
+
+bool TfrmMain::saveChart(const QString& path, QString* error)
+{
+    return writeWidgetImage(*rc, path, error);
+}
+
+void TfrmMain::actSaveChartAsExecute()
+{
+    const QString png = QStringLiteral("PNG image (*.png)"), svg = QStringLiteral("SVG image (*.svg)");
+    QString filter = png;
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save chart as"), QStringLiteral("longwire.png"),
+                                                png + QStringLiteral(";;") + svg, &filter);
+    if (!path.isEmpty())  // else cancelled
+        saveChartAs(path, filter == svg);
+}
+
+void TfrmMain::saveChartAs(QString path, bool svgChosen)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != QLatin1String("png") && suffix != QLatin1String("svg"))
+        path += svgChosen ? QStringLiteral(".svg") : QStringLiteral(".png");
+    QString error;
+    if (!saveChart(path, &error))
+        QMessageBox::warning(this, QStringLiteral("Save chart as"),
+                             QStringLiteral("The chart could not be saved as \"%1\": %2").arg(path, error));
 }
 
 void TfrmMain::btnExitClick(QObject* /*Sender*/)

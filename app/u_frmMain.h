@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <array>
 
+#include "bandplans.h"
+#include "explain.h"
 #include "lengths.h"
 
 class QCheckBox;
@@ -27,6 +29,29 @@ public:
     // Sweeps one band into the chart.
     void BeregnLengder(Extended startf, Extended stopf);
 
+    // The band edges the check boxes stand for: the window's table (as it opens) or an IARU
+    // region's. Sets the captions; the next recalculation uses the new edges.
+    void setBandPlan(BandPlan plan);
+    BandPlan bandPlanInUse() const { return m_plan; }
+    // The ticked bands of the plan in use, in table order.
+    std::vector<BandLimits> tickedBands() const;
+    // What the tooltip says of a length: why it is red, or the free gap it lies in.
+    QString explanationOf(double metres) const;
+    // The gap table of the ticked bands, as `longwire-cli gaps` prints it.
+    QString freeLengthsText() const;
+    // Writes the chart to a PNG or SVG file; on failure, the reason.
+    bool saveChart(const QString& path, QString* error);
+
+    // The chart's context menu, at a position of the chart (right click or the menu key).
+    void rcContextPopup(const QPoint& pos);
+    // "Copy free lengths": the gap table on the clipboard.
+    void actCopyFreeLengthsExecute();
+    // "Save chart as…": a file dialog, then saveChartAs.
+    void actSaveChartAsExecute();
+    // Saves the chart to the file (PNG unless it ends in .svg or the SVG filter was chosen, which
+    // then adds the suffix); a failure is said in a message box and leaves no file.
+    void saveChartAs(QString path, bool svgChosen = false);
+
     // Where the window goes on a screen's available area: centred, but never with its top-left
     // corner off the screen.
     static QPoint placement(const QRect& available, const QSize& window);
@@ -36,9 +61,14 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fitSubstituteFont();
 
+    // The chart's tooltip for a pointer at a position of the chart: shown, moved or hidden.
+    void rcShowHint(const QPoint& pos, const QPoint& globalPos);
+
     std::array<QCheckBox*, BandCount> m_bandBoxes{};
+    BandPlan m_plan = BandPlan::Table;
 };

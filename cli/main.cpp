@@ -1,20 +1,20 @@
 // longwire-cli: the lengths to avoid as numbers, the free gaps between them, why a length is bad,
 // and the chart as an image file.
 #include "fonts.h"
-#include "redintervals.h"
+#include "bandplans.h"
+#include "chartexport.h"
+#include "explain.h"
 #include "xychart.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPainter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringList>
-#include <QSvgGenerator>
 #include <QTextStream>
 
 #include <cmath>
@@ -32,16 +32,22 @@ const char* const Usage =
     "usage: longwire-cli gaps [options]\n"
     "       longwire-cli explain LENGTH [options]\n"
     "       longwire-cli plot FILE [options]\n"
-    "       longwire-cli COMMAND --help\n";
+    "       longwire-cli COMMAND --help\n"
+    "       longwire-cli --version\n";
 
-const char* const CommonHelp =
-    "  --bands LIST           bands of the table, e.g. 80,40,20 (160 80 60 40 30 20 17 15 12 10 6),\n"
-    "                         or all; default 80,40,20,15,10 as the window opens\n"
-    "  --band LO-HI           a band of your own in MHz, e.g. 7.0-7.3; may be repeated\n"
+const char* const BandHelp =
+    "  --bands LIST           bands of the plan, e.g. 80,40,20 (160 80 60 40 30 20 17 15 12 10 6),\n"
+    "                         or all; default 80,40,20,15,10 as the window opens; repeated, the lists add up\n"
+    "  --band LO-HI           a band of your own in MHz, e.g. 7.0-7.3; repeated, the bands add up\n"
+    "  --region 1|2|3         the IARU region whose band plan --bands names; default the window's table\n"
     "  --unit m|ft            unit of lengths in and out (1 ft = 0.3048 m); default m\n"
     "  --velocity-factor VF   0 < VF <= 1: half a wavelength is 150*VF/f m; default 1\n"
-    "  --multiples N          1 ... 100 half-wavelengths; default 15\n"
-    "  --format text|csv|json default text\n";
+    "  --multiples N          1 ... 100 half-wavelengths; default 15\n";
+const char* const FormatHelp = "  --format text|csv|json default text\n";
+const char* const TailHelp =
+    "  -h, --help             this help\n"
+    "Options take their value as --option VALUE or --option=VALUE. Repeated, --bands and --band add\n"
+    "up; of any other option the last one counts.\n";
 
 struct Failure {
     int status;
@@ -62,6 +68,7 @@ struct Options {
     QSize size{905, 81};
     double scale = 1;
     bool help = false;
+    bool version = false;
 };
 
 [[noreturn]] void failUsage(const QString& message)
@@ -88,23 +95,22 @@ Extended exactDecimal(const QString& option, const QString& text, const char* fo
     return *v;
 }
 
-void addTableBands(Options& o, const QString& list)
+void addPlanBands(Options& o, const std::vector<PlanBand>& plan, const QString& list)
 {
-    const QStringList names = list.split(QLatin1Char(','));
     if (list == QLatin1String("all")) {
-        for (const BandRow& row : BandTable)
-            o.bands.push_back({std::string(row.checkBox + 2), row.startf, row.stopf});
+        for (const PlanBand& row : plan)
+            o.bands.push_back({row.name, row.startf, row.stopf});
         return;
     }
-    for (const QString& name : names) {
-        const BandRow* found = nullptr;
-        for (const BandRow& row : BandTable)
-            if (name == QLatin1String(row.checkBox + 2))
+    for (const QString& name : list.split(QLatin1Char(','))) {
+        const PlanBand* found = nullptr;
+        for (const PlanBand& row : plan)
+            if (name == QString::fromStdString(row.name))
                 found = &row;
         if (!found)
             failUsage(QStringLiteral("--bands: unknown band \"%1\"; expected a comma-separated list of "
                                      "160,80,60,40,30,20,17,15,12,10,6, or all").arg(name));
-        o.bands.push_back({name.toStdString(), found->startf, found->stopf});
+        o.bands.push_back({found->name, found->startf, found->stopf});
     }
 }
 
@@ -121,13 +127,50 @@ void addOwnBand(Options& o, const QString& text)
     o.bands.push_back({text.toStdString(), lo, hi});
 }
 
+// The options a command takes; its --help lists these and no others.
+QList<QCommandLineOption> optionsOf(const QString& command)
+{
+    QList<QCommandLineOption> options{
+        {QStringLiteral("bands"), QString(), QStringLiteral("LIST")},
+        {QStringLiteral("band"), QString(), QStringLiteral("LO-HI")},
+        {QStringLiteral("region"), QString(), QStringLiteral("N")},
+        {QStringLiteral("unit"), QString(), QStringLiteral("UNIT")},
+        {QStringLiteral("velocity-factor"), QString(), QStringLiteral("VF")},
+        {QStringLiteral("multiples"), QString(), QStringLiteral("N")},
+        {{QStringLiteral("h"), QStringLiteral("help")}, QString()},
+    };
+    if (command != QLatin1String("plot"))
+        options.append({QStringLiteral("format"), QString(), QStringLiteral("FORMAT")});
+    if (command == QLatin1String("gaps")) {
+        options.append({QStringLiteral("min-width"), QString(), QStringLiteral("W")});
+        options.append({QStringLiteral("max-length"), QString(), QStringLiteral("L")});
+    }
+    if (command == QLatin1String("plot")) {
+        options.append({QStringLiteral("size"), QString(), QStringLiteral("WxH")});
+        options.append({QStringLiteral("scale"), QString(), QStringLiteral("S")});
+    }
+    return options;
+}
+
+// "-3" or "-2.5": a negative number where a LENGTH was meant, not an option.
+bool looksNegative(const QString& name)
+{
+    bool number = false;
+    name.toDouble(&number);
+    return number;
+}
+
 Options parse(const QStringList& args)
 {
     Options o;
     if (args.isEmpty())
         failUsage(QStringLiteral("no command given; expected gaps, explain LENGTH or plot FILE"));
     o.command = args[0];
-    if (o.command == QLatin1String("--help") || o.command == QLatin1String("help")) {
+    if (o.command == QLatin1String("--version") || o.command == QLatin1String("-v")) {
+        o.version = true;
+        return o;
+    }
+    if (o.command == QLatin1String("--help") || o.command == QLatin1String("-h") || o.command == QLatin1String("help")) {
         o.help = true;
         o.command.clear();
         return o;
@@ -135,81 +178,106 @@ Options parse(const QStringList& args)
     if (o.command != QLatin1String("gaps") && o.command != QLatin1String("explain") && o.command != QLatin1String("plot"))
         failUsage(QStringLiteral("unknown command \"%1\"; expected gaps, explain or plot").arg(o.command));
 
-    bool tableBandsGiven = false, ownBandsGiven = false;
-    QStringList positional;
-    for (int i = 1; i < args.size(); ++i) {
-        const QString& a = args[i];
-        const auto value = [&]() -> QString {
-            if (i + 1 >= args.size())
-                failUsage(QStringLiteral("%1 needs a value; see longwire-cli %2 --help").arg(a, o.command));
-            return args[++i];
-        };
-        if (a == QLatin1String("--help")) {
-            o.help = true;
-        } else if (a == QLatin1String("--bands")) {
-            addTableBands(o, value());
-            tableBandsGiven = true;
-        } else if (a == QLatin1String("--band")) {
-            addOwnBand(o, value());
-            ownBandsGiven = true;
-        } else if (a == QLatin1String("--unit")) {
-            const QString u = value();
-            if (u != QLatin1String("m") && u != QLatin1String("ft"))
-                failUsage(QStringLiteral("--unit: \"%1\" is not a unit; expected m or ft").arg(u));
-            o.feet = u == QLatin1String("ft");
-        } else if (a == QLatin1String("--velocity-factor")) {
-            const QString t = value();
-            const Extended vf = exactDecimal(a, t, "a number with 0 < VF <= 1");
-            if (!(vf > 0 && vf <= 1))
-                failUsage(QStringLiteral("--velocity-factor: %1 is out of range; expected 0 < VF <= 1").arg(t));
-            o.velocityFactor = vf;
-        } else if (a == QLatin1String("--multiples")) {
-            const QString t = value();
-            bool ok = false;
-            const int n = t.toInt(&ok);
-            if (!ok || n < 1 || n > 100)
-                failUsage(QStringLiteral("--multiples: \"%1\" is not allowed; expected a whole number from 1 to 100").arg(t));
-            o.multiples = n;
-        } else if (a == QLatin1String("--format")) {
-            o.format = value();
-            if (o.format != QLatin1String("text") && o.format != QLatin1String("csv") && o.format != QLatin1String("json"))
-                failUsage(QStringLiteral("--format: \"%1\" is not a format; expected text, csv or json").arg(o.format));
-        } else if (a == QLatin1String("--min-width") && o.command == QLatin1String("gaps")) {
-            const QString t = value();
-            o.minWidth = finiteNumber(a, t, "a length >= 0");
-            if (o.minWidth < 0)
-                failUsage(QStringLiteral("--min-width: %1 is negative; expected a length >= 0").arg(t));
-        } else if (a == QLatin1String("--max-length") && o.command == QLatin1String("gaps")) {
-            const QString t = value();
-            o.maxLength = finiteNumber(a, t, "a length > 0");
-            if (o.maxLength <= 0)
-                failUsage(QStringLiteral("--max-length: %1 is not positive; expected a length > 0").arg(t));
-            o.maxLengthGiven = true;
-        } else if (a == QLatin1String("--size") && o.command == QLatin1String("plot")) {
-            const QString t = value();
-            const QStringList wh = t.split(QRegularExpression(QStringLiteral("[x×]")));
-            bool okW = false, okH = false;
-            const int w = wh.size() == 2 ? wh[0].toInt(&okW) : 0;
-            const int h = wh.size() == 2 ? wh[1].toInt(&okH) : 0;
-            if (!okW || !okH || w < 50 || h < 50 || w > 10000 || h > 10000)
-                failUsage(QStringLiteral("--size: \"%1\" is not a size; expected WxH, each from 50 to 10000, e.g. 905x81").arg(t));
-            o.size = QSize(w, h);
-        } else if (a == QLatin1String("--scale") && o.command == QLatin1String("plot")) {
-            const QString t = value();
-            o.scale = finiteNumber(a, t, "a factor from 0.5 to 8");
-            if (o.scale < 0.5 || o.scale > 8)
-                failUsage(QStringLiteral("--scale: %1 is out of range; expected a factor from 0.5 to 8").arg(t));
-        } else if (a.startsWith(QLatin1String("--"))) {
-            failUsage(QStringLiteral("unknown option %1; see longwire-cli %2 --help").arg(a, o.command));
-        } else {
-            positional << a;
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QList<QCommandLineOption> options = optionsOf(o.command);
+    parser.addOptions(options);
+    // Whether an option of this command was given (asking after another command's is no error).
+    const auto given = [&](const char* name) {
+        for (const QCommandLineOption& option : options)
+            if (option.names().contains(QLatin1String(name)))
+                return parser.isSet(QLatin1String(name));
+        return false;
+    };
+    if (!parser.parse(QStringList{QStringLiteral("longwire-cli")} + args.mid(1))) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (!unknown.isEmpty()) {
+            if (o.command == QLatin1String("explain") && looksNegative(unknown.first()))
+                failUsage(QStringLiteral("LENGTH: -%1 is negative; expected a length >= 0").arg(unknown.first()));
+            const QString name = (unknown.first().size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + unknown.first();
+            failUsage(QStringLiteral("unknown option %1; see longwire-cli %2 --help").arg(name, o.command));
         }
+        failUsage(QStringLiteral("%1 See longwire-cli %2 --help").arg(parser.errorText(), o.command));
     }
-    if (o.help)
+    if (given("help")) {
+        o.help = true;
         return o;
-    if (!tableBandsGiven && !ownBandsGiven)
-        addTableBands(o, QStringLiteral("80,40,20,15,10"));
+    }
+    const auto last = [&parser](const char* name) { return parser.values(QLatin1String(name)).constLast(); };
 
+    BandPlan plan = BandPlan::Table;
+    if (given("region")) {
+        const QString r = last("region");
+        const std::optional<BandPlan> p = regionPlan(r.toStdString());
+        if (!p)
+            failUsage(QStringLiteral("--region: \"%1\" is not a region; expected 1, 2 or 3").arg(r));
+        plan = *p;
+    }
+    for (const QString& list : parser.values(QStringLiteral("bands")))
+        addPlanBands(o, bandPlan(plan), list);
+    for (const QString& band : parser.values(QStringLiteral("band")))
+        addOwnBand(o, band);
+    if (given("unit")) {
+        const QString u = last("unit");
+        if (u != QLatin1String("m") && u != QLatin1String("ft"))
+            failUsage(QStringLiteral("--unit: \"%1\" is not a unit; expected m or ft").arg(u));
+        o.feet = u == QLatin1String("ft");
+    }
+    if (given("velocity-factor")) {
+        const QString t = last("velocity-factor");
+        const Extended vf = exactDecimal(QStringLiteral("--velocity-factor"), t, "a number with 0 < VF <= 1");
+        if (!(vf > 0 && vf <= 1))
+            failUsage(QStringLiteral("--velocity-factor: %1 is out of range; expected 0 < VF <= 1").arg(t));
+        o.velocityFactor = vf;
+    }
+    if (given("multiples")) {
+        const QString t = last("multiples");
+        bool ok = false;
+        const int n = t.toInt(&ok);
+        if (!ok || n < 1 || n > 100)
+            failUsage(QStringLiteral("--multiples: \"%1\" is not allowed; expected a whole number from 1 to 100").arg(t));
+        o.multiples = n;
+    }
+    if (given("format")) {
+        o.format = last("format");
+        if (o.format != QLatin1String("text") && o.format != QLatin1String("csv") && o.format != QLatin1String("json"))
+            failUsage(QStringLiteral("--format: \"%1\" is not a format; expected text, csv or json").arg(o.format));
+    }
+    if (given("min-width")) {
+        const QString t = last("min-width");
+        o.minWidth = finiteNumber(QStringLiteral("--min-width"), t, "a length >= 0");
+        if (o.minWidth < 0)
+            failUsage(QStringLiteral("--min-width: %1 is negative; expected a length >= 0").arg(t));
+    }
+    if (given("max-length")) {
+        const QString t = last("max-length");
+        o.maxLength = finiteNumber(QStringLiteral("--max-length"), t, "a length > 0");
+        if (o.maxLength <= 0)
+            failUsage(QStringLiteral("--max-length: %1 is not positive; expected a length > 0").arg(t));
+        o.maxLengthGiven = true;
+    }
+    if (given("size")) {
+        const QString t = last("size");
+        const QStringList wh = t.split(QRegularExpression(QStringLiteral("[x×]")));
+        bool okW = false, okH = false;
+        const int w = wh.size() == 2 ? wh[0].toInt(&okW) : 0;
+        const int h = wh.size() == 2 ? wh[1].toInt(&okH) : 0;
+        if (!okW || !okH || w < 50 || h < 50 || w > 10000 || h > 10000)
+            failUsage(QStringLiteral("--size: \"%1\" is not a size; expected WxH, each from 50 to 10000, e.g. 905x81").arg(t));
+        o.size = QSize(w, h);
+    }
+    if (given("scale")) {
+        const QString t = last("scale");
+        o.scale = finiteNumber(QStringLiteral("--scale"), t, "a factor from 0.5 to 8");
+        if (o.scale < 0.5 || o.scale > 8)
+            failUsage(QStringLiteral("--scale: %1 is out of range; expected a factor from 0.5 to 8").arg(t));
+    }
+    if (o.bands.empty())
+        for (const PlanBand& row : bandPlan(plan))
+            if (row.tickedAtStart)
+                o.bands.push_back({row.name, row.startf, row.stopf});
+
+    const QStringList positional = parser.positionalArguments();
     const int wanted = o.command == QLatin1String("gaps") ? 0 : 1;
     if (positional.size() != wanted) {
         if (o.command == QLatin1String("explain"))
@@ -225,23 +293,25 @@ Options parse(const QStringList& args)
 
 QString help(const QString& command)
 {
+    const QString common = QLatin1String(BandHelp);
     if (command == QLatin1String("gaps"))
         return QStringLiteral("usage: longwire-cli gaps [options]\n"
                               "The free lengths: every stretch that no red stroke covers, with start, end and width.\n"
                               "  --min-width W          leave out gaps narrower than W\n"
-                              "  --max-length L         look from 0 up to L instead of 100 m\n") + QLatin1String(CommonHelp);
+                              "  --max-length L         look from 0 up to L instead of 100 m\n")
+               + common + QLatin1String(FormatHelp) + QLatin1String(TailHelp);
     if (command == QLatin1String("explain"))
         return QStringLiteral("usage: longwire-cli explain LENGTH [options]\n"
                               "Why LENGTH is to be avoided (each band and multiple whose red stretch holds it), or,\n"
                               "when it is free, the gap it lies in and the nearest red edge on each side.\n")
-               + QLatin1String(CommonHelp);
+               + common + QLatin1String(FormatHelp) + QLatin1String(TailHelp);
     if (command == QLatin1String("plot"))
         return QStringLiteral("usage: longwire-cli plot FILE [options]\n"
                               "The chart as in the window, written to FILE: PNG or SVG by its suffix.\n"
                               "  --size WxH             the chart's size in pixels; default 905x81\n"
                               "  --scale S              pixels per chart pixel, 0.5 to 8; default 1\n")
-               + QLatin1String(CommonHelp);
-    return QString::fromLatin1(Usage) + QLatin1String("\nCommon options:\n") + QLatin1String(CommonHelp);
+               + common + QLatin1String(TailHelp);
+    return QString::fromLatin1(Usage) + QLatin1String("\nCommon options:\n") + common + QLatin1String(TailHelp);
 }
 
 double toUnit(const Options& o, double metres) { return o.feet ? metres / MetresPerFoot : metres; }
@@ -311,11 +381,7 @@ int runGaps(const Options& o, QTextStream& out)
         for (const Gap& g : gaps)
             out << num(toUnit(o, g.lo), 6) << ',' << num(toUnit(o, g.hi), 6) << ',' << num(toUnit(o, g.hi - g.lo), 6) << '\n';
     } else {
-        QList<QStringList> rows;
-        for (const Gap& g : gaps)
-            rows << QStringList{num(toUnit(o, g.lo), 3), num(toUnit(o, g.hi), 3), num(toUnit(o, g.hi - g.lo), 3)};
-        const QString u = unitName(o);
-        out << table({QStringLiteral("start (%1)").arg(u), QStringLiteral("end (%1)").arg(u), QStringLiteral("width (%1)").arg(u)}, rows);
+        out << QString::fromStdString(gapsTable(gaps, unitName(o).toStdString(), o.feet ? MetresPerFoot : 1.0));
     }
     return 0;
 }
@@ -326,30 +392,22 @@ int runExplain(const Options& o, QTextStream& out)
     if (asked < 0)
         failUsage(QStringLiteral("LENGTH: %1 is negative; expected a length >= 0").arg(o.argument));
     const double metres = toMetres(o, asked);
-    const std::vector<RedInterval> red = redIntervals(o.bands, o.velocityFactor, o.multiples);
+    const Explanation e = explainLength(metres, o.bands, o.velocityFactor, o.multiples);
     std::vector<RedInterval> holding;
-    std::optional<RedInterval> below, above;
-    for (const RedInterval& r : red) {
-        if (r.lo <= metres && metres <= r.hi)
-            holding.push_back(r);
-        else if (r.hi < metres && (!below || r.hi > below->hi))
-            below = r;
-        else if (r.lo > metres && (!above || r.lo < above->lo))
-            above = r;
-    }
+    for (const Cause& c : e.causes)
+        holding.push_back(c.stretch);
+    const std::optional<RedInterval>& below = e.below;
+    const std::optional<RedInterval>& above = e.above;
     const auto bandName = [&o](const RedInterval& r) { return QString::fromStdString(o.bands[r.band].name); };
     // "80 m" for a band of the table, "7.0-7.3 MHz" for one of the user's.
-    const auto bandLabel = [&bandName](const RedInterval& r) {
-        const QString name = bandName(r);
-        return name + (name.contains(QLatin1Char('-')) ? QStringLiteral(" MHz") : QStringLiteral(" m"));
-    };
+    const auto label = [&o](const RedInterval& r) { return QString::fromStdString(bandLabel(o.bands[r.band])); };
     const auto intervalJson = [&](const RedInterval& r) {
         return QJsonObject{{QStringLiteral("band"), bandName(r)}, {QStringLiteral("multiple"), r.multiple},
                            {QStringLiteral("start"), toUnit(o, r.lo)}, {QStringLiteral("end"), toUnit(o, r.hi)}};
     };
-    const double gapLo = below ? below->hi : 0.0;
+    const double gapLo = e.gap.lo;
     const bool hasAbove = above.has_value();
-    const double gapHi = hasAbove ? above->lo : std::numeric_limits<double>::infinity();
+    const double gapHi = e.gap.hi;
     const QString u = unitName(o);
 
     if (o.format == QLatin1String("json")) {
@@ -391,17 +449,17 @@ int runExplain(const Options& o, QTextStream& out)
         out << num(asked, 3) << ' ' << u << " is to be avoided: it lies in\n";
         QList<QStringList> rows;
         for (const RedInterval& r : holding)
-            rows << QStringList{bandLabel(r), QString::number(r.multiple), num(toUnit(o, r.lo), 3), num(toUnit(o, r.hi), 3)};
+            rows << QStringList{label(r), QString::number(r.multiple), num(toUnit(o, r.lo), 3), num(toUnit(o, r.hi), 3)};
         out << table({QStringLiteral("band"), QStringLiteral("multiple"), QStringLiteral("from (%1)").arg(u), QStringLiteral("to (%1)").arg(u)}, rows, true);
         return 0;
     }
     out << num(asked, 3) << ' ' << u << " is free: it lies in the gap from " << num(toUnit(o, gapLo), 3) << " to "
         << (hasAbove ? num(toUnit(o, gapHi), 3) : QStringLiteral("beyond")) << ' ' << u << '\n';
     if (below)
-        out << "  nearest red below: " << num(toUnit(o, below->hi), 3) << ' ' << u << ", band " << bandLabel(*below)
+        out << "  nearest red below: " << num(toUnit(o, below->hi), 3) << ' ' << u << ", band " << label(*below)
             << ", multiple " << below->multiple << '\n';
     if (above)
-        out << "  nearest red above: " << num(toUnit(o, above->lo), 3) << ' ' << u << ", band " << bandLabel(*above)
+        out << "  nearest red above: " << num(toUnit(o, above->lo), 3) << ' ' << u << ", band " << label(*above)
             << ", multiple " << above->multiple << '\n';
     return 0;
 }
@@ -433,24 +491,9 @@ int runPlot(const Options& o)
             SweepMultiple(HalfWaveConstant * o.velocityFactor * k, b.startf, b.stopf, sink);
     chart.ShowGraf();
 
-    QSaveFile file(o.argument);  // a temporary file, renamed over FILE only when it is complete
-    if (!file.open(QIODevice::WriteOnly))
-        throw Failure{ExitOutput, QStringLiteral("plot: cannot write \"%1\": %2").arg(o.argument, file.errorString())};
-    bool written = true;
-    if (suffix == QLatin1String("png")) {
-        written = chart.grab().toImage().save(&file, "PNG");
-    } else {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&file);
-        svg.setSize(chart.size());
-        svg.setViewBox(QRect(QPoint(0, 0), chart.size()));
-        svg.setTitle(QStringLiteral("Long wire lengths to avoid"));
-        QPainter painter(&svg);
-        chart.render(&painter);
-        written = painter.end();
-    }
-    if (!written || !file.commit())
-        throw Failure{ExitOutput, QStringLiteral("plot: cannot write \"%1\": %2").arg(o.argument, file.errorString())};
+    QString error;
+    if (!writeWidgetImage(chart, o.argument, &error))
+        throw Failure{ExitOutput, QStringLiteral("plot: cannot write \"%1\": %2").arg(o.argument, error)};
     return 0;
 }
 
@@ -464,6 +507,10 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     try {
         const Options o = parse(args);
+        if (o.version) {
+            out << "longwire-cli " << LONGWIRE_VERSION << '\n';
+            return 0;
+        }
         if (o.help) {
             out << help(o.command);
             return 0;

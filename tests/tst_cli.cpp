@@ -4,6 +4,7 @@
 #include "u_frmMain.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,17 +24,25 @@ struct Run {
     QByteArray out, err;
 };
 
-Run cli(const QStringList& args, const QString& workDir = QString(), const QString& locale = QString())
+Run run(const QString& program, const QStringList& args, const QString& workDir = QString(),
+        const QString& locale = QString(), bool withDisplay = true)
 {
     QProcess p;
+    if (!withDisplay) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QLatin1String(name));
+        p.setProcessEnvironment(env);
+    }
     if (!workDir.isEmpty())
         p.setWorkingDirectory(workDir);
     if (!locale.isEmpty()) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env = p.processEnvironment().isEmpty() ? QProcessEnvironment::systemEnvironment()
+                                                                   : p.processEnvironment();
         env.insert(QStringLiteral("LC_ALL"), locale);
         p.setProcessEnvironment(env);
     }
-    p.start(QStringLiteral(LONGWIRE_CLI), args);
+    p.start(program, args);
     Run r;
     if (!p.waitForFinished(30000)) {
         p.kill();
@@ -46,6 +55,11 @@ Run cli(const QStringList& args, const QString& workDir = QString(), const QStri
     r.out = p.readAllStandardOutput();
     r.err = p.readAllStandardError();
     return r;
+}
+
+Run cli(const QStringList& args, const QString& workDir = QString(), const QString& locale = QString())
+{
+    return run(QStringLiteral(LONGWIRE_CLI), args, workDir, locale);
 }
 
 QJsonObject json(const QStringList& args)
@@ -78,6 +92,10 @@ private slots:
     void badInput_data();
     void badInput();
     void decimalsIgnoreTheLocale();
+    void conventions_data();
+    void conventions();
+    void regionNamesThePlansBands();
+    void windowCopiesTheGapTable();
     void hostileArgumentsNeverCrash();
 };
 
@@ -284,6 +302,11 @@ void TestCli::badInput_data()
     QTest::newRow("band with decimal commas") << QStringList{"gaps", "--band", "7,0-7,3"} << "--band";
     QTest::newRow("band in hexadecimal") << QStringList{"gaps", "--band", "0x7-0x8"} << "--band";
     QTest::newRow("band with a space") << QStringList{"gaps", "--band", "7.0- 7.3"} << "--band";
+    QTest::newRow("unknown region") << QStringList{"gaps", "--region", "4"} << "--region";
+    QTest::newRow("region without value") << QStringList{"gaps", "--region"} << "--region";
+    QTest::newRow("plot takes no format") << QStringList{"plot", "c.png", "--format", "csv"} << "--format";
+    QTest::newRow("gaps takes no size") << QStringList{"gaps", "--size=905x81"} << "--size";
+    QTest::newRow("unknown option with a value") << QStringList{"gaps", "--colour=red"} << "--colour";
     QTest::newRow("velocity factor with a comma") << QStringList{"gaps", "--velocity-factor", "0,95"} << "--velocity-factor";
     QTest::newRow("velocity factor 0") << QStringList{"gaps", "--velocity-factor", "0"} << "--velocity-factor";
     QTest::newRow("velocity factor above 1") << QStringList{"gaps", "--velocity-factor", "1.2"} << "--velocity-factor";
@@ -361,6 +384,77 @@ void TestCli::decimalsIgnoreTheLocale()
         QCOMPARE(r.status, 0);
         QCOMPARE(r.out, reference.out);
     }
+}
+
+void TestCli::conventions_data()
+{
+    // program, arguments, exit status, text that must start standard output, or (status 2) name the
+    // problem on standard error; both programs, without a display
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("text");
+    const QString cliPath = QStringLiteral(LONGWIRE_CLI), app = QStringLiteral(LONGWIRE_APP);
+    QTest::newRow("cli --version") << cliPath << QStringList{"--version"} << 0 << "longwire-cli 1.0.0.0\n";
+    QTest::newRow("cli -h") << cliPath << QStringList{"-h"} << 0 << "usage: longwire-cli gaps";
+    QTest::newRow("cli gaps -h") << cliPath << QStringList{"gaps", "-h"} << 0 << "usage: longwire-cli gaps";
+    QTest::newRow("cli plot --help") << cliPath << QStringList{"plot", "--help"} << 0 << "usage: longwire-cli plot";
+    QTest::newRow("cli unknown option") << cliPath << QStringList{"gaps", "--colour"} << 2 << "--colour";
+    QTest::newRow("cli missing value") << cliPath << QStringList{"explain", "40", "--unit"} << 2 << "--unit";
+    QTest::newRow("longwire --version") << app << QStringList{"--version"} << 0 << "longwire 1.0.0.0\n";
+    QTest::newRow("longwire --help") << app << QStringList{"--help"} << 0 << "usage: longwire [--region";
+    QTest::newRow("longwire -h") << app << QStringList{"-h"} << 0 << "usage: longwire [--region";
+    QTest::newRow("longwire bad region") << app << QStringList{"--region=4"} << 2 << "--region";
+    QTest::newRow("longwire region without value") << app << QStringList{"--region"} << 2 << "--region";
+    QTest::newRow("longwire unknown option") << app << QStringList{"--colour"} << 2 << "--colour";
+    QTest::newRow("longwire argument") << app << QStringList{"extra"} << 2 << "extra";
+    QTest::newRow("longwire, no display") << app << QStringList{"--region", "2"} << 1 << "no display";
+}
+
+void TestCli::conventions()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QString, text);
+    const Run r = run(program, args, QString(), QString(), false);
+    QVERIFY(!r.crashed);
+    QCOMPARE(r.status, status);
+    if (status == 0) {
+        QVERIFY2(r.out.startsWith(text.toUtf8()), r.out.constData());
+        QVERIFY(r.err.isEmpty());
+    } else {
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(r.err.count('\n'), 1);
+        QVERIFY2(r.err.contains(text.toUtf8()), r.err.constData());
+    }
+}
+
+void TestCli::regionNamesThePlansBands()
+{
+    // --option=value and --option value alike; in region 2, 80 m reaches 4 MHz: 38 m is red there
+    // and free in the window's table.
+    const QJsonObject table = json({"explain", "38", "--bands=80"});
+    const QJsonObject region2 = json({"explain", "38", "--bands", "80", "--region=2"});
+    QVERIFY(table[QStringLiteral("free")].toBool());
+    QVERIFY(!region2[QStringLiteral("free")].toBool());
+    QCOMPARE(region2[QStringLiteral("inputs")][QStringLiteral("bands")][0][QStringLiteral("highMHz")].toDouble(), 4.0);
+    // repeated --bands add up; of --unit the last counts
+    const Run twice = cli({"gaps", "--bands", "80", "--bands", "40", "--unit", "ft", "--unit", "m"});
+    QCOMPARE(twice.out, cli({"gaps", "--bands", "80,40"}).out);
+}
+
+void TestCli::windowCopiesTheGapTable()
+{
+    // "Copy free lengths" puts on the clipboard what longwire-cli gaps prints for the ticked bands.
+    TfrmMain w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.bandCheckBox(0)->click();  // 160 m too
+    w.actCopyFreeLengths->trigger();
+    const Run r = cli({"gaps", "--bands", "160,80,40,20,15,10"});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf8(r.out));
 }
 
 QTEST_MAIN(TestCli)

@@ -3,8 +3,15 @@
 #include "groupboxframe.h"
 #include "u_frmMain.h"
 
+Q_DECLARE_METATYPE(BandPlan)
+
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QFontMetrics>
+#include <QHelpEvent>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QToolTip>
 #include <QGroupBox>
 #include <QPushButton>
 #include "numlabel.h"
@@ -18,6 +25,23 @@
 #include <vector>
 
 namespace {
+
+// Runs `handle` on the modal widget of type T as soon as one is up: the tests answer the window's
+// dialogs the way a user would, from inside their event loops.
+template <typename T, typename Handler>
+void whenModal(Handler handle)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, handle] {
+        if (auto* modal = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            handle(modal);
+        }
+    });
+    timer->start();
+}
 
 const QColor Red(255, 0, 0);
 const QColor White(255, 255, 255);
@@ -106,6 +130,10 @@ private slots:
     void groupBoxFrameClearsTheCheckBoxes();
     void sameUnderEveryLocale_data();
     void sameUnderEveryLocale();
+    void tooltipExplainsTheLengthUnderThePointer();
+    void regionPlans_data();
+    void regionPlans();
+    void saveChartAs();
     void exitEndsTheEventLoop_data();
     void exitEndsTheEventLoop();
 };
@@ -219,7 +247,7 @@ void TestFrmMain::chartSettings()
     QCOMPARE(rc.Color(), clBtnFace);
     QCOMPARE(rc.ChartColor(), clWhite);
     QCOMPARE(rc.AllocSize(), 1000);
-    QCOMPARE(rc.focusPolicy(), Qt::NoFocus);
+    QVERIFY(!(rc.focusPolicy() & Qt::TabFocus));  // not a tab stop; a click gives it focus for the menu key
     const TScaleTicks ticks = rc.xTicks();
     QCOMPARE(ticks.major, (std::vector<double>{0, 20, 40, 60, 80, 100}));
     QCOMPARE(ticks.minor.size(), std::size_t(15));
@@ -325,7 +353,7 @@ void TestFrmMain::keyboardOrder()
         visited << QApplication::focusWidget()->objectName();
     }
     QCOMPARE(visited, expected);
-    QCOMPARE(w.rc->focusPolicy(), Qt::NoFocus);
+    QVERIFY(!(w.rc->focusPolicy() & Qt::TabFocus));
 }
 
 void TestFrmMain::resizingMovesNothing()
@@ -529,6 +557,110 @@ void TestFrmMain::groupBoxFrameClearsTheCheckBoxes()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const QString problems = groupboxframe::problems(w.GroupBox1, ratio);
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
+}
+
+void TestFrmMain::tooltipExplainsTheLengthUnderThePointer()
+{
+    TfrmMain w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const auto lengthAt = [](int px) { return (px - 5) * 100.0 / 895; };
+    // After the desktop's delay Qt sends the chart a tooltip event: column 362 is 39.89 m, in the
+    // 80 m band's first multiple.
+    const QPoint red(362, MidRow);
+    QHelpEvent help(QEvent::ToolTip, red, w.rc->mapToGlobal(red));
+    QApplication::sendEvent(w.rc, &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), w.explanationOf(lengthAt(362)));
+    QVERIFY2(QToolTip::text().startsWith(QStringLiteral("39.89 m: avoid (80 m band, 1 half-wave at 3.76")),
+             qPrintable(QToolTip::text()));
+    // It follows the pointer: 37.99 m lies in the gap between 10 m's seventh and 80 m's first.
+    QTest::mouseMove(w.rc, QPoint(345, MidRow));
+    QTRY_COMPARE(QToolTip::text(), w.explanationOf(lengthAt(345)));
+    QCOMPARE(QToolTip::text(), QStringLiteral("37.99 m: free (gap 37.50 to 39.48 m, 1.98 m wide)"));
+    // ... and goes when the pointer leaves the plotting area, here over the scale.
+    QTest::mouseMove(w.rc, QPoint(345, 60));
+    QTRY_VERIFY(!QToolTip::isVisible());
+    // No tooltip in the margins either.
+    const QPoint margin(2, MidRow);
+    QHelpEvent inMargin(QEvent::ToolTip, margin, w.rc->mapToGlobal(margin));
+    QApplication::sendEvent(w.rc, &inMargin);
+    QTest::qWait(50);
+    QVERIFY(!QToolTip::isVisible());
+}
+
+void TestFrmMain::regionPlans_data()
+{
+    QTest::addColumn<BandPlan>("plan");
+    QTest::newRow("table") << BandPlan::Table;
+    QTest::newRow("region 1") << BandPlan::Region1;
+    QTest::newRow("region 2") << BandPlan::Region2;
+    QTest::newRow("region 3") << BandPlan::Region3;
+}
+
+void TestFrmMain::regionPlans()
+{
+    QFETCH(BandPlan, plan);
+    TfrmMain w;
+    w.setBandPlan(plan);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const std::vector<PlanBand>& rows = bandPlan(plan);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const QCheckBox* box = w.bandCheckBox(i);
+        // every caption fits, and says the plan's edges exactly
+        QVERIFY2(box->sizeHint().width() <= box->width(),
+                 qPrintable(QStringLiteral("%1 needs %2 px").arg(box->text()).arg(box->sizeHint().width())));
+        QVERIFY(box->text() == QString::fromStdString(rows[i].caption())
+                || box->text() == QString::fromStdString(rows[i].shortCaption()));
+    }
+    if (plan == BandPlan::Table) {
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            QCOMPARE(w.bandCheckBox(i)->text(), QString::fromLatin1(BandTable[i].caption));
+    }
+    // The chart follows the plan: 38.77 m (column 352) is red only where 80 m reaches 3.9 MHz or more.
+    const bool wide80 = plan == BandPlan::Region2 || plan == BandPlan::Region3;
+    QCOMPARE(w.rc->grab().toImage().pixelColor(352, MidRow), wide80 ? Red : White);
+}
+
+void TestFrmMain::saveChartAs()
+{
+    TfrmMain w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("chart.png"));
+    // Through the file dialog, as a user saves it.
+    whenModal<QFileDialog>([png](QFileDialog* dialog) {
+        dialog->selectFile(png);
+        QMetaObject::invokeMethod(dialog, &QDialog::accept);  // the Save button
+    });
+    w.actSaveChartAs->trigger();
+    QVERIFY(QFileInfo::exists(png));
+    const QImage saved(png);
+    const QImage shown = w.rc->grab().toImage().convertToFormat(saved.format());
+    QCOMPARE(saved, shown);
+
+    // A name without suffix gets the chosen type's.
+    w.saveChartAs(dir.filePath(QStringLiteral("vector")), true);
+    QFile svg(dir.filePath(QStringLiteral("vector.svg")));
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+    QVERIFY(svg.readAll().contains("<svg"));
+
+    // A target that cannot be written: the reason in a message box, and no file at all.
+    QFile notADirectory(dir.filePath(QStringLiteral("plain-file")));
+    QVERIFY(notADirectory.open(QIODevice::WriteOnly));
+    notADirectory.close();
+    const QString unwritable = dir.filePath(QStringLiteral("plain-file/chart.png"));
+    QString message;
+    whenModal<QMessageBox>([&message](QMessageBox* box) {
+        message = box->text();
+        box->accept();
+    });
+    w.saveChartAs(unwritable);
+    QVERIFY2(message.contains(unwritable) && message.contains(QStringLiteral("ot a directory")), qPrintable(message));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
+             (QStringList{QStringLiteral("chart.png"), QStringLiteral("plain-file"), QStringLiteral("vector.svg")}));
 }
 
 QTEST_MAIN(TestFrmMain)

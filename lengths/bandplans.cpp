@@ -1,0 +1,100 @@
+#include "bandplans.h"
+
+#include <array>
+
+namespace {
+
+struct RegionRow {
+    const char* name;
+    std::array<const char*, 3> low, high;  // kHz, regions 1, 2, 3
+};
+
+// IARU band plans, edges in kHz.
+constexpr std::array<RegionRow, BandCount> RegionRows{{
+    {"160", {"1810", "1800", "1800"}, {"2000", "2000", "2000"}},
+    {"80", {"3500", "3500", "3500"}, {"3800", "4000", "3900"}},
+    {"60", {"5351.5", "5351.5", "5351.5"}, {"5366.5", "5366.5", "5366.5"}},
+    {"40", {"7000", "7000", "7000"}, {"7200", "7300", "7300"}},
+    {"30", {"10100", "10100", "10100"}, {"10150", "10150", "10150"}},
+    {"20", {"14000", "14000", "14000"}, {"14350", "14350", "14350"}},
+    {"17", {"18068", "18068", "18068"}, {"18168", "18168", "18168"}},
+    {"15", {"21000", "21000", "21000"}, {"21450", "21450", "21450"}},
+    {"12", {"24890", "24890", "24890"}, {"24990", "24990", "24990"}},
+    {"10", {"28000", "28000", "28000"}, {"29700", "29700", "29700"}},
+    {"6", {"50000", "50000", "50000"}, {"54000", "54000", "54000"}},
+}};
+
+Extended kilohertzToMegahertz(const std::string& khz)
+{
+    return decimalConstant(khz + "e-3");  // read exactly, then rounded once
+}
+
+std::vector<PlanBand> makeTable()
+{
+    std::vector<PlanBand> rows;
+    rows.reserve(BandTable.size());
+    for (const BandRow& row : BandTable)
+        rows.push_back({row.checkBox + 2, megahertzToKilohertzText(row.startText),
+                        megahertzToKilohertzText(row.stopText), row.startf, row.stopf, row.tickedAtStart});
+    return rows;
+}
+
+std::vector<PlanBand> makeRegion(std::size_t region)
+{
+    std::vector<PlanBand> rows;
+    rows.reserve(RegionRows.size());
+    for (std::size_t i = 0; i < RegionRows.size(); ++i) {
+        const RegionRow& r = RegionRows[i];
+        rows.push_back({r.name, r.low[region], r.high[region], kilohertzToMegahertz(r.low[region]),
+                        kilohertzToMegahertz(r.high[region]), BandTable[i].tickedAtStart});
+    }
+    return rows;
+}
+
+}  // namespace
+
+inline namespace LONGWIRE_EXTENDED_NS {
+
+const std::vector<PlanBand>& bandPlan(BandPlan plan)
+{
+    static const std::vector<PlanBand> table = makeTable();
+    static const std::array<std::vector<PlanBand>, 3> regions{makeRegion(0), makeRegion(1), makeRegion(2)};
+    switch (plan) {
+    case BandPlan::Region1:
+        return regions[0];
+    case BandPlan::Region2:
+        return regions[1];
+    case BandPlan::Region3:
+        return regions[2];
+    case BandPlan::Table:
+        break;
+    }
+    return table;
+}
+
+}  // namespace LONGWIRE_EXTENDED_NS
+
+std::optional<BandPlan> regionPlan(std::string_view region)
+{
+    if (region == "1")
+        return BandPlan::Region1;
+    if (region == "2")
+        return BandPlan::Region2;
+    if (region == "3")
+        return BandPlan::Region3;
+    return std::nullopt;
+}
+
+std::string megahertzToKilohertzText(std::string_view mhz)
+{
+    std::string whole(mhz.substr(0, mhz.find('.')));
+    std::string fraction(mhz.find('.') == std::string_view::npos ? std::string_view() : mhz.substr(mhz.find('.') + 1));
+    fraction.resize(std::max<std::size_t>(fraction.size(), 3), '0');
+    std::string digits = whole + fraction.substr(0, 3);
+    std::string rest = fraction.substr(3);
+    while (!rest.empty() && rest.back() == '0')
+        rest.pop_back();
+    const std::size_t firstNonZero = digits.find_first_not_of('0');
+    digits = firstNonZero == std::string::npos ? "0" : digits.substr(firstNonZero);
+    return rest.empty() ? digits : digits + "." + rest;
+}

@@ -1,0 +1,258 @@
+// The band plans and the shared explanation of a length: what the window's tooltip, its "Copy free
+// lengths" and the command line all say.
+#include "bandplans.h"
+#include "explain.h"
+
+#include <QTest>
+
+#include <clocale>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// The plans as the IARU publishes them, in MHz: what the kHz text must be read as.
+struct PlanRow {
+    const char* name;
+    const char* low;
+    const char* high;
+};
+using PlanRows = std::vector<PlanRow>;
+
+const PlanRows Region1{{"160", "1.81", "2"},      {"80", "3.5", "3.8"},      {"60", "5.3515", "5.3665"},
+                       {"40", "7", "7.2"},        {"30", "10.1", "10.15"},   {"20", "14", "14.35"},
+                       {"17", "18.068", "18.168"}, {"15", "21", "21.45"},    {"12", "24.89", "24.99"},
+                       {"10", "28", "29.7"},      {"6", "50", "54"}};
+
+PlanRows withEdges(PlanRows rows, const char* band, const char* low, const char* high)
+{
+    for (PlanRow& r : rows)
+        if (qstrcmp(r.name, band) == 0) {
+            r.low = low;
+            r.high = high;
+        }
+    return rows;
+}
+
+std::vector<BandLimits> bandsOf(BandPlan plan, std::initializer_list<const char*> names)
+{
+    std::vector<BandLimits> bands;
+    for (const PlanBand& row : bandPlan(plan))
+        for (const char* name : names)
+            if (row.name == name)
+                bands.push_back({row.name, row.startf, row.stopf});
+    return bands;
+}
+
+struct Ends {
+    double first = 0, last = 0;
+    bool any = false;
+    void MoveTo(double, double) {}
+    void DrawTo(double x, double)
+    {
+        if (!any)
+            first = x;
+        last = x;
+        any = true;
+    }
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(BandPlan)
+
+class TestExplain : public QObject {
+    Q_OBJECT
+
+private slots:
+    void tableIsTheWindowsTable();
+    void regionPlans_data();
+    void regionPlans();
+    void kilohertzText_data();
+    void kilohertzText();
+    void everyBandInEveryPlan_data();
+    void everyBandInEveryPlan();
+    void texts_data();
+    void texts();
+    void severalCausesOneLineEach();
+    void gapsTableAsTheCommandLinePrintsIt();
+    void fixedTextIsExactAndLocaleFree();
+};
+
+void TestExplain::tableIsTheWindowsTable()
+{
+    const std::vector<PlanBand>& table = bandPlan(BandPlan::Table);
+    QCOMPARE(table.size(), BandTable.size());
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        QCOMPARE(QString::fromStdString(table[i].caption()), QString::fromLatin1(BandTable[i].caption));
+        QVERIFY(table[i].startf == BandTable[i].startf && table[i].stopf == BandTable[i].stopf);
+        QCOMPARE(table[i].tickedAtStart, BandTable[i].tickedAtStart);
+    }
+}
+
+void TestExplain::regionPlans_data()
+{
+    QTest::addColumn<BandPlan>("plan");
+    QTest::addColumn<PlanRows>("rows");
+    const PlanRows region2 = withEdges(withEdges(withEdges(Region1, "160", "1.8", "2"), "80", "3.5", "4"), "40", "7", "7.3");
+    const PlanRows region3 = withEdges(region2, "80", "3.5", "3.9");
+    QTest::newRow("region 1") << BandPlan::Region1 << Region1;
+    QTest::newRow("region 2") << BandPlan::Region2 << region2;
+    QTest::newRow("region 3") << BandPlan::Region3 << region3;
+}
+
+void TestExplain::regionPlans()
+{
+    QFETCH(BandPlan, plan);
+    QFETCH(PlanRows, rows);
+    const std::vector<PlanBand>& bands = bandPlan(plan);
+    QCOMPARE(bands.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        QCOMPARE(QString::fromStdString(bands[i].name), QString::fromLatin1(rows[i].name));
+        // the edges are the extended values nearest the decimal edges, as the table's are
+        QVERIFY2(bands[i].startf == decimalConstant(rows[i].low), rows[i].name);
+        QVERIFY2(bands[i].stopf == decimalConstant(rows[i].high), rows[i].name);
+        QCOMPARE(bands[i].tickedAtStart, BandTable[i].tickedAtStart);
+    }
+    QVERIFY(regionPlan("2") == BandPlan::Region2);
+    QVERIFY(!regionPlan("4") && !regionPlan("") && !regionPlan("02"));
+}
+
+void TestExplain::kilohertzText_data()
+{
+    QTest::addColumn<QString>("mhz");
+    QTest::addColumn<QString>("khz");
+    QTest::newRow("1.81") << "1.81" << "1810";
+    QTest::newRow("2.0") << "2.0" << "2000";
+    QTest::newRow("18.068") << "18.068" << "18068";
+    QTest::newRow("5.3515") << "5.3515" << "5351.5";
+    QTest::newRow("0.1375") << "0.1375" << "137.5";
+    QTest::newRow("50") << "50" << "50000";
+}
+
+void TestExplain::kilohertzText()
+{
+    QFETCH(QString, mhz);
+    QFETCH(QString, khz);
+    QCOMPARE(QString::fromStdString(megahertzToKilohertzText(mhz.toStdString())), khz);
+}
+
+void TestExplain::everyBandInEveryPlan_data()
+{
+    QTest::addColumn<BandPlan>("plan");
+    QTest::newRow("table") << BandPlan::Table;
+    QTest::newRow("region 1") << BandPlan::Region1;
+    QTest::newRow("region 2") << BandPlan::Region2;
+    QTest::newRow("region 3") << BandPlan::Region3;
+}
+
+void TestExplain::everyBandInEveryPlan()
+{
+    // Each band alone, first and fifteenth multiple: the first stroke (the band's low edge), the
+    // middle, the last stroke are red with the right frequency; a hair below the last stroke is
+    // free, in a gap that ends exactly on that stroke.
+    QFETCH(BandPlan, plan);
+    for (const PlanBand& row : bandPlan(plan)) {
+        const std::vector<BandLimits> bands{{row.name, row.startf, row.stopf}};
+        for (int k : {1, 15}) {
+            Ends ends;
+            SweepMultiple(Extended(HalfWaveConstant * k), row.startf, row.stopf, ends);
+            const QByteArray where = QByteArray::fromStdString(row.name) + " m, multiple " + QByteArray::number(k);
+            // the cause of multiple k (a wide band's higher multiples may overlap, adding more)
+            const auto causeOf = [k](const Explanation& e) -> std::optional<Cause> {
+                for (const Cause& c : e.causes)
+                    if (c.stretch.multiple == k)
+                        return c;
+                return std::nullopt;
+            };
+            for (double length : {ends.first, (ends.first + ends.last) / 2, ends.last}) {
+                const std::optional<Cause> c = causeOf(explainLength(length, bands, 1, 15));
+                QVERIFY2(c, where);
+                // exactly k half-waves at that frequency: f = 150 k / length
+                QVERIFY2(std::abs(c->frequencyMHz * length - 150.0 * k) < 1e-9 * k, where);
+                QVERIFY(c->frequencyMHz >= toDouble(row.startf) - 1e-12);
+                QVERIFY(c->frequencyMHz <= toDouble(row.stopf) + 1e-12);
+            }
+            QVERIFY2(std::abs(causeOf(explainLength(ends.first, bands, 1, 15))->frequencyMHz - toDouble(row.startf)) < 1e-12,
+                     where);
+            if (k > 1)
+                continue;  // higher multiples of a wide band overlap the one below
+            const double below = std::nextafter(ends.last, 0.0);
+            const Explanation free = explainLength(below, bands, 1, 15);
+            QVERIFY2(free.free(), where);
+            QCOMPARE(free.gap.hi, ends.last);
+            QVERIFY(free.above && free.above->multiple == k);
+            QVERIFY(free.gap.lo <= below);
+        }
+    }
+}
+
+void TestExplain::texts_data()
+{
+    QTest::addColumn<BandPlan>("plan");
+    QTest::addColumn<double>("length");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("red") << BandPlan::Table << 39.90 << "39.90 m: avoid (80 m band, 1 half-wave at 3.759 MHz)";
+    QTest::newRow("free") << BandPlan::Table << 38.50 << "38.50 m: free (gap 37.50 to 39.48 m, 1.98 m wide)";
+    // 80 m reaches 4 MHz in region 2, so its first multiple reaches down to 37.5 m there.
+    QTest::newRow("region 2 red") << BandPlan::Region2 << 38.50 << "38.50 m: avoid (80 m band, 1 half-wave at 3.896 MHz)";
+    QTest::newRow("two half-waves") << BandPlan::Table << 81.0 << "81.00 m: avoid (80 m band, 2 half-waves at 3.704 MHz)";
+    QTest::newRow("from zero") << BandPlan::Table << 2.0 << "2.00 m: free (gap 0.00 to 5.06 m, 5.06 m wide)";
+}
+
+void TestExplain::texts()
+{
+    QFETCH(BandPlan, plan);
+    QFETCH(double, length);
+    QFETCH(QString, text);
+    const std::vector<BandLimits> bands = bandsOf(plan, {"80", "40", "20", "15", "10"});
+    QCOMPARE(QString::fromStdString(explanationText(explainLength(length, bands, 1, 15), bands)), text);
+}
+
+void TestExplain::severalCausesOneLineEach()
+{
+    // 80 m: 160 m once (at 1.875 MHz) and 80 m twice (at 3.75 MHz), in the bands' order.
+    const std::vector<BandLimits> bands = bandsOf(BandPlan::Table, {"160", "80"});
+    const Explanation e = explainLength(80.0, bands, 1, 15);
+    QCOMPARE(QString::fromStdString(explanationText(e, bands)),
+             QStringLiteral("80.00 m: avoid (160 m band, 1 half-wave at 1.875 MHz)\n"
+                            "80.00 m: avoid (80 m band, 2 half-waves at 3.750 MHz)"));
+    // Beyond every counted stretch: said plainly.
+    const std::vector<BandLimits> six = bandsOf(BandPlan::Table, {"6"});
+    QCOMPARE(QString::fromStdString(explanationText(explainLength(60, six, 1, 15), six)),
+             QStringLiteral("60.00 m: free (gap from 45.00 m, nothing red above it)"));
+}
+
+void TestExplain::gapsTableAsTheCommandLinePrintsIt()
+{
+    const std::vector<Gap> gaps{{0, 5.0567}, {7.1428, 10.4539}};
+    QCOMPARE(QString::fromStdString(gapsTable(gaps, "m", 1.0)),
+             QStringLiteral("start (m)  end (m)  width (m)\n"
+                            "    0.000    5.057      5.057\n"
+                            "    7.143   10.454      3.311\n"));
+    QCOMPARE(QString::fromStdString(gapsTable({{0, 3.048}}, "ft", 0.3048)),
+             QStringLiteral("start (ft)  end (ft)  width (ft)\n"
+                            "     0.000    10.000      10.000\n"));
+}
+
+void TestExplain::fixedTextIsExactAndLocaleFree()
+{
+    const char* const locales[] = {"de_DE.UTF-8", "fr_FR.UTF-8", "C"};
+    for (const char* locale : locales) {
+        std::setlocale(LC_ALL, locale);  // a comma locale where installed; the text must not follow it
+        QCOMPARE(QString::fromStdString(fixedText(10.605, 2)), QString::number(10.605, 'f', 2));
+        QCOMPARE(QString::fromStdString(fixedText(-0.0001, 2)), QStringLiteral("0.00"));
+        // an exact tie goes to the even neighbour, as printf does
+        QCOMPARE(QString::fromStdString(fixedText(1234.5, 0)), QStringLiteral("1234"));
+        QCOMPARE(QString::fromStdString(fixedText(0.0625, 3)), QStringLiteral("0.062"));
+    }
+    std::setlocale(LC_ALL, "C");
+    // Rounded from the exact binary value, as Qt does, on many values.
+    for (int i = 0; i < 20000; ++i) {
+        const double v = i * 0.0005 + i * 1e-9;
+        QCOMPARE(QString::fromStdString(fixedText(v, 3)), QString::number(v, 'f', 3));
+    }
+}
+
+QTEST_APPLESS_MAIN(TestExplain)
+#include "tst_explain.moc"
