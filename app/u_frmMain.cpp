@@ -148,7 +148,7 @@ QString TfrmMain::explanationOf(double metres) const
 QString TfrmMain::freeLengthsText() const
 {
     const std::vector<Gap> gaps = gapsOf(redIntervals(tickedBands(), 1, HalfWaveMultiples), rc->Scale1XMax());
-    return QString::fromStdString(gapsTable(gaps, "m", 1.0));
+    return QString::fromStdString(gapsReport(gaps, {"m", 1.0, rc->Scale1XMax(), 0, HalfWaveMultiples}));
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event)

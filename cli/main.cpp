@@ -38,16 +38,27 @@ const char* const Usage =
 const char* const BandHelp =
     "  --bands LIST           bands of the plan, e.g. 80,40,20 (160 80 60 40 30 20 17 15 12 10 6),\n"
     "                         or all; default 80,40,20,15,10 as the window opens; repeated, the lists add up\n"
-    "  --band LO-HI           a band of your own in MHz, e.g. 7.0-7.3; repeated, the bands add up\n"
+    "  --band LO-HI           a band of your own, in MHz or with a unit: 7.0-7.3, 7000-7300kHz,\n"
+    "                         7000kHz-7.3MHz; repeated, the bands add up\n"
     "  --region 1|2|3         the IARU region whose band plan --bands names; default the window's table\n"
     "  --unit m|ft            unit of lengths in and out (1 ft = 0.3048 m); default m\n"
-    "  --velocity-factor VF   0 < VF <= 1: half a wavelength is 150*VF/f m; default 1\n"
+    "  --velocity-factor VF   0.1 <= VF <= 1: half a wavelength is 150*VF/f m; default 1\n"
     "  --multiples N          1 ... 100 half-wavelengths; default 15\n";
 const char* const FormatHelp = "  --format text|csv|json default text\n";
 const char* const TailHelp =
     "  -h, --help             this help\n"
     "Options take their value as --option VALUE or --option=VALUE. Repeated, --bands and --band add\n"
     "up; of any other option the last one counts.\n";
+
+// Band edges from 1 Hz to 1000 MHz: below 1 Hz a walk of 0.01 m steps would start where such a
+// step no longer changes the length.
+const Extended MinBandMHz = decimalConstant("0.000001");
+const Extended MaxBandMHz = 1000;
+// A velocity factor below 0.1 belongs to no wire or line.
+const Extended MinVelocityFactor = decimalConstant("0.1");
+// What a plot may cost: its strokes inside the range shown, and its pixels (width x height x scale^2).
+constexpr double MaxPlotStrokes = 2e6;
+constexpr double MaxImagePixels = 40e6;
 
 struct Failure {
     int status;
@@ -63,6 +74,7 @@ struct Options {
     int multiples = HalfWaveMultiples;
     QString format = QStringLiteral("text");
     double minWidth = 0;      // in the unit
+    double minLength = 0;     // in the unit
     double maxLength = 100;   // in the unit
     bool maxLengthGiven = false;
     QSize size{905, 81};
@@ -114,14 +126,41 @@ void addPlanBands(Options& o, const std::vector<PlanBand>& plan, const QString& 
     }
 }
 
+// The unit an edge of --band is written with ("mhz", "khz" or none), and its number.
+std::pair<QString, QString> unitAndNumber(const QString& edge)
+{
+    static const QRegularExpression withUnit(QStringLiteral("^(.*?)(mhz|khz)?$"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = withUnit.match(edge);
+    return {m.captured(2).toLower(), m.captured(1)};
+}
+
+// One edge of --band, in MHz: a bare number is MHz unless the band's other edge names a unit
+// ("7000-7300kHz"). A bare number above 1000 is taken for kHz typed where MHz is meant.
+Extended bandEdge(const QString& edge, const QString& otherEdge, const QString& band, const char* form)
+{
+    auto [unit, number] = unitAndNumber(edge);
+    const bool bare = unit.isEmpty();
+    if (bare)
+        unit = unitAndNumber(otherEdge).first;
+    const std::optional<Extended> v = parseDecimal(number.toStdString(), unit == QLatin1String("khz") ? -3 : 0);
+    if (!v)
+        failUsage(QStringLiteral("--band: \"%1\" is not a number; expected %2").arg(edge, QLatin1String(form)));
+    const Extended mhz = *v;
+    if (bare && unit.isEmpty() && mhz > 1000)
+        failUsage(QStringLiteral("--band: %1 MHz is not an amateur band; did you mean kHz? write %2kHz").arg(edge, band));
+    if (!(mhz >= MinBandMHz && mhz <= MaxBandMHz))
+        failUsage(QStringLiteral("--band: \"%1\" is out of range; band edges lie from 1 Hz to 1000 MHz").arg(edge));
+    return mhz;
+}
+
 void addOwnBand(Options& o, const QString& text)
 {
-    const char* const form = "LO-HI in MHz with 0 < LO < HI, e.g. 7.0-7.3";
+    const char* const form = "LO-HI in MHz with 0 < LO < HI, e.g. 7.0-7.3, 7000-7300kHz or 7000kHz-7.3MHz";
     const QStringList parts = text.split(QLatin1Char('-'));
     if (parts.size() != 2)
         failUsage(QStringLiteral("--band: \"%1\" is not a band; expected %2").arg(text, QLatin1String(form)));
-    const Extended lo = exactDecimal(QStringLiteral("--band"), parts[0], form);
-    const Extended hi = exactDecimal(QStringLiteral("--band"), parts[1], form);
+    const Extended lo = bandEdge(parts[0], parts[1], text, form);
+    const Extended hi = bandEdge(parts[1], parts[0], text, form);
     if (!(lo > 0 && lo < hi))
         failUsage(QStringLiteral("--band: \"%1\" is not a band; expected %2").arg(text, QLatin1String(form)));
     o.bands.push_back({text.toStdString(), lo, hi});
@@ -141,10 +180,12 @@ QList<QCommandLineOption> optionsOf(const QString& command)
     };
     if (command != QLatin1String("plot"))
         options.append({QStringLiteral("format"), QString(), QStringLiteral("FORMAT")});
-    if (command == QLatin1String("gaps")) {
+    if (command == QLatin1String("gaps"))
         options.append({QStringLiteral("min-width"), QString(), QStringLiteral("W")});
+    if (command != QLatin1String("explain"))
         options.append({QStringLiteral("max-length"), QString(), QStringLiteral("L")});
-    }
+    if (command == QLatin1String("plot"))
+        options.append({QStringLiteral("min-length"), QString(), QStringLiteral("L")});
     if (command == QLatin1String("plot")) {
         options.append({QStringLiteral("size"), QString(), QStringLiteral("WxH")});
         options.append({QStringLiteral("scale"), QString(), QStringLiteral("S")});
@@ -225,9 +266,9 @@ Options parse(const QStringList& args)
     }
     if (given("velocity-factor")) {
         const QString t = last("velocity-factor");
-        const Extended vf = exactDecimal(QStringLiteral("--velocity-factor"), t, "a number with 0 < VF <= 1");
-        if (!(vf > 0 && vf <= 1))
-            failUsage(QStringLiteral("--velocity-factor: %1 is out of range; expected 0 < VF <= 1").arg(t));
+        const Extended vf = exactDecimal(QStringLiteral("--velocity-factor"), t, "a number with 0.1 <= VF <= 1");
+        if (!(vf >= MinVelocityFactor && vf <= 1))
+            failUsage(QStringLiteral("--velocity-factor: %1 is out of range; expected 0.1 <= VF <= 1").arg(t));
         o.velocityFactor = vf;
     }
     if (given("multiples")) {
@@ -256,6 +297,14 @@ Options parse(const QStringList& args)
             failUsage(QStringLiteral("--max-length: %1 is not positive; expected a length > 0").arg(t));
         o.maxLengthGiven = true;
     }
+    if (given("min-length")) {
+        const QString t = last("min-length");
+        o.minLength = finiteNumber(QStringLiteral("--min-length"), t, "a length >= 0");
+        if (o.minLength < 0)
+            failUsage(QStringLiteral("--min-length: %1 is negative; expected a length >= 0").arg(t));
+    }
+    if (o.minLength >= (o.maxLengthGiven ? o.maxLength : o.feet ? 100 / MetresPerFoot : 100))
+        failUsage(QStringLiteral("--min-length: %1 is not below the maximum length").arg(o.minLength));
     if (given("size")) {
         const QString t = last("size");
         const QStringList wh = t.split(QRegularExpression(QStringLiteral("[x×]")));
@@ -308,6 +357,8 @@ QString help(const QString& command)
     if (command == QLatin1String("plot"))
         return QStringLiteral("usage: longwire-cli plot FILE [options]\n"
                               "The chart as in the window, written to FILE: PNG or SVG by its suffix.\n"
+                              "  --min-length L         the chart from L instead of 0\n"
+                              "  --max-length L         the chart up to L instead of 100 m\n"
                               "  --size WxH             the chart's size in pixels; default 905x81\n"
                               "  --scale S              pixels per chart pixel, 0.5 to 8; default 1\n")
                + common + QLatin1String(TailHelp);
@@ -329,7 +380,8 @@ QJsonObject inputsJson(const Options& o)
     return QJsonObject{{QStringLiteral("bands"), bands},
                        {QStringLiteral("unit"), unitName(o)},
                        {QStringLiteral("velocityFactor"), toDouble(o.velocityFactor)},
-                       {QStringLiteral("multiples"), o.multiples}};
+                       {QStringLiteral("multiples"), o.multiples},
+                       {QStringLiteral("halfWavesCounted"), QJsonArray{1, o.multiples}}};
 }
 
 // Aligned columns: numbers right-aligned, and with textFirst the first column left-aligned.
@@ -377,11 +429,13 @@ int runGaps(const Options& o, QTextStream& out)
         out << QJsonDocument(QJsonObject{{QStringLiteral("inputs"), inputs}, {QStringLiteral("gaps"), list}})
                    .toJson(QJsonDocument::Indented);
     } else if (o.format == QLatin1String("csv")) {
+        out << "# " << QString::fromStdString(halfWavesCounted(o.multiples)) << '\n';
         out << "start_" << unitName(o) << ",end_" << unitName(o) << ",width_" << unitName(o) << '\n';
         for (const Gap& g : gaps)
             out << num(toUnit(o, g.lo), 6) << ',' << num(toUnit(o, g.hi), 6) << ',' << num(toUnit(o, g.hi - g.lo), 6) << '\n';
     } else {
-        out << QString::fromStdString(gapsTable(gaps, unitName(o).toStdString(), o.feet ? MetresPerFoot : 1.0));
+        out << QString::fromStdString(gapsReport(gaps, {unitName(o).toStdString(), o.feet ? MetresPerFoot : 1.0,
+                                                        toUnit(o, maxMetres), o.minWidth, o.multiples}));
     }
     return 0;
 }
@@ -445,22 +499,41 @@ int runExplain(const Options& o, QTextStream& out)
         }
         return 0;
     }
+    // As many decimals as it takes to tell the length from each edge it is compared with.
+    std::vector<double> edges{toUnit(o, gapLo)};
+    if (hasAbove)
+        edges.push_back(toUnit(o, gapHi));
+    for (const RedInterval& r : holding) {
+        edges.push_back(toUnit(o, r.lo));
+        edges.push_back(toUnit(o, r.hi));
+    }
+    int d = 3;
+    while (d < 9 && std::any_of(edges.begin(), edges.end(), [&](double edge) { return edge != asked && num(edge, d) == num(asked, d); }))
+        ++d;
+    const QString counted = QString::fromStdString(halfWavesCounted(o.multiples));
     if (!holding.empty()) {
-        out << num(asked, 3) << ' ' << u << " is to be avoided: it lies in\n";
+        out << num(asked, d) << ' ' << u << " is to be avoided (" << counted << "): it lies in\n";
         QList<QStringList> rows;
         for (const RedInterval& r : holding)
-            rows << QStringList{label(r), QString::number(r.multiple), num(toUnit(o, r.lo), 3), num(toUnit(o, r.hi), 3)};
+            rows << QStringList{label(r), QString::number(r.multiple), num(toUnit(o, r.lo), d), num(toUnit(o, r.hi), d)};
         out << table({QStringLiteral("band"), QStringLiteral("multiple"), QStringLiteral("from (%1)").arg(u), QStringLiteral("to (%1)").arg(u)}, rows, true);
         return 0;
     }
-    out << num(asked, 3) << ' ' << u << " is free: it lies in the gap from " << num(toUnit(o, gapLo), 3) << " to "
-        << (hasAbove ? num(toUnit(o, gapHi), 3) : QStringLiteral("beyond")) << ' ' << u << '\n';
+    if (!hasAbove) {
+        out << num(asked, d) << ' ' << u << " is free: it lies beyond every red length counted (" << counted << ")";
+        if (below)
+            out << "; the longest ends at " << num(toUnit(o, below->hi), d) << ' ' << u << ", band " << label(*below)
+                << ", multiple " << below->multiple << ". More half-waves: --multiples";
+        out << '\n';
+        return 0;
+    }
+    out << num(asked, d) << ' ' << u << " is free (" << counted << "): it lies in the gap from " << num(toUnit(o, gapLo), d)
+        << " to " << num(toUnit(o, gapHi), d) << ' ' << u << '\n';
     if (below)
-        out << "  nearest red below: " << num(toUnit(o, below->hi), 3) << ' ' << u << ", band " << label(*below)
+        out << "  nearest red below: " << num(toUnit(o, below->hi), d) << ' ' << u << ", band " << label(*below)
             << ", multiple " << below->multiple << '\n';
-    if (above)
-        out << "  nearest red above: " << num(toUnit(o, above->lo), 3) << ' ' << u << ", band " << label(*above)
-            << ", multiple " << above->multiple << '\n';
+    out << "  nearest red above: " << num(toUnit(o, above->lo), d) << ' ' << u << ", band " << label(*above)
+        << ", multiple " << above->multiple << '\n';
     return 0;
 }
 
@@ -470,6 +543,29 @@ int runPlot(const Options& o)
     if (suffix != QLatin1String("png") && suffix != QLatin1String("svg"))
         failUsage(QStringLiteral("plot: \"%1\" has no .png or .svg suffix; expected FILE ending in .png or .svg").arg(o.argument));
 
+    // The cost, known before any work: pixels, and the strokes inside the range shown.
+    const double pixels = double(o.size.width()) * o.size.height() * o.scale * o.scale;
+    if (pixels > MaxImagePixels)
+        failUsage(QStringLiteral("plot: image too large: at most %1 pixels (--size %2x%3 at --scale %4 makes %5)")
+                      .arg(MaxImagePixels, 0, 'f', 0)
+                      .arg(o.size.width())
+                      .arg(o.size.height())
+                      .arg(o.scale)
+                      .arg(pixels, 0, 'f', 0));
+    const double maxUnit = o.maxLengthGiven ? o.maxLength : toUnit(o, 100);
+    const StrokeWindow window{toMetres(o, o.minLength) * (1 - 1e-12), toMetres(o, maxUnit) * (1 + 1e-12)};
+    double strokes = 0;
+    for (const RedInterval& r : redIntervals(o.bands, o.velocityFactor, o.multiples)) {
+        const double lo = std::max(r.lo, window.lowest), hi = std::min(r.hi, window.highest);
+        if (lo <= hi)
+            strokes += (hi - lo) / 0.01 + 1;
+    }
+    if (strokes > MaxPlotStrokes)
+        failUsage(QStringLiteral("plot: about %1 strokes lie in the range shown; at most %2: narrow --min-length and "
+                                 "--max-length, or lower --multiples")
+                      .arg(strokes, 0, 'f', 0)
+                      .arg(MaxPlotStrokes, 0, 'f', 0));
+
     ensureTahoma();
     TXYChart chart;
     QFont font(QStringLiteral("Tahoma"));
@@ -477,7 +573,8 @@ int runPlot(const Options& o)
     chart.setFont(font);
     chart.resize(o.size);
     chart.setMarginBottom(35);
-    chart.setScale1XMax(toUnit(o, 100));
+    chart.setScale1XMin(o.minLength);
+    chart.setScale1XMax(maxUnit);
     chart.setScale1XCaption(o.feet ? QStringLiteral("Lengths to avoid (in feet)") : QStringLiteral("Lengths to avoid (in meters)"));
     chart.setDataColor(clRed);
     struct Scaled {
@@ -486,9 +583,12 @@ int runPlot(const Options& o)
         void MoveTo(double x, double y) { chart.MoveTo(x * factor, y); }
         void DrawTo(double x, double y) { chart.DrawTo(x * factor, y); }
     } sink{chart, o.feet ? 1 / MetresPerFoot : 1.0};
+    // The walk of each multiple, exactly as the window's, drawing only what lies in the range
+    // shown; beyond it the walk is passed over in closed form.
     for (const BandLimits& b : o.bands)
         for (int k = 1; k <= o.multiples; ++k)
-            SweepMultiple(HalfWaveConstant * o.velocityFactor * k, b.startf, b.stopf, sink);
+            sweepMultipleStepped(Extended(HalfWaveConstant * o.velocityFactor * k), b.startf, b.stopf, LengthStep, sink,
+                                 window);
     chart.ShowGraf();
 
     QString error;

@@ -26,7 +26,7 @@ constexpr std::array<RegionRow, BandCount> RegionRows{{
 
 Extended kilohertzToMegahertz(const std::string& khz)
 {
-    return decimalConstant(khz + "e-3");  // read exactly, then rounded once
+    return *parseDecimal(khz, -3);  // read exactly, then rounded once
 }
 
 std::vector<PlanBand> makeTable()

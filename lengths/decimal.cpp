@@ -20,7 +20,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-std::optional<DecimalParts> parseDecimalParts(std::string_view text)
+std::optional<DecimalParts> parseDecimalParts(std::string_view text, int exponentShift)
 {
     DecimalParts result;
     std::size_t i = 0;
@@ -63,8 +63,9 @@ std::optional<DecimalParts> parseDecimalParts(std::string_view text)
             return std::nullopt;
         exponent10 += negativeExponent ? -e : e;
     }
-    if (i != text.size())
+    if (i != text.size() || exponentShift < -MaxDecimalExponent || exponentShift > MaxDecimalExponent)
         return std::nullopt;
+    exponent10 += exponentShift;
     if (n == 0)
         return result;
 

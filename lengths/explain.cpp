@@ -7,19 +7,6 @@
 
 namespace {
 
-struct Ends {
-    double first = 0, last = 0;
-    bool any = false;
-    void MoveTo(double, double) {}
-    void DrawTo(double x, double)
-    {
-        if (!any)
-            first = x;
-        last = x;
-        any = true;
-    }
-};
-
 // Columns of text, each right-aligned to its widest cell, two spaces apart.
 std::string columns(const std::vector<std::vector<std::string>>& rows)
 {
@@ -52,9 +39,9 @@ std::vector<RedInterval> redIntervals(const std::vector<BandLimits>& bands, Exte
     red.reserve(bands.size() * std::size_t(std::max(multiples, 0)));
     for (std::size_t b = 0; b < bands.size(); ++b) {
         for (int k = 1; k <= multiples; ++k) {
-            Ends ends;
-            SweepMultiple(Extended(HalfWaveConstant * velocityFactor * k), bands[b].startf, bands[b].stopf, ends);
-            red.push_back(RedInterval{ends.last, ends.first, b, k});
+            // Exactly k half-waves at some f in [startf, stopf]: the length c/f for c = 150 VF k.
+            const Extended c = HalfWaveConstant * velocityFactor * k;
+            red.push_back(RedInterval{toDouble(Extended(c / bands[b].stopf)), toDouble(Extended(c / bands[b].startf)), b, k});
         }
     }
     return red;
@@ -147,4 +134,27 @@ std::string explanationText(const Explanation& e, const std::vector<BandLimits>&
         return length + ": free (gap from " + fixedText(e.gap.lo, 2) + " m, nothing red above it)";
     return length + ": free (gap " + fixedText(e.gap.lo, 2) + " to " + fixedText(e.gap.hi, 2) + " m, "
            + fixedText(e.gap.hi - e.gap.lo, 2) + " m wide)";
+}
+
+std::string shortText(double v)
+{
+    std::string text = fixedText(v, 3);
+    while (text.find('.') != std::string::npos && (text.back() == '0' || text.back() == '.'))
+        text.pop_back();
+    return text;
+}
+
+std::string halfWavesCounted(int multiples)
+{
+    return "half-waves 1 to " + std::to_string(multiples) + " counted";
+}
+
+std::string gapsReport(const std::vector<Gap>& gaps, const GapsQuery& q)
+{
+    const std::string upTo = "up to " + shortText(q.maxLength) + " " + q.unitName;
+    if (gaps.empty()) {
+        const std::string wide = q.minWidth > 0 ? " of " + shortText(q.minWidth) + " " + q.unitName + " or more" : "";
+        return "no free gap" + wide + " " + upTo + " (" + halfWavesCounted(q.multiples) + ")\n";
+    }
+    return "free gaps " + upTo + ", " + halfWavesCounted(q.multiples) + ":\n" + gapsTable(gaps, q.unitName, q.unitMetres);
 }

@@ -18,8 +18,9 @@ struct BandLimits {
 
 }  // namespace LONGWIRE_EXTENDED_NS
 
-// The red stretch of one band and multiple: from its last stroke to its first, in metres. Strokes
-// 0.01 m apart belong together, so on the chart the whole stretch is red.
+// The red stretch of one band and multiple, in metres: every length that is exactly `multiple`
+// half-waves for some frequency of the band, from 150 VF k / f_high to 150 VF k / f_low (computed in
+// the extended type, rounded to double). The chart's strokes, 0.01 m apart, lie inside it.
 struct RedInterval {
     double lo;
     double hi;
@@ -82,3 +83,21 @@ std::string gapsTable(const std::vector<Gap>& gaps, const std::string& unitName,
 // "39.90 m: avoid (80 m band, 1 half-wave at 3.759 MHz)" or
 // "38.50 m: free (gap 37.50 to 39.48 m, 1.98 m wide)".
 std::string explanationText(const Explanation& e, const std::vector<BandLimits>& bands);
+
+// "50", "32.808": up to three decimals, no trailing zeros.
+std::string shortText(double v);
+
+// "half-waves 1 to 15 counted"
+std::string halfWavesCounted(int multiples);
+
+struct GapsQuery {
+    std::string unitName;  // "m" or "ft"
+    double unitMetres;     // 1 or 0.3048
+    double maxLength;      // in the unit
+    double minWidth;       // in the unit; 0 for every gap
+    int multiples;
+};
+
+// What `longwire-cli gaps` prints: a line saying what was looked at, then the gap table; or one line
+// saying that no gap qualifies.
+std::string gapsReport(const std::vector<Gap>& gaps, const GapsQuery& query);

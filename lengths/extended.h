@@ -136,12 +136,14 @@ struct DecimalParts {
     ExtendedParts magnitude;
     bool negative = false;
 };
-std::optional<DecimalParts> parseDecimalParts(std::string_view text);
+// With exponentShift, the value read is the text's times 10^exponentShift, still rounded once: "7000"
+// with -3 gives 7 exactly.
+std::optional<DecimalParts> parseDecimalParts(std::string_view text, int exponentShift = 0);
 
 template <typename Real>
-std::optional<Real> parseDecimalAs(std::string_view text)
+std::optional<Real> parseDecimalAs(std::string_view text, int exponentShift = 0)
 {
-    const std::optional<DecimalParts> d = parseDecimalParts(text);
+    const std::optional<DecimalParts> d = parseDecimalParts(text, exponentShift);
     if (!d)
         return std::nullopt;
     const Real m = fromParts<Real>(d->magnitude);
@@ -149,5 +151,8 @@ std::optional<Real> parseDecimalAs(std::string_view text)
 }
 
 inline namespace LONGWIRE_EXTENDED_NS {
-inline std::optional<Extended> parseDecimal(std::string_view text) { return parseDecimalAs<Extended>(text); }
+inline std::optional<Extended> parseDecimal(std::string_view text, int exponentShift = 0)
+{
+    return parseDecimalAs<Extended>(text, exponentShift);
+}
 }  // namespace LONGWIRE_EXTENDED_NS

@@ -104,7 +104,16 @@ void sweepMultiplePlain(const Real& c, const Real& startf, const Real& stopf, co
     } while (lengde > stop);
 }
 
-// The same strokes as sweepMultiplePlain, bit for bit, with the running length held as its parts.
+// The strokes of a walk that a picture shows: those whose double lies in [lowest, highest]. The
+// walk itself is followed exactly all the same; a window only saves the work of the strokes outside.
+struct StrokeWindow {
+    double lowest = -HUGE_VAL;
+    double highest = HUGE_VAL;
+};
+
+// The same strokes as sweepMultiplePlain, bit for bit, with the running length held as its parts;
+// only those inside the window are drawn. Returns the work done, in loop rounds (a stroke, a step,
+// or a jump over many steps), so that tests can bound it.
 //
 // Write the length as L * 2^q (2^63 <= L < 2^64) and the step as S * 2^p, with d = q - p >= 1
 // and S = D * 2^d + r, 0 <= r < 2^d. The exact difference is (L - D - r/2^d) * 2^q. While
@@ -114,21 +123,46 @@ void sweepMultiplePlain(const Real& c, const Real& startf, const Real& stopf, co
 // after the first step the result stays even and the amount is fixed as well). Only a step that
 // leaves the binade, or one not small against the length, is done in Real.
 //
-// On a machine whose FPU lacks the format this turns a software subtraction per stroke into an
-// integer one.
+// Two things follow. On a machine whose FPU lacks the format, a software subtraction per stroke
+// becomes an integer one. And n steps inside a binade are one subtraction of n times that amount,
+// so the strokes above the window are passed over in closed form: the work is bounded by the
+// strokes drawn and the binades crossed, not by how far the walk runs.
 template <typename Real, typename Sink>
-void sweepMultipleStepped(const Real& c, const Real& startf, const Real& stopf, const Real& step, Sink& sink)
+std::uint64_t sweepMultipleStepped(const Real& c, const Real& startf, const Real& stopf, const Real& step, Sink& sink,
+                                   StrokeWindow window = {})
 {
+    std::uint64_t work = 0;
     const Real first = c / startf;
     const Real stopAt = c / stopf;
     const Real largest = (std::numeric_limits<Real>::max)();
     if (!(first > 0 && first <= largest && stopAt > 0 && stopAt <= largest && step > 0 && step <= largest)) {
-        sweepMultiplePlain(c, startf, stopf, step, sink);
-        return;
+        struct Within {
+            Sink& sink;
+            StrokeWindow window;
+            std::uint64_t& work;
+            double x = 0;
+            void MoveTo(double v, double y)
+            {
+                x = v;
+                if (v >= window.lowest && v <= window.highest)
+                    sink.MoveTo(v, y);
+            }
+            void DrawTo(double v, double y)
+            {
+                ++work;
+                if (v >= window.lowest && v <= window.highest)
+                    sink.DrawTo(v, y);
+            }
+        } within{sink, window, work};
+        sweepMultiplePlain(c, startf, stopf, step, within);
+        return work;
     }
     ExtendedParts l = partsOf(first);
     const ExtendedParts stop = partsOf(stopAt);
     const ExtendedParts s = partsOf(step);
+    // Lengths at or above the double just above the window give strokes beyond it for sure.
+    const bool windowTop = window.highest < HUGE_VAL;
+    const ExtendedParts beyond = windowTop ? partsOf(Real(std::nextafter(window.highest, HUGE_VAL))) : ExtendedParts{};
     const auto strokeAt = [&sink](double v) {
         sink.MoveTo(v, 0.0);
         sink.DrawTo(v, 1.0);
@@ -142,35 +176,60 @@ void sweepMultipleStepped(const Real& c, const Real& startf, const Real& stopf, 
             const std::uint64_t D = s.sig >> d;
             const std::uint64_t r = s.sig & ((std::uint64_t(1) << d) - 1);
             const std::uint64_t half = std::uint64_t(1) << (d - 1);
-            const std::uint64_t evenMask = r == half ? ~std::uint64_t(1) : ~std::uint64_t(0);
+            const bool tie = r == half;
+            const std::uint64_t evenMask = tie ? ~std::uint64_t(1) : ~std::uint64_t(0);
             const std::uint64_t delta = r > half ? D + 1 : D;
+            // once the significand is even, a tie's steps subtract this fixed amount
+            const std::uint64_t fixedDelta = tie ? D + (D & 1) : delta;
             // L - D - 1 >= 2^63, written so that it cannot wrap
             const std::uint64_t lowest = D + 1 <= ~ExtendedTopBit ? ExtendedTopBit + D + 1 : ~std::uint64_t(0);
             // Inside this binade, the length is at or below stop once its significand is at or
             // below this.
             const std::uint64_t stopSig = l.exp > stop.exp ? 0 : l.exp == stop.exp ? stop.sig : ~std::uint64_t(0);
+            // ... and beyond the window while its significand is at least this.
+            const bool jumps = windowTop && beyond.exp <= l.exp && fixedDelta > 0;
+            const std::uint64_t beyondSig = beyond.exp == l.exp ? beyond.sig : ExtendedTopBit;
             const std::uint64_t exponentBits = (std::uint64_t(biased) << 52) - (std::uint64_t(1) << 52);
             std::uint64_t sig = l.sig;
             while (sig >= lowest) {
+                ++work;
+                if (jumps && sig >= beyondSig && (sig & ~evenMask) == 0) {
+                    // m steps at once: until below the window's top, every value before each step
+                    // staying at or above `lowest`
+                    const std::uint64_t toWindow = (sig - beyondSig) / fixedDelta + 1;
+                    const std::uint64_t toFloor = (sig - lowest) / fixedDelta + 1;
+                    sig -= std::min(toWindow, toFloor) * fixedDelta;
+                    if (sig <= stopSig)
+                        return work;
+                    continue;
+                }
                 // to 53 bits, ties to even: add one when the 11 bits dropped are above half, or
                 // exactly half with an odd rest
                 const std::uint64_t hi = sig >> 11;
                 const std::uint64_t bits = exponentBits + hi + (((sig & 0x7FF) + (hi & 1) + 0x3FF) >> 11);
                 double v = 0;
                 std::memcpy(&v, &bits, sizeof v);
-                strokeAt(v);
+                if (v < window.lowest)
+                    return work;  // the walk only goes down from here
+                if (v <= window.highest)
+                    strokeAt(v);
                 sig = (sig - delta) & evenMask;
                 if (sig <= stopSig)
-                    return;
+                    return work;
             }
             l.sig = sig;
         }
         // A step across the binade's lower edge, or one that is not small against the length.
-        strokeAt(partsToDouble(l));
+        ++work;
+        const double v = partsToDouble(l);
+        if (v < window.lowest)
+            return work;
+        if (v <= window.highest)
+            strokeAt(v);
         Real x = fromParts<Real>(l);
         x -= step;
         if (!(x > stopAt))
-            return;
+            return work;
         l = partsOf(x);
     }
 }

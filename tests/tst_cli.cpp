@@ -89,6 +89,10 @@ private slots:
     void csvAndJsonAgree();
     void plotIsTheWindowsChart();
     void plotNeverLeavesAPartialFile();
+    void fullDiskKeepsTheOldFile_data();
+    void fullDiskKeepsTheOldFile();
+    void hostileButAnswered_data();
+    void hostileButAnswered();
     void badInput_data();
     void badInput();
     void decimalsIgnoreTheLocale();
@@ -126,8 +130,10 @@ void TestCli::gapsAreTheWhiteColumnsOfTheChart()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const QImage chart = w.rc->grab().toImage();
 
-    // A column is white exactly when it lies strictly between the columns of a gap's two ends.
-    std::vector<bool> white(905, false);
+    // The gaps are exact: a red stretch runs from 150 k / f_high, while the chart's last stroke
+    // lies up to a step (0.01 m) above that. So every column strictly between the columns of a
+    // gap's ends is white, and every white column lies within the columns of a gap's ends.
+    std::vector<bool> inside(905, false), within(905, false);
     double previousEnd = -1;
     for (const QJsonValue v : gaps) {
         const double start = v[QStringLiteral("start")].toDouble(), end = v[QStringLiteral("end")].toDouble();
@@ -135,13 +141,20 @@ void TestCli::gapsAreTheWhiteColumnsOfTheChart()
         QVERIFY(start > previousEnd);
         QCOMPARE(v[QStringLiteral("width")].toDouble(), end - start);
         previousEnd = end;
-        for (int c = columnOf(start) + 1; c < columnOf(end); ++c)
-            white[std::size_t(c)] = true;
+        for (int c = columnOf(start); c <= std::min(columnOf(end), 904); ++c) {
+            within[std::size_t(c)] = true;
+            inside[std::size_t(c)] = c > columnOf(start) && c < columnOf(end);
+        }
     }
     QCOMPARE(gaps.first()[QStringLiteral("start")].toDouble(), 0.0);
-    for (int c = 6; c < 900; ++c)
-        QVERIFY2((chart.pixelColor(c, 25) == QColor(Qt::white)) == white[std::size_t(c)],
-                 qPrintable(QStringLiteral("column %1").arg(c)));
+    int white = 0;
+    for (int c = 6; c < 900; ++c) {
+        const bool isWhite = chart.pixelColor(c, 25) == QColor(Qt::white);
+        white += isWhite ? 1 : 0;
+        QVERIFY2(!inside[std::size_t(c)] || isWhite, qPrintable(QStringLiteral("column %1 is inside a gap but red").arg(c)));
+        QVERIFY2(!isWhite || within[std::size_t(c)], qPrintable(QStringLiteral("column %1 is white but in no gap").arg(c)));
+    }
+    QVERIFY(white > 50);
 }
 
 void TestCli::explain_data()
@@ -153,15 +166,18 @@ void TestCli::explain_data()
     QTest::addColumn<double>("start");
     QTest::addColumn<double>("end");
     const double top80 = double(150.0L / 3.5L);
-    const double bottom80 = 39.47714285714286;
+    const double bottom80 = toDouble(Extended(Extended(150) / decimalConstant("3.8")));  // 39.4737 m, exactly k=1 at 3.8 MHz
     QTest::newRow("red") << QStringList{"40"} << false << "80" << 1 << bottom80 << top80;
     QTest::newRow("free, below 80 m") << QStringList{"38.5"} << true << "80" << 1 << bottom80 << top80;
     // 42.857 m is red in five bands at once; alone, 80 m's first multiple ends exactly there.
     QTest::newRow("the band edge itself") << QStringList{QString::number(top80, 'g', 17), "--bands", "80"} << false
                                           << "80" << 1 << bottom80 << top80;
-    QTest::newRow("the last stroke itself") << QStringList{QString::number(bottom80, 'g', 17)} << false << "80" << 1
-                                            << bottom80 << top80;
-    QTest::newRow("a hair below the last stroke") << QStringList{"39.477"} << true << "80" << 1 << bottom80 << top80;
+    QTest::newRow("the short end itself") << QStringList{QString::number(bottom80, 'g', 17)} << false << "80" << 1
+                                          << bottom80 << top80;
+    // The chart's last stroke (39.477 m) is not the end: lengths below it down to 150/3.8 are red too.
+    QTest::newRow("below the last stroke") << QStringList{"39.475"} << false << "80" << 1 << bottom80 << top80;
+    QTest::newRow("a hair below the short end") << QStringList{QString::number(std::nextafter(bottom80, 0.0), 'g', 17)}
+                                                << true << "80" << 1 << bottom80 << top80;
     QTest::newRow("a band of one's own") << QStringList{"40", "--band", "3.5-3.8"} << false << "3.5-3.8" << 1
                                          << bottom80 << top80;
 }
@@ -227,6 +243,7 @@ void TestCli::csvAndJsonAgree()
     const Run csv = cli(args + QStringList{QStringLiteral("--format"), QStringLiteral("csv")});
     QCOMPARE(csv.status, 0);
     QList<QByteArray> lines = csv.out.trimmed().split('\n');
+    QCOMPARE(lines.takeFirst(), QByteArray("# half-waves 1 to 15 counted"));
     QCOMPARE(lines.takeFirst(), QByteArray("start_m,end_m,width_m"));
     QCOMPARE(lines.size(), gaps.size());
     for (int i = 0; i < lines.size(); ++i) {
@@ -237,7 +254,7 @@ void TestCli::csvAndJsonAgree()
         QVERIFY(qAbs(cells[1].toDouble() - gaps[i][QStringLiteral("end")].toDouble()) < 1e-6);
     }
     const Run text = cli(args);
-    QCOMPARE(text.out.trimmed().split('\n').size(), gaps.size() + 1);
+    QCOMPARE(text.out.trimmed().split('\n').size(), gaps.size() + 2);  // what was counted, the header, the rows
 }
 
 void TestCli::plotIsTheWindowsChart()
@@ -286,6 +303,73 @@ void TestCli::plotNeverLeavesAPartialFile()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.png")});
 }
 
+void TestCli::fullDiskKeepsTheOldFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("PNG") << "keep.png";
+    QTest::newRow("SVG") << "keep.svg";
+}
+
+void TestCli::fullDiskKeepsTheOldFile()
+{
+    // The disk fills up while the image is written: here a file-size limit of 4 KiB (with SIGXFSZ
+    // ignored, a write past it fails as on a full disk). Exit 1 with the system's reason, the old
+    // file as it was, byte for byte, and no temporary file left.
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QByteArray before = "the chart that was there before\n";
+    QFile old(dir.filePath(name));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write(before);
+    old.close();
+    QProcess p;
+    p.setWorkingDirectory(dir.path());
+    p.start(QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("trap '' XFSZ; ulimit -f 4; exec \"$0\" plot %1 --size 3000x300").arg(name),
+                                     QStringLiteral(LONGWIRE_CLI)});
+    QVERIFY(p.waitForFinished(30000));
+    const QByteArray err = p.readAllStandardError();
+    QCOMPARE(p.exitCode(), 1);
+    QCOMPARE(err.count('\n'), 1);
+    QVERIFY2(err.contains("File too large"), err.constData());
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+}
+
+void TestCli::hostileButAnswered_data()
+{
+    // Inputs whose walks run far (bands far below any amateur band, a hundred multiples) but whose
+    // answers are small: each is answered, and quickly, because gaps and explain use each stretch's
+    // two ends and plot passes over what lies beyond its range in closed form (the work bound is
+    // checked in tst_exact). The 30 s limit of cli() is only a safety net.
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("gaps of a 1 Hz to 1 MHz band") << QStringList{"gaps", "--band", "0.000001-1"} << "0.000  100.000";
+    QTest::newRow("explain under a 100 Hz band") << QStringList{"explain", "50", "--band", "0.0001-0.0002"} << "is free";
+    QTest::newRow("a hundred multiples from 1 kHz") << QStringList{"gaps", "--band", "0.001-30", "--multiples", "100"}
+                                                    << "half-waves 1 to 100 counted";
+    QTest::newRow("plot of a 100 Hz band") << QStringList{"plot", "x.svg", "--band", "0.0001-0.0002"} << "";
+    QTest::newRow("plot of all bands to 1 km") << QStringList{"plot", "x.png", "--bands", "all", "--max-length", "1000"} << "";
+    QTest::newRow("beyond every counted stretch") << QStringList{"explain", "1000"} << "beyond every red length counted";
+    QTest::newRow("10 m seventeen times") << QStringList{"explain", "88", "--multiples", "20"} << "10 m        17";
+    QTest::newRow("kHz written out") << QStringList{"gaps", "--band", "7000kHz-7.3MHz"} << "20.548";
+    QTest::newRow("no gap wide enough") << QStringList{"gaps", "--min-width", "50"}
+                                        << "no free gap of 50 m or more up to 100 m (half-waves 1 to 15 counted)";
+}
+
+void TestCli::hostileButAnswered()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    const Run r = cli(args, dir.path());
+    QVERIFY(!r.crashed);
+    QCOMPARE(r.status, 0);
+    QVERIFY2(r.out.contains(says.toUtf8()), r.out.constData());
+    if (args.first() == QLatin1String("plot"))
+        QVERIFY(QFileInfo(dir.filePath(args[1])).size() > 0);
+}
+
 void TestCli::badInput_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -303,6 +387,18 @@ void TestCli::badInput_data()
     QTest::newRow("band in hexadecimal") << QStringList{"gaps", "--band", "0x7-0x8"} << "--band";
     QTest::newRow("band with a space") << QStringList{"gaps", "--band", "7.0- 7.3"} << "--band";
     QTest::newRow("unknown region") << QStringList{"gaps", "--region", "4"} << "--region";
+    QTest::newRow("kHz typed for MHz") << QStringList{"gaps", "--band", "7000-7300"} << "did you mean kHz? write 7000-7300kHz";
+    QTest::newRow("band below 1 Hz") << QStringList{"gaps", "--band", "0.0000001-1"} << "--band";
+    QTest::newRow("band above 1000 MHz") << QStringList{"gaps", "--band", "900-1300MHz"} << "--band";
+    QTest::newRow("unknown unit") << QStringList{"gaps", "--band", "7-7.3GHz"} << "--band";
+    QTest::newRow("velocity factor below 0.1") << QStringList{"gaps", "--velocity-factor", "1e-7"} << "--velocity-factor";
+    QTest::newRow("image too large") << QStringList{"plot", "big.png", "--size", "4000x4000", "--scale", "8"}
+                                     << "image too large: at most 40000000 pixels";
+    QTest::newRow("SVG too large") << QStringList{"plot", "s.svg", "--size", "10000x10000", "--scale", "8"}
+                                   << "image too large";
+    QTest::newRow("too many strokes") << QStringList{"plot", "x.png", "--bands", "all", "--multiples", "100", "--max-length", "100000"}
+                                      << "--max-length";
+    QTest::newRow("empty range") << QStringList{"plot", "x.png", "--min-length", "50", "--max-length", "40"} << "--min-length";
     QTest::newRow("region without value") << QStringList{"gaps", "--region"} << "--region";
     QTest::newRow("plot takes no format") << QStringList{"plot", "c.png", "--format", "csv"} << "--format";
     QTest::newRow("gaps takes no size") << QStringList{"gaps", "--size=905x81"} << "--size";

@@ -91,6 +91,7 @@ private slots:
     void allBandsAgree();
     void randomSweepsAgree();
     void steppedWalkOnAnyStep();
+    void windowedWalkDrawsTheSameAndSkipsTheRest();
 };
 
 void TestExact::initTestCase()
@@ -292,6 +293,51 @@ void TestExact::steppedWalkOnAnyStep()
                                         .arg(i)
                                         .arg(at)
                                         .arg(plain.x.size())));
+    }
+}
+
+void TestExact::windowedWalkDrawsTheSameAndSkipsTheRest()
+{
+    // A picture of 0 to L metres draws the strokes of the walk that fall in it. The windowed walk
+    // must draw exactly the plain walk's strokes inside, and pass over those above in closed form:
+    // its work is bounded by the strokes drawn and the binades crossed, even for bands far below
+    // any amateur band, where the walk starts kilometres up.
+    const std::uint64_t seed = seedFromEnvironment();
+    SplitMix64 random(seed);
+    for (int i = 0; i < 400; ++i) {
+        const RandomSweep r = randomSweep(random);
+        // bands as low as 1 kHz: a walk of up to 15,000 km
+        const long double scale = fromParts<long double>({ExtendedTopBit, -63 - int(random.between(0, 10))});
+        const long double lo = *parseDecimalAs<long double>(r.lowMHz) * scale;
+        const long double hi = *parseDecimalAs<long double>(r.highMHz) * scale;
+        const long double c = 150.0L * *parseDecimalAs<long double>(r.velocityFactor) * r.multiple;
+        const double top = double(random.between(1, 2000)) / 10, bottom = top * double(random.between(0, 9)) / 10;
+        const StrokeWindow window{bottom, top};
+        Strokes windowed;
+        const std::uint64_t work = sweepMultipleStepped(c, lo, hi, LengthStep, windowed, window);
+        Strokes expected;
+        std::uint64_t binades = 1;
+        if (double(c / lo) < 1e6) {  // the plain walk is affordable: compare stroke for stroke
+            Strokes all;
+            sweepMultiplePlain(c, lo, hi, LengthStep, all);
+            for (double x : all.x)
+                if (x >= bottom && x <= top)
+                    expected.x.push_back(x);
+            const long long at = firstDifference(expected.x, windowed.x);
+            QVERIFY2(at < 0, qPrintable(QStringLiteral("seed %1, case %2: stroke %3 of %4 differs")
+                                            .arg(seed)
+                                            .arg(i)
+                                            .arg(at)
+                                            .arg(expected.x.size())));
+        }
+        binades += std::uint64_t(std::max(0, std::ilogb(c / lo) - std::ilogb(std::max<long double>(c / hi, bottom))));
+        const std::uint64_t bound = windowed.x.size() + 6 * binades + 4;
+        QVERIFY2(work <= bound, qPrintable(QStringLiteral("seed %1, case %2: %3 rounds of work for %4 strokes and %5 binades")
+                                               .arg(seed)
+                                               .arg(i)
+                                               .arg(work)
+                                               .arg(windowed.x.size())
+                                               .arg(binades)));
     }
 }
 

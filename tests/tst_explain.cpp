@@ -75,6 +75,8 @@ private slots:
     void texts_data();
     void texts();
     void severalCausesOneLineEach();
+    void touchingStretchesLeaveNoGap();
+    void gapsReportSaysWhatWasCounted();
     void gapsTableAsTheCommandLinePrintsIt();
     void fixedTextIsExactAndLocaleFree();
 };
@@ -148,16 +150,27 @@ void TestExplain::everyBandInEveryPlan_data()
 
 void TestExplain::everyBandInEveryPlan()
 {
-    // Each band alone, first and fifteenth multiple: the first stroke (the band's low edge), the
-    // middle, the last stroke are red with the right frequency; a hair below the last stroke is
-    // free, in a gap that ends exactly on that stroke.
+    // Each band alone, first and fifteenth multiple. Its red stretch runs exactly from 150 k / f_high
+    // to 150 k / f_low; the chart's strokes lie inside it, the first on its long end, the last less
+    // than a step above its short end. The stretch's ends and middle are red with the frequency that
+    // makes them k half-waves; a hair below the short end of the first multiple is free, in a gap
+    // that ends exactly there.
     QFETCH(BandPlan, plan);
     for (const PlanBand& row : bandPlan(plan)) {
         const std::vector<BandLimits> bands{{row.name, row.startf, row.stopf}};
+        const std::vector<RedInterval> red = redIntervals(bands, 1, 15);
         for (int k : {1, 15}) {
+            const RedInterval& stretch = red[std::size_t(k - 1)];
+            const QByteArray where = QByteArray::fromStdString(row.name) + " m, multiple " + QByteArray::number(k);
+            QCOMPARE(stretch.multiple, k);
+            QCOMPARE(stretch.lo, toDouble(Extended(Extended(150 * k) / row.stopf)));
+            QCOMPARE(stretch.hi, toDouble(Extended(Extended(150 * k) / row.startf)));
             Ends ends;
             SweepMultiple(Extended(HalfWaveConstant * k), row.startf, row.stopf, ends);
-            const QByteArray where = QByteArray::fromStdString(row.name) + " m, multiple " + QByteArray::number(k);
+            QCOMPARE(ends.first, stretch.hi);
+            // (a step of 0.01, give or take the roundings of up to thousands of steps)
+            QVERIFY2(ends.last >= stretch.lo && ends.last < stretch.lo + 0.01 + 1e-6, where);
+
             // the cause of multiple k (a wide band's higher multiples may overlap, adding more)
             const auto causeOf = [k](const Explanation& e) -> std::optional<Cause> {
                 for (const Cause& c : e.causes)
@@ -165,24 +178,22 @@ void TestExplain::everyBandInEveryPlan()
                         return c;
                 return std::nullopt;
             };
-            for (double length : {ends.first, (ends.first + ends.last) / 2, ends.last}) {
+            for (double length : {stretch.lo, (stretch.lo + stretch.hi) / 2, stretch.hi}) {
                 const std::optional<Cause> c = causeOf(explainLength(length, bands, 1, 15));
                 QVERIFY2(c, where);
-                // exactly k half-waves at that frequency: f = 150 k / length
+                // exactly k half-waves at that frequency: f = 150 k / length, inside the band
                 QVERIFY2(std::abs(c->frequencyMHz * length - 150.0 * k) < 1e-9 * k, where);
                 QVERIFY(c->frequencyMHz >= toDouble(row.startf) - 1e-12);
                 QVERIFY(c->frequencyMHz <= toDouble(row.stopf) + 1e-12);
             }
-            QVERIFY2(std::abs(causeOf(explainLength(ends.first, bands, 1, 15))->frequencyMHz - toDouble(row.startf)) < 1e-12,
-                     where);
             if (k > 1)
                 continue;  // higher multiples of a wide band overlap the one below
-            const double below = std::nextafter(ends.last, 0.0);
+            const double below = std::nextafter(stretch.lo, 0.0);
             const Explanation free = explainLength(below, bands, 1, 15);
             QVERIFY2(free.free(), where);
-            QCOMPARE(free.gap.hi, ends.last);
+            QCOMPARE(free.gap.hi, stretch.lo);
             QVERIFY(free.above && free.above->multiple == k);
-            QVERIFY(free.gap.lo <= below);
+            QCOMPARE(free.gap.lo, 0.0);
         }
     }
 }
@@ -193,11 +204,12 @@ void TestExplain::texts_data()
     QTest::addColumn<double>("length");
     QTest::addColumn<QString>("text");
     QTest::newRow("red") << BandPlan::Table << 39.90 << "39.90 m: avoid (80 m band, 1 half-wave at 3.759 MHz)";
-    QTest::newRow("free") << BandPlan::Table << 38.50 << "38.50 m: free (gap 37.50 to 39.48 m, 1.98 m wide)";
+    // up to 150 / 3.8 = 39.4737 m, where the 80 m band's first multiple begins
+    QTest::newRow("free") << BandPlan::Table << 38.50 << "38.50 m: free (gap 37.50 to 39.47 m, 1.97 m wide)";
     // 80 m reaches 4 MHz in region 2, so its first multiple reaches down to 37.5 m there.
     QTest::newRow("region 2 red") << BandPlan::Region2 << 38.50 << "38.50 m: avoid (80 m band, 1 half-wave at 3.896 MHz)";
     QTest::newRow("two half-waves") << BandPlan::Table << 81.0 << "81.00 m: avoid (80 m band, 2 half-waves at 3.704 MHz)";
-    QTest::newRow("from zero") << BandPlan::Table << 2.0 << "2.00 m: free (gap 0.00 to 5.06 m, 5.06 m wide)";
+    QTest::newRow("from zero") << BandPlan::Table << 2.0 << "2.00 m: free (gap 0.00 to 5.05 m, 5.05 m wide)";
 }
 
 void TestExplain::texts()
@@ -221,6 +233,38 @@ void TestExplain::severalCausesOneLineEach()
     const std::vector<BandLimits> six = bandsOf(BandPlan::Table, {"6"});
     QCOMPARE(QString::fromStdString(explanationText(explainLength(60, six, 1, 15), six)),
              QStringLiteral("60.00 m: free (gap from 45.00 m, nothing red above it)"));
+}
+
+void TestExplain::touchingStretchesLeaveNoGap()
+{
+    // 20 m seven times ends at 1050 / 14 = 75 m exactly, where 160 m once begins (150 / 2): one red
+    // stretch, no gap between. The chart's strokes stop short of 75 m on both sides, so gaps read
+    // off them would invent one (75.000 to 75.003 m).
+    const std::vector<BandLimits> bands = bandsOf(BandPlan::Table, {"160", "20"});
+    for (const Gap& g : gapsOf(redIntervals(bands, 1, 15), 100))
+        QVERIFY2(!(g.lo >= 74.9 && g.hi <= 75.1), qPrintable(QStringLiteral("gap %1 to %2").arg(g.lo).arg(g.hi)));
+    QVERIFY(!explainLength(75.0015, bands, 1, 15).free());
+    QVERIFY(!explainLength(75.0, bands, 1, 15).free());
+    // All eleven bands: every gap is wider than a millimetre.
+    const std::vector<BandLimits> all = bandsOf(BandPlan::Table, {"160", "80", "60", "40", "30", "20", "17", "15", "12", "10", "6"});
+    const std::vector<Gap> gaps = gapsOf(redIntervals(all, 1, 15), 100);
+    for (std::size_t i = 0; i < gaps.size(); ++i) {
+        QVERIFY(gaps[i].hi - gaps[i].lo > 0.001);
+        if (i)
+            QVERIFY(gaps[i].lo > gaps[i - 1].hi);
+    }
+}
+
+void TestExplain::gapsReportSaysWhatWasCounted()
+{
+    QCOMPARE(QString::fromStdString(gapsReport({{0, 5.0505}}, {"m", 1.0, 100, 0, 15})),
+             QStringLiteral("free gaps up to 100 m, half-waves 1 to 15 counted:\n"
+                            "start (m)  end (m)  width (m)\n"
+                            "    0.000    5.051      5.051\n"));
+    QCOMPARE(QString::fromStdString(gapsReport({}, {"m", 1.0, 100, 50, 15})),
+             QStringLiteral("no free gap of 50 m or more up to 100 m (half-waves 1 to 15 counted)\n"));
+    QCOMPARE(QString::fromStdString(gapsReport({}, {"ft", 0.3048, 328.084, 0, 20})),
+             QStringLiteral("no free gap up to 328.084 ft (half-waves 1 to 20 counted)\n"));
 }
 
 void TestExplain::gapsTableAsTheCommandLinePrintsIt()

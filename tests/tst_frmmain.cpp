@@ -577,7 +577,7 @@ void TestFrmMain::tooltipExplainsTheLengthUnderThePointer()
     // It follows the pointer: 37.99 m lies in the gap between 10 m's seventh and 80 m's first.
     QTest::mouseMove(w.rc, QPoint(345, MidRow));
     QTRY_COMPARE(QToolTip::text(), w.explanationOf(lengthAt(345)));
-    QCOMPARE(QToolTip::text(), QStringLiteral("37.99 m: free (gap 37.50 to 39.48 m, 1.98 m wide)"));
+    QCOMPARE(QToolTip::text(), QStringLiteral("37.99 m: free (gap 37.50 to 39.47 m, 1.97 m wide)"));
     // ... and goes when the pointer leaves the plotting area, here over the scale.
     QTest::mouseMove(w.rc, QPoint(345, 60));
     QTRY_VERIFY(!QToolTip::isVisible());

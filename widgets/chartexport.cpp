@@ -33,6 +33,10 @@ bool writeWidgetImage(QWidget& widget, const QString& path, QString* error)
         widget.render(&painter);
         written = painter.end();
     }
+    // Everything buffered goes to the file now, so that a full disk shows here and not after the
+    // rename.
+    if (written)
+        written = file.flush();
     if (!written || file.error() != QFileDevice::NoError) {
         // the temporary file goes with `file`; the target is untouched
         *error = file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("the image could not be encoded");
