@@ -58,7 +58,7 @@ const Extended MaxBandMHz = 1000;
 const Extended MinVelocityFactor = decimalConstant("0.1");
 // What a plot may cost: its strokes inside the range shown, and its pixels (width x height x scale^2).
 constexpr double MaxPlotStrokes = 2e6;
-constexpr double MaxImagePixels = 40e6;
+constexpr double MaxImagePixels = 10e6;
 
 struct Failure {
     int status;

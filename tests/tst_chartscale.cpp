@@ -1,6 +1,7 @@
 // The chart's pure parts: tick choice, label text, the world <-> pixel map and the display list.
 #include "chartscale.h"
 #include "displaylist.h"
+#include "numbertext.h"
 
 #include <QTest>
 

@@ -393,7 +393,7 @@ void TestCli::badInput_data()
     QTest::newRow("unknown unit") << QStringList{"gaps", "--band", "7-7.3GHz"} << "--band";
     QTest::newRow("velocity factor below 0.1") << QStringList{"gaps", "--velocity-factor", "1e-7"} << "--velocity-factor";
     QTest::newRow("image too large") << QStringList{"plot", "big.png", "--size", "4000x4000", "--scale", "8"}
-                                     << "image too large: at most 40000000 pixels";
+                                     << "image too large: at most 10000000 pixels";
     QTest::newRow("SVG too large") << QStringList{"plot", "s.svg", "--size", "10000x10000", "--scale", "8"}
                                    << "image too large";
     QTest::newRow("too many strokes") << QStringList{"plot", "x.png", "--bands", "all", "--multiples", "100", "--max-length", "100000"}

@@ -1,5 +1,4 @@
 #include "chartscale.h"
-#include "numbertext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,9 +59,4 @@ TScaleTicks computeScaleTicks(double min, double max, int minTicks, bool shortTi
         }
     }
     return ticks;
-}
-
-QString formatTickLabel(double value, int decimals)
-{
-    return numberText(value, 'f', std::max(0, decimals));
 }

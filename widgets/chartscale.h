@@ -1,8 +1,8 @@
 // The arithmetic of a chart axis, apart from any widget: the linear world <-> pixel map and the
 // choice of tick marks. Painting and the pointer event share the same map, so they cannot disagree.
+// Standard C++ only: the web page computes with the same code.
 #pragma once
 
-#include <QString>
 #include <vector>
 
 // Maps world values w1 ... w2 linearly onto pixel positions p1 ... p2 (p2 < p1 is allowed, as
@@ -38,6 +38,3 @@ inline constexpr int AutomaticDecimals = -2;
 // four, a 1 or 5 x 10^n step into five. An empty or non-finite range gives no ticks.
 TScaleTicks computeScaleTicks(double min, double max, int minTicks, bool shortTicks, int decimals);
 
-// A tick label: fixed point with the given decimals, always with a "." whatever the locale, and
-// never "-0".
-QString formatTickLabel(double value, int decimals);

@@ -1,4 +1,5 @@
 #include "xychart.h"
+#include "numbertext.h"
 
 #include <QMouseEvent>
 #include <QPainter>
