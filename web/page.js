@@ -100,6 +100,12 @@
     if (document.activeElement !== minField) minField.value = s.min;
     unitField.value = s.unit;
     render();
+    // for bench/web_bench.js: from a tick to its chart drawn, and the first chart after opening
+    if (performance.getEntriesByName("longwire-tick").length) {
+      performance.measure("longwire-tick-redraw", "longwire-tick");
+      performance.clearMarks("longwire-tick");
+    }
+    if (!performance.getEntriesByName("longwire-first-chart").length) performance.mark("longwire-first-chart");
   }
 
   // From the controls to the fragment: a new history entry, and the hashchange handler draws it.
@@ -232,7 +238,10 @@
       box.id = "cb" + row.name;
       label.appendChild(box);
       label.appendChild(document.createTextNode(row.caption));
-      box.addEventListener("change", function () { commit({ bands: tickedNames() }); });
+      box.addEventListener("change", function () {
+        performance.mark("longwire-tick");
+        commit({ bands: tickedNames() });
+      });
       return box;
     });
     // The window's keyboard order is the order in the document.
