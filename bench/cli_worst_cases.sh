@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The slowest inputs of longwire-cli that we know of, each timed (median of 3 runs, wall clock):
 # every one the CLI accepts must answer in well under a second.
-# usage: bench/cli_worst_cases.sh [path/to/longwire-cli]
+# usage: [REPEAT=3] [LIMIT=120] bench/cli_worst_cases.sh [path/to/longwire-cli]   (LIMIT: seconds before a run is cut off)
 set -uo pipefail
 cli=$(readlink -f "${1:-build/cli/longwire-cli}")
 work=$(mktemp -d)
@@ -24,13 +24,13 @@ printf '| %-60s | %8s | %s |\n' "input" "time" "exit"
 printf '|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..62})" "----------" "------"
 for c in "${cases[@]}"; do
     times=()
-    for _ in 1 2 3; do
+    for _ in $(seq "${REPEAT:-3}"); do
         start=$(date +%s%N)
         # shellcheck disable=SC2086  # the case is a word list on purpose
-        timeout 120 "$cli" $c >/dev/null 2>&1
+        timeout "${LIMIT:-120}" "$cli" $c >/dev/null 2>&1
         status=$?
         times+=($(( ($(date +%s%N) - start) / 1000000 )))
     done
-    median=$(printf '%s\n' "${times[@]}" | sort -n | sed -n 2p)
+    median=$(printf "%s\n" "${times[@]}" | sort -n | sed -n "$(( (${#times[@]} + 1) / 2 ))p")
     printf '| %-60s | %5s ms | %4s |\n' "longwire-cli $c" "$median" "$status"
 done

@@ -9,6 +9,7 @@ Q_DECLARE_METATYPE(BandPlan)
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QHelpEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QToolTip>
@@ -134,6 +135,8 @@ private slots:
     void regionPlans_data();
     void regionPlans();
     void saveChartAs();
+    void chartContextMenu_data();
+    void chartContextMenu();
     void exitEndsTheEventLoop_data();
     void exitEndsTheEventLoop();
 };
@@ -661,6 +664,40 @@ void TestFrmMain::saveChartAs()
     QVERIFY2(message.contains(unwritable) && message.contains(QStringLiteral("ot a directory")), qPrintable(message));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
              (QStringList{QStringLiteral("chart.png"), QStringLiteral("plain-file"), QStringLiteral("vector.svg")}));
+}
+
+void TestFrmMain::chartContextMenu_data()
+{
+    QTest::addColumn<int>("reason");
+    QTest::newRow("right click") << int(QContextMenuEvent::Mouse);
+    QTest::newRow("menu key") << int(QContextMenuEvent::Keyboard);
+}
+
+void TestFrmMain::chartContextMenu()
+{
+    QFETCH(int, reason);
+    TfrmMain w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QStringList seen;
+    auto* timer = new QTimer(&w);
+    timer->setInterval(10);
+    connect(timer, &QTimer::timeout, [&seen, timer] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            timer->stop();
+            for (const QAction* action : menu->actions())
+                seen << action->text();
+            menu->close();
+        }
+    });
+    timer->start();
+    if (reason == int(QContextMenuEvent::Keyboard)) {
+        QTest::mouseClick(w.rc, Qt::LeftButton, {}, QPoint(200, 25));  // a click gives the chart focus
+        QCOMPARE(QApplication::focusWidget(), w.rc);
+    }
+    QContextMenuEvent event(QContextMenuEvent::Reason(reason), QPoint(200, 25), w.rc->mapToGlobal(QPoint(200, 25)));
+    QApplication::sendEvent(w.rc, &event);
+    QCOMPARE(seen, (QStringList{QStringLiteral("Copy free lengths"), QStringLiteral("Save chart as…")}));
 }
 
 QTEST_MAIN(TestFrmMain)
