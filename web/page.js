@@ -31,7 +31,11 @@
   let lastX = null;     // CSS column of the last pointer over the plot
 
   function call(name, type, argTypes, args) { return lw.ccall(name, type, argTypes, args); }
-  function plan(region) { return JSON.parse(call("lw_plan", "string", ["number"], [region])); }
+  const plans = {};
+  function plan(region) {
+    if (!plans[region]) plans[region] = JSON.parse(call("lw_plan", "string", ["number"], [region]));
+    return plans[region];
+  }
 
   function maskOf(bandNames) {
     let mask = 0;
@@ -108,15 +112,25 @@
     if (!performance.getEntriesByName("longwire-first-chart").length) performance.mark("longwire-first-chart");
   }
 
-  // From the controls to the fragment: a new history entry, and the hashchange handler draws it.
+  // From the controls: drawn at once, then written to the fragment as a new history entry (whose
+  // hashchange then has nothing left to do).
+  let written = null;
   function commit(changes) {
     const next = Object.assign({}, state, changes);
+    apply(next);
     const hash = fragmentOf(next);
-    if (hash === location.hash) apply(next);
-    else location.hash = hash;
+    if (hash !== location.hash) {
+      written = hash;
+      location.hash = hash;
+    }
   }
 
   function onHashChange() {
+    if (location.hash === written) {  // our own entry, already drawn
+      written = null;
+      return;
+    }
+    written = null;
     const parsed = parseFragment(location.hash, DEFAULTS);
     say(parsed.ignored.length ? "Ignored in the link: " + parsed.ignored.join("; ") : "");
     apply(parsed.state);
