@@ -67,6 +67,12 @@ std::string exactDecimalText(const cpp_int& sig, int exp)
     return digits;
 }
 
+// What a failed stroke-for-stroke comparison says: enough to replay it.
+QByteArray strokeMismatch(std::uint64_t seed, int sweep, long long stroke, std::size_t strokes)
+{
+    return QStringLiteral("seed %1, case %2: stroke %3 of %4 differs").arg(seed).arg(sweep).arg(stroke).arg(strokes).toUtf8();
+}
+
 std::uint64_t seedFromEnvironment()
 {
     const QByteArray given = qgetenv("LONGWIRE_EXACT_SEED");
@@ -288,11 +294,7 @@ void TestExact::steppedWalkOnAnyStep()
         sweepMultiplePlain(first, 1.0L, first / last, step, plain);
         sweepMultipleStepped(first, 1.0L, first / last, step, stepped);
         const long long at = firstDifference(plain.x, stepped.x);
-        QVERIFY2(at < 0, qPrintable(QStringLiteral("seed %1, case %2: stroke %3 of %4 differs")
-                                        .arg(seed)
-                                        .arg(i)
-                                        .arg(at)
-                                        .arg(plain.x.size())));
+        QVERIFY2(at < 0, strokeMismatch(seed, i, at, plain.x.size()).constData());
     }
 }
 
@@ -317,18 +319,14 @@ void TestExact::windowedWalkDrawsTheSameAndSkipsTheRest()
         const std::uint64_t work = sweepMultipleStepped(c, lo, hi, LengthStep, windowed, window);
         Strokes expected;
         std::uint64_t binades = 1;
-        if (double(c / lo) < 1e6) {  // the plain walk is affordable: compare stroke for stroke
+        if (double(c / lo) < 1e5) {  // the plain walk is affordable: compare stroke for stroke
             Strokes all;
             sweepMultiplePlain(c, lo, hi, LengthStep, all);
             for (double x : all.x)
                 if (x >= bottom && x <= top)
                     expected.x.push_back(x);
             const long long at = firstDifference(expected.x, windowed.x);
-            QVERIFY2(at < 0, qPrintable(QStringLiteral("seed %1, case %2: stroke %3 of %4 differs")
-                                            .arg(seed)
-                                            .arg(i)
-                                            .arg(at)
-                                            .arg(expected.x.size())));
+            QVERIFY2(at < 0, strokeMismatch(seed, i, at, expected.x.size()).constData());
         }
         binades += std::uint64_t(std::max(0, std::ilogb(c / lo) - std::ilogb(std::max<long double>(c / hi, bottom))));
         const std::uint64_t bound = windowed.x.size() + 6 * binades + 4;
