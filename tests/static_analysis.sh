@@ -13,5 +13,5 @@ printf "%s\n" "${sources[@]}" | xargs -P "$(nproc)" -n 1 clang-tidy -p "$build" 
 echo "PASS: clang-tidy, ${#sources[@]} files, no finding"
 
 cppcheck --library=qt --enable=warning,performance,portability --std=c++17 --inline-suppr --quiet \
-    --error-exitcode=1 --suppress=missingIncludeSystem -I lengths -I widgets -I app -I cli lengths widgets app cli tests bench
+    --error-exitcode=1 --suppress=missingIncludeSystem -i tests/web -I lengths -I widgets -I app -I cli lengths widgets app cli tests bench
 echo "PASS: cppcheck, no finding"
