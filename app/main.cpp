@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -75,12 +76,18 @@ struct Arguments {
         if (!parser.positionalArguments().isEmpty())
             return QStringLiteral("unknown argument \"%1\"; the program takes no arguments but its options, "
                                   "see longwire --help").arg(parser.positionalArguments().first());
-        if (parser.isSet(region) && !regionPlan(parser.value(region).toStdString()))
-            return regionProblem();
-        return {};
+        return regionProblem();
     }
+    // The band plan asked for with --region, if one was and it names a region.
+    std::optional<BandPlan> plan() const
+    {
+        return parser.isSet(region) ? regionPlan(parser.value(region).toStdString()) : std::nullopt;
+    }
+    // What is wrong with --region, or nothing: it was not given, or names a region.
     QString regionProblem() const
     {
+        if (!parser.isSet(region) || plan())
+            return {};
         return QStringLiteral("--region: \"%1\" is not a region; expected 1, 2 or 3").arg(parser.value(region));
     }
 };
@@ -120,8 +127,9 @@ int main(int argc, char** argv)
             std::printf("longwire %s\n", LONGWIRE_VERSION);
             return EXIT_SUCCESS;
         }
-        if (early.parser.isSet(early.region) && !regionPlan(early.parser.value(early.region).toStdString())) {
-            std::fprintf(stderr, "longwire: %s\n", qPrintable(early.regionProblem()));
+        const QString regionProblem = early.regionProblem();
+        if (!regionProblem.isEmpty()) {
+            std::fprintf(stderr, "longwire: %s\n", qPrintable(regionProblem));
             return 2;
         }
     }
@@ -164,8 +172,8 @@ int main(int argc, char** argv)
     ensureTahoma();
 
     TfrmMain frmMain;
-    if (args.parser.isSet(args.region))
-        frmMain.setBandPlan(*regionPlan(args.parser.value(args.region).toStdString()));
+    if (const std::optional<BandPlan> plan = args.plan())
+        frmMain.setBandPlan(*plan);
     frmMain.show();
     return QApplication::exec();
 }

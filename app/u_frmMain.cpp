@@ -96,11 +96,8 @@ void TfrmMain::btnCalcClick(QObject* /*Sender*/)
 {
     rc->ClearGraf();
     rc->setDataColor(clRed);
-    const std::vector<PlanBand>& plan = bandPlan(m_plan);
-    for (std::size_t i = 0; i < plan.size(); ++i) {
-        if (m_bandBoxes[i]->isChecked())
-            BeregnLengder(plan[i].startf, plan[i].stopf);
-    }
+    for (const BandLimits& band : tickedBands())  // in table order
+        BeregnLengder(band.startf, band.stopf);
     rc->ShowGraf();
 }
 
@@ -202,11 +199,6 @@ void TfrmMain::actCopyFreeLengthsExecute()
     QGuiApplication::clipboard()->setText(freeLengthsText());
 }
 
-bool TfrmMain::saveChart(const QString& path, QString* error)
-{
-    return writeWidgetImage(*rc, path, error);
-}
-
 void TfrmMain::actSaveChartAsExecute()
 {
     const QString png = QStringLiteral("PNG image (*.png)"), svg = QStringLiteral("SVG image (*.svg)");
@@ -223,7 +215,7 @@ void TfrmMain::saveChartAs(QString path, bool svgChosen)
     if (suffix != QLatin1String("png") && suffix != QLatin1String("svg"))
         path += svgChosen ? QStringLiteral(".svg") : QStringLiteral(".png");
     QString error;
-    if (!saveChart(path, &error))
+    if (!writeWidgetImage(*rc, path, &error))
         QMessageBox::warning(this, QStringLiteral("Save chart as"),
                              QStringLiteral("The chart could not be saved as \"%1\": %2").arg(path, error));
 }

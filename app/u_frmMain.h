@@ -32,15 +32,12 @@ public:
     // The band edges the check boxes stand for: the window's table (as it opens) or an IARU
     // region's. Sets the captions; the next recalculation uses the new edges.
     void setBandPlan(BandPlan plan);
-    BandPlan bandPlanInUse() const { return m_plan; }
     // The ticked bands of the plan in use, in table order.
     std::vector<BandLimits> tickedBands() const;
     // What the tooltip says of a length: why it is red, or the free gap it lies in.
     QString explanationOf(double metres) const;
     // The gap table of the ticked bands, as `longwire-cli gaps` prints it.
     QString freeLengthsText() const;
-    // Writes the chart to a PNG or SVG file; on failure, the reason.
-    bool saveChart(const QString& path, QString* error);
 
     // The chart's context menu, at a position of the chart (right click or the menu key).
     void rcContextPopup(const QPoint& pos);

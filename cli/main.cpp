@@ -54,8 +54,6 @@ const char* const TailHelp =
 // step no longer changes the length.
 const Extended MinBandMHz = decimalConstant("0.000001");
 const Extended MaxBandMHz = 1000;
-// A velocity factor below 0.1 belongs to no wire or line.
-const Extended MinVelocityFactor = decimalConstant("0.1");
 // What a plot may cost: its strokes inside the range shown, and its pixels (width x height x scale^2).
 constexpr double MaxPlotStrokes = 2e6;
 constexpr double MaxImagePixels = 10e6;
@@ -75,13 +73,17 @@ struct Options {
     QString format = QStringLiteral("text");
     double minWidth = 0;      // in the unit
     double minLength = 0;     // in the unit
-    double maxLength = 100;   // in the unit
-    bool maxLengthGiven = false;
+    std::optional<double> maxLength;  // in the unit; the chart's 100 m when not given
     QSize size{905, 81};
     double scale = 1;
     bool help = false;
     bool version = false;
 };
+
+double toUnit(const Options& o, double metres) { return o.feet ? metres / MetresPerFoot : metres; }
+double toMetres(const Options& o, double value) { return o.feet ? value * MetresPerFoot : value; }
+QString unitName(const Options& o) { return o.feet ? QStringLiteral("ft") : QStringLiteral("m"); }
+double maxLengthInUnit(const Options& o) { return o.maxLength ? *o.maxLength : toUnit(o, 100); }
 
 [[noreturn]] void failUsage(const QString& message)
 {
@@ -184,9 +186,8 @@ QList<QCommandLineOption> optionsOf(const QString& command)
         options.append({QStringLiteral("min-width"), QString(), QStringLiteral("W")});
     if (command != QLatin1String("explain"))
         options.append({QStringLiteral("max-length"), QString(), QStringLiteral("L")});
-    if (command == QLatin1String("plot"))
-        options.append({QStringLiteral("min-length"), QString(), QStringLiteral("L")});
     if (command == QLatin1String("plot")) {
+        options.append({QStringLiteral("min-length"), QString(), QStringLiteral("L")});
         options.append({QStringLiteral("size"), QString(), QStringLiteral("WxH")});
         options.append({QStringLiteral("scale"), QString(), QStringLiteral("S")});
     }
@@ -267,7 +268,7 @@ Options parse(const QStringList& args)
     if (given("velocity-factor")) {
         const QString t = last("velocity-factor");
         const Extended vf = exactDecimal(QStringLiteral("--velocity-factor"), t, "a number with 0.1 <= VF <= 1");
-        if (!(vf >= MinVelocityFactor && vf <= 1))
+        if (!velocityFactorAccepted(vf))
             failUsage(QStringLiteral("--velocity-factor: %1 is out of range; expected 0.1 <= VF <= 1").arg(t));
         o.velocityFactor = vf;
     }
@@ -293,9 +294,8 @@ Options parse(const QStringList& args)
     if (given("max-length")) {
         const QString t = last("max-length");
         o.maxLength = finiteNumber(QStringLiteral("--max-length"), t, "a length > 0");
-        if (o.maxLength <= 0)
+        if (*o.maxLength <= 0)
             failUsage(QStringLiteral("--max-length: %1 is not positive; expected a length > 0").arg(t));
-        o.maxLengthGiven = true;
     }
     if (given("min-length")) {
         const QString t = last("min-length");
@@ -303,7 +303,7 @@ Options parse(const QStringList& args)
         if (o.minLength < 0)
             failUsage(QStringLiteral("--min-length: %1 is negative; expected a length >= 0").arg(t));
     }
-    if (o.minLength >= (o.maxLengthGiven ? o.maxLength : o.feet ? 100 / MetresPerFoot : 100))
+    if (o.minLength >= maxLengthInUnit(o))
         failUsage(QStringLiteral("--min-length: %1 is not below the maximum length").arg(o.minLength));
     if (given("size")) {
         const QString t = last("size");
@@ -365,9 +365,6 @@ QString help(const QString& command)
     return QString::fromLatin1(Usage) + QLatin1String("\nCommon options:\n") + common + QLatin1String(TailHelp);
 }
 
-double toUnit(const Options& o, double metres) { return o.feet ? metres / MetresPerFoot : metres; }
-double toMetres(const Options& o, double value) { return o.feet ? value * MetresPerFoot : value; }
-QString unitName(const Options& o) { return o.feet ? QStringLiteral("ft") : QStringLiteral("m"); }
 QString num(double v, int decimals) { return QString::number(v, 'f', decimals); }
 
 QJsonObject inputsJson(const Options& o)
@@ -410,7 +407,7 @@ QString table(const QStringList& header, const QList<QStringList>& rows, bool te
 
 int runGaps(const Options& o, QTextStream& out)
 {
-    const double maxMetres = o.maxLengthGiven ? toMetres(o, o.maxLength) : 100.0;
+    const double maxMetres = o.maxLength ? toMetres(o, *o.maxLength) : 100.0;
     const std::vector<Gap> all = gapsOf(redIntervals(o.bands, o.velocityFactor, o.multiples), maxMetres);
     std::vector<Gap> gaps;
     for (const Gap& g : all)
@@ -552,7 +549,7 @@ int runPlot(const Options& o)
                       .arg(o.size.height())
                       .arg(o.scale)
                       .arg(pixels, 0, 'f', 0));
-    const double maxUnit = o.maxLengthGiven ? o.maxLength : toUnit(o, 100);
+    const double maxUnit = maxLengthInUnit(o);
     const StrokeWindow window{toMetres(o, o.minLength) * (1 - 1e-12), toMetres(o, maxUnit) * (1 + 1e-12)};
     double strokes = 0;
     for (const RedInterval& r : redIntervals(o.bands, o.velocityFactor, o.multiples)) {

@@ -28,8 +28,8 @@ struct RedInterval {
     int multiple;      // k: the wire is k half-wavelengths long
 };
 
-// A free stretch (lo, hi), in metres: no stroke lies inside; its ends are red strokes or the ends
-// of the range.
+// A free stretch (lo, hi), in metres: no red stretch reaches inside; its ends are the ends of red
+// stretches or of the range.
 struct Gap {
     double lo;
     double hi;
@@ -53,6 +53,12 @@ struct Explanation {
 };
 
 inline namespace LONGWIRE_EXTENDED_NS {
+
+// The velocity factors the program takes: 0.1 to 1. Below 0.1 there is no wire or line.
+inline bool velocityFactorAccepted(const Extended& vf)
+{
+    return vf >= decimalConstant("0.1") && vf <= 1;
+}
 
 // Half a wavelength in metres is 150 * velocityFactor / f. With a velocity factor of 1 and 15
 // multiples, the strokes are exactly those of BeregnLengder.
@@ -81,7 +87,7 @@ std::string gapsTable(const std::vector<Gap>& gaps, const std::string& unitName,
 
 // One line per cause, or one line for a free length, with two decimals as the readout shows them:
 // "39.90 m: avoid (80 m band, 1 half-wave at 3.759 MHz)" or
-// "38.50 m: free (gap 37.50 to 39.48 m, 1.98 m wide)".
+// "38.50 m: free (gap 37.50 to 39.47 m, 1.97 m wide)".
 std::string explanationText(const Explanation& e, const std::vector<BandLimits>& bands);
 
 // "50", "32.808": up to three decimals, no trailing zeros.

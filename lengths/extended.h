@@ -19,6 +19,7 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 
 #if defined(__FAST_MATH__)
 #error "longwire's lengths depend on every rounding: do not build them with -ffast-math"
@@ -110,20 +111,27 @@ inline double partsToDouble(const ExtendedParts& p)
     return std::ldexp(double(hi), exp);  // out of the normal range: no length ever gets here
 }
 
+// x rounded to the nearest double, ties to even, for any type of the extended format.
+template <typename Real>
+double nearestDouble(const Real& x)
+{
+    if constexpr (std::is_floating_point_v<Real>) {
+        static_assert(std::numeric_limits<Real>::digits == 64, "not the extended format");
+        return static_cast<double>(x);
+    } else {
+        if (x > 0)
+            return partsToDouble(partsOf(x));
+        if (x < 0)
+            return -partsToDouble(partsOf(Real(-x)));
+        return static_cast<double>(x);  // zero or NaN: nothing to round
+    }
+}
+
 inline namespace LONGWIRE_EXTENDED_NS {
 
-// The double nearest to x, ties to even.
 inline double toDouble(const Extended& x)
 {
-#if LONGWIRE_EXTENDED_NATIVE
-    return static_cast<double>(x);
-#else
-    if (x > 0)
-        return partsToDouble(partsOf(x));
-    if (x < 0)
-        return -partsToDouble(partsOf(Extended(-x)));
-    return static_cast<double>(x);  // zero or NaN: nothing to round
-#endif
+    return nearestDouble(x);
 }
 
 }  // namespace LONGWIRE_EXTENDED_NS

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <type_traits>
 
 // A band edge written once, as decimal text: on the FPU the compiler rounds the literal, on the
 // portable path the same text is read, correctly rounded, when the program starts. A test checks
@@ -70,22 +69,6 @@ inline const Extended LengthStep = decimalConstant("0.01");
 
 }  // namespace LONGWIRE_EXTENDED_NS
 
-// x rounded to the nearest double, ties to even, for any type of the extended format.
-template <typename Real>
-double nearestDouble(const Real& x)
-{
-    if constexpr (std::is_floating_point_v<Real>) {
-        static_assert(std::numeric_limits<Real>::digits == 64, "not the extended format");
-        return static_cast<double>(x);
-    } else {
-        if (x > 0)
-            return partsToDouble(partsOf(x));
-        if (x < 0)
-            return -partsToDouble(partsOf(Real(-x)));
-        return static_cast<double>(x);
-    }
-}
-
 // The walk of one multiple as the definition gives it, in any type of the extended format: from
 // c/startf down in steps of `step` while the length stays above c/stopf, one stroke (a move to
 // y 0 and a line to y 1) at each length. The running length is decreased by repeated subtraction,
@@ -140,10 +123,8 @@ std::uint64_t sweepMultipleStepped(const Real& c, const Real& startf, const Real
             Sink& sink;
             StrokeWindow window;
             std::uint64_t& work;
-            double x = 0;
             void MoveTo(double v, double y)
             {
-                x = v;
                 if (v >= window.lowest && v <= window.highest)
                     sink.MoveTo(v, y);
             }
@@ -264,8 +245,8 @@ template <typename Sink>
 #endif
 void SweepMultiple(Extended c, Extended startf, Extended stopf, Sink& sink)
 {
-#if LONGWIRE_EXTENDED_NATIVE
     clearUpperVectorState();
+#if LONGWIRE_EXTENDED_NATIVE
     long double lengde = c / startf;
     const long double stop = c / stopf;
     do {
@@ -275,7 +256,6 @@ void SweepMultiple(Extended c, Extended startf, Extended stopf, Sink& sink)
         lengde -= LengthStep;
     } while (lengde > stop);
 #else
-    clearUpperVectorState();
     sweepMultipleStepped(c, startf, stopf, LengthStep, sink);
 #endif
 }

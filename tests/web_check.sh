@@ -26,4 +26,4 @@ expected region2 --region 2 --bands 80,40,20,15,10
 
 cd "$src/tests/web"
 LONGWIRE_PAGE="$page" LONGWIRE_EXPECTED="$work" CHROMIUM="${CHROMIUM:-/usr/bin/chromium}" \
-    node --test --test-reporter=spec page.test.js
+    node --test page.test.js

@@ -46,11 +46,11 @@ std::vector<BandLimits> tickedBands(int region, unsigned mask)
     return bands;
 }
 
-// The velocity factor as typed: a plain decimal from 0.1 to 1, or 0 for anything else.
+// The velocity factor as typed, if it is a plain decimal the program takes.
 std::optional<Extended> velocityFactorOf(const char* text)
 {
     const std::optional<Extended> vf = parseDecimal(text);
-    if (!vf || !(*vf >= decimalConstant("0.1") && *vf <= 1))
+    if (!vf || !velocityFactorAccepted(*vf))
         return std::nullopt;
     return vf;
 }
