@@ -1,6 +1,7 @@
 #include "u_frmMain.h"
 
 #include "chartexport.h"
+#include "columns.h"
 #include "groupboxstyle.h"
 
 #include <QCheckBox>
@@ -144,8 +145,20 @@ QString TfrmMain::explanationOf(double metres) const
 
 QString TfrmMain::freeLengthsText() const
 {
-    const std::vector<Gap> gaps = gapsOf(redIntervals(tickedBands(), 1, HalfWaveMultiples), rc->Scale1XMax());
+    const std::vector<BandLimits> bands = tickedBands();
+    std::vector<Gap> gaps = gapsOf(redIntervals(bands, 1, HalfWaveMultiples), rc->Scale1XMax());
+    noteHigher(gaps, bands, 1, HalfWaveMultiples);
     return QString::fromStdString(gapsReport(gaps, {"m", 1.0, rc->Scale1XMax(), 0, HalfWaveMultiples}));
+}
+
+std::string TfrmMain::chartSvgText() const
+{
+    const ChartFrame frame = chartFrameOf(*rc);
+    const TLinearMap map = frame.xMap();
+    const std::vector<BandLimits> bands = tickedBands();
+    const ColumnLayout<TLinearMap> layout{map, 1.0, frame.plotLeft(), frame.plotRight()};
+    return chartSvg(frame, redRuns(redColumns(bands, 1, HalfWaveMultiples, layout)), windowTitle().toStdString(),
+                    chartLegend(bands, 1, halfWavesCounted(HalfWaveMultiples), "m"));
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
@@ -211,11 +224,12 @@ void TfrmMain::actSaveChartAsExecute()
 
 void TfrmMain::saveChartAs(QString path, bool svgChosen)
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix != QLatin1String("png") && suffix != QLatin1String("svg"))
+    if (!isPngPath(path) && !isSvgPath(path))
         path += svgChosen ? QStringLiteral(".svg") : QStringLiteral(".png");
     QString error;
-    if (!writeWidgetImage(*rc, path, &error))
+    const bool written = isSvgPath(path) ? writeTextFile(path, chartSvgText(), &error)
+                                         : writePngFile(path, rc->grab().toImage(), &error);
+    if (!written)
         QMessageBox::warning(this, QStringLiteral("Save chart as"),
                              QStringLiteral("The chart could not be saved as \"%1\": %2").arg(path, error));
 }

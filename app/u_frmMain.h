@@ -48,6 +48,8 @@ public:
     // Saves the chart to the file (PNG unless it ends in .svg or the SVG filter was chosen, which
     // then adds the suffix); a failure is said in a message box and leaves no file.
     void saveChartAs(QString path, bool svgChosen = false);
+    // The chart as SVG, in vectors, as `longwire-cli plot FILE.svg` writes the same chart.
+    std::string chartSvgText() const;
 
     // Where the window goes on a screen's available area: centred, but never with its top-left
     // corner off the screen.

@@ -3,7 +3,9 @@
 #include "fonts.h"
 #include "bandplans.h"
 #include "chartexport.h"
+#include "columns.h"
 #include "explain.h"
+#include "filewrite.h"
 #include "xychart.h"
 
 #include <QApplication>
@@ -17,10 +19,16 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <cerrno>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -43,7 +51,8 @@ const char* const BandHelp =
     "  --region 1|2|3         the IARU region whose band plan --bands names; default the window's table\n"
     "  --unit m|ft            unit of lengths in and out (1 ft = 0.3048 m); default m\n"
     "  --velocity-factor VF   0.1 <= VF <= 1: half a wavelength is 150*VF/f m; default 1\n"
-    "  --multiples N          1 ... 100 half-wavelengths; default 15\n";
+    "  --multiples N|all      half-wavelengths 1 to N (N from 1 to 100), or all of them up to the\n"
+    "                         longest length looked at; default 15, as the window draws\n";
 const char* const FormatHelp = "  --format text|csv|json default text\n";
 const char* const TailHelp =
     "  -h, --help             this help\n"
@@ -57,6 +66,9 @@ const Extended MaxBandMHz = 1000;
 // What a plot may cost: its strokes inside the range shown, and its pixels (width x height x scale^2).
 constexpr double MaxPlotStrokes = 2e6;
 constexpr double MaxImagePixels = 10e6;
+// No wire is longer: well past 15 half-waves of 160 m. Lengths beyond it are refused, not printed
+// with hundreds of digits.
+constexpr double MaxLengthMetres = 10000;
 
 struct Failure {
     int status;
@@ -70,6 +82,7 @@ struct Options {
     bool feet = false;
     Extended velocityFactor = 1;
     int multiples = HalfWaveMultiples;
+    bool allMultiples = false;  // every half-wave up to the longest length looked at
     QString format = QStringLiteral("text");
     double minWidth = 0;      // in the unit
     double minLength = 0;     // in the unit
@@ -88,6 +101,14 @@ double maxLengthInUnit(const Options& o) { return o.maxLength ? *o.maxLength : t
 [[noreturn]] void failUsage(const QString& message)
 {
     throw Failure{ExitUsage, message};
+}
+
+// A length given in the unit, refused beyond the bound for a wire.
+void checkBound(const Options& o, const QString& option, const QString& text, double value)
+{
+    if (toMetres(o, value) > MaxLengthMetres)
+        failUsage(QStringLiteral("%1: %2 is too long for a wire; expected at most %3 %4")
+                      .arg(option, text, QString::fromStdString(shortText(toUnit(o, MaxLengthMetres))), unitName(o)));
 }
 
 double finiteNumber(const QString& option, const QString& text, const char* form)
@@ -276,9 +297,11 @@ Options parse(const QStringList& args)
         const QString t = last("multiples");
         bool ok = false;
         const int n = t.toInt(&ok);
-        if (!ok || n < 1 || n > 100)
-            failUsage(QStringLiteral("--multiples: \"%1\" is not allowed; expected a whole number from 1 to 100").arg(t));
-        o.multiples = n;
+        o.allMultiples = t == QLatin1String("all");
+        if (!o.allMultiples && (!ok || n < 1 || n > 100))
+            failUsage(QStringLiteral("--multiples: \"%1\" is not allowed; expected a whole number from 1 to 100, or all").arg(t));
+        if (!o.allMultiples)
+            o.multiples = n;
     }
     if (given("format")) {
         o.format = last("format");
@@ -296,12 +319,14 @@ Options parse(const QStringList& args)
         o.maxLength = finiteNumber(QStringLiteral("--max-length"), t, "a length > 0");
         if (*o.maxLength <= 0)
             failUsage(QStringLiteral("--max-length: %1 is not positive; expected a length > 0").arg(t));
+        checkBound(o, QStringLiteral("--max-length"), t, *o.maxLength);
     }
     if (given("min-length")) {
         const QString t = last("min-length");
         o.minLength = finiteNumber(QStringLiteral("--min-length"), t, "a length >= 0");
         if (o.minLength < 0)
             failUsage(QStringLiteral("--min-length: %1 is negative; expected a length >= 0").arg(t));
+        checkBound(o, QStringLiteral("--min-length"), t, o.minLength);
     }
     if (o.minLength >= maxLengthInUnit(o))
         failUsage(QStringLiteral("--min-length: %1 is not below the maximum length").arg(o.minLength));
@@ -367,6 +392,23 @@ QString help(const QString& command)
 
 QString num(double v, int decimals) { return QString::number(v, 'f', decimals); }
 
+// The multiples counted when looking up to maxMetres: those asked for, or with --multiples all every
+// one whose stretch begins there or below.
+Options counting(const Options& o, double maxMetres)
+{
+    Options c = o;
+    if (o.allMultiples)
+        c.multiples = multiplesUpTo(o.bands, o.velocityFactor, maxMetres);
+    return c;
+}
+
+// "half-waves 1 to 15 counted", or "every half-wave up to 100 m counted".
+QString countedText(const Options& o, double maxMetres)
+{
+    return QString::fromStdString(
+        halfWavesCounted(o.multiples, o.allMultiples, shortText(toUnit(o, maxMetres)) + " " + unitName(o).toStdString()));
+}
+
 QJsonObject inputsJson(const Options& o)
 {
     QJsonArray bands;
@@ -377,7 +419,7 @@ QJsonObject inputsJson(const Options& o)
     return QJsonObject{{QStringLiteral("bands"), bands},
                        {QStringLiteral("unit"), unitName(o)},
                        {QStringLiteral("velocityFactor"), toDouble(o.velocityFactor)},
-                       {QStringLiteral("multiples"), o.multiples},
+                       {QStringLiteral("multiples"), o.allMultiples ? QJsonValue(QStringLiteral("all")) : QJsonValue(o.multiples)},
                        {QStringLiteral("halfWavesCounted"), QJsonArray{1, o.multiples}}};
 }
 
@@ -405,44 +447,56 @@ QString table(const QStringList& header, const QList<QStringList>& rows, bool te
     return out;
 }
 
-int runGaps(const Options& o, QTextStream& out)
+int runGaps(const Options& asked, QString& out)
 {
-    const double maxMetres = o.maxLength ? toMetres(o, *o.maxLength) : 100.0;
-    const std::vector<Gap> all = gapsOf(redIntervals(o.bands, o.velocityFactor, o.multiples), maxMetres);
+    const double maxMetres = asked.maxLength ? toMetres(asked, *asked.maxLength) : 100.0;
+    const Options o = counting(asked, maxMetres);
     std::vector<Gap> gaps;
-    for (const Gap& g : all)
+    for (const Gap& g : gapsOf(redIntervals(o.bands, o.velocityFactor, o.multiples), maxMetres))
         if (toUnit(o, g.hi - g.lo) >= o.minWidth)
             gaps.push_back(g);
+    noteHigher(gaps, o.bands, o.velocityFactor, o.multiples);
+    const double unitMetres = o.feet ? MetresPerFoot : 1.0;
 
     if (o.format == QLatin1String("json")) {
         QJsonArray list;
-        for (const Gap& g : gaps)
+        for (const Gap& g : gaps) {
+            QJsonArray higher;
+            for (const HigherRun& r : higherInside(o.bands, o.velocityFactor, o.multiples, g.lo, g.hi))
+                higher.append(QJsonObject{{QStringLiteral("band"), QString::fromStdString(o.bands[r.band].name)},
+                                          {QStringLiteral("fromMultiple"), r.first},
+                                          {QStringLiteral("toMultiple"), r.last}});
             list.append(QJsonObject{{QStringLiteral("start"), toUnit(o, g.lo)},
                                     {QStringLiteral("end"), toUnit(o, g.hi)},
-                                    {QStringLiteral("width"), toUnit(o, g.hi - g.lo)}});
+                                    {QStringLiteral("width"), toUnit(o, g.hi - g.lo)},
+                                    {QStringLiteral("notFreeOf"), higher}});
+        }
         QJsonObject inputs = inputsJson(o);
         inputs[QStringLiteral("minWidth")] = o.minWidth;
         inputs[QStringLiteral("maxLength")] = toUnit(o, maxMetres);
-        out << QJsonDocument(QJsonObject{{QStringLiteral("inputs"), inputs}, {QStringLiteral("gaps"), list}})
-                   .toJson(QJsonDocument::Indented);
+        out += QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("inputs"), inputs}, {QStringLiteral("gaps"), list}})
+                                     .toJson(QJsonDocument::Indented));
     } else if (o.format == QLatin1String("csv")) {
-        out << "# " << QString::fromStdString(halfWavesCounted(o.multiples)) << '\n';
-        out << "start_" << unitName(o) << ",end_" << unitName(o) << ",width_" << unitName(o) << '\n';
-        for (const Gap& g : gaps)
-            out << num(toUnit(o, g.lo), 6) << ',' << num(toUnit(o, g.hi), 6) << ',' << num(toUnit(o, g.hi - g.lo), 6) << '\n';
+        out += QString::fromStdString(gapsCsv(gaps, countedText(o, maxMetres).toStdString(), unitName(o).toStdString(), unitMetres));
     } else {
-        out << QString::fromStdString(gapsReport(gaps, {unitName(o).toStdString(), o.feet ? MetresPerFoot : 1.0,
-                                                        toUnit(o, maxMetres), o.minWidth, o.multiples}));
+        GapsQuery query{unitName(o).toStdString(), unitMetres, toUnit(o, maxMetres), o.minWidth, o.multiples};
+        query.allMultiples = o.allMultiples;
+        out += QString::fromStdString(gapsReport(gaps, query));
     }
     return 0;
 }
 
-int runExplain(const Options& o, QTextStream& out)
+int runExplain(const Options& options, QString& text)
 {
-    const double asked = finiteNumber(QStringLiteral("LENGTH"), o.argument, "a length >= 0, e.g. 23.5");
+    const double asked = finiteNumber(QStringLiteral("LENGTH"), options.argument, "a length >= 0, e.g. 23.5");
     if (asked < 0)
-        failUsage(QStringLiteral("LENGTH: %1 is negative; expected a length >= 0").arg(o.argument));
-    const double metres = toMetres(o, asked);
+        failUsage(QStringLiteral("LENGTH: %1 is negative; expected a length >= 0").arg(options.argument));
+    checkBound(options, QStringLiteral("LENGTH"), options.argument, asked);
+    const double metres = toMetres(options, asked);
+    // With --multiples all, every half-wave up to the length or the chart's end, whichever is longer.
+    const double reach = std::max(metres, 100.0);
+    const Options o = counting(options, reach);
+    QTextStream out(&text);
     const Explanation e = explainLength(metres, o.bands, o.velocityFactor, o.multiples);
     std::vector<RedInterval> holding;
     for (const Cause& c : e.causes)
@@ -460,16 +514,23 @@ int runExplain(const Options& o, QTextStream& out)
     const bool hasAbove = above.has_value();
     const double gapHi = e.gap.hi;
     const QString u = unitName(o);
+    // red: a counted stretch holds it; higher: only stretches of more half-waves do; free: none.
+    const QString verdict = !holding.empty() ? QStringLiteral("red") : !e.higher.empty() ? QStringLiteral("higher")
+                                                                                          : QStringLiteral("free");
 
     if (o.format == QLatin1String("json")) {
         QJsonObject result{{QStringLiteral("inputs"), inputsJson(o)}, {QStringLiteral("length"), asked},
-                           {QStringLiteral("free"), holding.empty()}};
+                           {QStringLiteral("free"), e.free()}, {QStringLiteral("verdict"), verdict}};
         if (holding.empty()) {
             QJsonObject gap{{QStringLiteral("start"), toUnit(o, gapLo)}};
             gap[QStringLiteral("end")] = hasAbove ? QJsonValue(toUnit(o, gapHi)) : QJsonValue();
             result[QStringLiteral("gap")] = gap;
             result[QStringLiteral("below")] = below ? QJsonValue(intervalJson(*below)) : QJsonValue();
             result[QStringLiteral("above")] = above ? QJsonValue(intervalJson(*above)) : QJsonValue();
+            QJsonArray higher;
+            for (const RedInterval& r : e.higher)
+                higher.append(intervalJson(r));
+            result[QStringLiteral("higher")] = higher;
         } else {
             QJsonArray list;
             for (const RedInterval& r : holding)
@@ -481,14 +542,17 @@ int runExplain(const Options& o, QTextStream& out)
     }
     if (o.format == QLatin1String("csv")) {
         out << "verdict,band,multiple,start_" << u << ",end_" << u << '\n';
-        const auto row = [&](const char* verdict, const RedInterval& r) {
-            out << verdict << ',' << bandName(r) << ',' << r.multiple << ',' << num(toUnit(o, r.lo), 6) << ','
+        const auto row = [&](const char* kind, const RedInterval& r) {
+            out << kind << ',' << bandName(r) << ',' << r.multiple << ',' << num(toUnit(o, r.lo), 6) << ','
                 << num(toUnit(o, r.hi), 6) << '\n';
         };
         for (const RedInterval& r : holding)
             row("red", r);
         if (holding.empty()) {
-            out << "free,,," << num(toUnit(o, gapLo), 6) << ',' << (hasAbove ? num(toUnit(o, gapHi), 6) : QString()) << '\n';
+            for (const RedInterval& r : e.higher)
+                row("higher", r);
+            if (e.higher.empty())
+                out << "free,,," << num(toUnit(o, gapLo), 6) << ',' << (hasAbove ? num(toUnit(o, gapHi), 6) : QString()) << '\n';
             if (below)
                 row("edge_below", *below);
             if (above)
@@ -500,27 +564,43 @@ int runExplain(const Options& o, QTextStream& out)
     std::vector<double> edges{toUnit(o, gapLo)};
     if (hasAbove)
         edges.push_back(toUnit(o, gapHi));
-    for (const RedInterval& r : holding) {
-        edges.push_back(toUnit(o, r.lo));
-        edges.push_back(toUnit(o, r.hi));
-    }
+    if (e.aboveHigher)
+        edges.push_back(toUnit(o, e.aboveHigher->lo));
+    for (const std::vector<RedInterval>* list : {static_cast<const std::vector<RedInterval>*>(&holding), &e.higher})
+        for (const RedInterval& r : *list) {
+            edges.push_back(toUnit(o, r.lo));
+            edges.push_back(toUnit(o, r.hi));
+        }
     int d = 3;
     while (d < 9 && std::any_of(edges.begin(), edges.end(), [&](double edge) { return edge != asked && num(edge, d) == num(asked, d); }))
         ++d;
-    const QString counted = QString::fromStdString(halfWavesCounted(o.multiples));
-    if (!holding.empty()) {
-        out << num(asked, d) << ' ' << u << " is to be avoided (" << counted << "): it lies in\n";
+    const QString counted = countedText(o, reach);
+    const auto stretchTable = [&](const std::vector<RedInterval>& list) {
         QList<QStringList> rows;
-        for (const RedInterval& r : holding)
+        for (const RedInterval& r : list)
             rows << QStringList{label(r), QString::number(r.multiple), num(toUnit(o, r.lo), d), num(toUnit(o, r.hi), d)};
         out << table({QStringLiteral("band"), QStringLiteral("multiple"), QStringLiteral("from (%1)").arg(u), QStringLiteral("to (%1)").arg(u)}, rows, true);
+    };
+    if (!holding.empty()) {
+        out << num(asked, d) << ' ' << u << " is to be avoided (" << counted << "): it lies in\n";
+        stretchTable(holding);
+        return 0;
+    }
+    if (!e.higher.empty()) {
+        out << num(asked, d) << ' ' << u << " is clear of half-waves 1 to " << o.multiples
+            << ", but not free: more half-waves land on it\n";
+        stretchTable(e.higher);
+        out << "Count them too: --multiples all\n";
         return 0;
     }
     if (!hasAbove) {
         out << num(asked, d) << ' ' << u << " is free: it lies beyond every red length counted (" << counted << ")";
         if (below)
             out << "; the longest ends at " << num(toUnit(o, below->hi), d) << ' ' << u << ", band " << label(*below)
-                << ", multiple " << below->multiple << ". More half-waves: --multiples";
+                << ", multiple " << below->multiple;
+        if (e.aboveHigher)
+            out << "; more half-waves begin above it: " << e.aboveHigher->multiple << " on " << label(*e.aboveHigher)
+                << " at " << num(toUnit(o, e.aboveHigher->lo), d) << ' ' << u;
         out << '\n';
         return 0;
     }
@@ -534,11 +614,32 @@ int runExplain(const Options& o, QTextStream& out)
     return 0;
 }
 
-int runPlot(const Options& o)
+// The chart's frame as the window sets it up, over the range and in the unit asked for.
+ChartFrame plotFrame(const Options& o)
 {
-    const QString suffix = QFileInfo(o.argument).suffix().toLower();
-    if (suffix != QLatin1String("png") && suffix != QLatin1String("svg"))
-        failUsage(QStringLiteral("plot: \"%1\" has no .png or .svg suffix; expected FILE ending in .png or .svg").arg(o.argument));
+    ChartFrame f;
+    f.width = o.size.width();
+    f.height = o.size.height();
+    f.xMin = o.minLength;
+    f.xMax = maxLengthInUnit(o);
+    f.caption = o.feet ? "Lengths to avoid (in feet)" : "Lengths to avoid (in meters)";
+    return f;
+}
+
+// One line saying what the picture shows.
+std::string legendOf(const Options& o, double maxMetres)
+{
+    return chartLegend(o.bands, toDouble(o.velocityFactor), countedText(o, maxMetres).toStdString(),
+                       unitName(o).toStdString());
+}
+
+int runPlot(const Options& asked)
+{
+    const bool svg = isSvgPath(asked.argument);
+    if (!svg && !isPngPath(asked.argument))
+        failUsage(QStringLiteral("plot: \"%1\" has no .png or .svg suffix; expected FILE ending in .png or .svg").arg(asked.argument));
+    const double maxUnit = maxLengthInUnit(asked);
+    const Options o = counting(asked, toMetres(asked, maxUnit));
 
     // The cost, known before any work: pixels, and the strokes inside the range shown.
     const double pixels = double(o.size.width()) * o.size.height() * o.scale * o.scale;
@@ -549,11 +650,9 @@ int runPlot(const Options& o)
                       .arg(o.size.height())
                       .arg(o.scale)
                       .arg(pixels, 0, 'f', 0));
-    const double maxUnit = maxLengthInUnit(o);
-    const StrokeWindow window{toMetres(o, o.minLength) * (1 - 1e-12), toMetres(o, maxUnit) * (1 + 1e-12)};
     double strokes = 0;
     for (const RedInterval& r : redIntervals(o.bands, o.velocityFactor, o.multiples)) {
-        const double lo = std::max(r.lo, window.lowest), hi = std::min(r.hi, window.highest);
+        const double lo = std::max(r.lo, toMetres(o, o.minLength)), hi = std::min(r.hi, toMetres(o, maxUnit));
         if (lo <= hi)
             strokes += (hi - lo) / 0.01 + 1;
     }
@@ -563,56 +662,99 @@ int runPlot(const Options& o)
                       .arg(strokes, 0, 'f', 0)
                       .arg(MaxPlotStrokes, 0, 'f', 0));
 
+    const ChartFrame frame = plotFrame(o);
+    const TLinearMap map = frame.xMap();
+    const double unitPerMetre = o.feet ? 1 / MetresPerFoot : 1.0;
+    QString error;
+    if (svg) {
+        // Vectors, at the chart's own size: one rectangle for each run of red columns.
+        const ColumnLayout<TLinearMap> layout{map, 1.0, frame.plotLeft(), frame.plotRight(), unitPerMetre};
+        const std::string picture = chartSvg(frame, redRuns(redColumns(o.bands, o.velocityFactor, o.multiples, layout)),
+                                             "Long wire lengths to avoid", legendOf(o, toMetres(o, maxUnit)));
+        if (!writeTextFile(o.argument, picture, &error))
+            throw Failure{ExitOutput, QStringLiteral("plot: cannot write \"%1\": %2").arg(o.argument, error)};
+        return 0;
+    }
+
     ensureTahoma();
     TXYChart chart;
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(11);
     chart.setFont(font);
     chart.resize(o.size);
-    chart.setMarginBottom(35);
-    chart.setScale1XMin(o.minLength);
-    chart.setScale1XMax(maxUnit);
-    chart.setScale1XCaption(o.feet ? QStringLiteral("Lengths to avoid (in feet)") : QStringLiteral("Lengths to avoid (in meters)"));
+    chart.setMarginBottom(frame.marginBottom);
+    chart.setScale1XMin(frame.xMin);
+    chart.setScale1XMax(frame.xMax);
+    chart.setScale1XCaption(QString::fromStdString(frame.caption));
     chart.setDataColor(clRed);
-    struct Scaled {
-        TXYChart& chart;
-        double factor;
-        void MoveTo(double x, double y) { chart.MoveTo(x * factor, y); }
-        void DrawTo(double x, double y) { chart.DrawTo(x * factor, y); }
-    } sink{chart, o.feet ? 1 / MetresPerFoot : 1.0};
-    // The walk of each multiple, exactly as the window's, drawing only what lies in the range
-    // shown; beyond it the walk is passed over in closed form.
-    for (const BandLimits& b : o.bands)
-        for (int k = 1; k <= o.multiples; ++k)
-            sweepMultipleStepped(Extended(HalfWaveConstant * o.velocityFactor * k), b.startf, b.stopf, LengthStep, sink,
-                                 window);
+    // The red device columns, by the rule every picture of the program shares: the window's strokes,
+    // or at a zoom where they would leave white between them, the exact stretches solid. Each
+    // becomes one stroke at its column, which the chart maps back onto that very column.
+    const double dpr = chart.devicePixelRatioF();
+    const int left = int(std::floor(frame.plotLeft() * dpr));
+    const int right = int(std::ceil((frame.plotRight() + 1) * dpr)) - 1;
+    const ColumnLayout<TLinearMap> layout{map, dpr, left, right, unitPerMetre};
+    const std::vector<std::uint8_t> red = redColumns(o.bands, o.velocityFactor, o.multiples, layout);
+    for (int c = left; c <= right; ++c)
+        if (red[std::size_t(c)]) {
+            const double x = map.invTransform(c / dpr);
+            chart.MoveTo(x, 0);
+            chart.DrawTo(x, 1);
+        }
     chart.ShowGraf();
-
-    QString error;
-    if (!writeWidgetImage(chart, o.argument, &error))
+    if (!writePngFile(o.argument, chart.grab().toImage(), &error))
         throw Failure{ExitOutput, QStringLiteral("plot: cannot write \"%1\": %2").arg(o.argument, error)};
     return 0;
+}
+
+// Whether standard output was closed when the program started. Its descriptor is then held by
+// /dev/null, so that no file the program opens can take it, and any output is reported as lost.
+bool stdoutWasClosed()
+{
+    if (::fcntl(STDOUT_FILENO, F_GETFD) != -1 || errno != EBADF)
+        return false;
+    const int fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (fd >= 0 && fd != STDOUT_FILENO)
+        ::close(fd);
+    return true;
+}
+
+// Everything the command printed, written out; a failed write (a full disk, a closed pipe, a closed
+// standard output) is one line and status 1, as a well-behaved filter gives.
+int printOut(const QString& text, bool closed, int status)
+{
+    const QByteArray bytes = text.toUtf8();
+    if (bytes.isEmpty())
+        return status;
+    std::string reason;
+    if (closed)
+        reason = std::strerror(EBADF);
+    else if (writeAll(STDOUT_FILENO, std::string_view(bytes.constData(), std::size_t(bytes.size())), &reason))
+        return status;
+    std::fprintf(stderr, "longwire-cli: write error: %s\n", reason.c_str());
+    return ExitOutput;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    // A write to a closed pipe is an error to report, not a signal that ends the program unheard.
+    std::signal(SIGPIPE, SIG_IGN);
+    const bool closed = stdoutWasClosed();
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
-    QTextStream out(stdout);
+    QString out;
     try {
         const Options o = parse(args);
-        if (o.version) {
-            out << "longwire-cli " << LONGWIRE_VERSION << '\n';
-            return 0;
-        }
-        if (o.help) {
-            out << help(o.command);
-            return 0;
-        }
+        if (o.version)
+            return printOut(QStringLiteral("longwire-cli %1\n").arg(QLatin1String(LONGWIRE_VERSION)), closed, 0);
+        if (o.help)
+            return printOut(help(o.command), closed, 0);
         if (o.command == QLatin1String("plot")) {
+            if (isSvgPath(o.argument))
+                return runPlot(o);  // text, no window system needed
             // Drawn offscreen: no display is needed, and none is touched.
             qputenv("QT_QPA_PLATFORM", "offscreen");
             // Qt's notes on its own set-up (a missing runtime folder and the like) are not the
@@ -627,11 +769,9 @@ int main(int argc, char** argv)
             QApplication app(qtArgc, argv);
             return runPlot(o);
         }
-        if (o.command == QLatin1String("gaps"))
-            return runGaps(o, out);
-        return runExplain(o, out);
+        const int status = o.command == QLatin1String("gaps") ? runGaps(o, out) : runExplain(o, out);
+        return printOut(out, closed, status);
     } catch (const Failure& f) {
-        out.flush();
         std::fprintf(stderr, "longwire-cli: %s\n", qPrintable(f.message));
         if (f.status == ExitUsage && args.isEmpty())
             std::fputs(Usage, stderr);

@@ -4,11 +4,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
-// Columns of text, each right-aligned to its widest cell, two spaces apart.
-std::string columns(const std::vector<std::vector<std::string>>& rows)
+// Columns of text, each right-aligned to its widest cell (with lastLeft the last one left-aligned,
+// for words), two spaces apart.
+std::string columns(const std::vector<std::vector<std::string>>& rows, bool lastLeft = false)
 {
     std::vector<std::size_t> widths;
     for (const auto& row : rows) {
@@ -21,9 +23,15 @@ std::string columns(const std::vector<std::vector<std::string>>& rows)
         for (std::size_t i = 0; i < row.size(); ++i) {
             if (i)
                 out += "  ";
+            if (lastLeft && i + 1 == row.size()) {
+                out += row[i];
+                continue;
+            }
             out.append(widths[i] - row[i].size(), ' ');
             out += row[i];
         }
+        while (!out.empty() && out.back() == ' ')
+            out.pop_back();
         out += '\n';
     }
     return out;
@@ -33,24 +41,75 @@ std::string columns(const std::vector<std::vector<std::string>>& rows)
 
 inline namespace LONGWIRE_EXTENDED_NS {
 
+RedInterval stretchOf(const std::vector<BandLimits>& bands, std::size_t band, const Extended& velocityFactor, int k)
+{
+    // Exactly k half-waves at some f in [startf, stopf]: the length c/f for c = 150 VF k.
+    const Extended c = HalfWaveConstant * velocityFactor * k;
+    return RedInterval{toDouble(Extended(c / bands[band].stopf)), toDouble(Extended(c / bands[band].startf)), band, k};
+}
+
 std::vector<RedInterval> redIntervals(const std::vector<BandLimits>& bands, Extended velocityFactor, int multiples)
 {
     std::vector<RedInterval> red;
     red.reserve(bands.size() * std::size_t(std::max(multiples, 0)));
-    for (std::size_t b = 0; b < bands.size(); ++b) {
-        for (int k = 1; k <= multiples; ++k) {
-            // Exactly k half-waves at some f in [startf, stopf]: the length c/f for c = 150 VF k.
-            const Extended c = HalfWaveConstant * velocityFactor * k;
-            red.push_back(RedInterval{toDouble(Extended(c / bands[b].stopf)), toDouble(Extended(c / bands[b].startf)), b, k});
-        }
-    }
+    for (std::size_t b = 0; b < bands.size(); ++b)
+        for (int k = 1; k <= multiples; ++k)
+            red.push_back(stretchOf(bands, b, velocityFactor, k));
     return red;
+}
+
+std::vector<HigherRun> higherInside(const std::vector<BandLimits>& bands, const Extended& velocityFactor,
+                                    int multiples, double lo, double hi)
+{
+    std::vector<HigherRun> runs;
+    const bool point = lo == hi;
+    for (std::size_t b = 0; b < bands.size(); ++b) {
+        // k reaches (lo, hi) when 150 VF k / f_high < hi and 150 VF k / f_low > lo: k lies between
+        // lo f_low / (150 VF) and hi f_high / (150 VF). Those bounds only pick the candidates; each
+        // is decided by its stretch as redIntervals gives it, one more on either side for rounding.
+        const Extended perMetre = Extended(1) / (HalfWaveConstant * velocityFactor);
+        const double kLow = std::floor(toDouble(Extended(Extended(lo) * bands[b].startf * perMetre))) - 1;
+        const double kHigh = std::floor(toDouble(Extended(Extended(hi) * bands[b].stopf * perMetre))) + 1;
+        const double from = std::max(kLow, double(multiples) + 1);
+        const double to = std::min(kHigh, double(std::numeric_limits<int>::max() - 1));
+        HigherRun run{b, 0, -1};
+        for (double kk = from; kk <= to; ++kk) {
+            const int k = int(kk);
+            const RedInterval r = stretchOf(bands, b, velocityFactor, k);
+            const bool reaches = point ? (r.lo <= lo && lo <= r.hi) : (r.lo < hi && r.hi > lo);
+            if (!reaches)
+                continue;
+            if (run.last == k - 1 && run.last >= run.first) {
+                run.last = k;
+            } else {
+                if (run.last >= run.first)
+                    runs.push_back(run);
+                run = HigherRun{b, k, k};
+            }
+        }
+        if (run.last >= run.first)
+            runs.push_back(run);
+    }
+    return runs;
+}
+
+int multiplesUpTo(const std::vector<BandLimits>& bands, const Extended& velocityFactor, double maxMetres)
+{
+    double greatest = 1;
+    for (const BandLimits& b : bands) {
+        // 150 VF k / f_high <= maxMetres for k up to maxMetres f_high / (150 VF); one more for rounding
+        const double k = std::floor(toDouble(Extended(Extended(maxMetres) * b.stopf / (HalfWaveConstant * velocityFactor)))) + 1;
+        greatest = std::max(greatest, k);
+    }
+    return int(std::min(greatest, double(std::numeric_limits<int>::max() / 2)));
 }
 
 Explanation explainLength(double metres, const std::vector<BandLimits>& bands, Extended velocityFactor, int multiples)
 {
     Explanation e;
     e.length = metres;
+    e.velocityFactor = velocityFactor;
+    e.multiples = multiples;
     for (const RedInterval& r : redIntervals(bands, velocityFactor, multiples)) {
         if (r.lo <= metres && metres <= r.hi) {
             const Extended f = HalfWaveConstant * velocityFactor * r.multiple / Extended(metres);
@@ -62,10 +121,48 @@ Explanation explainLength(double metres, const std::vector<BandLimits>& bands, E
         }
     }
     e.gap = {e.below ? e.below->hi : 0.0, e.above ? e.above->lo : HUGE_VAL};
+    for (const HigherRun& run : higherInside(bands, velocityFactor, multiples, metres, metres))
+        for (int k = run.first; k <= run.last; ++k)
+            e.higher.push_back(stretchOf(bands, run.band, velocityFactor, k));
+    if (!e.above) {
+        for (std::size_t b = 0; b < bands.size(); ++b) {
+            // the first multiple past those counted whose stretch begins above the length
+            const double guess = std::floor(toDouble(Extended(Extended(metres) * bands[b].stopf /
+                                                              (HalfWaveConstant * velocityFactor))));
+            const double from = std::max(double(multiples) + 1, guess - 1);
+            for (double k = from; k < from + 4 && k < double(std::numeric_limits<int>::max()); ++k) {
+                const RedInterval r = stretchOf(bands, b, velocityFactor, int(k));
+                if (r.lo > metres) {
+                    if (!e.aboveHigher || r.lo < e.aboveHigher->lo)
+                        e.aboveHigher = r;
+                    break;
+                }
+            }
+        }
+    }
     return e;
 }
 
+void noteHigher(std::vector<Gap>& gaps, const std::vector<BandLimits>& bands, const Extended& velocityFactor,
+                int multiples)
+{
+    for (Gap& g : gaps)
+        g.higher = higherNote(higherInside(bands, velocityFactor, multiples, g.lo, g.hi), bands);
+}
+
 }  // namespace LONGWIRE_EXTENDED_NS
+
+std::string higherNote(const std::vector<HigherRun>& runs, const std::vector<BandLimits>& bands)
+{
+    std::string note;
+    for (const HigherRun& r : runs) {
+        if (!note.empty())
+            note += ", ";
+        note += std::to_string(r.first) + (r.last > r.first ? "-" + std::to_string(r.last) : std::string()) + " on " +
+                bandLabel(bands[r.band]);
+    }
+    return note;
+}
 
 std::vector<Gap> gapsOf(const std::vector<RedInterval>& red, double maxLength)
 {
@@ -109,27 +206,74 @@ std::string bandLabel(const BandLimits& band)
 
 std::string gapsTable(const std::vector<Gap>& gaps, const std::string& unitName, double unitMetres)
 {
+    const bool notes = std::any_of(gaps.begin(), gaps.end(), [](const Gap& g) { return !g.higher.empty(); });
     std::vector<std::vector<std::string>> rows{
         {"start (" + unitName + ")", "end (" + unitName + ")", "width (" + unitName + ")"}};
-    for (const Gap& g : gaps)
+    if (notes)
+        rows[0].push_back("not free of");
+    for (const Gap& g : gaps) {
         rows.push_back({fixedText(g.lo / unitMetres, 3), fixedText(g.hi / unitMetres, 3),
                         fixedText((g.hi - g.lo) / unitMetres, 3)});
-    return columns(rows);
+        if (notes)
+            rows.back().push_back(g.higher);
+    }
+    return columns(rows, notes);
 }
+
+namespace {
+
+// The length with as few decimals (two at least, as the readout shows it) as it takes for the text
+// to lie inside every stretch that holds the length, so that nothing said of it contradicts it.
+std::string lengthShown(double metres, const std::vector<Cause>& causes)
+{
+    for (int d = 2; d < 9; ++d) {
+        const std::string text = fixedText(metres, d);
+        const double shown = toDouble(*parseDecimal(text));
+        if (std::all_of(causes.begin(), causes.end(),
+                        [shown](const Cause& c) { return c.stretch.lo <= shown && shown <= c.stretch.hi; }))
+            return text;
+    }
+    return fixedText(metres, 9);
+}
+
+std::string halfWaves(int k) { return std::to_string(k) + (k == 1 ? " half-wave" : " half-waves"); }
+
+}  // namespace
 
 std::string explanationText(const Explanation& e, const std::vector<BandLimits>& bands)
 {
-    const std::string length = fixedText(e.length, 2) + " m";
     std::string text;
-    for (const Cause& c : e.causes) {
-        if (!text.empty())
-            text += '\n';
-        const int k = c.stretch.multiple;
-        text += length + ": avoid (" + bandLabel(bands[c.stretch.band]) + " band, " + std::to_string(k)
-                + (k == 1 ? " half-wave" : " half-waves") + " at " + fixedText(c.frequencyMHz, 3) + " MHz)";
-    }
-    if (!e.free())
+    if (!e.causes.empty()) {
+        const std::string shown = lengthShown(e.length, e.causes);
+        const Extended shownMetres = *parseDecimal(shown);
+        for (const Cause& c : e.causes) {
+            if (!text.empty())
+                text += '\n';
+            const int k = c.stretch.multiple;
+            // the frequency that makes the length as shown exactly k half-waves
+            const double f = toDouble(Extended(HalfWaveConstant * e.velocityFactor * k / shownMetres));
+            text += shown + " m: avoid (" + bandLabel(bands[c.stretch.band]) + " band, " + halfWaves(k) + " at " +
+                    fixedText(f, 3) + " MHz)";
+        }
         return text;
+    }
+    const std::string length = fixedText(e.length, 2) + " m";
+    if (!e.higher.empty()) {
+        text = length + ": clear of the " + halfWaves(e.multiples) + " drawn, but ";
+        constexpr std::size_t Named = 2;  // short enough for a tooltip
+        for (std::size_t i = 0; i < e.higher.size() && i < Named; ++i) {
+            const RedInterval& r = e.higher[i];
+            text += (i ? ", " : "") + (i ? std::to_string(r.multiple) : halfWaves(r.multiple)) + " on " +
+                    bandLabel(bands[r.band]) + " (" + fixedText(r.lo, 2) + "\u2013" + fixedText(r.hi, 2) + " m)";
+        }
+        if (e.higher.size() > Named)
+            text += " and " + std::to_string(e.higher.size() - Named) + " more";
+        return text;
+    }
+    if (!e.above && e.aboveHigher)
+        return length + ": free (gap " + fixedText(e.gap.lo, 2) + " to " + fixedText(e.aboveHigher->lo, 2) + " m, " +
+               fixedText(e.aboveHigher->lo - e.gap.lo, 2) + " m wide, up to " + halfWaves(e.aboveHigher->multiple) +
+               " on " + bandLabel(bands[e.aboveHigher->band]) + ")";
     if (!e.above)
         return length + ": free (gap from " + fixedText(e.gap.lo, 2) + " m, nothing red above it)";
     return length + ": free (gap " + fixedText(e.gap.lo, 2) + " to " + fixedText(e.gap.hi, 2) + " m, "
@@ -144,17 +288,50 @@ std::string shortText(double v)
     return text;
 }
 
-std::string halfWavesCounted(int multiples)
+std::string halfWavesCounted(int multiples, bool all, const std::string& upTo)
 {
+    if (all)
+        return "every half-wave up to " + upTo + " counted";
     return "half-waves 1 to " + std::to_string(multiples) + " counted";
 }
 
 std::string gapsReport(const std::vector<Gap>& gaps, const GapsQuery& q)
 {
-    const std::string upTo = "up to " + shortText(q.maxLength) + " " + q.unitName;
+    const std::string range = shortText(q.maxLength) + " " + q.unitName;
+    const std::string upTo = "up to " + range;
+    const std::string counted = halfWavesCounted(q.multiples, q.allMultiples, range);
     if (gaps.empty()) {
         const std::string wide = q.minWidth > 0 ? " of " + shortText(q.minWidth) + " " + q.unitName + " or more" : "";
-        return "no free gap" + wide + " " + upTo + " (" + halfWavesCounted(q.multiples) + ")\n";
+        return "no free gap" + wide + " " + upTo + " (" + counted + ")\n";
     }
-    return "free gaps " + upTo + ", " + halfWavesCounted(q.multiples) + ":\n" + gapsTable(gaps, q.unitName, q.unitMetres);
+    std::string report = "free gaps " + upTo + ", " + counted + ":\n" + gapsTable(gaps, q.unitName, q.unitMetres);
+    if (std::any_of(gaps.begin(), gaps.end(), [](const Gap& g) { return !g.higher.empty(); }))
+        report += "not free of: more half-waves than the " + std::to_string(q.multiples) +
+                  " counted (how many, on which band) land inside that gap; only lengths between them are free\n";
+    return report;
+}
+
+std::string gapsCsv(const std::vector<Gap>& gaps, const std::string& counted, const std::string& unitName,
+                    double unitMetres)
+{
+    std::string csv = "# " + counted + "\n";
+    csv += "start_" + unitName + ",end_" + unitName + ",width_" + unitName + ",not_free_of\n";
+    for (const Gap& g : gaps) {
+        csv += fixedText(g.lo / unitMetres, 6) + "," + fixedText(g.hi / unitMetres, 6) + "," +
+               fixedText((g.hi - g.lo) / unitMetres, 6) + ",";
+        if (!g.higher.empty())
+            csv += "\"" + g.higher + "\"";  // its commas are the note's own
+        csv += "\n";
+    }
+    return csv;
+}
+
+std::string chartLegend(const std::vector<BandLimits>& bands, double velocityFactor, const std::string& counted,
+                        const std::string& unitName)
+{
+    std::string names;
+    for (const BandLimits& b : bands)
+        names += (names.empty() ? "" : ", ") + bandLabel(b);
+    return "bands " + (names.empty() ? std::string("none") : names) + "; velocity factor " + shortText(velocityFactor) +
+           "; " + counted + "; lengths in " + unitName;
 }

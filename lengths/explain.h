@@ -33,6 +33,9 @@ struct RedInterval {
 struct Gap {
     double lo;
     double hi;
+    // Higher multiples than those counted that reach into it ("17 on 10 m"), empty when none: a
+    // gap with a note is not wholly free.
+    std::string higher = std::string();
 };
 
 // One reason a length is red: a band and multiple whose stretch holds it, and the frequency at
@@ -42,14 +45,10 @@ struct Cause {
     double frequencyMHz;
 };
 
-struct Explanation {
-    double length = 0;          // metres
-    std::vector<Cause> causes;  // empty when the length is free
-    // When free: the gap around it. Its upper end is the nearest red stretch above, if any.
-    Gap gap{0, 0};
-    std::optional<RedInterval> below, above;
-
-    bool free() const { return causes.empty(); }
+// Multiples first ... last of one band, past those counted, whose stretches reach a length or a gap.
+struct HigherRun {
+    std::size_t band;
+    int first, last;
 };
 
 inline namespace LONGWIRE_EXTENDED_NS {
@@ -60,19 +59,59 @@ inline bool velocityFactorAccepted(const Extended& vf)
     return vf >= decimalConstant("0.1") && vf <= 1;
 }
 
+struct Explanation {
+    double length = 0;          // metres
+    Extended velocityFactor = 1;
+    int multiples = 0;          // half-waves counted: 1 ... multiples
+    std::vector<Cause> causes;  // the counted stretches that hold the length
+    // The stretches of more half-waves than those counted that hold it anyway (each band's, by
+    // multiple). The chart does not draw them, but such a length is not free.
+    std::vector<RedInterval> higher;
+    // When clear of the counted stretches: the gap around it. Its upper end is the nearest counted
+    // red stretch above, if any.
+    Gap gap{0, 0};
+    std::optional<RedInterval> below, above;
+    // With no counted stretch above: the nearest stretch of more half-waves above, if any.
+    std::optional<RedInterval> aboveHigher;
+
+    bool clearOfCounted() const { return causes.empty(); }
+    // No half-wave of any multiple lands on it.
+    bool free() const { return causes.empty() && higher.empty(); }
+};
+
+// The red stretch of multiple k of a band: 150 VF k / f_high to 150 VF k / f_low.
+RedInterval stretchOf(const std::vector<BandLimits>& bands, std::size_t band, const Extended& velocityFactor, int k);
+
 // Half a wavelength in metres is 150 * velocityFactor / f. With a velocity factor of 1 and 15
 // multiples, the strokes are exactly those of BeregnLengder.
 std::vector<RedInterval> redIntervals(const std::vector<BandLimits>& bands, Extended velocityFactor, int multiples);
 
 // Every band and multiple whose stretch holds the length, with the frequency that makes it exactly
-// that many half-waves, or else the gap around it.
+// that many half-waves, or else the gap around it; and the stretches past the counted multiples
+// that hold it.
 Explanation explainLength(double metres, const std::vector<BandLimits>& bands, Extended velocityFactor,
                           int multiples);
+
+// The stretches of multiples above `multiples` that reach into the open stretch (lo, hi) (or, with
+// lo == hi, that hold the length lo), by band and run of multiples, bands in their order.
+std::vector<HigherRun> higherInside(const std::vector<BandLimits>& bands, const Extended& velocityFactor,
+                                    int multiples, double lo, double hi);
+
+// Writes each gap's note of the higher multiples that reach into it.
+void noteHigher(std::vector<Gap>& gaps, const std::vector<BandLimits>& bands, const Extended& velocityFactor,
+                int multiples);
+
+// The greatest multiple whose stretch begins at or below maxMetres in some band: counting 1 to
+// it counts every half-wave up to maxMetres.
+int multiplesUpTo(const std::vector<BandLimits>& bands, const Extended& velocityFactor, double maxMetres);
 
 }  // namespace LONGWIRE_EXTENDED_NS
 
 // The free stretches between 0 and maxLength, ascending.
 std::vector<Gap> gapsOf(const std::vector<RedInterval>& red, double maxLength);
+
+// "17 on 10 m, 16-34 on 6 m": the higher multiples that reach into a gap, by band.
+std::string higherNote(const std::vector<HigherRun>& runs, const std::vector<BandLimits>& bands);
 
 // v with exactly `decimals` decimals, rounded to nearest from its exact binary value, with a point
 // whatever the locale, and never "-0.00".
@@ -85,16 +124,20 @@ std::string bandLabel(const BandLimits& band);
 // (lengths are divided by unitMetres: 1 for metres, 0.3048 for feet), three decimals.
 std::string gapsTable(const std::vector<Gap>& gaps, const std::string& unitName, double unitMetres);
 
-// One line per cause, or one line for a free length, with two decimals as the readout shows them:
-// "39.90 m: avoid (80 m band, 1 half-wave at 3.759 MHz)" or
-// "38.50 m: free (gap 37.50 to 39.47 m, 1.97 m wide)".
+// One line per cause, or one line for a free length, with two decimals as the readout shows them
+// (more where two would put the length outside its stretch):
+// "39.90 m: avoid (80 m band, 1 half-wave at 3.759 MHz)",
+// "38.50 m: free (gap 37.50 to 39.47 m, 1.97 m wide)", or for a length that only more half-waves
+// than those counted land on,
+// "88.04 m: clear of the 15 half-waves drawn, but 17 half-waves on 10 m (85.86–91.07 m)".
+// The frequency is 150 VF k / the length as shown, so that a reader's division agrees with it.
 std::string explanationText(const Explanation& e, const std::vector<BandLimits>& bands);
 
 // "50", "32.808": up to three decimals, no trailing zeros.
 std::string shortText(double v);
 
-// "half-waves 1 to 15 counted"
-std::string halfWavesCounted(int multiples);
+// "half-waves 1 to 15 counted", or with all, "every half-wave up to 100 m counted"
+std::string halfWavesCounted(int multiples, bool all = false, const std::string& upTo = std::string());
 
 struct GapsQuery {
     std::string unitName;  // "m" or "ft"
@@ -102,8 +145,20 @@ struct GapsQuery {
     double maxLength;      // in the unit
     double minWidth;       // in the unit; 0 for every gap
     int multiples;
+    bool allMultiples = false;  // every half-wave up to maxLength was counted
 };
 
 // What `longwire-cli gaps` prints: a line saying what was looked at, then the gap table; or one line
 // saying that no gap qualifies.
 std::string gapsReport(const std::vector<Gap>& gaps, const GapsQuery& query);
+
+// The gaps as CSV, as `longwire-cli gaps --format csv` writes it: a comment saying what was counted,
+// a header, then start, end and width with six decimals in the unit, and the note of higher
+// multiples ("" when none).
+std::string gapsCsv(const std::vector<Gap>& gaps, const std::string& counted, const std::string& unitName,
+                    double unitMetres);
+
+// One line saying what a chart shows: "bands 80 m, 40 m; velocity factor 1; half-waves 1 to 15
+// counted; lengths in m".
+std::string chartLegend(const std::vector<BandLimits>& bands, double velocityFactor, const std::string& counted,
+                        const std::string& unitName);

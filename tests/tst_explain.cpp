@@ -3,6 +3,8 @@
 #include "bandplans.h"
 #include "explain.h"
 
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <clocale>
@@ -22,7 +24,7 @@ using PlanRows = std::vector<PlanRow>;
 const PlanRows Region1{{"160", "1.81", "2"},      {"80", "3.5", "3.8"},      {"60", "5.3515", "5.3665"},
                        {"40", "7", "7.2"},        {"30", "10.1", "10.15"},   {"20", "14", "14.35"},
                        {"17", "18.068", "18.168"}, {"15", "21", "21.45"},    {"12", "24.89", "24.99"},
-                       {"10", "28", "29.7"},      {"6", "50", "54"}};
+                       {"10", "28", "29.7"},      {"6", "50", "52"}};
 
 PlanRows withEdges(PlanRows rows, const char* band, const char* low, const char* high)
 {
@@ -79,6 +81,11 @@ private slots:
     void gapsReportSaysWhatWasCounted();
     void gapsTableAsTheCommandLinePrintsIt();
     void fixedTextIsExactAndLocaleFree();
+    void higherHalfWavesAreNotFree_data();
+    void higherHalfWavesAreNotFree();
+    void everyMultipleAgreesWithTheFormula();
+    void gapsNoteTheHigherHalfWaves();
+    void frequencyAgreesWithTheLengthShown();
 };
 
 void TestExplain::tableIsTheWindowsTable()
@@ -96,8 +103,10 @@ void TestExplain::regionPlans_data()
 {
     QTest::addColumn<BandPlan>("plan");
     QTest::addColumn<PlanRows>("rows");
-    const PlanRows region2 = withEdges(withEdges(withEdges(Region1, "160", "1.8", "2"), "80", "3.5", "4"), "40", "7", "7.3");
-    const PlanRows region3 = withEdges(region2, "80", "3.5", "3.9");
+    // Region 1 ends 6 m at 52 MHz since WRC-19; 7.2-7.3 MHz is broadcasting outside Region 2.
+    const PlanRows region2 = withEdges(withEdges(withEdges(withEdges(Region1, "160", "1.8", "2"), "80", "3.5", "4"), "40", "7", "7.3"),
+                                       "6", "50", "54");
+    const PlanRows region3 = withEdges(withEdges(region2, "80", "3.5", "3.9"), "40", "7", "7.2");
     QTest::newRow("region 1") << BandPlan::Region1 << Region1;
     QTest::newRow("region 2") << BandPlan::Region2 << region2;
     QTest::newRow("region 3") << BandPlan::Region3 << region3;
@@ -229,10 +238,13 @@ void TestExplain::severalCausesOneLineEach()
     QCOMPARE(QString::fromStdString(explanationText(e, bands)),
              QStringLiteral("80.00 m: avoid (160 m band, 1 half-wave at 1.875 MHz)\n"
                             "80.00 m: avoid (80 m band, 2 half-waves at 3.750 MHz)"));
-    // Beyond every counted stretch: said plainly.
+    // Beyond every counted stretch: free only up to the next half-wave past them, said plainly.
     const std::vector<BandLimits> six = bandsOf(BandPlan::Table, {"6"});
-    QCOMPARE(QString::fromStdString(explanationText(explainLength(60, six, 1, 15), six)),
-             QStringLiteral("60.00 m: free (gap from 45.00 m, nothing red above it)"));
+    QCOMPARE(QString::fromStdString(explanationText(explainLength(45.5, six, 1, 15), six)),
+             QStringLiteral("45.50 m: free (gap 45.00 to 46.15 m, 1.15 m wide, up to 16 half-waves on 6 m)"));
+    const std::vector<BandLimits> low = {{"0.0001-0.0002", decimalConstant("0.0001"), decimalConstant("0.0002")}};
+    QCOMPARE(QString::fromStdString(explanationText(explainLength(50, low, 1, 15), low)),
+             QStringLiteral("50.00 m: free (gap 0.00 to 750000.00 m, 750000.00 m wide)"));
 }
 
 void TestExplain::touchingStretchesLeaveNoGap()
@@ -296,6 +308,159 @@ void TestExplain::fixedTextIsExactAndLocaleFree()
         const double v = i * 0.0005 + i * 1e-9;
         QCOMPARE(QString::fromStdString(fixedText(v, 3)), QString::number(v, 'f', 3));
     }
+}
+
+void TestExplain::higherHalfWavesAreNotFree_data()
+{
+    QTest::addColumn<QStringList>("bandNames");
+    QTest::addColumn<double>("length");
+    QTest::addColumn<QString>("verdict");  // red, higher or free
+    QTest::addColumn<QString>("text");
+    const QStringList initial{"80", "40", "20", "15", "10"};
+    // The widest-looking gap of the window's chart is 17 half-waves on 10 m almost wholly.
+    QTest::newRow("88 m, initial bands") << initial << 88.04 << "higher"
+                                         << "88.04 m: clear of the 15 half-waves drawn, but 17 half-waves on 10 m (85.86\u201391.07 m)";
+    QTest::newRow("47 m on 6 m") << QStringList{"6"} << 47.0 << "higher"
+                                 << "47.00 m: clear of the 15 half-waves drawn, but 16 half-waves on 6 m (46.15\u201348.00 m)";
+    QTest::newRow("clear of everything") << initial << 38.5 << "free" << "38.50 m: free (gap 37.50 to 39.47 m, 1.97 m wide)";
+    // 15 m thirteen times (counted) and 10 m seventeen times (not) both hold 91 m: the counted one speaks.
+    QTest::newRow("counted and higher") << initial << 91.0 << "red" << "91.00 m: avoid (15 m band, 13 half-waves at 21.429 MHz)";
+    // Two higher stretches of 10 m overlap at 91 m: both named, no more.
+    QTest::newRow("two higher") << QStringList{"10"} << 91.0 << "higher"
+                                << "91.00 m: clear of the 15 half-waves drawn, but 17 half-waves on 10 m (85.86\u201391.07 m), "
+                                   "18 on 10 m (90.91\u201396.43 m)";
+}
+
+void TestExplain::higherHalfWavesAreNotFree()
+{
+    QFETCH(QStringList, bandNames);
+    QFETCH(double, length);
+    QFETCH(QString, verdict);
+    QFETCH(QString, text);
+    std::vector<BandLimits> bands;
+    for (const PlanBand& row : bandPlan(BandPlan::Table))
+        if (bandNames.contains(QString::fromStdString(row.name)))
+            bands.push_back({row.name, row.startf, row.stopf});
+    const Explanation e = explainLength(length, bands, 1, 15);
+    QCOMPARE(QString::fromStdString(explanationText(e, bands)), text);
+    QCOMPARE(e.free(), verdict == QLatin1String("free"));
+    QCOMPARE(e.clearOfCounted(), verdict != QLatin1String("red"));
+    if (length == 91.0 && verdict == QLatin1String("red"))
+        QVERIFY(!e.higher.empty());  // counted and higher at once: both known
+}
+
+void TestExplain::everyMultipleAgreesWithTheFormula()
+{
+    // Counting every multiple (what --multiples all does), the stretches that hold a length are
+    // exactly the k with 150 VF k / f_high <= L <= 150 VF k / f_low, found here by brute force over k
+    // in long double; and counting 15, the same set splits into the causes (k <= 15) and the
+    // higher ones (k > 15).
+    QRandomGenerator random(20261215);
+    for (int round = 0; round < 400; ++round) {
+        const double lowMHz = 1.8 + random.bounded(50.0);
+        const double highMHz = lowMHz * (1.0005 + random.bounded(0.08));
+        const double vf = 0.6 + random.bounded(0.4);
+        const std::vector<BandLimits> bands{{"own", Extended(lowMHz), Extended(highMHz)}};
+        const double length = random.bounded(300.0);
+        const int all = multiplesUpTo(bands, Extended(vf), 300);
+        std::vector<int> expected;
+        for (int k = 1; k <= all + 5; ++k) {
+            const long double lo = 150.0L * vf * k / highMHz, hi = 150.0L * vf * k / lowMHz;
+            if (lo <= length && length <= hi)
+                expected.push_back(k);
+        }
+        QVERIFY(expected.empty() || expected.back() <= all);  // "all" counts far enough
+        const auto multiplesOf = [](const std::vector<Cause>& causes, const std::vector<RedInterval>& higher) {
+            std::vector<int> k;
+            for (const Cause& c : causes)
+                k.push_back(c.stretch.multiple);
+            for (const RedInterval& r : higher)
+                k.push_back(r.multiple);
+            return k;
+        };
+        const Explanation counted = explainLength(length, bands, Extended(vf), 15);
+        const Explanation every = explainLength(length, bands, Extended(vf), all);
+        const QByteArray where = QByteArray::number(lowMHz, 'g', 17) + "-" + QByteArray::number(highMHz, 'g', 17) +
+                                 " MHz, VF " + QByteArray::number(vf, 'g', 17) + ", " + QByteArray::number(length, 'g', 17) + " m";
+        QVERIFY2(multiplesOf(counted.causes, counted.higher) == expected, where);
+        QVERIFY2(multiplesOf(every.causes, every.higher) == expected, where);
+        QVERIFY2(every.higher.empty(), where);
+        for (const Cause& c : counted.causes)
+            QVERIFY(c.stretch.multiple <= 15);
+        for (const RedInterval& r : counted.higher)
+            QVERIFY(r.multiple > 15);
+    }
+}
+
+void TestExplain::gapsNoteTheHigherHalfWaves()
+{
+    const std::vector<BandLimits> initial = bandsOf(BandPlan::Table, {"80", "40", "20", "15", "10"});
+    std::vector<Gap> gaps = gapsOf(redIntervals(initial, 1, 15), 100);
+    noteHigher(gaps, initial, 1, 15);
+    QString notes;
+    for (const Gap& g : gaps)
+        if (!g.higher.empty())
+            notes += QStringLiteral("%1-%2: %3\n").arg(g.lo, 0, 'f', 3).arg(g.hi, 0, 'f', 3).arg(QString::fromStdString(g.higher));
+    QCOMPARE(notes, QStringLiteral("85.714-90.909: 17 on 10 m\n92.857-94.077: 18 on 10 m\n96.429-97.902: 19 on 10 m\n"));
+    // One band's run of multiples is one note; the report says what the column means.
+    const std::vector<BandLimits> six = bandsOf(BandPlan::Table, {"6"});
+    std::vector<Gap> sixGaps = gapsOf(redIntervals(six, 1, 15), 100);
+    noteHigher(sixGaps, six, 1, 15);
+    QCOMPARE(QString::fromStdString(sixGaps.back().higher), QStringLiteral("16-34 on 6 m"));
+    const QString report = QString::fromStdString(gapsReport(sixGaps, {"m", 1.0, 100, 0, 15}));
+    QVERIFY(report.contains(QStringLiteral("   45.000  100.000     55.000  16-34 on 6 m\n")));
+    QVERIFY(report.contains(QStringLiteral("not free of: more half-waves than the 15 counted")));
+    // Counting all of them, no gap has a note, and the 55 m gap is gone.
+    std::vector<Gap> every = gapsOf(redIntervals(six, 1, multiplesUpTo(six, 1, 100)), 100);
+    noteHigher(every, six, 1, multiplesUpTo(six, 1, 100));
+    for (const Gap& g : every) {
+        QVERIFY(g.higher.empty());
+        QVERIFY(g.hi - g.lo < 3);
+    }
+    QCOMPARE(QString::fromStdString(gapsCsv(sixGaps, "half-waves 1 to 15 counted", "m", 1.0)).split(QLatin1Char('\n')).at(17),
+             QStringLiteral("45.000000,100.000000,55.000000,\"16-34 on 6 m\""));
+}
+
+void TestExplain::frequencyAgreesWithTheLengthShown()
+{
+    // Wherever a length and a frequency are shown together, dividing 150 VF k by the length as shown
+    // gives the frequency shown, to its last digit: on random pointer columns of the window's chart,
+    // with and without a velocity factor, and all bands ticked.
+    const std::vector<BandLimits> all = bandsOf(BandPlan::Table, {"160", "80", "60", "40", "30", "20", "17", "15", "12", "10", "6"});
+    const QRegularExpression line(QStringLiteral("^([0-9.]+) m: avoid \\(.* band, ([0-9]+) half-waves? at ([0-9.]+) MHz\\)$"));
+    QRandomGenerator random(1215);
+    int lines = 0;
+    for (const char* vfText : {"1", "0.95"}) {
+        const Extended vf = decimalConstant(vfText);
+        for (int i = 0; i < 3000; ++i) {
+            const int px = 5 + int(random.bounded(896));
+            const double metres = (px - 5) * 100.0 / 895;
+            const Explanation e = explainLength(metres, all, vf, 15);
+            for (const QString& text : QString::fromStdString(explanationText(e, all)).split('\n')) {
+                const QRegularExpressionMatch m = line.match(text);
+                if (!m.hasMatch())
+                    continue;
+                ++lines;
+                const Extended shown = decimalConstant(m.captured(1).toStdString());
+                const Extended f = HalfWaveConstant * vf * m.captured(2).toInt() / shown;
+                QVERIFY2(QString::fromStdString(fixedText(toDouble(f), 3)) == m.captured(3), qPrintable(text));
+                // and the length shown lies in the stretch it is said to be in
+                bool inside = false;
+                for (const Cause& c : e.causes)
+                    inside = inside || (c.stretch.multiple == m.captured(2).toInt() && c.stretch.lo <= toDouble(shown) &&
+                                        toDouble(shown) <= c.stretch.hi);
+                QVERIFY2(inside, qPrintable(text));
+            }
+        }
+    }
+    QVERIFY(lines > 1000);
+    // The case that was wrong: 150 / 39.89 = 3.7603.
+    const std::vector<BandLimits> eighty = bandsOf(BandPlan::Table, {"80"});
+    QCOMPARE(QString::fromStdString(explanationText(explainLength(39.8877, eighty, 1, 15), eighty)),
+             QStringLiteral("39.89 m: avoid (80 m band, 1 half-wave at 3.760 MHz)"));
+    // At a stretch's short end two decimals would put the length outside it: three are shown.
+    QCOMPARE(QString::fromStdString(explanationText(explainLength(39.4740, eighty, 1, 15), eighty)),
+             QStringLiteral("39.474 m: avoid (80 m band, 1 half-wave at 3.800 MHz)"));
 }
 
 QTEST_APPLESS_MAIN(TestExplain)

@@ -3,6 +3,7 @@
 // plain values, text, or JSON back; it draws, and does no length arithmetic of its own.
 #include "bandplans.h"
 #include "chartscale.h"
+#include "columns.h"
 #include "explain.h"
 #include "lengths.h"
 
@@ -75,25 +76,13 @@ std::string quoted(const std::string& text)
     return out + "\"";
 }
 
-// The device columns that hold a stroke.
-struct Columns {
-    TLinearMap map;
-    double dpr;
-    int left, right;  // the plotting area's device columns, borders included
-    std::vector<std::uint8_t>& red;
-    void MoveTo(double, double) {}
-    void DrawTo(double x, double)
-    {
-        const double p = map.transform(x) * dpr;
-        if (!(p > left - 1 && p < right + 1))
-            return;
-        const int column = int(std::floor(p + 0.5));  // rounded half up, as the window maps a stroke
-        if (column >= left && column <= right)
-            red[std::size_t(column)] = 1;
-    }
-};
+std::vector<std::uint8_t> columnBytes;
 
-std::vector<std::uint8_t> redColumns;
+// The multiples counted: 1 to 15 as the window draws, or (all != 0) every one up to the chart's end.
+int multiplesOf(const std::vector<BandLimits>& bands, const Extended& vf, int all)
+{
+    return all ? multiplesUpTo(bands, vf, MaxX) : HalfWaveMultiples;
+}
 
 }  // namespace
 
@@ -119,22 +108,22 @@ EMSCRIPTEN_KEEPALIVE int lw_velocity_factor_ok(const char* text)
 }
 
 // The red device columns of a chart cssWidth CSS pixels wide at the device pixel ratio: a pointer
-// to deviceWidth bytes, 1 where a stroke lies. The strokes are the window's, walked exactly.
+// to deviceWidth bytes, 1 where red, by the rule every picture of the program shares (columns.h).
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* lw_columns(int region, unsigned mask, const char* vfText, int cssWidth,
-                                                    double dpr, int deviceWidth)
+                                                    double dpr, int deviceWidth, int all)
 {
-    redColumns.assign(std::size_t(std::max(deviceWidth, 0)), 0);
+    columnBytes.assign(std::size_t(std::max(deviceWidth, 0)), 0);
     const std::optional<Extended> vf = velocityFactorOf(vfText);
     if (!vf)
-        return redColumns.data();
+        return columnBytes.data();
     const int left = int(std::floor(MarginLeft * dpr));
     const int right = std::min(deviceWidth - 1, int(std::ceil((cssWidth - MarginRight + 1) * dpr)) - 1);
-    Columns sink{xMap(cssWidth), dpr, left, right, redColumns};
-    const StrokeWindow window{MinX - 1, MaxX + 1};  // a little beyond the axis: the rounding decides
-    for (const BandLimits& b : tickedBands(region, mask))
-        for (int k = 1; k <= HalfWaveMultiples; ++k)
-            sweepMultipleStepped(Extended(HalfWaveConstant * *vf * k), b.startf, b.stopf, LengthStep, sink, window);
-    return redColumns.data();
+    const TLinearMap map = xMap(cssWidth);
+    const std::vector<BandLimits> bands = tickedBands(region, mask);
+    const std::vector<std::uint8_t> red =
+        redColumns(bands, *vf, multiplesOf(bands, *vf, all), ColumnLayout<TLinearMap>{map, dpr, left, right});
+    std::copy(red.begin(), red.begin() + std::min(red.size(), columnBytes.size()), columnBytes.begin());
+    return columnBytes.data();
 }
 
 // The length under a pointer at CSS pixel (x, y) of the chart, as the readout shows it ("10.61"),
@@ -147,35 +136,42 @@ EMSCRIPTEN_KEEPALIVE const char* lw_readout(int x, int y, int cssWidth, int cssH
 
 // Why the length under the pointer is red, or the gap it lies in: one line per cause. Empty off
 // the plotting area.
-EMSCRIPTEN_KEEPALIVE const char* lw_explain(int x, int cssWidth, int region, unsigned mask, const char* vfText)
+EMSCRIPTEN_KEEPALIVE const char* lw_explain(int x, int cssWidth, int region, unsigned mask, const char* vfText, int all)
 {
     const std::optional<Extended> vf = velocityFactorOf(vfText);
     if (!vf || x < MarginLeft || x > cssWidth - MarginRight)
         return give("");
     const std::vector<BandLimits> bands = tickedBands(region, mask);
     const double metres = xMap(cssWidth).invTransform(x);
-    return give(explanationText(explainLength(metres, bands, *vf, HalfWaveMultiples), bands));
+    return give(explanationText(explainLength(metres, bands, *vf, multiplesOf(bands, *vf, all)), bands));
 }
 
-// The free gaps up to 100 m at least minWidth (in the unit) wide, as JSON rows of text:
-// [["0.000","5.051","5.051"], ...], in metres or (feet != 0) feet.
-EMSCRIPTEN_KEEPALIVE const char* lw_gaps(int region, unsigned mask, const char* vfText, int feet, const char* minWidthText)
+// The free gaps up to 100 m at least minWidth (in the unit) wide, as JSON: what was counted, and
+// rows of text, start, end, width and the note of higher multiples that land inside the gap:
+// {"counted":"half-waves 1 to 15 counted","rows":[["0.000","5.051","5.051",""], ...]}, in metres or
+// (feet != 0) feet.
+EMSCRIPTEN_KEEPALIVE const char* lw_gaps(int region, unsigned mask, const char* vfText, int feet, const char* minWidthText,
+                                         int all)
 {
     const std::optional<Extended> vf = velocityFactorOf(vfText);
     const std::optional<Extended> minWidth = parseDecimal(minWidthText);
     if (!vf || !minWidth)
-        return give("[]");
+        return give("{\"counted\":\"\",\"rows\":[]}");
     const double unit = feet ? MetresPerFoot : 1.0;
-    std::string json = "[";
-    for (const Gap& g : gapsOf(redIntervals(tickedBands(region, mask), *vf, HalfWaveMultiples), MaxX)) {
-        if ((g.hi - g.lo) / unit < toDouble(*minWidth))
-            continue;
-        if (json.size() > 1)
-            json += ",";
-        json += "[" + quoted(fixedText(g.lo / unit, 3)) + "," + quoted(fixedText(g.hi / unit, 3)) + "," +
-                quoted(fixedText((g.hi - g.lo) / unit, 3)) + "]";
+    const std::vector<BandLimits> bands = tickedBands(region, mask);
+    const int multiples = multiplesOf(bands, *vf, all);
+    std::vector<Gap> gaps;
+    for (const Gap& g : gapsOf(redIntervals(bands, *vf, multiples), MaxX))
+        if ((g.hi - g.lo) / unit >= toDouble(*minWidth))
+            gaps.push_back(g);
+    noteHigher(gaps, bands, *vf, multiples);
+    std::string json = "{\"counted\":" + quoted(halfWavesCounted(multiples, all != 0, "100 m")) + ",\"rows\":[";
+    for (std::size_t i = 0; i < gaps.size(); ++i) {
+        const Gap& g = gaps[i];
+        json += std::string(i ? "," : "") + "[" + quoted(fixedText(g.lo / unit, 3)) + "," + quoted(fixedText(g.hi / unit, 3)) +
+                "," + quoted(fixedText((g.hi - g.lo) / unit, 3)) + "," + quoted(g.higher) + "]";
     }
-    return give(json + "]");
+    return give(json + "]}");
 }
 
 // 1 when the text is a minimum width the page accepts: a plain decimal from 0 to 100 (in the unit).

@@ -10,7 +10,7 @@
   const TAB_ORDER = ["160", "80", "60", "40", "30", "20", "12", "15", "17", "6", "10"];
   const CHART_HEIGHT = 81;
   const PLOT_TOP = 5, PLOT_BOTTOM = 46;
-  const DEFAULTS = { region: 0, vf: "1", unit: "m", min: "0", bands: null };  // bands null: the plan's own ticks
+  const DEFAULTS = { region: 0, vf: "1", unit: "m", min: "0", hw: "15", bands: null };  // bands null: the plan's own ticks
 
   const chart = document.getElementById("chart");
   const readout = document.getElementById("readout");
@@ -21,6 +21,7 @@
   const vfField = document.getElementById("vf");
   const minField = document.getElementById("minWidth");
   const unitField = document.getElementById("unit");
+  const multiplesField = document.getElementById("multiples");
   const gapsBody = document.querySelector("#gaps tbody");
   const gapsCaption = document.getElementById("gapsCaption");
 
@@ -64,6 +65,7 @@
       if (key === "region" && /^[0-3]$/.test(value)) s.region = Number(value);
       else if (key === "vf" && call("lw_velocity_factor_ok", "number", ["string"], [value])) s.vf = value;
       else if (key === "unit" && (value === "m" || value === "ft")) s.unit = value;
+      else if (key === "hw" && (value === "15" || value === "all")) s.hw = value;
       else if (key === "min" && call("lw_min_width_ok", "number", ["string"], [value])) s.min = value;
       else if (key === "bands") {
         const wanted = value === "" ? [] : value.split(",");
@@ -81,6 +83,7 @@
     if (s.unit !== DEFAULTS.unit) parts.push("unit=" + s.unit);
     if (s.region !== DEFAULTS.region) parts.push("region=" + s.region);
     if (s.min !== DEFAULTS.min) parts.push("min=" + encodeURIComponent(s.min));
+    if (s.hw !== DEFAULTS.hw) parts.push("hw=" + s.hw);
     return "#" + parts.join("&");
   }
 
@@ -89,6 +92,7 @@
   }
 
   function say(text) { notice.textContent = text; }
+  function allMultiples() { return state.hw === "all" ? 1 : 0; }
 
   // Applies a state to the controls and draws it.
   function apply(s) {
@@ -103,6 +107,7 @@
     if (document.activeElement !== vfField) vfField.value = s.vf;
     if (document.activeElement !== minField) minField.value = s.min;
     unitField.value = s.unit;
+    multiplesField.value = s.hw;
     render();
     // for bench/web_bench.js: from a tick to its chart drawn, and the first chart after opening
     if (performance.getEntriesByName("longwire-tick").length) {
@@ -162,8 +167,8 @@
     const top = Math.floor(PLOT_TOP * dpr), bottom = Math.ceil((PLOT_BOTTOM + 1) * dpr) - 1;
     g.fillStyle = "#fff";
     g.fillRect(left, top, right - left + 1, bottom - top + 1);
-    const pointer = call("lw_columns", "number", ["number", "number", "string", "number", "number", "number"],
-                         [state.region, maskOf(tickedNames()), state.vf, width, dpr, deviceWidth]);
+    const pointer = call("lw_columns", "number", ["number", "number", "string", "number", "number", "number", "number"],
+                         [state.region, maskOf(tickedNames()), state.vf, width, dpr, deviceWidth, allMultiples()]);
     const red = lw.HEAPU8.subarray(pointer, pointer + deviceWidth);
     g.fillStyle = "#f00";
     for (let c = left; c <= right; ) {  // runs of red columns as one rectangle each
@@ -201,12 +206,14 @@
   }
 
   function listGaps() {
-    const rows = JSON.parse(call("lw_gaps", "string", ["number", "number", "string", "number", "string"],
-                                 [state.region, maskOf(tickedNames()), state.vf, state.unit === "ft" ? 1 : 0, state.min]));
+    const gaps = JSON.parse(call("lw_gaps", "string", ["number", "number", "string", "number", "string", "number"],
+                                 [state.region, maskOf(tickedNames()), state.vf, state.unit === "ft" ? 1 : 0, state.min,
+                                  allMultiples()]));
+    const rows = gaps.rows;
     const unit = state.unit === "ft" ? "ft" : "m";
     gapsCaption.textContent = rows.length
-      ? "Free gaps up to 100 m" + (state.min !== "0" ? ", at least " + state.min + " " + unit + " wide" : "") + " (" + unit + "), half-waves 1 to 15 counted"
-      : "No free gap" + (state.min !== "0" ? " of " + state.min + " " + unit + " or more" : "") + " up to 100 m (half-waves 1 to 15 counted)";
+      ? "Free gaps up to 100 m" + (state.min !== "0" ? ", at least " + state.min + " " + unit + " wide" : "") + " (" + unit + "), " + gaps.counted
+      : "No free gap" + (state.min !== "0" ? " of " + state.min + " " + unit + " or more" : "") + " up to 100 m (" + gaps.counted + ")";
     const body = document.createDocumentFragment();
     rows.forEach(function (r) {
       const tr = document.createElement("tr");
@@ -222,8 +229,8 @@
 
   function explain(x) {
     if (x === null) return;
-    const text = call("lw_explain", "string", ["number", "number", "number", "number", "string"],
-                      [x, cssWidth(), state.region, maskOf(tickedNames()), state.vf]);
+    const text = call("lw_explain", "string", ["number", "number", "number", "number", "string", "number"],
+                      [x, cssWidth(), state.region, maskOf(tickedNames()), state.vf, allMultiples()]);
     if (text) explanation.textContent = text;
   }
 
@@ -277,6 +284,7 @@
     buildBoxes();
     regionField.addEventListener("change", function () { commit({ region: Number(regionField.value), bands: tickedNames() }); });
     unitField.addEventListener("change", function () { commit({ unit: unitField.value }); });
+    multiplesField.addEventListener("change", function () { commit({ hw: multiplesField.value }); });
     vfField.addEventListener("change", function () {
       if (call("lw_velocity_factor_ok", "number", ["string"], [vfField.value.trim()])) { say(""); commit({ vf: vfField.value.trim() }); }
       else { say("Velocity factor: give a number from 0.1 to 1, such as 0.95; still using " + state.vf + "."); }

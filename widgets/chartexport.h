@@ -1,11 +1,25 @@
-// A widget's picture written to a file, PNG or SVG by the file's suffix, all or nothing: into a
-// temporary file beside the target, renamed over it only when complete.
+// The chart written to a file, all or nothing: the picture is made in memory, then replaces the
+// file in one step (see filewrite.h). A PNG is the chart as it paints itself; an SVG is made in
+// vectors from the chart's description (chartpicture.h).
 #pragma once
+
+#include "chartpicture.h"
 
 #include <QString>
 
-class QWidget;
+#include <string>
 
-// Writes the widget as it paints itself (at its device pixel ratio for PNG, as vectors for SVG).
-// On failure returns false with the reason in *error, and leaves no file and the old one as it was.
-bool writeWidgetImage(QWidget& widget, const QString& path, QString* error);
+class QImage;
+class TXYChart;
+
+// Whether the path names a picture the program writes: .png or .svg, in any case.
+bool isPngPath(const QString& path);
+bool isSvgPath(const QString& path);
+
+// Replaces the file with the image as PNG, or with the text. On failure false, with the system's
+// reason in *error; the old file is kept and no temporary file is left.
+bool writePngFile(const QString& path, const QImage& image, QString* error);
+bool writeTextFile(const QString& path, const std::string& text, QString* error);
+
+// The chart's frame as it is set up: size, margins, x range, scale settings and caption.
+ChartFrame chartFrameOf(const TXYChart& chart);

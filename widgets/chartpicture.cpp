@@ -1,0 +1,124 @@
+#include "chartpicture.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+std::string escaped(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string number(int v) { return std::to_string(v); }
+
+// The chart's fixed colours: a saved picture looks the same whatever the desktop's theme.
+constexpr const char* Face = "#f0f0f0";
+constexpr const char* Plot = "#ffffff";
+constexpr const char* Red = "#ff0000";
+constexpr const char* Ink = "#000000";
+
+}  // namespace
+
+std::string tickLabel(double value, int decimals)
+{
+    decimals = std::max(decimals, 0);
+    char buffer[64];
+#if defined(__cpp_lib_to_chars) || (defined(__GLIBCXX__) && __GNUC__ >= 11)
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    std::string text = error == std::errc() ? std::string(buffer, end) : std::string("?");
+#else
+    // Without floating-point to_chars (WebAssembly) printf's C locale is the only one there.
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    std::string text = buffer;
+#endif
+    if (text.size() > 1 && text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos)
+        text.erase(0, 1);
+    return text;
+}
+
+std::string chartSvg(const ChartFrame& f, const std::vector<std::pair<int, int>>& redRuns, const std::string& title,
+                     const std::string& legend)
+{
+    const int left = f.plotLeft(), right = f.plotRight(), top = f.plotTop(), bottom = f.plotBottom();
+    const std::string w = number(f.width), h = number(f.height);
+    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + w + "\" height=\"" + h +
+                      "\" viewBox=\"0 0 " + w + " " + h + "\">\n";
+    svg += "<title>" + escaped(title) + "</title>\n";
+    if (!legend.empty())
+        svg += "<desc>" + escaped(legend) + "</desc>\n";
+    svg += "<g shape-rendering=\"crispEdges\">\n";
+    svg += "<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"" + Face + "\"/>\n";
+    svg += "<rect x=\"" + number(left) + "\" y=\"" + number(top) + "\" width=\"" + number(right - left + 1) +
+           "\" height=\"" + number(bottom - top + 1) + "\" fill=\"" + Plot + "\"/>\n";
+    // The red, clipped to the plotting area as the chart clips it; the outline is drawn over it.
+    svg += "<g fill=\"" + std::string(Red) + "\">\n";
+    for (auto [first, last] : redRuns) {
+        first = std::max(first, left);
+        last = std::min(last, right);
+        if (first > last)
+            continue;
+        svg += "<rect x=\"" + number(first) + "\" y=\"" + number(top) + "\" width=\"" + number(last - first + 1) +
+               "\" height=\"" + number(bottom - top + 1) + "\"/>\n";
+    }
+    svg += "</g>\n";
+    // The outline on the border pixels themselves.
+    svg += "<rect x=\"" + number(left) + ".5\" y=\"" + number(top) + ".5\" width=\"" + number(right - left) +
+           "\" height=\"" + number(bottom - top) + "\" fill=\"none\" stroke=\"" + Ink + "\"/>\n";
+
+    constexpr int MajorTick = 4, MinorTick = 2, LabelGap = 1;
+    const TScaleTicks ticks = f.ticks();
+    const TLinearMap map = f.xMap();
+    const auto columnOf = [&map](double v) { return int(std::floor(map.transform(v) + 0.5)); };
+    svg += "<g fill=\"" + std::string(Ink) + "\">\n";
+    for (double v : ticks.minor)
+        svg += "<rect x=\"" + number(columnOf(v)) + "\" y=\"" + number(bottom + 1) + "\" width=\"1\" height=\"" +
+               number(MinorTick) + "\"/>\n";
+    for (double v : ticks.major)
+        svg += "<rect x=\"" + number(columnOf(v)) + "\" y=\"" + number(bottom + 1) + "\" width=\"1\" height=\"" +
+               number(MajorTick) + "\"/>\n";
+    svg += "</g>\n</g>\n";
+
+    // Text: the labels centred on their ticks but kept inside the picture, as the chart keeps them,
+    // and the caption centred under the plotting area. Baselines one font height below each top.
+    const std::string font = "font-family=\"Tahoma, 'DejaVu Sans', sans-serif\" font-size=\"" + number(f.fontPixels) +
+                             "px\" fill=\"" + Ink + "\"";
+    svg += "<g " + font + ">\n";
+    const int labelBaseline = bottom + MajorTick + LabelGap + f.fontPixels;
+    for (double v : ticks.major) {
+        const std::string text = tickLabel(v, ticks.decimals);
+        const double halfWidth = 0.28 * f.fontPixels * double(text.size());  // Tahoma's digits: about 0.56 em
+        const int x = columnOf(v);
+        std::string anchor = "middle";
+        std::string at = number(x);
+        if (x + halfWidth > f.width) {
+            anchor = "end";
+            at = w;
+        } else if (x - halfWidth < 0) {
+            anchor = "start";
+            at = "0";
+        }
+        svg += "<text x=\"" + at + "\" y=\"" + number(labelBaseline) + "\" text-anchor=\"" + anchor + "\">" +
+               escaped(text) + "</text>\n";
+    }
+    if (!f.caption.empty()) {
+        const int centre = left + (right - left + 1) / 2;
+        svg += "<text x=\"" + number(centre) + "\" y=\"" + number(bottom + f.captionPosY + f.fontPixels) +
+               "\" text-anchor=\"middle\">" + escaped(f.caption) + "</text>\n";
+    }
+    svg += "</g>\n</svg>\n";
+    return svg;
+}
