@@ -16,6 +16,11 @@
 #include <cmath>
 #include <unistd.h>
 
+#include "smallfs.h"
+
+#include <QPainter>
+#include <QSvgRenderer>
+
 namespace {
 
 struct Run {
@@ -91,6 +96,13 @@ private slots:
     void plotNeverLeavesAPartialFile();
     void fullDiskKeepsTheOldFile_data();
     void fullDiskKeepsTheOldFile();
+    void standardOutputIsChecked_data();
+    void standardOutputIsChecked();
+    void svgIsVectorsInThePngsColumns_data();
+    void svgIsVectorsInThePngsColumns();
+    void zoomedChartsAreSolid_data();
+    void zoomedChartsAreSolid();
+    void higherHalfWavesAreSaid();
     void hostileButAnswered_data();
     void hostileButAnswered();
     void badInput_data();
@@ -244,17 +256,19 @@ void TestCli::csvAndJsonAgree()
     QCOMPARE(csv.status, 0);
     QList<QByteArray> lines = csv.out.trimmed().split('\n');
     QCOMPARE(lines.takeFirst(), QByteArray("# half-waves 1 to 15 counted"));
-    QCOMPARE(lines.takeFirst(), QByteArray("start_m,end_m,width_m"));
+    QCOMPARE(lines.takeFirst(), QByteArray("start_m,end_m,width_m,not_free_of"));
     QCOMPARE(lines.size(), gaps.size());
     for (int i = 0; i < lines.size(); ++i) {
         const QList<QByteArray> cells = lines[i].split(',');
-        QCOMPARE(cells.size(), 3);
+        QVERIFY(cells.size() >= 4);
         QVERIFY(cells[2].toDouble() >= 0.5);
         QVERIFY(qAbs(cells[0].toDouble() - gaps[i][QStringLiteral("start")].toDouble()) < 1e-6);
         QVERIFY(qAbs(cells[1].toDouble() - gaps[i][QStringLiteral("end")].toDouble()) < 1e-6);
     }
     const Run text = cli(args);
-    QCOMPARE(text.out.trimmed().split('\n').size(), gaps.size() + 2);  // what was counted, the header, the rows
+    // what was counted, the header, the rows, and what the column of higher half-waves means
+    QCOMPARE(text.out.trimmed().split('\n').size(), gaps.size() + 3);
+    QVERIFY(text.out.trimmed().endsWith("only lengths between them are free"));
 }
 
 void TestCli::plotIsTheWindowsChart()
@@ -306,34 +320,71 @@ void TestCli::plotNeverLeavesAPartialFile()
 void TestCli::fullDiskKeepsTheOldFile_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::newRow("PNG") << "keep.png";
-    QTest::newRow("SVG") << "keep.svg";
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("freePages");
+    // Pictures larger than the room left: the disk takes part of the write, then refuses the rest.
+    const QStringList png{"--bands", "all", "--size", "10000x1000"};  // about 35 kB
+    const QStringList svg{"--band", "50-50.0001", "--band", "51-51.0001", "--band", "52-52.0001", "--band", "53-53.0001",
+                          "--band", "54-54.0001", "--multiples", "100", "--max-length", "300", "--size", "10000x50"};  // 23 kB
+    for (int pages : {0, 1, 3, 5}) {
+        QTest::addRow("PNG, %d pages free", pages) << "keep.png" << png << pages;
+        QTest::addRow("SVG, %d pages free", pages) << "keep.svg" << svg << pages;
+    }
 }
 
 void TestCli::fullDiskKeepsTheOldFile()
 {
-    // The disk fills up while the image is written: here a file-size limit of 4 KiB (with SIGXFSZ
-    // ignored, a write past it fails as on a full disk). Exit 1 with the system's reason, the old
-    // file as it was, byte for byte, and no temporary file left.
+    // On a real full file system: exit 1 with one line and the system's reason, the old file as it
+    // was, byte for byte, and no temporary file left.
     QFETCH(QString, name);
-    QTemporaryDir dir;
+    QFETCH(QStringList, args);
+    QFETCH(int, freePages);
+    SmallFileSystem disk(64);
+    if (!disk.mounted())
+        QSKIP(qPrintable(disk.why()));
     const QByteArray before = "the chart that was there before\n";
-    QFile old(dir.filePath(name));
+    QFile old(disk.filePath(name));
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write(before);
     old.close();
-    QProcess p;
-    p.setWorkingDirectory(dir.path());
-    p.start(QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("trap '' XFSZ; ulimit -f 4; exec \"$0\" plot %1 --size 3000x300").arg(name),
-                                     QStringLiteral(LONGWIRE_CLI)});
-    QVERIFY(p.waitForFinished(30000));
-    const QByteArray err = p.readAllStandardError();
-    QCOMPARE(p.exitCode(), 1);
-    QCOMPARE(err.count('\n'), 1);
-    QVERIFY2(err.contains("File too large"), err.constData());
+    QVERIFY(disk.leaveFree(freePages));
+    const Run r = cli(QStringList{QStringLiteral("plot"), name} + args, disk.path());
+    QCOMPARE(r.status, 1);
+    QCOMPARE(QString::fromUtf8(r.err),
+             QStringLiteral("longwire-cli: plot: cannot write \"%1\": No space left on device\n").arg(name));
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), before);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{QStringLiteral("filler"), name}));
+}
+
+void TestCli::standardOutputIsChecked_data()
+{
+    QTest::addColumn<QStringList>("args");
+    for (const char* format : {"text", "csv", "json"}) {
+        QTest::addRow("gaps, %s", format) << QStringList{"gaps", "--format", format};
+        QTest::addRow("explain, %s", format) << QStringList{"explain", "38.5", "--format", format};
+    }
+    QTest::newRow("help") << QStringList{"gaps", "--help"};
+    QTest::newRow("version") << QStringList{"--version"};
+}
+
+void TestCli::standardOutputIsChecked()
+{
+    // A full device and a closed standard output: one line with the reason, status 1, as cat gives.
+    QFETCH(QStringList, args);
+    const struct {
+        const char* redirect;
+        const char* reason;
+    } cases[] = {{">/dev/full", "No space left on device"}, {">&-", "Bad file descriptor"}};
+    for (const auto& c : cases) {
+        QProcess p;
+        p.start(QStringLiteral("bash"), QStringList{QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$@\" %1").arg(QLatin1String(c.redirect)),
+                                                    QStringLiteral(LONGWIRE_CLI)} + args);
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 1);
+        QCOMPARE(QString::fromUtf8(p.readAllStandardError()),
+                 QStringLiteral("longwire-cli: write error: %1\n").arg(QLatin1String(c.reason)));
+    }
 }
 
 void TestCli::hostileButAnswered_data()
@@ -350,7 +401,10 @@ void TestCli::hostileButAnswered_data()
                                                     << "half-waves 1 to 100 counted";
     QTest::newRow("plot of a 100 Hz band") << QStringList{"plot", "x.svg", "--band", "0.0001-0.0002"} << "";
     QTest::newRow("plot of all bands to 1 km") << QStringList{"plot", "x.png", "--bands", "all", "--max-length", "1000"} << "";
-    QTest::newRow("beyond every counted stretch") << QStringList{"explain", "1000"} << "beyond every red length counted";
+    QTest::newRow("beyond every counted stretch") << QStringList{"explain", "45.5", "--bands", "6"}
+                                                  << "beyond every red length counted (half-waves 1 to 15 counted); the longest "
+                                                     "ends at 45.000 m, band 6 m, multiple 15; more half-waves begin above it: "
+                                                     "16 on 6 m at 46.154 m";
     QTest::newRow("10 m seventeen times") << QStringList{"explain", "88", "--multiples", "20"} << "10 m        17";
     QTest::newRow("kHz written out") << QStringList{"gaps", "--band", "7000kHz-7.3MHz"} << "20.548";
     QTest::newRow("no gap wide enough") << QStringList{"gaps", "--min-width", "50"}
@@ -424,6 +478,15 @@ void TestCli::badInput_data()
     QTest::newRow("plot to an unknown type") << QStringList{"plot", "chart.gif"} << ".png or .svg";
     QTest::newRow("bad size") << QStringList{"plot", "c.png", "--size", "905"} << "--size";
     QTest::newRow("bad scale") << QStringList{"plot", "c.png", "--scale", "100"} << "--scale";
+    // No wire is 10 km long: such lengths are refused, not printed with hundreds of digits.
+    QTest::newRow("length beyond 10 km") << QStringList{"explain", "1e308"}
+                                         << "LENGTH: 1e308 is too long for a wire; expected at most 10000 m";
+    QTest::newRow("length beyond 10 km in feet") << QStringList{"explain", "40000", "--unit", "ft"}
+                                                 << "expected at most 32808.399 ft";
+    QTest::newRow("gaps beyond 10 km") << QStringList{"gaps", "--max-length", "1e300"} << "--max-length: 1e300 is too long";
+    QTest::newRow("plot beyond 10 km") << QStringList{"plot", "x.png", "--max-length", "1e9"} << "--max-length";
+    QTest::newRow("plot from beyond 10 km") << QStringList{"plot", "x.svg", "--min-length", "20000", "--max-length", "30000"}
+                                            << "--m";
 }
 
 void TestCli::badInput()
@@ -551,6 +614,155 @@ void TestCli::windowCopiesTheGapTable()
     const Run r = cli({"gaps", "--bands", "160,80,40,20,15,10"});
     QCOMPARE(r.status, 0);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf8(r.out));
+}
+
+namespace {
+
+// Whether each column of an image's row is red.
+QVector<bool> redColumnsOf(const QImage& image, int row)
+{
+    QVector<bool> red;
+    for (int x = 0; x < image.width(); ++x)
+        red << (image.pixelColor(x, row) == QColor(255, 0, 0));
+    return red;
+}
+
+QImage renderSvg(const QString& path, QSize size)
+{
+    QSvgRenderer renderer(path);
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    return image;
+}
+
+}  // namespace
+
+void TestCli::svgIsVectorsInThePngsColumns_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("as the window") << QStringList{};
+    QTest::newRow("all bands, wide") << QStringList{"--bands", "all", "--size", "1600x81"};
+    QTest::newRow("zoomed") << QStringList{"--bands", "10,6", "--max-length", "8"};
+    QTest::newRow("feet") << QStringList{"--unit", "ft", "--bands", "40,20"};
+    QTest::newRow("velocity factor, all half-waves") << QStringList{"--velocity-factor", "0.95", "--multiples", "all"};
+}
+
+void TestCli::svgIsVectorsInThePngsColumns()
+{
+    // The SVG is drawn in vectors: no embedded picture. Rendered back at its own size, its red lies
+    // in the PNG's columns; at 8x every column is wholly red or not at all, with no blurred edge.
+    QFETCH(QStringList, args);
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("c.png")), svg = dir.filePath(QStringLiteral("c.svg"));
+    QCOMPARE(cli(QStringList{QStringLiteral("plot"), png} + args).status, 0);
+    QCOMPARE(cli(QStringList{QStringLiteral("plot"), svg} + args).status, 0);
+    QFile file(svg);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QVERIFY(!text.contains("<image") && !text.contains("base64"));
+    QVERIFY(text.size() < 40000);
+    const QImage raster = QImage(png).convertToFormat(QImage::Format_ARGB32);
+    const QImage vector = renderSvg(svg, raster.size());
+    const int row = 25;
+    const QVector<bool> expected = redColumnsOf(raster, row);
+    QVERIFY(expected.contains(true));
+    QCOMPARE(redColumnsOf(vector, row), expected);
+    const QImage big = renderSvg(svg, raster.size() * 8);
+    for (int x = 8 * 6; x < 8 * (raster.width() - 5); ++x) {
+        const QColor c = big.pixelColor(x, 8 * row);
+        QVERIFY2(c == QColor(255, 0, 0) || c == QColor(255, 255, 255), qPrintable(QStringLiteral("column %1: %2").arg(x).arg(c.name())));
+        QCOMPARE(c == QColor(255, 0, 0), expected[x / 8]);
+    }
+    // The same chart from the window's "Save chart as…" gives the same bytes.
+    if (args.isEmpty()) {
+        TfrmMain w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(QByteArray::fromStdString(w.chartSvgText()), text);
+    }
+}
+
+void TestCli::zoomedChartsAreSolid_data()
+{
+    QTest::addColumn<QStringList>("bands");
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("to");
+    QTest::newRow("0-100 m, as the window") << QStringList{"80", "40", "20", "15", "10"} << 0.0 << 100.0;
+    QTest::newRow("10 m and 6 m, 0-8 m") << QStringList{"10", "6"} << 0.0 << 8.0;
+    QTest::newRow("the last 1 cm") << QStringList{"80", "40", "20", "15", "10"} << 99.99 << 100.0;
+    QTest::newRow("inside 10 m's first stretch") << QStringList{"10"} << 5.2 << 5.21;
+    QTest::newRow("an edge in 1 cm") << QStringList{"10"} << 37.495 << 37.505;
+    QTest::newRow("all bands, 20-22 m") << QStringList{"all"} << 20.0 << 22.0;
+    QTest::newRow("1 mm over 40 m's edge") << QStringList{"40"} << 41.6661 << 41.6671;
+}
+
+void TestCli::zoomedChartsAreSolid()
+{
+    // At any zoom, a column whose lengths all lie in a red stretch is red, and one whose lengths all
+    // lie in a gap is white: the gaps are those longwire-cli gaps reports.
+    QFETCH(QStringList, bands);
+    QFETCH(double, from);
+    QFETCH(double, to);
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("z.png"));
+    const QString fromText = QString::number(from, 'g', 17), toText = QString::number(to, 'g', 17);
+    const QStringList common{QStringLiteral("--bands"), bands.join(QLatin1Char(','))};
+    QCOMPARE(cli(QStringList{QStringLiteral("plot"), png, QStringLiteral("--min-length"), fromText,
+                             QStringLiteral("--max-length"), toText} + common).status, 0);
+    const QJsonArray gaps = json(QStringList{QStringLiteral("gaps"), QStringLiteral("--max-length"), toText} + common)
+                                [QStringLiteral("gaps")].toArray();
+    const QImage image = QImage(png).convertToFormat(QImage::Format_ARGB32);
+    const double perColumn = (to - from) / 895;
+    int red = 0, white = 0;
+    for (int c = 6; c < 900; ++c) {  // inside the outline
+        const double lo = from + (c - 5 - 0.5) * perColumn, hi = from + (c - 5 + 0.5) * perColumn;
+        bool inGap = false, touchesGap = false;
+        for (const QJsonValue& g : gaps) {
+            const double gLo = g[QStringLiteral("start")].toDouble(), gHi = g[QStringLiteral("end")].toDouble();
+            inGap = inGap || (gLo < lo && hi < gHi);
+            touchesGap = touchesGap || (gLo < hi && lo < gHi);
+        }
+        const QColor colour = image.pixelColor(c, 25);
+        if (!touchesGap) {
+            ++red;
+            QVERIFY2(colour == QColor(255, 0, 0), qPrintable(QStringLiteral("column %1 (%2 to %3 m) is red").arg(c).arg(lo, 0, 'f', 6).arg(hi, 0, 'f', 6)));
+        } else if (inGap) {
+            ++white;
+            QVERIFY2(colour == QColor(255, 255, 255), qPrintable(QStringLiteral("column %1 (%2 to %3 m) is free").arg(c).arg(lo, 0, 'f', 6).arg(hi, 0, 'f', 6)));
+        }
+    }
+    QVERIFY(red + white > 800);
+}
+
+void TestCli::higherHalfWavesAreSaid()
+{
+    // 88 m with the window's bands: clear of the 15 half-waves drawn, but not free.
+    const Run text = cli({"explain", "88"});
+    QVERIFY2(text.out.startsWith("88.000 m is clear of half-waves 1 to 15, but not free: more half-waves land on it\n"
+                                 "band  multiple  from (m)  to (m)\n"
+                                 "10 m        17    85.859  91.071\n"),
+             text.out.constData());
+    const QJsonObject j = json({"explain", "47", "--bands", "6"});
+    QCOMPARE(j[QStringLiteral("free")].toBool(), false);
+    QCOMPARE(j[QStringLiteral("verdict")].toString(), QStringLiteral("higher"));
+    QCOMPARE(j[QStringLiteral("higher")].toArray().first()[QStringLiteral("multiple")].toInt(), 16);
+    QCOMPARE(json({"explain", "38.5"})[QStringLiteral("verdict")].toString(), QStringLiteral("free"));
+    // Counting all of them, 88 m is red, and the gaps agree with every multiple of the formula.
+    QVERIFY(cli({"explain", "88", "--multiples", "all"}).out.contains("is to be avoided (every half-wave up to 100 m counted)"));
+    const QJsonArray every = json({"gaps", "--bands", "6", "--multiples", "all"})[QStringLiteral("gaps")].toArray();
+    QVERIFY(!every.isEmpty());
+    for (const QJsonValue& g : every) {
+        const double mid = (g[QStringLiteral("start")].toDouble() + g[QStringLiteral("end")].toDouble()) / 2;
+        for (int k = 1; k < 40; ++k)  // 6 m: 150 k / 52 to 150 k / 50
+            QVERIFY(!(150.0 * k / 52 <= mid && mid <= 150.0 * k / 50));
+        QVERIFY(g[QStringLiteral("notFreeOf")].toArray().isEmpty());
+    }
+    const QJsonArray counted = json({"gaps", "--bands", "6"})[QStringLiteral("gaps")].toArray();
+    const QJsonObject last = counted.last()[QStringLiteral("notFreeOf")].toArray().first().toObject();
+    QCOMPARE(last[QStringLiteral("fromMultiple")].toInt(), 16);
+    QCOMPARE(last[QStringLiteral("toMultiple")].toInt(), 34);
 }
 
 QTEST_MAIN(TestCli)

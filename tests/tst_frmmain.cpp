@@ -16,6 +16,7 @@ Q_DECLARE_METATYPE(BandPlan)
 #include <QGroupBox>
 #include <QPushButton>
 #include "numlabel.h"
+#include "smallfs.h"
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -135,6 +136,7 @@ private slots:
     void regionPlans_data();
     void regionPlans();
     void saveChartAs();
+    void saveChartOnAFullDisk();
     void chartContextMenu_data();
     void chartContextMenu();
     void exitEndsTheEventLoop_data();
@@ -575,12 +577,17 @@ void TestFrmMain::tooltipExplainsTheLengthUnderThePointer()
     QApplication::sendEvent(w.rc, &help);
     QTRY_VERIFY(QToolTip::isVisible());
     QCOMPARE(QToolTip::text(), w.explanationOf(lengthAt(362)));
-    QVERIFY2(QToolTip::text().startsWith(QStringLiteral("39.89 m: avoid (80 m band, 1 half-wave at 3.76")),
-             qPrintable(QToolTip::text()));
+    // 150 / 39.89 = 3.7604: the frequency is that of the length as shown.
+    QCOMPARE(QToolTip::text(), QStringLiteral("39.89 m: avoid (80 m band, 1 half-wave at 3.760 MHz)"));
     // It follows the pointer: 37.99 m lies in the gap between 10 m's seventh and 80 m's first.
     QTest::mouseMove(w.rc, QPoint(345, MidRow));
     QTRY_COMPARE(QToolTip::text(), w.explanationOf(lengthAt(345)));
     QCOMPARE(QToolTip::text(), QStringLiteral("37.99 m: free (gap 37.50 to 39.47 m, 1.97 m wide)"));
+    // Column 793 is 88.04 m: white on the chart, which draws 15 half-waves, but 10 m seventeen times.
+    QTest::mouseMove(w.rc, QPoint(793, MidRow));
+    QTRY_COMPARE(QToolTip::text(), QStringLiteral("88.04 m: clear of the 15 half-waves drawn, but 17 half-waves on 10 m "
+                                                  "(85.86\u201391.07 m)"));
+    QCOMPARE(w.rc->grab().toImage().pixelColor(793, MidRow), White);
     // ... and goes when the pointer leaves the plotting area, here over the scale.
     QTest::mouseMove(w.rc, QPoint(345, 60));
     QTRY_VERIFY(!QToolTip::isVisible());
@@ -648,7 +655,9 @@ void TestFrmMain::saveChartAs()
     w.saveChartAs(dir.filePath(QStringLiteral("vector")), true);
     QFile svg(dir.filePath(QStringLiteral("vector.svg")));
     QVERIFY(svg.open(QIODevice::ReadOnly));
-    QVERIFY(svg.readAll().contains("<svg"));
+    const QByteArray vector = svg.readAll();
+    QVERIFY(vector.contains("<svg") && !vector.contains("<image"));
+    QCOMPARE(vector, QByteArray::fromStdString(w.chartSvgText()));
 
     // A target that cannot be written: the reason in a message box, and no file at all.
     QFile notADirectory(dir.filePath(QStringLiteral("plain-file")));
@@ -664,6 +673,39 @@ void TestFrmMain::saveChartAs()
     QVERIFY2(message.contains(unwritable) && message.contains(QStringLiteral("ot a directory")), qPrintable(message));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
              (QStringList{QStringLiteral("chart.png"), QStringLiteral("plain-file"), QStringLiteral("vector.svg")}));
+}
+
+void TestFrmMain::saveChartOnAFullDisk()
+{
+    // On a real full file system, PNG and SVG alike: the system's reason in a message box, the old
+    // file byte for byte, no temporary file left.
+    SmallFileSystem disk(16);
+    if (!disk.mounted())
+        QSKIP(qPrintable(disk.why()));
+    TfrmMain w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QByteArray before = "the chart that was there before\n";
+    const QStringList names{QStringLiteral("chart.png"), QStringLiteral("chart.svg")};
+    for (const QString& name : names) {
+        QFile old(disk.filePath(name));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(before);
+    }
+    QVERIFY(disk.leaveFree(0));
+    for (const QString& name : names) {
+        QString message;
+        whenModal<QMessageBox>([&message](QMessageBox* box) {
+            message = box->text();
+            box->accept();
+        });
+        w.saveChartAs(disk.filePath(name));
+        QVERIFY2(message.contains(QStringLiteral("No space left on device")), qPrintable(message));
+        QFile old(disk.filePath(name));
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), before);
+    }
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), names + QStringList{QStringLiteral("filler")});
 }
 
 void TestFrmMain::chartContextMenu_data()
