@@ -23,6 +23,7 @@ expected initial
 expected all --bands all
 expected sixty-six --bands 60,6
 expected region2 --region 2 --bands 80,40,20,15,10
+expected all-half-waves --multiples all
 
 cd "$src/tests/web"
 LONGWIRE_PAGE="$page" LONGWIRE_EXPECTED="$work" CHROMIUM="${CHROMIUM:-/usr/bin/chromium}" \

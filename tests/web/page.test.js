@@ -143,17 +143,41 @@ test("the explanation and the gap list, for a red and a free length", async () =
   // column 362: 39.89 m, in 80 m's first multiple
   await page.mouse.move(box.x + 362.5, box.y + 25.5);
   const red = await page.$eval("#explanation", (e) => e.textContent);
-  assert.match(red, /^39\.89 m: avoid \(80 m band, 1 half-wave at 3\.76\d MHz\)$/);
+  // 150 / 39.89 = 3.7604: the frequency of the length as shown
+  assert.equal(red, "39.89 m: avoid (80 m band, 1 half-wave at 3.760 MHz)");
   // column 345: 37.99 m, free
   await page.mouse.move(box.x + 345.5, box.y + 25.5);
   assert.equal(await page.$eval("#explanation", (e) => e.textContent), "37.99 m: free (gap 37.50 to 39.47 m, 1.97 m wide)");
   const first = await page.$$eval("#gaps tbody tr:first-child td", (tds) => tds.map((t) => t.textContent));
-  assert.deepEqual(first, ["0.000", "5.051", "5.051"]);
+  assert.deepEqual(first, ["0.000", "5.051", "5.051", ""]);
+  // column 793: 88.04 m, white on the chart but 17 half-waves on 10 m; its gap says so
+  await page.mouse.move(box.x + 793.5, box.y + 25.5);
+  assert.equal(await page.$eval("#explanation", (e) => e.textContent),
+               "88.04 m: clear of the 15 half-waves drawn, but 17 half-waves on 10 m (85.86\u201391.07 m)");
+  const rows = await page.$$eval("#gaps tbody tr", (trs) => trs.map((tr) => tr.textContent));
+  assert.ok(rows.includes("85.71490.9095.19517 on 10 m"), rows.join("|"));
   // At least 2 m wide, in feet.
   await page.goto(URL_BASE + "#bands=80,40,20,15,10&unit=ft&min=10");
   await page.waitForFunction(() => document.querySelector("#gaps caption").textContent.includes("ft"));
   const widths = await page.$$eval("#gaps tbody tr td:nth-child(3)", (tds) => tds.map((t) => Number(t.textContent)));
   assert.ok(widths.length > 0 && widths.every((w) => w >= 10));
+});
+
+test("half-waves: all up to the chart's end, as longwire-cli --multiples all", async () => {
+  const { page, log } = await open("#bands=80,40,20,15,10&hw=all");
+  assert.equal(await page.$eval("#multiples", (e) => e.value), "all");
+  const inside = (row) => row.slice(6, 900);  // inside the outline, 1 where red
+  const redOf = async () => inside([...(await chartRow(page, 25))].map((c) => (c === "r" ? "1" : "0")).join(""));
+  assert.equal(await redOf(), inside(expectedColumns("all-half-waves")));
+  const box = await chartBox(page);
+  await page.mouse.move(box.x + 793.5, box.y + 25.5);
+  assert.match(await page.$eval("#explanation", (e) => e.textContent), /^88\.04 m: avoid \(10 m band, 17 half-waves at /);
+  assert.match(await page.$eval("#gaps caption", (e) => e.textContent), /every half-wave up to 100 m counted/);
+  // Back to the window's count from the menu: the fragment follows.
+  await page.select("#multiples", "15");
+  await page.waitForFunction(() => !location.hash.includes("hw="));
+  assert.equal(await redOf(), inside(expectedColumns("initial")));
+  assert.deepEqual(log.errors, []);
 });
 
 test("the fragment: a link reproduces the chart, and back and forward work", async () => {
