@@ -101,7 +101,7 @@ int multiplesUpTo(const std::vector<BandLimits>& bands, const Extended& velocity
         const double k = std::floor(toDouble(Extended(Extended(maxMetres) * b.stopf / (HalfWaveConstant * velocityFactor)))) + 1;
         greatest = std::max(greatest, k);
     }
-    return int(std::min(greatest, double(std::numeric_limits<int>::max() / 2)));
+    return int(std::min(greatest, std::numeric_limits<int>::max() / 2.0));
 }
 
 Explanation explainLength(double metres, const std::vector<BandLimits>& bands, Extended velocityFactor, int multiples)
@@ -222,62 +222,67 @@ std::string gapsTable(const std::vector<Gap>& gaps, const std::string& unitName,
 
 namespace {
 
-// The length with as few decimals (two at least, as the readout shows it) as it takes for the text
-// to lie inside every stretch that holds the length, so that nothing said of it contradicts it.
-std::string lengthShown(double metres, const std::vector<Cause>& causes)
+// The length, in the unit, with as few decimals (two at least, as the readout shows it) as it takes
+// for the text to lie inside every stretch that holds the length, so that nothing said of it
+// contradicts it.
+std::string lengthShown(double metres, const std::vector<Cause>& causes, const Extended& metresPerUnit)
 {
     for (int d = 2; d < 9; ++d) {
-        const std::string text = fixedText(metres, d);
-        const double shown = toDouble(*parseDecimal(text));
+        std::string text = fixedText(metres / toDouble(metresPerUnit), d);
+        const double shown = toDouble(Extended(*parseDecimal(text) * metresPerUnit));
         if (std::all_of(causes.begin(), causes.end(),
                         [shown](const Cause& c) { return c.stretch.lo <= shown && shown <= c.stretch.hi; }))
             return text;
     }
-    return fixedText(metres, 9);
+    return fixedText(metres / toDouble(metresPerUnit), 9);
 }
 
 std::string halfWaves(int k) { return std::to_string(k) + (k == 1 ? " half-wave" : " half-waves"); }
 
 }  // namespace
 
-std::string explanationText(const Explanation& e, const std::vector<BandLimits>& bands)
+std::string explanationText(const Explanation& e, const std::vector<BandLimits>& bands, const std::string& unitName)
 {
+    const Extended metresPerUnit = unitName == "ft" ? decimalConstant("0.3048") : Extended(1);
+    const double perUnit = toDouble(metresPerUnit);
+    const std::string unit = " " + unitName;
+    const auto in = [perUnit](double metres, int decimals) { return fixedText(metres / perUnit, decimals); };
     std::string text;
     if (!e.causes.empty()) {
-        const std::string shown = lengthShown(e.length, e.causes);
-        const Extended shownMetres = *parseDecimal(shown);
+        const std::string shown = lengthShown(e.length, e.causes, metresPerUnit);
+        const Extended shownMetres = *parseDecimal(shown) * metresPerUnit;
         for (const Cause& c : e.causes) {
             if (!text.empty())
                 text += '\n';
             const int k = c.stretch.multiple;
             // the frequency that makes the length as shown exactly k half-waves
             const double f = toDouble(Extended(HalfWaveConstant * e.velocityFactor * k / shownMetres));
-            text += shown + " m: avoid (" + bandLabel(bands[c.stretch.band]) + " band, " + halfWaves(k) + " at " +
+            text += shown + unit + ": avoid (" + bandLabel(bands[c.stretch.band]) + " band, " + halfWaves(k) + " at " +
                     fixedText(f, 3) + " MHz)";
         }
         return text;
     }
-    const std::string length = fixedText(e.length, 2) + " m";
+    const std::string length = in(e.length, 2) + unit;
     if (!e.higher.empty()) {
         text = length + ": clear of the " + halfWaves(e.multiples) + " drawn, but ";
         constexpr std::size_t Named = 2;  // short enough for a tooltip
         for (std::size_t i = 0; i < e.higher.size() && i < Named; ++i) {
             const RedInterval& r = e.higher[i];
             text += (i ? ", " : "") + (i ? std::to_string(r.multiple) : halfWaves(r.multiple)) + " on " +
-                    bandLabel(bands[r.band]) + " (" + fixedText(r.lo, 2) + "\u2013" + fixedText(r.hi, 2) + " m)";
+                    bandLabel(bands[r.band]) + " (" + in(r.lo, 2) + "\u2013" + in(r.hi, 2) + unit + ")";
         }
         if (e.higher.size() > Named)
             text += " and " + std::to_string(e.higher.size() - Named) + " more";
         return text;
     }
     if (!e.above && e.aboveHigher)
-        return length + ": free (gap " + fixedText(e.gap.lo, 2) + " to " + fixedText(e.aboveHigher->lo, 2) + " m, " +
-               fixedText(e.aboveHigher->lo - e.gap.lo, 2) + " m wide, up to " + halfWaves(e.aboveHigher->multiple) +
+        return length + ": free (gap " + in(e.gap.lo, 2) + " to " + in(e.aboveHigher->lo, 2) + unit + ", " +
+               in(e.aboveHigher->lo - e.gap.lo, 2) + unit + " wide, up to " + halfWaves(e.aboveHigher->multiple) +
                " on " + bandLabel(bands[e.aboveHigher->band]) + ")";
     if (!e.above)
-        return length + ": free (gap from " + fixedText(e.gap.lo, 2) + " m, nothing red above it)";
-    return length + ": free (gap " + fixedText(e.gap.lo, 2) + " to " + fixedText(e.gap.hi, 2) + " m, "
-           + fixedText(e.gap.hi - e.gap.lo, 2) + " m wide)";
+        return length + ": free (gap from " + in(e.gap.lo, 2) + unit + ", nothing red above it)";
+    return length + ": free (gap " + in(e.gap.lo, 2) + " to " + in(e.gap.hi, 2) + unit + ", " +
+           in(e.gap.hi - e.gap.lo, 2) + unit + " wide)";
 }
 
 std::string shortText(double v)

@@ -131,7 +131,9 @@ std::string gapsTable(const std::vector<Gap>& gaps, const std::string& unitName,
 // than those counted land on,
 // "88.04 m: clear of the 15 half-waves drawn, but 17 half-waves on 10 m (85.86–91.07 m)".
 // The frequency is 150 VF k / the length as shown, so that a reader's division agrees with it.
-std::string explanationText(const Explanation& e, const std::vector<BandLimits>& bands);
+// Lengths are in unitName: "m", or "ft" (0.3048 m).
+std::string explanationText(const Explanation& e, const std::vector<BandLimits>& bands,
+                            const std::string& unitName = "m");
 
 // "50", "32.808": up to three decimals, no trailing zeros.
 std::string shortText(double v);

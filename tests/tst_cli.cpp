@@ -719,7 +719,7 @@ void TestCli::zoomedChartsAreSolid()
     for (int c = 6; c < 900; ++c) {  // inside the outline
         const double lo = from + (c - 5 - 0.5) * perColumn, hi = from + (c - 5 + 0.5) * perColumn;
         bool inGap = false, touchesGap = false;
-        for (const QJsonValue& g : gaps) {
+        for (const auto& g : gaps) {
             const double gLo = g[QStringLiteral("start")].toDouble(), gHi = g[QStringLiteral("end")].toDouble();
             inGap = inGap || (gLo < lo && hi < gHi);
             touchesGap = touchesGap || (gLo < hi && lo < gHi);
@@ -753,7 +753,7 @@ void TestCli::higherHalfWavesAreSaid()
     QVERIFY(cli({"explain", "88", "--multiples", "all"}).out.contains("is to be avoided (every half-wave up to 100 m counted)"));
     const QJsonArray every = json({"gaps", "--bands", "6", "--multiples", "all"})[QStringLiteral("gaps")].toArray();
     QVERIFY(!every.isEmpty());
-    for (const QJsonValue& g : every) {
+    for (const auto& g : every) {
         const double mid = (g[QStringLiteral("start")].toDouble() + g[QStringLiteral("end")].toDouble()) / 2;
         for (int k = 1; k < 40; ++k)  // 6 m: 150 k / 52 to 150 k / 50
             QVERIFY(!(150.0 * k / 52 <= mid && mid <= 150.0 * k / 50));

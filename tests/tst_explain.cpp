@@ -372,6 +372,7 @@ void TestExplain::everyMultipleAgreesWithTheFormula()
         QVERIFY(expected.empty() || expected.back() <= all);  // "all" counts far enough
         const auto multiplesOf = [](const std::vector<Cause>& causes, const std::vector<RedInterval>& higher) {
             std::vector<int> k;
+            k.reserve(causes.size() + higher.size());
             for (const Cause& c : causes)
                 k.push_back(c.stretch.multiple);
             for (const RedInterval& r : higher)

@@ -111,8 +111,8 @@ std::string chartSvg(const ChartFrame& f, const std::vector<std::pair<int, int>>
             anchor = "start";
             at = "0";
         }
-        svg += "<text x=\"" + at + "\" y=\"" + number(labelBaseline) + "\" text-anchor=\"" + anchor + "\">" +
-               escaped(text) + "</text>\n";
+        svg.append("<text x=\"").append(at).append("\" y=\"").append(number(labelBaseline));
+        svg.append("\" text-anchor=\"").append(anchor).append("\">").append(escaped(text)).append("</text>\n");
     }
     if (!f.caption.empty()) {
         const int centre = left + (right - left + 1) / 2;
