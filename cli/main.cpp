@@ -203,8 +203,10 @@ QList<QCommandLineOption> optionsOf(const QString& command)
     };
     if (command != QLatin1String("plot"))
         options.append({QStringLiteral("format"), QString(), QStringLiteral("FORMAT")});
-    if (command == QLatin1String("gaps"))
+    if (command == QLatin1String("gaps")) {
         options.append({QStringLiteral("min-width"), QString(), QStringLiteral("W")});
+        options.append({QStringLiteral("min-length"), QString(), QStringLiteral("L")});
+    }
     if (command != QLatin1String("explain"))
         options.append({QStringLiteral("max-length"), QString(), QStringLiteral("L")});
     if (command == QLatin1String("plot")) {
@@ -372,7 +374,8 @@ QString help(const QString& command)
         return QStringLiteral("usage: longwire-cli gaps [options]\n"
                               "The free lengths: every stretch that no red stroke covers, with start, end and width.\n"
                               "  --min-width W          leave out gaps narrower than W\n"
-                              "  --max-length L         look from 0 up to L instead of 100 m\n")
+                              "  --min-length L         look from L instead of 0\n"
+                              "  --max-length L         look up to L instead of 100 m (at most 10000 m)\n")
                + common + QLatin1String(FormatHelp) + QLatin1String(TailHelp);
     if (command == QLatin1String("explain"))
         return QStringLiteral("usage: longwire-cli explain LENGTH [options]\n"
@@ -452,9 +455,11 @@ int runGaps(const Options& asked, QString& out)
     const double maxMetres = asked.maxLength ? toMetres(asked, *asked.maxLength) : 100.0;
     const Options o = counting(asked, maxMetres);
     std::vector<Gap> gaps;
-    for (const Gap& g : gapsOf(redIntervals(o.bands, o.velocityFactor, o.multiples), maxMetres))
-        if (toUnit(o, g.hi - g.lo) >= o.minWidth)
+    for (Gap g : gapsOf(redIntervals(o.bands, o.velocityFactor, o.multiples), maxMetres)) {
+        g.lo = std::max(g.lo, toMetres(o, o.minLength));  // the gaps of the range asked for
+        if (g.hi > g.lo && toUnit(o, g.hi - g.lo) >= o.minWidth)
             gaps.push_back(g);
+    }
     noteHigher(gaps, o.bands, o.velocityFactor, o.multiples);
     const double unitMetres = o.feet ? MetresPerFoot : 1.0;
 
@@ -481,6 +486,7 @@ int runGaps(const Options& asked, QString& out)
     } else {
         GapsQuery query{unitName(o).toStdString(), unitMetres, toUnit(o, maxMetres), o.minWidth, o.multiples};
         query.allMultiples = o.allMultiples;
+        query.minLength = o.minLength;
         out += QString::fromStdString(gapsReport(gaps, query));
     }
     return 0;

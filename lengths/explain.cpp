@@ -303,7 +303,7 @@ std::string halfWavesCounted(int multiples, bool all, const std::string& upTo)
 std::string gapsReport(const std::vector<Gap>& gaps, const GapsQuery& q)
 {
     const std::string range = shortText(q.maxLength) + " " + q.unitName;
-    const std::string upTo = "up to " + range;
+    const std::string upTo = q.minLength > 0 ? "from " + shortText(q.minLength) + " to " + range : "up to " + range;
     const std::string counted = halfWavesCounted(q.multiples, q.allMultiples, range);
     if (gaps.empty()) {
         const std::string wide = q.minWidth > 0 ? " of " + shortText(q.minWidth) + " " + q.unitName + " or more" : "";

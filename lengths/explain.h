@@ -148,6 +148,7 @@ struct GapsQuery {
     double minWidth;       // in the unit; 0 for every gap
     int multiples;
     bool allMultiples = false;  // every half-wave up to maxLength was counted
+    double minLength = 0;       // in the unit: the gaps were looked for from here
 };
 
 // What `longwire-cli gaps` prints: a line saying what was looked at, then the gap table; or one line

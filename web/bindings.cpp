@@ -1,7 +1,8 @@
-// The page's computing, in the project's C++: the sweep, the chart's mapping and ticks, the gaps
-// and the explanation. JavaScript calls these functions with plain values and strings and gets
-// plain values, text, or JSON back; it draws, and does no length arithmetic of its own.
+// The page's computing, in the project's C++: the sweep, the chart's mapping and ticks, the gaps,
+// the explanations, the CSV and the SVG. JavaScript sets the view once (lw_view) and then asks for
+// what it draws; it gets plain values, text or JSON back and does no length arithmetic of its own.
 #include "bandplans.h"
+#include "chartpicture.h"
 #include "chartscale.h"
 #include "columns.h"
 #include "explain.h"
@@ -9,6 +10,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -17,13 +19,32 @@
 
 namespace {
 
-// The window's chart: margins left, right, top 5 and bottom 35 CSS pixels around the plotting
-// area, 0 to 100 m across it.
-constexpr int MarginLeft = 5, MarginRight = 5, MarginTop = 5, MarginBottom = 35;
-constexpr double MinX = 0, MaxX = 100;
 constexpr double MetresPerFoot = 0.3048;
+// The range the page takes: 0.5 m to 1000 m across, from 0 up (or the same in feet).
+constexpr double LongestMetres = 1000;
+constexpr double NarrowestMetres = 0.5;
 
+// What the page shows: the bands, how they are counted, the unit and range, and the chart's width.
+struct View {
+    std::vector<BandLimits> bands;
+    int region = 0;
+    Extended vf = 1;
+    std::string vfText = "1";
+    bool all = false;    // every half-wave up to the range's end, else 1 to 15 as the window
+    bool feet = false;
+    double from = 0, to = 100;  // in the unit
+    ChartFrame frame;
+    int multiples = HalfWaveMultiples;
+
+    double perUnit() const { return feet ? MetresPerFoot : 1.0; }
+    std::string unit() const { return feet ? "ft" : "m"; }
+    double fromMetres() const { return from * perUnit(); }
+    double toMetres() const { return to * perUnit(); }
+};
+
+View view;
 std::string result;  // what the last call that returns text returned
+std::vector<std::uint8_t> columnBytes;
 
 const char* give(std::string text)
 {
@@ -56,12 +77,16 @@ std::optional<Extended> velocityFactorOf(const char* text)
     return vf;
 }
 
-TLinearMap xMap(int cssWidth)
+// A plain decimal number, as the page's fields take them.
+std::optional<double> numberOf(const char* text)
 {
-    return TLinearMap(MinX, MaxX, MarginLeft, cssWidth - MarginRight);
+    const std::optional<Extended> v = parseDecimal(text);
+    if (!v)
+        return std::nullopt;
+    return toDouble(*v);
 }
 
-std::string quoted(const std::string& text)
+std::string jsonText(const std::string& text)
 {
     std::string out = "\"";
     for (char c : text) {
@@ -76,12 +101,31 @@ std::string quoted(const std::string& text)
     return out + "\"";
 }
 
-std::vector<std::uint8_t> columnBytes;
-
-// The multiples counted: 1 to 15 as the window draws, or (all != 0) every one up to the chart's end.
-int multiplesOf(const std::vector<BandLimits>& bands, const Extended& vf, int all)
+// The gaps of the view's range at least minWidth (in the unit) wide, each with its note of higher
+// half-waves. Gaps are found from 0 and cut to the range.
+std::vector<Gap> viewGaps(double minWidth)
 {
-    return all ? multiplesUpTo(bands, vf, MaxX) : HalfWaveMultiples;
+    std::vector<Gap> gaps;
+    for (Gap g : gapsOf(redIntervals(view.bands, view.vf, view.multiples), view.toMetres())) {
+        g.lo = std::max(g.lo, view.fromMetres());
+        if (g.hi > g.lo && (g.hi - g.lo) / view.perUnit() >= minWidth)
+            gaps.push_back(g);
+    }
+    noteHigher(gaps, view.bands, view.vf, view.multiples);
+    return gaps;
+}
+
+std::string countedText()
+{
+    return halfWavesCounted(view.multiples, view.all, shortText(view.to) + " " + view.unit());
+}
+
+// A pointer column of the chart, as the window maps it: its length, if on the plotting area.
+std::optional<double> metresAt(int x)
+{
+    if (x < view.frame.plotLeft() || x > view.frame.plotRight())
+        return std::nullopt;
+    return view.frame.xMap().invTransform(x) * view.perUnit();
 }
 
 }  // namespace
@@ -95,7 +139,7 @@ EMSCRIPTEN_KEEPALIVE const char* lw_plan(int region)
     for (const PlanBand& row : bandPlan(planOf(region))) {
         if (json.size() > 1)
             json += ",";
-        json += "{\"name\":" + quoted(row.name) + ",\"caption\":" + quoted(row.caption()) +
+        json += "{\"name\":" + jsonText(row.name) + ",\"caption\":" + jsonText(row.caption()) +
                 ",\"ticked\":" + (row.tickedAtStart ? "true" : "false") + "}";
     }
     return give(json + "]");
@@ -107,94 +151,216 @@ EMSCRIPTEN_KEEPALIVE int lw_velocity_factor_ok(const char* text)
     return velocityFactorOf(text) ? 1 : 0;
 }
 
-// The red device columns of a chart cssWidth CSS pixels wide at the device pixel ratio: a pointer
-// to deviceWidth bytes, 1 where red, by the rule every picture of the program shares (columns.h).
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* lw_columns(int region, unsigned mask, const char* vfText, int cssWidth,
-                                                    double dpr, int deviceWidth, int all)
-{
-    columnBytes.assign(std::size_t(std::max(deviceWidth, 0)), 0);
-    const std::optional<Extended> vf = velocityFactorOf(vfText);
-    if (!vf)
-        return columnBytes.data();
-    const int left = int(std::floor(MarginLeft * dpr));
-    const int right = std::min(deviceWidth - 1, int(std::ceil((cssWidth - MarginRight + 1) * dpr)) - 1);
-    const TLinearMap map = xMap(cssWidth);
-    const std::vector<BandLimits> bands = tickedBands(region, mask);
-    const std::vector<std::uint8_t> red =
-        redColumns(bands, *vf, multiplesOf(bands, *vf, all), ColumnLayout<TLinearMap>{map, dpr, left, right});
-    std::copy(red.begin(), red.begin() + std::min(red.size(), columnBytes.size()), columnBytes.begin());
-    return columnBytes.data();
-}
-
-// The length under a pointer at CSS pixel (x, y) of the chart, as the readout shows it ("10.61"),
-// or "0.00" off the plotting area, borders included in it.
-EMSCRIPTEN_KEEPALIVE const char* lw_readout(int x, int y, int cssWidth, int cssHeight)
-{
-    const bool inChart = x >= MarginLeft && x <= cssWidth - MarginRight && y >= MarginTop && y <= cssHeight - MarginBottom;
-    return give(fixedText(inChart ? xMap(cssWidth).invTransform(x) : 0.0, 2));
-}
-
-// Why the length under the pointer is red, or the gap it lies in: one line per cause. Empty off
-// the plotting area.
-EMSCRIPTEN_KEEPALIVE const char* lw_explain(int x, int cssWidth, int region, unsigned mask, const char* vfText, int all)
-{
-    const std::optional<Extended> vf = velocityFactorOf(vfText);
-    if (!vf || x < MarginLeft || x > cssWidth - MarginRight)
-        return give("");
-    const std::vector<BandLimits> bands = tickedBands(region, mask);
-    const double metres = xMap(cssWidth).invTransform(x);
-    return give(explanationText(explainLength(metres, bands, *vf, multiplesOf(bands, *vf, all)), bands));
-}
-
-// The free gaps up to 100 m at least minWidth (in the unit) wide, as JSON: what was counted, and
-// rows of text, start, end, width and the note of higher multiples that land inside the gap:
-// {"counted":"half-waves 1 to 15 counted","rows":[["0.000","5.051","5.051",""], ...]}, in metres or
-// (feet != 0) feet.
-EMSCRIPTEN_KEEPALIVE const char* lw_gaps(int region, unsigned mask, const char* vfText, int feet, const char* minWidthText,
-                                         int all)
-{
-    const std::optional<Extended> vf = velocityFactorOf(vfText);
-    const std::optional<Extended> minWidth = parseDecimal(minWidthText);
-    if (!vf || !minWidth)
-        return give("{\"counted\":\"\",\"rows\":[]}");
-    const double unit = feet ? MetresPerFoot : 1.0;
-    const std::vector<BandLimits> bands = tickedBands(region, mask);
-    const int multiples = multiplesOf(bands, *vf, all);
-    std::vector<Gap> gaps;
-    for (const Gap& g : gapsOf(redIntervals(bands, *vf, multiples), MaxX))
-        if ((g.hi - g.lo) / unit >= toDouble(*minWidth))
-            gaps.push_back(g);
-    noteHigher(gaps, bands, *vf, multiples);
-    std::string json = "{\"counted\":" + quoted(halfWavesCounted(multiples, all != 0, "100 m")) + ",\"rows\":[";
-    for (std::size_t i = 0; i < gaps.size(); ++i) {
-        const Gap& g = gaps[i];
-        json += std::string(i ? "," : "") + "[" + quoted(fixedText(g.lo / unit, 3)) + "," + quoted(fixedText(g.hi / unit, 3)) +
-                "," + quoted(fixedText((g.hi - g.lo) / unit, 3)) + "," + quoted(g.higher) + "]";
-    }
-    return give(json + "]}");
-}
-
-// 1 when the text is a minimum width the page accepts: a plain decimal from 0 to 100 (in the unit).
+// 1 when the text is a minimum width the page accepts: a plain decimal from 0 to 1000 (in the unit).
 EMSCRIPTEN_KEEPALIVE int lw_min_width_ok(const char* text)
 {
-    const std::optional<Extended> v = parseDecimal(text);
+    const std::optional<double> v = numberOf(text);
     return v && *v >= 0 && *v <= 1000 ? 1 : 0;
 }
 
-// The x scale of a chart cssWidth CSS pixels wide, as JSON: labelled ticks with their CSS pixel
-// positions and labels, and the short ticks' positions.
-EMSCRIPTEN_KEEPALIVE const char* lw_ticks(int cssWidth)
+// 1 when from ... to (plain decimals, in feet when feet != 0) is a range the page shows: from 0 up,
+// at least 0.5 m across, and up to 1000 m.
+EMSCRIPTEN_KEEPALIVE int lw_range_ok(const char* fromText, const char* toText, int feet)
 {
-    const TScaleTicks ticks = computeScaleTicks(MinX, MaxX, 3, true, AutomaticDecimals);
-    const TLinearMap map = xMap(cssWidth);
+    const std::optional<double> from = numberOf(fromText), to = numberOf(toText);
+    const double perUnit = feet ? MetresPerFoot : 1.0;
+    return from && to && *from >= 0 && *to * perUnit <= LongestMetres * (1 + 1e-12) &&
+                   (*to - *from) * perUnit >= NarrowestMetres * (1 - 1e-12)
+               ? 1
+               : 0;
+}
+
+// A length converted between units, as the fields show it: "32.808" from "10" m to feet, with up to
+// three decimals and no trailing zeros; empty when the text is not a number.
+EMSCRIPTEN_KEEPALIVE const char* lw_convert(const char* text, int toFeet)
+{
+    const std::optional<double> v = numberOf(text);
+    if (!v)
+        return give("");
+    return give(shortText(toFeet ? *v / MetresPerFoot : *v * MetresPerFoot));
+}
+
+// Sets what the page shows; every call below answers for it. 0 when an input is not accepted (the
+// view is then as it was).
+EMSCRIPTEN_KEEPALIVE int lw_view(int region, unsigned mask, const char* vfText, int all, int feet, const char* fromText,
+                                 const char* toText, int cssWidth)
+{
+    const std::optional<Extended> vf = velocityFactorOf(vfText);
+    if (!vf || !lw_range_ok(fromText, toText, feet) || cssWidth < 50)
+        return 0;
+    view.region = region;
+    view.bands = tickedBands(region, mask);
+    view.vf = *vf;
+    view.vfText = vfText;
+    view.all = all != 0;
+    view.feet = feet != 0;
+    view.from = *numberOf(fromText);
+    view.to = *numberOf(toText);
+    view.multiples = view.all ? multiplesUpTo(view.bands, view.vf, view.toMetres()) : HalfWaveMultiples;
+    view.frame = ChartFrame();
+    view.frame.width = cssWidth;
+    view.frame.xMin = view.from;
+    view.frame.xMax = view.to;
+    view.frame.caption = view.feet ? "Lengths to avoid (in feet)" : "Lengths to avoid (in meters)";
+    return 1;
+}
+
+// The red device columns of the chart at the device pixel ratio: a pointer to deviceWidth bytes, 1
+// where red, by the rule every picture of the program shares (columns.h).
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* lw_columns(double dpr, int deviceWidth)
+{
+    columnBytes.assign(std::size_t(std::max(deviceWidth, 0)), 0);
+    const int left = int(std::floor(view.frame.plotLeft() * dpr));
+    const int right = std::min(deviceWidth - 1, int(std::ceil((view.frame.plotRight() + 1) * dpr)) - 1);
+    const TLinearMap map = view.frame.xMap();
+    const std::vector<std::uint8_t> red = redColumns(view.bands, view.vf, view.multiples,
+                                                     ColumnLayout<TLinearMap>{map, dpr, left, right, 1 / view.perUnit()});
+    std::copy(red.begin(), red.begin() + std::ptrdiff_t(std::min(red.size(), columnBytes.size())), columnBytes.begin());
+    return columnBytes.data();
+}
+
+// The x scale as JSON: labelled ticks with their CSS pixel columns and labels, the short ticks'
+// columns, and the caption.
+EMSCRIPTEN_KEEPALIVE const char* lw_ticks()
+{
+    const TScaleTicks ticks = view.frame.ticks();
+    const TLinearMap map = view.frame.xMap();
+    const auto column = [&map](double v) { return std::to_string(columnOfPixel(map.transform(v))); };
     std::string json = "{\"major\":[";
     for (std::size_t i = 0; i < ticks.major.size(); ++i)
-        json += (i ? "," : "") + std::string("[") + fixedText(std::floor(map.transform(ticks.major[i]) + 0.5), 0) + "," +
-                quoted(fixedText(ticks.major[i], ticks.decimals)) + "]";
+        json += (i ? "," : "") + std::string("[") + column(ticks.major[i]) + "," +
+                jsonText(tickLabel(ticks.major[i], ticks.decimals)) + "]";
     json += "],\"minor\":[";
     for (std::size_t i = 0; i < ticks.minor.size(); ++i)
-        json += (i ? "," : "") + fixedText(std::floor(map.transform(ticks.minor[i]) + 0.5), 0);
-    return give(json + "]}");
+        json += (i ? "," : "") + column(ticks.minor[i]);
+    return give(json + "],\"caption\":" + jsonText(view.frame.caption) + "}");
+}
+
+// The length under a pointer at CSS pixel (x, y) of the chart, as the readout shows it ("10.61", in
+// the unit), or "0.00" off the plotting area, borders included in it.
+EMSCRIPTEN_KEEPALIVE const char* lw_readout(int x, int y)
+{
+    const ChartFrame& f = view.frame;
+    const bool inChart = x >= f.plotLeft() && x <= f.plotRight() && y >= f.plotTop() && y <= f.plotBottom();
+    return give(fixedText(inChart ? f.xMap().invTransform(x) : 0.0, 2));
+}
+
+// Why the length under pointer column x is red, or the gap it lies in: one line per cause. Empty
+// off the plotting area.
+EMSCRIPTEN_KEEPALIVE const char* lw_explain(int x)
+{
+    const std::optional<double> metres = metresAt(x);
+    if (!metres)
+        return give("");
+    return give(explanationText(explainLength(*metres, view.bands, view.vf, view.multiples), view.bands, view.unit()));
+}
+
+// "My wire": a length typed in the unit. JSON: {"ok":true,"text":verdict as explain gives it,
+// "column":its CSS column on the chart or null off it, "edges":how far the nearest red (from a free
+// length) or the nearest free length (from a red one) lies on each side}. {"ok":false} when the text
+// is not a length of up to 10 km.
+EMSCRIPTEN_KEEPALIVE const char* lw_check(const char* lengthText)
+{
+    const std::optional<double> typed = numberOf(lengthText);
+    if (!typed || *typed < 0 || *typed * view.perUnit() > 10000)
+        return give("{\"ok\":false}");
+    const double metres = *typed * view.perUnit();
+    const Explanation e = explainLength(metres, view.bands, view.vf, view.multiples);
+    const double u = view.perUnit();
+    const std::string unit = " " + view.unit();
+    // Red and free by the stretches counted; a length of more half-waves is red there as well.
+    std::vector<RedInterval> red = redIntervals(view.bands, view.vf, view.multiples);
+    for (const RedInterval& r : e.higher)
+        red.push_back(r);
+    const double reach = std::max(metres * 2 + 1, view.toMetres());
+    const std::vector<Gap> gaps = gapsOf(red, reach);
+    std::string edges;
+    const auto distance = [&](double edge) { return fixedText(std::abs(edge - metres) / u, 2) + unit; };
+    if (e.free()) {
+        for (const Gap& g : gaps)
+            if (g.lo <= metres && metres <= g.hi) {
+                edges = "nearest red: " + distance(g.lo) + " below (at " + fixedText(g.lo / u, 2) + unit + ")";
+                edges += g.hi < reach ? ", " + distance(g.hi) + " above (at " + fixedText(g.hi / u, 2) + unit + ")"
+                                      : ", none above";
+            }
+        if (edges.empty())
+            edges = "nearest red: none below";
+    } else {
+        std::optional<double> below, above;
+        for (const Gap& g : gaps) {
+            if (g.hi <= metres)
+                below = g.hi;
+            if (g.lo >= metres && !above)
+                above = g.lo;
+        }
+        edges = "nearest free length: " +
+                (below ? distance(*below) + " below (at " + fixedText(*below / u, 2) + unit + ")" : std::string("none below")) +
+                ", " +
+                (above ? distance(*above) + " above (at " + fixedText(*above / u, 2) + unit + ")" : std::string("none above"));
+    }
+    const ChartFrame& f = view.frame;
+    std::string column = "null";
+    if (*typed >= view.from && *typed <= view.to)
+        column = std::to_string(columnOfPixel(f.xMap().transform(*typed)));
+    return give("{\"ok\":true,\"free\":" + std::string(e.free() ? "true" : "false") + ",\"text\":" +
+                jsonText(explanationText(e, view.bands, view.unit())) + ",\"column\":" + column + ",\"edges\":" +
+                jsonText(edges) + "}");
+}
+
+// The free gaps of the range at least minWidth (in the unit) wide, as JSON: what was counted, and
+// rows of text, start, end, width and the note of higher half-waves that land inside the gap:
+// {"counted":"half-waves 1 to 15 counted","rows":[["0.000","5.051","5.051",""], ...],
+//  "summary":"22 free gaps; the widest 85.71 to 90.91 m, 5.19 m wide"}.
+EMSCRIPTEN_KEEPALIVE const char* lw_gaps(const char* minWidthText)
+{
+    const std::optional<double> minWidth = numberOf(minWidthText);
+    if (!minWidth)
+        return give("{\"counted\":\"\",\"rows\":[],\"summary\":\"\"}");
+    const std::vector<Gap> gaps = viewGaps(*minWidth);
+    const double u = view.perUnit();
+    std::string json = "{\"counted\":" + jsonText(countedText()) + ",\"rows\":[";
+    const Gap* widest = nullptr;
+    for (std::size_t i = 0; i < gaps.size(); ++i) {
+        const Gap& g = gaps[i];
+        json += std::string(i ? "," : "") + "[" + jsonText(fixedText(g.lo / u, 3)) + "," + jsonText(fixedText(g.hi / u, 3)) +
+                "," + jsonText(fixedText((g.hi - g.lo) / u, 3)) + "," + jsonText(g.higher) + "]";
+        if (!widest || g.hi - g.lo > widest->hi - widest->lo)
+            widest = &g;
+    }
+    std::string summary = std::to_string(gaps.size()) + (gaps.size() == 1 ? " free gap" : " free gaps");
+    if (widest)
+        summary += "; the widest " + fixedText(widest->lo / u, 2) + " to " + fixedText(widest->hi / u, 2) + " " +
+                   view.unit() + ", " + fixedText((widest->hi - widest->lo) / u, 2) + " " + view.unit() + " wide" +
+                   (widest->higher.empty() ? "" : ", but not free of " + widest->higher + " half-waves");
+    return give(json + "],\"summary\":" + jsonText(summary) + "}");
+}
+
+// The gap list as CSV: the bytes `longwire-cli gaps --format csv` writes for the same bands, plan,
+// velocity factor, half-waves, unit, range and minimum width.
+EMSCRIPTEN_KEEPALIVE const char* lw_csv(const char* minWidthText)
+{
+    const std::optional<double> minWidth = numberOf(minWidthText);
+    return give(gapsCsv(viewGaps(minWidth ? *minWidth : 0), countedText(), view.unit(), view.perUnit()));
+}
+
+// One line saying what the chart shows, for saved charts and the printout.
+EMSCRIPTEN_KEEPALIVE const char* lw_legend()
+{
+    const char* const plans[] = {"standard plan", "IARU Region 1", "IARU Region 2", "IARU Region 3"};
+    return give(chartLegend(view.bands, toDouble(view.vf), countedText(), view.unit()) + "; " +
+                plans[std::clamp(view.region, 0, 3)] + "; " + shortText(view.from) + " to " + shortText(view.to) +
+                " " + view.unit());
+}
+
+// The chart as SVG, in vectors: the bytes `longwire-cli plot FILE.svg --size Wx81` writes for the
+// same inputs, W the chart's CSS width.
+EMSCRIPTEN_KEEPALIVE const char* lw_svg()
+{
+    const ChartFrame& f = view.frame;
+    const TLinearMap map = f.xMap();
+    const ColumnLayout<TLinearMap> layout{map, 1.0, f.plotLeft(), f.plotRight(), 1 / view.perUnit()};
+    return give(chartSvg(f, redRuns(redColumns(view.bands, view.vf, view.multiples, layout)), "Long wire lengths to avoid",
+                         chartLegend(view.bands, toDouble(view.vf), countedText(), view.unit())));
 }
 
 }  // extern "C"

@@ -1,6 +1,7 @@
-// The page's script: it keeps the state (bands, velocity factor, unit, band plan, minimum gap width,
-// also in the URL fragment), draws the chart and handles events. Every length, column, tick and
-// text of numbers comes from the project's C++ (createLongwire); nothing here computes a length.
+// The page's script: it keeps the state (bands, velocity factor, unit, range, band plan, half-waves,
+// minimum gap width and the wire to check, also in the URL fragment), draws the chart and handles
+// events. Every length, column, tick, text of numbers, CSV and SVG comes from the project's C++
+// (createLongwire); nothing here computes a length.
 "use strict";
 
 (function () {
@@ -9,27 +10,27 @@
                       [160, 15], [160, 38], [160, 61], [160, 84], [160, 107]];
   const TAB_ORDER = ["160", "80", "60", "40", "30", "20", "12", "15", "17", "6", "10"];
   const CHART_HEIGHT = 81;
-  const PLOT_TOP = 5, PLOT_BOTTOM = 46;
-  const DEFAULTS = { region: 0, vf: "1", unit: "m", min: "0", hw: "15", bands: null };  // bands null: the plan's own ticks
+  const PLOT_TOP = 5, PLOT_BOTTOM = 46, MARGIN = 5;
+  // from and to null: the chart's 0 to 100 m, in the unit shown; bands null: the plan's own ticks.
+  const DEFAULTS = { region: 0, vf: "1", unit: "m", min: "0", hw: "15", from: null, to: null, len: "", bands: null };
+  const PROMPT = "Point at the chart, tap it, or focus it and use the arrow keys, to see why a length is red.";
 
-  const chart = document.getElementById("chart");
-  const readout = document.getElementById("readout");
-  const explanation = document.getElementById("explanation");
-  const notice = document.getElementById("notice");
-  const bandsBox = document.getElementById("bands");
-  const regionField = document.getElementById("region");
-  const vfField = document.getElementById("vf");
-  const minField = document.getElementById("minWidth");
-  const unitField = document.getElementById("unit");
-  const multiplesField = document.getElementById("multiples");
-  const gapsBody = document.querySelector("#gaps tbody");
-  const gapsCaption = document.getElementById("gapsCaption");
+  const $ = function (id) { return document.getElementById(id); };
+  const chart = $("chart"), readout = $("readout"), readoutUnit = $("readoutUnit"), explanation = $("explanation");
+  const notice = $("notice"), bandsBox = $("bands"), regionField = $("region"), vfField = $("vf");
+  const minField = $("minWidth"), unitField = $("unit"), multiplesField = $("multiples");
+  const fromField = $("from"), toField = $("to"), wireField = $("wire"), wireVerdict = $("wireVerdict");
+  const wireEdges = $("wireEdges"), legend = $("legend"), gapsBody = document.querySelector("#gaps tbody");
+  const gapsCaption = $("gapsCaption");
 
   let lw = null;
   let state = null;
   let boxes = [];       // the check boxes, in table order
   let names = [];       // their band names, in table order
-  let lastX = null;     // CSS column of the last pointer over the plot
+  let lastX = null;     // CSS column of the pointer or the keyboard cursor over the plot
+  let cursorShown = false;
+  let wireColumn = null;
+  let pointerOver = false;
 
   function call(name, type, argTypes, args) { return lw.ccall(name, type, argTypes, args); }
   const plans = {};
@@ -37,6 +38,13 @@
     if (!plans[region]) plans[region] = JSON.parse(call("lw_plan", "string", ["number"], [region]));
     return plans[region];
   }
+  function convert(text, toFeet) { return call("lw_convert", "string", ["string", "number"], [text, toFeet ? 1 : 0]); }
+  function rangeOk(from, to, unit) {
+    return call("lw_range_ok", "number", ["string", "string", "number"], [from, to, unit === "ft" ? 1 : 0]) === 1;
+  }
+  // The range in the state's unit: the chart's 0 to 100 m unless one was given.
+  function fromOf(s) { return s.from === null ? "0" : s.from; }
+  function toOf(s) { return s.to === null ? (s.unit === "ft" ? convert("100", true) : "100") : s.to; }
 
   function maskOf(bandNames) {
     let mask = 0;
@@ -46,11 +54,14 @@
   function tickedNames() { return names.filter(function (_, i) { return boxes[i].checked; }); }
 
   // ---- state and the URL fragment ---------------------------------------------------------------
+  // What the command line accepts, with the same meaning: bands=all, and repeated bands add up.
   function parseFragment(hash, fallback) {
     const s = Object.assign({}, fallback);
     const ignored = [];
     const text = hash.replace(/^#/, "");
     if (!text) return { state: s, ignored: ignored };
+    let bands = null;
+    let range = null;
     text.split("&").forEach(function (pair) {
       if (!pair) return;
       const at = pair.indexOf("=");
@@ -65,15 +76,27 @@
       if (key === "region" && /^[0-3]$/.test(value)) s.region = Number(value);
       else if (key === "vf" && call("lw_velocity_factor_ok", "number", ["string"], [value])) s.vf = value;
       else if (key === "unit" && (value === "m" || value === "ft")) s.unit = value;
-      else if (key === "hw" && (value === "15" || value === "all")) s.hw = value;
       else if (key === "min" && call("lw_min_width_ok", "number", ["string"], [value])) s.min = value;
+      else if (key === "hw" && (value === "15" || value === "all")) s.hw = value;
+      else if ((key === "from" || key === "to") && /^[0-9]*\.?[0-9]+$/.test(value)) {
+        range = range || {};
+        range[key] = value;
+      } else if (key === "len" && /^[0-9]*\.?[0-9]+$/.test(value)) s.len = value;
       else if (key === "bands") {
-        const wanted = value === "" ? [] : value.split(",");
+        const wanted = value === "" ? [] : value === "all" ? names.slice() : value.split(",");
         const known = wanted.filter(function (n) { return names.indexOf(n) >= 0; });
         if (known.length < wanted.length) ignored.push("bands " + wanted.filter(function (n) { return names.indexOf(n) < 0; }).join(","));
-        if (known.length || !wanted.length) s.bands = known;
+        if (known.length || !wanted.length) bands = (bands || []).concat(known);
       } else ignored.push(key + (at < 0 ? "" : "=" + value));
     });
+    if (bands !== null) s.bands = names.filter(function (n) { return bands.indexOf(n) >= 0; });
+    if (range) {
+      const from = range.from !== undefined ? range.from : fromOf(s), to = range.to !== undefined ? range.to : toOf(s);
+      if (rangeOk(from, to, s.unit)) {
+        s.from = range.from !== undefined ? range.from : s.from;
+        s.to = range.to !== undefined ? range.to : s.to;
+      } else ignored.push("range " + from + " to " + to);
+    }
     return { state: s, ignored: ignored };
   }
 
@@ -84,6 +107,9 @@
     if (s.region !== DEFAULTS.region) parts.push("region=" + s.region);
     if (s.min !== DEFAULTS.min) parts.push("min=" + encodeURIComponent(s.min));
     if (s.hw !== DEFAULTS.hw) parts.push("hw=" + s.hw);
+    if (s.from !== null) parts.push("from=" + encodeURIComponent(s.from));
+    if (s.to !== null) parts.push("to=" + encodeURIComponent(s.to));
+    if (s.len !== "") parts.push("len=" + encodeURIComponent(s.len));
     return "#" + parts.join("&");
   }
 
@@ -104,10 +130,14 @@
       boxes[i].parentNode.lastChild.textContent = row.caption;
     });
     regionField.value = String(s.region);
-    if (document.activeElement !== vfField) vfField.value = s.vf;
-    if (document.activeElement !== minField) minField.value = s.min;
+    vfField.value = s.vf;
+    minField.value = s.min;
+    fromField.value = fromOf(s);
+    toField.value = toOf(s);
+    wireField.value = s.len;
     unitField.value = s.unit;
     multiplesField.value = s.hw;
+    document.querySelectorAll(".unit").forEach(function (e) { e.textContent = s.unit; });
     render();
     // for bench/web_bench.js: from a tick to its chart drawn, and the first chart after opening
     if (performance.getEntriesByName("longwire-tick").length) {
@@ -144,10 +174,19 @@
   // ---- drawing ----------------------------------------------------------------------------------
   function cssWidth() { return Math.max(100, Math.round(chart.getBoundingClientRect().width)); }
 
+  function setView() {
+    return call("lw_view", "number", ["number", "number", "string", "number", "number", "string", "string", "number"],
+                [state.region, maskOf(tickedNames()), state.vf, allMultiples(), state.unit === "ft" ? 1 : 0,
+                 fromOf(state), toOf(state), cssWidth()]) === 1;
+  }
+
   function render() {
+    setView();
+    checkWire();
     drawChart();
     listGaps();
-    explain(lastX);
+    legend.textContent = call("lw_legend", "string", [], []);
+    if (lastX !== null && (cursorShown || pointerOver)) follow(lastX);
   }
 
   function drawChart() {
@@ -160,15 +199,14 @@
     const g = chart.getContext("2d");
     g.setTransform(1, 0, 0, 1, 0, 0);
     g.imageSmoothingEnabled = false;
-    g.fillStyle = getComputedStyle(document.body).backgroundColor;
+    g.fillStyle = "#f0f0f0";
     g.fillRect(0, 0, deviceWidth, deviceHeight);
     // The plotting area in device pixels: what its CSS pixels, borders included, cover.
-    const left = Math.floor(5 * dpr), right = Math.min(deviceWidth - 1, Math.ceil((width - 5 + 1) * dpr) - 1);
+    const left = Math.floor(MARGIN * dpr), right = Math.min(deviceWidth - 1, Math.ceil((width - MARGIN + 1) * dpr) - 1);
     const top = Math.floor(PLOT_TOP * dpr), bottom = Math.ceil((PLOT_BOTTOM + 1) * dpr) - 1;
     g.fillStyle = "#fff";
     g.fillRect(left, top, right - left + 1, bottom - top + 1);
-    const pointer = call("lw_columns", "number", ["number", "number", "string", "number", "number", "number", "number"],
-                         [state.region, maskOf(tickedNames()), state.vf, width, dpr, deviceWidth, allMultiples()]);
+    const pointer = call("lw_columns", "number", ["number", "number"], [dpr, deviceWidth]);
     const red = lw.HEAPU8.subarray(pointer, pointer + deviceWidth);
     g.fillStyle = "#f00";
     for (let c = left; c <= right; ) {  // runs of red columns as one rectangle each
@@ -186,13 +224,13 @@
     g.fillRect(left, top, line, bottom - top + 1);
     g.fillRect(right - line + 1, top, line, bottom - top + 1);
     // The scale: ticks below the plot, labels, caption.
-    const ticks = JSON.parse(call("lw_ticks", "string", ["number"], [width]));
+    const ticks = JSON.parse(call("lw_ticks", "string", [], []));
     const tick = function (x, length) {
       g.fillRect(Math.floor(x * dpr), bottom + 1, line, Math.round(length * dpr));
     };
     ticks.major.forEach(function (t) { tick(t[0], 5); });
     ticks.minor.forEach(function (x) { tick(x, 3); });
-    g.fillStyle = getComputedStyle(document.body).color;
+    g.fillStyle = "#000";
     g.font = Math.round(11 * dpr) + "px Tahoma, 'DejaVu Sans', Verdana, sans-serif";
     g.textAlign = "center";
     g.textBaseline = "top";
@@ -202,18 +240,33 @@
       const x = Math.min(Math.max(Math.round(t[0] * dpr), half), deviceWidth - half);
       g.fillText(t[1], x, Math.round((PLOT_BOTTOM + 7) * dpr));
     });
-    g.fillText("Lengths to avoid (in meters)", Math.round((width / 2) * dpr), Math.round((PLOT_BOTTOM + 20) * dpr));
+    g.fillText(ticks.caption, Math.round((width / 2) * dpr), Math.round((PLOT_BOTTOM + 20) * dpr));
+    // The wire being checked: a blue triangle under the axis and a line through the plot.
+    const mark = function (x, colour, dashed) {
+      const px = Math.round(x * dpr);
+      g.fillStyle = colour;
+      for (let y = top + line; y < bottom - line + 1; y += dashed ? 4 * line : 1) g.fillRect(px, y, line, dashed ? 2 * line : 1);
+    };
+    if (wireColumn !== null) {
+      mark(wireColumn, "#0050d0", true);
+      g.beginPath();
+      g.moveTo(Math.round(wireColumn * dpr), bottom + line);
+      g.lineTo(Math.round((wireColumn - 4) * dpr), bottom + 7 * dpr);
+      g.lineTo(Math.round((wireColumn + 4) * dpr), bottom + 7 * dpr);
+      g.closePath();
+      g.fill();
+    }
+    if (cursorShown && lastX !== null) mark(lastX, "#000", false);
   }
 
   function listGaps() {
-    const gaps = JSON.parse(call("lw_gaps", "string", ["number", "number", "string", "number", "string", "number"],
-                                 [state.region, maskOf(tickedNames()), state.vf, state.unit === "ft" ? 1 : 0, state.min,
-                                  allMultiples()]));
+    const gaps = JSON.parse(call("lw_gaps", "string", ["string"], [state.min]));
     const rows = gaps.rows;
-    const unit = state.unit === "ft" ? "ft" : "m";
+    const unit = state.unit;
+    const range = (fromOf(state) === "0" ? "up to " : "from " + fromOf(state) + " to ") + toOf(state) + " " + unit;
     gapsCaption.textContent = rows.length
-      ? "Free gaps up to 100 m" + (state.min !== "0" ? ", at least " + state.min + " " + unit + " wide" : "") + " (" + unit + "), " + gaps.counted
-      : "No free gap" + (state.min !== "0" ? " of " + state.min + " " + unit + " or more" : "") + " up to 100 m (" + gaps.counted + ")";
+      ? "Free gaps " + range + (state.min !== "0" ? ", at least " + state.min + " " + unit + " wide" : "") + ", " + gaps.counted
+      : "No free gap" + (state.min !== "0" ? " of " + state.min + " " + unit + " or more" : "") + " " + range + " (" + gaps.counted + ")";
     const body = document.createDocumentFragment();
     rows.forEach(function (r) {
       const tr = document.createElement("tr");
@@ -225,26 +278,117 @@
       body.appendChild(tr);
     });
     gapsBody.replaceChildren(body);
+    chart.setAttribute("aria-label", "Chart of the lengths to avoid, " + range + ": " + gaps.summary +
+                       ". Use the arrow keys to move along it.");
   }
 
-  function explain(x) {
-    if (x === null) return;
-    const text = call("lw_explain", "string", ["number", "number", "number", "number", "string", "number"],
-                      [x, cssWidth(), state.region, maskOf(tickedNames()), state.vf, allMultiples()]);
-    if (text) explanation.textContent = text;
+  function checkWire() {
+    wireColumn = null;
+    if (state.len === "") {
+      wireVerdict.textContent = "";
+      wireEdges.textContent = "";
+      return;
+    }
+    const result = JSON.parse(call("lw_check", "string", ["string"], [state.len]));
+    if (!result.ok) {
+      wireVerdict.textContent = "Give a length from 0 up, such as 20.5.";
+      wireEdges.textContent = "";
+      return;
+    }
+    wireVerdict.textContent = result.text;
+    wireEdges.textContent = result.edges;
+    wireColumn = result.column;
+  }
+
+  // The readout and the explanation for CSS column x of the chart.
+  function follow(x) {
+    const text = call("lw_readout", "string", ["number", "number"], [x, PLOT_TOP]);
+    if (readout.textContent !== text) readout.textContent = text;
+    const why = call("lw_explain", "string", ["number"], [x]);
+    if (why) explanation.textContent = why;
   }
 
   // ---- events -----------------------------------------------------------------------------------
   function onPointer(event) {
+    pointerOver = true;
     const rect = chart.getBoundingClientRect();
     const x = Math.floor(event.clientX - rect.left), y = Math.floor(event.clientY - rect.top);
     if (x < 0 || y < 0 || x >= rect.width || y >= rect.height) return;
-    const text = call("lw_readout", "string", ["number", "number", "number", "number"], [x, y, cssWidth(), CHART_HEIGHT]);
+    const text = call("lw_readout", "string", ["number", "number"], [x, y]);
     if (readout.textContent !== text) readout.textContent = text;
-    if (y >= PLOT_TOP && y <= PLOT_BOTTOM && x >= 5 && x <= cssWidth() - 5) {
+    if (y >= PLOT_TOP && y <= PLOT_BOTTOM && x >= MARGIN && x <= cssWidth() - MARGIN) {
       lastX = x;
-      explain(x);
+      explanation.textContent = call("lw_explain", "string", ["number"], [x]);
+    } else {
+      explanation.textContent = PROMPT;
     }
+  }
+
+  function onLeave() {
+    pointerOver = false;
+    if (document.activeElement === chart) return;  // the keyboard cursor still stands there
+    explanation.textContent = PROMPT;
+  }
+
+  // The keyboard moves a cursor along the plot: a column at a time, a tenth with Shift, or to an end.
+  function onKey(event) {
+    const left = MARGIN, right = cssWidth() - MARGIN;
+    const tenth = Math.max(1, Math.round((right - left) / 10));
+    let x = lastX === null ? left : lastX;
+    if (event.key === "ArrowLeft") x -= event.shiftKey ? tenth : 1;
+    else if (event.key === "ArrowRight") x += event.shiftKey ? tenth : 1;
+    else if (event.key === "Home") x = left;
+    else if (event.key === "End") x = right;
+    else return;
+    event.preventDefault();
+    lastX = Math.min(right, Math.max(left, x));
+    cursorShown = true;
+    follow(lastX);
+    drawChart();
+  }
+
+  function download(name, type, data) {
+    const url = URL.createObjectURL(data instanceof Blob ? data : new Blob([data], { type: type }));
+    const a = document.createElement("a");
+    a.href = url;
+    a.download = name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(function () { URL.revokeObjectURL(url); }, 1000);
+  }
+
+  // The chart as drawn, with the legend under it.
+  function downloadPng() {
+    const dpr = window.devicePixelRatio || 1;
+    const out = document.createElement("canvas");
+    const extra = Math.round(16 * dpr);
+    out.width = chart.width;
+    out.height = chart.height + extra;
+    const g = out.getContext("2d");
+    g.fillStyle = "#f0f0f0";
+    g.fillRect(0, 0, out.width, out.height);
+    g.drawImage(chart, 0, 0);
+    g.fillStyle = "#000";
+    g.font = Math.round(11 * dpr) + "px Tahoma, 'DejaVu Sans', Verdana, sans-serif";
+    g.textBaseline = "top";
+    g.fillText(legend.textContent, Math.round(5 * dpr), chart.height + Math.round(2 * dpr));
+    out.toBlob(function (blob) { download("longwire.png", "image/png", blob); }, "image/png");
+  }
+
+  function copyLink() {
+    const done = function () { say("The link is copied."); };
+    if (navigator.clipboard && window.isSecureContext) {
+      navigator.clipboard.writeText(location.href).then(done, function () { say("Copy the link from the address bar."); });
+      return;
+    }
+    const field = document.createElement("textarea");
+    field.value = location.href;
+    document.body.appendChild(field);
+    field.select();
+    const ok = document.execCommand && document.execCommand("copy");
+    field.remove();
+    if (ok) done(); else say("Copy the link from the address bar.");
   }
 
   function buildBoxes() {
@@ -254,6 +398,7 @@
       const label = document.createElement("label");
       label.style.left = BOX_PLACES[i][0] + "px";
       label.style.top = BOX_PLACES[i][1] + "px";
+      label.style.order = String(i);  // a phone's grid shows them by frequency
       const box = document.createElement("input");
       box.type = "checkbox";
       box.id = "cb" + row.name;
@@ -272,10 +417,32 @@
   // Without Tahoma the browser's substitute is usually wider: the largest size at which every
   // caption fits its box, as the window does.
   function fitCaptions() {
-    const win = document.getElementById("window");
+    const win = $("window");
     for (let size = 11; size >= 7; --size) {
       win.style.fontSize = size + "px";
       if (boxes.every(function (b) { return b.parentNode.scrollWidth <= 137; })) return;
+    }
+  }
+
+  // A typed length in the unit of the fields, converted when the unit changes.
+  function onUnit() {
+    const feet = unitField.value === "ft";
+    if (feet === (state.unit === "ft")) return;
+    const conv = function (text) { return text === "" ? "" : convert(text, feet); };
+    commit({ unit: unitField.value, min: state.min === "0" ? "0" : conv(state.min),
+             from: state.from === null ? null : conv(state.from), to: state.to === null ? null : conv(state.to),
+             len: conv(state.len) });
+  }
+
+  function onRange() {
+    const from = fromField.value.trim(), to = toField.value.trim();
+    if (rangeOk(from, to, state.unit)) {
+      say("");
+      commit({ from: from === "0" ? null : from, to: to === toOf(Object.assign({}, state, { to: null })) ? null : to });
+    } else {
+      say("Lengths: give a range from 0 up, at least " + (state.unit === "ft" ? convert("0.5", true) + " ft" : "0.5 m") +
+          " wide and up to " + (state.unit === "ft" ? convert("1000", true) + " ft" : "1000 m") + "; still showing " +
+          fromOf(state) + " to " + toOf(state) + ".");
     }
   }
 
@@ -283,7 +450,7 @@
     lw = module;
     buildBoxes();
     regionField.addEventListener("change", function () { commit({ region: Number(regionField.value), bands: tickedNames() }); });
-    unitField.addEventListener("change", function () { commit({ unit: unitField.value }); });
+    unitField.addEventListener("change", onUnit);
     multiplesField.addEventListener("change", function () { commit({ hw: multiplesField.value }); });
     vfField.addEventListener("change", function () {
       if (call("lw_velocity_factor_ok", "number", ["string"], [vfField.value.trim()])) { say(""); commit({ vf: vfField.value.trim() }); }
@@ -293,16 +460,38 @@
       if (call("lw_min_width_ok", "number", ["string"], [minField.value.trim()])) { say(""); commit({ min: minField.value.trim() }); }
       else { say("Gap width: give a number from 0 up, such as 2; still using " + state.min + "."); }
     });
+    fromField.addEventListener("change", onRange);
+    toField.addEventListener("change", onRange);
+    wireField.addEventListener("change", function () { commit({ len: wireField.value.trim() }); });
     chart.addEventListener("pointermove", onPointer);
     chart.addEventListener("pointerdown", onPointer);
+    chart.addEventListener("pointerleave", onLeave);
+    chart.addEventListener("keydown", onKey);
+    chart.addEventListener("focus", function () {
+      cursorShown = true;
+      if (lastX === null) lastX = MARGIN;
+      follow(lastX);
+      drawChart();
+    });
+    chart.addEventListener("blur", function () { cursorShown = false; drawChart(); });
+    $("copyLink").addEventListener("click", copyLink);
+    $("downloadCsv").addEventListener("click", function () {
+      download("longwire-gaps.csv", "text/csv", call("lw_csv", "string", ["string"], [state.min]));
+    });
+    $("downloadSvg").addEventListener("click", function () {
+      download("longwire.svg", "image/svg+xml", call("lw_svg", "string", [], []));
+    });
+    $("downloadPng").addEventListener("click", downloadPng);
+    $("print").addEventListener("click", function () { window.print(); });
     window.addEventListener("hashchange", onHashChange);
     let resizing = null;
     window.addEventListener("resize", function () {
       cancelAnimationFrame(resizing);
-      resizing = requestAnimationFrame(function () { drawChart(); });
+      resizing = requestAnimationFrame(function () { render(); });
     });
     onHashChange();
     if (window.matchMedia("(min-width: 921px)").matches) fitCaptions();
+    explanation.textContent = PROMPT;
     document.documentElement.dataset.ready = "1";
   }
 
