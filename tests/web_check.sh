@@ -24,6 +24,10 @@ expected all --bands all
 expected sixty-six --bands 60,6
 expected region2 --region 2 --bands 80,40,20,15,10
 expected all-half-waves --multiples all
+expected garden --max-length 25
+# What the page's downloads must equal, byte for byte.
+"$cli" gaps --format csv --bands 80,40,20,15,10 --unit ft --min-length 10 --max-length 90 --min-width 2 >"$work/gaps-ft.csv"
+"$cli" plot "$work/chart-ft.svg" --bands 80,40,20,15,10 --unit ft --min-length 10 --max-length 90
 
 cd "$src/tests/web"
 LONGWIRE_PAGE="$page" LONGWIRE_EXPECTED="$work" CHROMIUM="${CHROMIUM:-/usr/bin/chromium}" \

@@ -229,6 +229,7 @@
       g.fillRect(Math.floor(x * dpr), bottom + 1, line, Math.round(length * dpr));
     };
     ticks.major.forEach(function (t) { tick(t[0], 5); });
+    chart.dataset.ticks = ticks.major.map(function (t) { return t[1]; }).join(" ");  // the labels, as text
     ticks.minor.forEach(function (x) { tick(x, 3); });
     g.fillStyle = "#000";
     g.font = Math.round(11 * dpr) + "px Tahoma, 'DejaVu Sans', Verdana, sans-serif";

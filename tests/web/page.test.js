@@ -252,3 +252,150 @@ test("accessibility: axe-core finds nothing serious or critical", async () => {
   const bad = result.violations.filter((v) => v.impact === "serious" || v.impact === "critical");
   assert.deepEqual(bad.map((v) => v.id + ": " + v.help), []);
 });
+
+// ---- the page as an everyday tool ----------------------------------------------------------------
+
+async function text(page, selector) { return page.$eval(selector, (e) => e.textContent); }
+
+// What a click on a download button saves, read back from a folder of our own.
+async function downloaded(page, button, name) {
+  const folder = fs.mkdtempSync(path.join(require("node:os").tmpdir(), "longwire-"));
+  const client = await page.createCDPSession();
+  await client.send("Page.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
+  await page.click(button);
+  const file = path.join(folder, name);
+  for (let i = 0; i < 100 && !fs.existsSync(file); ++i) await new Promise((r) => setTimeout(r, 50));
+  return fs.readFileSync(file);
+}
+
+test("feet everywhere: axis, readout, explanation, gaps; a unit switch converts what was typed", async () => {
+  const { page, log } = await open("#bands=80,40,20,15,10&unit=ft&min=10");
+  assert.equal(await page.$eval("#chart", (e) => e.dataset.ticks), "0 100 200 300");  // 0 to 100 m is 0 to 328.084 ft
+  const box = await chartBox(page);
+  await page.mouse.move(box.x + 100.5, box.y + 25.5);
+  assert.equal(await readout(page), "34.82");  // (100 - 5) * 328.084 / 895
+  assert.match(await text(page, "#explanation"), /^34\.82 ft: /);
+  assert.equal(await text(page, "#readoutBox .unit"), "ft");
+  assert.match(await text(page, "#gapsCaption"), /^Free gaps up to 328\.084 ft, at least 10 ft wide, half-waves 1 to 15 counted$/);
+  await page.select("#unit", "m");
+  await page.waitForFunction(() => !location.hash.includes("unit=ft"));
+  assert.equal(await page.$eval("#minWidth", (e) => e.value), "3.048");
+  assert.equal(await page.$eval("#chart", (e) => e.dataset.ticks), "0 20 40 60 80 100");
+  assert.deepEqual(log.errors, []);
+});
+
+test("the garden's range: 0 to 25 m, solid to the exact stretch ends, readout on the new mapping", async () => {
+  const { page, log } = await open("#bands=80,40,20,15,10&to=25");
+  assert.equal(await page.$eval("#chart", (e) => e.dataset.ticks), "0 5 10 15 20 25");
+  const row = await chartRow(page, 25);
+  const want = expectedColumns("garden");
+  for (let c = 6; c < 900; ++c) assert.equal(row[c] === "r" ? 1 : 0, Number(want[c]), `column ${c}`);
+  // every column wholly outside the gaps is red, every one wholly inside a gap white
+  const gaps = await page.$$eval("#gaps tbody tr", (trs) => trs.map((tr) => [...tr.children].slice(0, 2).map((td) => Number(td.textContent))));
+  const perColumn = 25 / 895;
+  for (let c = 6; c < 900; ++c) {
+    const lo = (c - 5.5) * perColumn, hi = (c - 4.5) * perColumn;
+    const inside = gaps.some(([a, b]) => a < lo - 0.0005 && hi + 0.0005 < b);
+    const touches = gaps.some(([a, b]) => a - 0.0005 < hi && lo < b + 0.0005);
+    if (!touches) assert.equal(row[c], "r", `column ${c}`);
+    if (inside) assert.equal(row[c], "w", `column ${c}`);
+  }
+  const box = await chartBox(page);
+  const at = async (x) => { await page.mouse.move(box.x + x + 0.5, box.y + 25.5); return readout(page); };
+  assert.equal(await at(100), "2.65");
+  assert.equal(await at(900), "25.00");
+  assert.deepEqual(log.errors, []);
+});
+
+test("my wire: a red, a free and a higher-half-wave length, with a marker and the nearest edges", async () => {
+  const { page, log } = await open("#bands=80,40,20,15,10");
+  const check = async (length) => {
+    await page.$eval("#wire", (e, v) => { e.value = v; e.dispatchEvent(new Event("change")); }, length);
+    await page.waitForFunction((v) => location.hash.includes("len=" + v), {}, length);
+    return [await text(page, "#wireVerdict"), await text(page, "#wireEdges")];
+  };
+  assert.deepEqual(await check("20.5"), ["20.50 m: avoid (10 m band, 4 half-waves at 29.268 MHz)",
+                                          "nearest free length: 0.30 m below (at 20.20 m), 0.93 m above (at 21.43 m)"]);
+  assert.deepEqual(await check("38.5"), ["38.50 m: free (gap 37.50 to 39.47 m, 1.97 m wide)",
+                                          "nearest red: 1.00 m below (at 37.50 m), 0.97 m above (at 39.47 m)"]);
+  const [higher] = await check("88");
+  assert.equal(higher, "88.00 m: clear of the 15 half-waves drawn, but 17 half-waves on 10 m (85.86\u201391.07 m)");
+  // the marker: a blue triangle under the axis at 88 m's column
+  const column = Math.floor(5 + 88 * 895 / 100 + 0.5);
+  const blue = await page.evaluate((x) => {
+    const d = document.getElementById("chart").getContext("2d").getImageData(x, 49, 1, 1).data;
+    return [d[0], d[1], d[2]];
+  }, column);
+  assert.deepEqual(blue, [0, 80, 208]);
+  assert.deepEqual(log.errors, []);
+});
+
+test("take it away: the CSV and the SVG are the command line's bytes, the PNG carries the legend", async () => {
+  const { page, log } = await open("#bands=80,40,20,15,10&unit=ft&from=10&to=90&min=2");
+  const csv = await downloaded(page, "#downloadCsv", "longwire-gaps.csv");
+  assert.equal(csv.toString(), fs.readFileSync(path.join(EXPECTED, "gaps-ft.csv"), "utf8"));
+  const svg = await downloaded(page, "#downloadSvg", "longwire.svg");
+  assert.equal(svg.toString(), fs.readFileSync(path.join(EXPECTED, "chart-ft.svg"), "utf8"));
+  assert.ok(!svg.toString().includes("<image"));
+  const png = await downloaded(page, "#downloadPng", "longwire.png");
+  assert.equal(png.subarray(1, 4).toString(), "PNG");
+  assert.equal(await text(page, "#legend"),
+               "bands 80 m, 40 m, 20 m, 15 m, 10 m; velocity factor 1; half-waves 1 to 15 counted; lengths in ft; standard plan; 10 to 90 ft");
+  assert.deepEqual(log.errors, []);
+});
+
+test("print: the chart, the legend and the gap table, no controls", async () => {
+  const { page } = await open();
+  await page.emulateMediaType("print");
+  const shown = await page.evaluate(() => Object.fromEntries(["chart", "legend", "gaps", "bands", "options", "exports", "readoutBox"]
+    .map((id) => [id, getComputedStyle(document.getElementById(id)).display !== "none"])));
+  assert.deepEqual(shown, { chart: true, legend: true, gaps: true, bands: false, options: false, exports: false, readoutBox: false });
+  const pdf = await page.pdf({ format: "A4" });
+  assert.ok(pdf.length > 1000);
+});
+
+test("keyboard: the chart follows the bands in tab order, and the arrows move a cursor", async () => {
+  const { page, log } = await open();
+  await page.focus("#cb10");  // the last box in the window's order
+  await page.keyboard.press("Tab");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "chart");
+  await page.keyboard.press("Home");
+  assert.equal(await readout(page), "0.00");
+  await page.keyboard.press("ArrowRight");
+  assert.equal(await readout(page), "0.11");
+  await page.keyboard.press("End");
+  assert.equal(await readout(page), "100.00");
+  await page.keyboard.down("Shift");
+  await page.keyboard.press("ArrowLeft");
+  await page.keyboard.up("Shift");
+  assert.equal(await readout(page), "89.94");  // 90 columns, a tenth of the plot, to the left
+  assert.match(await text(page, "#explanation"), /^89\.94 m: /);
+  assert.match(await page.$eval("#chart", (e) => e.getAttribute("aria-label")), /: 22 free gaps; the widest 85\.71 to 90\.91 m, 5\.19 m wide, but not free of 17 on 10 m half-waves\./);
+  assert.deepEqual(log.errors, []);
+});
+
+test("small things: back with a focused field, bands by frequency on a phone, links as the CLI reads them, the explanation clears", async () => {
+  let { page, log } = await open();
+  await page.$eval("#vf", (e) => { e.value = "0.95"; e.dispatchEvent(new Event("change")); });
+  await page.waitForFunction(() => location.hash.includes("vf=0.95"));
+  await page.focus("#vf");
+  await page.goBack();
+  await page.waitForFunction(() => !location.hash.includes("vf="));
+  assert.equal(await page.$eval("#vf", (e) => e.value), "1");
+  // the explanation goes when the pointer leaves the chart
+  const box = await chartBox(page);
+  await page.mouse.move(box.x + 362.5, box.y + 25.5);
+  assert.match(await text(page, "#explanation"), /^39\.89 m/);
+  await page.mouse.move(box.x + 362.5, box.y + 300);
+  assert.match(await text(page, "#explanation"), /^Point at the chart/);
+  assert.deepEqual(log.errors, []);
+  for (const [fragment, ticked] of [["#bands=all", 11], ["#bands=80&bands=40", 2]]) {
+    ({ page } = await open(fragment));
+    assert.equal(await page.$$eval("#bands input:checked", (b) => b.length), ticked, fragment);
+  }
+  ({ page } = await open("", { width: 375, height: 667, deviceScaleFactor: 2, isMobile: true, hasTouch: true }));
+  const order = await page.$$eval("#bands label", (ls) => ls.map((l) => [l.getBoundingClientRect(), l.querySelector("input").id])
+    .sort((a, b) => a[0].y - b[0].y || a[0].x - b[0].x).map((x) => x[1]));
+  assert.deepEqual(order, ["cb160", "cb80", "cb60", "cb40", "cb30", "cb20", "cb17", "cb15", "cb12", "cb10", "cb6"]);
+  assert.equal(await page.$eval("#region option[value='0']", (o) => o.textContent), "Standard (the desktop window's)");
+});
