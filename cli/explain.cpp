@@ -1,0 +1,136 @@
+// longwire-cli explain LENGTH: why a length is red, or the gap it lies in, as text, CSV or JSON.
+#include "options.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTextStream>
+
+#include <algorithm>
+
+int runExplain(const Options& options, QString& text)
+{
+    const double asked = finiteNumber(QStringLiteral("LENGTH"), options.argument, "a length >= 0, e.g. 23.5");
+    if (asked < 0)
+        failUsage(QStringLiteral("LENGTH: %1 is negative; expected a length >= 0").arg(options.argument));
+    checkBound(options, QStringLiteral("LENGTH"), options.argument, asked);
+    const double metres = toMetres(options, asked);
+    // With --multiples all, every half-wave up to the length or the chart's end, whichever is longer.
+    const double reach = std::max(metres, 100.0);
+    const Options o = counting(options, reach);
+    QTextStream out(&text);
+    const Explanation e = explainLength(metres, o.bands, o.velocityFactor, o.multiples);
+    std::vector<RedInterval> holding;
+    for (const Cause& c : e.causes)
+        holding.push_back(c.stretch);
+    const std::optional<RedInterval>& below = e.below;
+    const std::optional<RedInterval>& above = e.above;
+    const auto bandName = [&o](const RedInterval& r) { return QString::fromStdString(o.bands[r.band].name); };
+    // "80 m" for a band of the table, "7.0-7.3 MHz" for one of the user's.
+    const auto label = [&o](const RedInterval& r) { return QString::fromStdString(bandLabel(o.bands[r.band])); };
+    const auto intervalJson = [&](const RedInterval& r) {
+        return QJsonObject{{QStringLiteral("band"), bandName(r)}, {QStringLiteral("multiple"), r.multiple},
+                           {QStringLiteral("start"), toUnit(o, r.lo)}, {QStringLiteral("end"), toUnit(o, r.hi)}};
+    };
+    const double gapLo = e.gap.lo;
+    const bool hasAbove = above.has_value();
+    const double gapHi = e.gap.hi;
+    const QString u = unitName(o);
+    // red: a counted stretch holds it; higher: only stretches of more half-waves do; free: none.
+    const QString verdict = !holding.empty() ? QStringLiteral("red") : !e.higher.empty() ? QStringLiteral("higher")
+                                                                                          : QStringLiteral("free");
+
+    if (o.format == QLatin1String("json")) {
+        QJsonObject result{{QStringLiteral("inputs"), inputsJson(o)}, {QStringLiteral("length"), asked},
+                           {QStringLiteral("free"), e.free()}, {QStringLiteral("verdict"), verdict}};
+        if (holding.empty()) {
+            QJsonObject gap{{QStringLiteral("start"), toUnit(o, gapLo)}};
+            gap[QStringLiteral("end")] = hasAbove ? QJsonValue(toUnit(o, gapHi)) : QJsonValue();
+            result[QStringLiteral("gap")] = gap;
+            result[QStringLiteral("below")] = below ? QJsonValue(intervalJson(*below)) : QJsonValue();
+            result[QStringLiteral("above")] = above ? QJsonValue(intervalJson(*above)) : QJsonValue();
+            QJsonArray higher;
+            for (const RedInterval& r : e.higher)
+                higher.append(intervalJson(r));
+            result[QStringLiteral("higher")] = higher;
+        } else {
+            QJsonArray list;
+            for (const RedInterval& r : holding)
+                list.append(intervalJson(r));
+            result[QStringLiteral("red")] = list;
+        }
+        out << QJsonDocument(result).toJson(QJsonDocument::Indented);
+        return 0;
+    }
+    if (o.format == QLatin1String("csv")) {
+        out << "verdict,band,multiple,start_" << u << ",end_" << u << '\n';
+        const auto row = [&](const char* kind, const RedInterval& r) {
+            out << kind << ',' << bandName(r) << ',' << r.multiple << ',' << num(toUnit(o, r.lo), 6) << ','
+                << num(toUnit(o, r.hi), 6) << '\n';
+        };
+        for (const RedInterval& r : holding)
+            row("red", r);
+        if (holding.empty()) {
+            for (const RedInterval& r : e.higher)
+                row("higher", r);
+            if (e.higher.empty())
+                out << "free,,," << num(toUnit(o, gapLo), 6) << ',' << (hasAbove ? num(toUnit(o, gapHi), 6) : QString()) << '\n';
+            if (below)
+                row("edge_below", *below);
+            if (above)
+                row("edge_above", *above);
+        }
+        return 0;
+    }
+    // As many decimals as it takes to tell the length from each edge it is compared with.
+    std::vector<double> edges{toUnit(o, gapLo)};
+    if (hasAbove)
+        edges.push_back(toUnit(o, gapHi));
+    if (e.aboveHigher)
+        edges.push_back(toUnit(o, e.aboveHigher->lo));
+    for (const std::vector<RedInterval>* list : {static_cast<const std::vector<RedInterval>*>(&holding), &e.higher})
+        for (const RedInterval& r : *list) {
+            edges.push_back(toUnit(o, r.lo));
+            edges.push_back(toUnit(o, r.hi));
+        }
+    int d = 3;
+    while (d < 9 && std::any_of(edges.begin(), edges.end(), [&](double edge) { return edge != asked && num(edge, d) == num(asked, d); }))
+        ++d;
+    const QString counted = countedText(o, reach);
+    const auto stretchTable = [&](const std::vector<RedInterval>& list) {
+        QList<QStringList> rows;
+        for (const RedInterval& r : list)
+            rows << QStringList{label(r), QString::number(r.multiple), num(toUnit(o, r.lo), d), num(toUnit(o, r.hi), d)};
+        out << table({QStringLiteral("band"), QStringLiteral("multiple"), QStringLiteral("from (%1)").arg(u), QStringLiteral("to (%1)").arg(u)}, rows, true);
+    };
+    if (!holding.empty()) {
+        out << num(asked, d) << ' ' << u << " is to be avoided (" << counted << "): it lies in\n";
+        stretchTable(holding);
+        return 0;
+    }
+    if (!e.higher.empty()) {
+        out << num(asked, d) << ' ' << u << " is clear of half-waves 1 to " << o.multiples
+            << ", but not free: more half-waves land on it\n";
+        stretchTable(e.higher);
+        out << "Count them too: --multiples all\n";
+        return 0;
+    }
+    if (!hasAbove) {
+        out << num(asked, d) << ' ' << u << " is free: it lies beyond every red length counted (" << counted << ")";
+        if (below)
+            out << "; the longest ends at " << num(toUnit(o, below->hi), d) << ' ' << u << ", band " << label(*below)
+                << ", multiple " << below->multiple;
+        if (e.aboveHigher)
+            out << "; more half-waves begin above it: " << e.aboveHigher->multiple << " on " << label(*e.aboveHigher)
+                << " at " << num(toUnit(o, e.aboveHigher->lo), d) << ' ' << u;
+        out << '\n';
+        return 0;
+    }
+    out << num(asked, d) << ' ' << u << " is free (" << counted << "): it lies in the gap from " << num(toUnit(o, gapLo), d)
+        << " to " << num(toUnit(o, gapHi), d) << ' ' << u << '\n';
+    if (below)
+        out << "  nearest red below: " << num(toUnit(o, below->hi), d) << ' ' << u << ", band " << label(*below)
+            << ", multiple " << below->multiple << '\n';
+    out << "  nearest red above: " << num(toUnit(o, above->lo), d) << ' ' << u << ", band " << label(*above)
+        << ", multiple " << above->multiple << '\n';
+    return 0;
+}

@@ -1,0 +1,47 @@
+// longwire-cli gaps: the free lengths, as text, CSV or JSON.
+#include "options.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+int runGaps(const Options& asked, QString& out)
+{
+    const double maxMetres = asked.maxLength ? toMetres(asked, *asked.maxLength) : 100.0;
+    const Options o = counting(asked, maxMetres);
+    std::vector<Gap> gaps;
+    for (Gap g : gapsOf(redIntervals(o.bands, o.velocityFactor, o.multiples), maxMetres)) {
+        g.lo = std::max(g.lo, toMetres(o, o.minLength));  // the gaps of the range asked for
+        if (g.hi > g.lo && toUnit(o, g.hi - g.lo) >= o.minWidth)
+            gaps.push_back(g);
+    }
+    noteHigher(gaps, o.bands, o.velocityFactor, o.multiples);
+    const double unitMetres = o.feet ? MetresPerFoot : 1.0;
+
+    if (o.format == QLatin1String("json")) {
+        QJsonArray list;
+        for (const Gap& g : gaps) {
+            QJsonArray higher;
+            for (const HigherRun& r : higherInside(o.bands, o.velocityFactor, o.multiples, g.lo, g.hi))
+                higher.append(QJsonObject{{QStringLiteral("band"), QString::fromStdString(o.bands[r.band].name)},
+                                          {QStringLiteral("fromMultiple"), r.first},
+                                          {QStringLiteral("toMultiple"), r.last}});
+            list.append(QJsonObject{{QStringLiteral("start"), toUnit(o, g.lo)},
+                                    {QStringLiteral("end"), toUnit(o, g.hi)},
+                                    {QStringLiteral("width"), toUnit(o, g.hi - g.lo)},
+                                    {QStringLiteral("notFreeOf"), higher}});
+        }
+        QJsonObject inputs = inputsJson(o);
+        inputs[QStringLiteral("minWidth")] = o.minWidth;
+        inputs[QStringLiteral("maxLength")] = toUnit(o, maxMetres);
+        out += QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("inputs"), inputs}, {QStringLiteral("gaps"), list}})
+                                     .toJson(QJsonDocument::Indented));
+    } else if (o.format == QLatin1String("csv")) {
+        out += QString::fromStdString(gapsCsv(gaps, countedText(o, maxMetres).toStdString(), unitName(o).toStdString(), unitMetres));
+    } else {
+        GapsQuery query{unitName(o).toStdString(), unitMetres, toUnit(o, maxMetres), o.minWidth, o.multiples};
+        query.allMultiples = o.allMultiples;
+        query.minLength = o.minLength;
+        out += QString::fromStdString(gapsReport(gaps, query));
+    }
+    return 0;
+}

@@ -1,0 +1,392 @@
+#include "options.h"
+
+#include <QCommandLineParser>
+#include <QJsonArray>
+#include <QRegularExpression>
+
+#include <cmath>
+
+const char* const Usage =
+    "usage: longwire-cli gaps [options]\n"
+    "       longwire-cli explain LENGTH [options]\n"
+    "       longwire-cli plot FILE [options]\n"
+    "       longwire-cli COMMAND --help\n"
+    "       longwire-cli --version\n";
+
+namespace {
+
+const char* const BandHelp =
+    "  --bands LIST           bands of the plan, e.g. 80,40,20 (160 80 60 40 30 20 17 15 12 10 6),\n"
+    "                         or all; default 80,40,20,15,10 as the window opens; repeated, the lists add up\n"
+    "  --band LO-HI           a band of your own, in MHz or with a unit: 7.0-7.3, 7000-7300kHz,\n"
+    "                         7000kHz-7.3MHz; repeated, the bands add up\n"
+    "  --region 1|2|3         the IARU region whose band plan --bands names; default the window's table\n"
+    "  --unit m|ft            unit of lengths in and out (1 ft = 0.3048 m); default m\n"
+    "  --velocity-factor VF   0.1 <= VF <= 1: half a wavelength is 150*VF/f m; default 1\n"
+    "  --multiples N|all      half-wavelengths 1 to N (N from 1 to 100), or all of them up to the\n"
+    "                         longest length looked at; default 15, as the window draws\n";
+const char* const FormatHelp = "  --format text|csv|json default text\n";
+const char* const TailHelp =
+    "  -h, --help             this help\n"
+    "Options take their value as --option VALUE or --option=VALUE. Repeated, --bands and --band add\n"
+    "up; of any other option the last one counts.\n";
+
+// Band edges from 1 Hz to 1000 MHz: below 1 Hz a walk of 0.01 m steps would start where such a
+// step no longer changes the length.
+const Extended MinBandMHz = decimalConstant("0.000001");
+const Extended MaxBandMHz = 1000;
+
+Extended exactDecimal(const QString& option, const QString& text, const char* form)
+{
+    const std::optional<Extended> v = parseDecimal(text.toStdString());
+    if (!v)
+        failUsage(QStringLiteral("%1: \"%2\" is not a number; expected %3").arg(option, text, QLatin1String(form)));
+    return *v;
+}
+
+void addPlanBands(Options& o, const std::vector<PlanBand>& plan, const QString& list)
+{
+    if (list == QLatin1String("all")) {
+        for (const PlanBand& row : plan)
+            o.bands.push_back({row.name, row.startf, row.stopf});
+        return;
+    }
+    for (const QString& name : list.split(QLatin1Char(','))) {
+        const PlanBand* found = nullptr;
+        for (const PlanBand& row : plan)
+            if (name == QString::fromStdString(row.name))
+                found = &row;
+        if (!found)
+            failUsage(QStringLiteral("--bands: unknown band \"%1\"; expected a comma-separated list of "
+                                     "160,80,60,40,30,20,17,15,12,10,6, or all").arg(name));
+        o.bands.push_back({found->name, found->startf, found->stopf});
+    }
+}
+
+// The unit an edge of --band is written with ("mhz", "khz" or none), and its number.
+std::pair<QString, QString> unitAndNumber(const QString& edge)
+{
+    static const QRegularExpression withUnit(QStringLiteral("^(.*?)(mhz|khz)?$"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = withUnit.match(edge);
+    return {m.captured(2).toLower(), m.captured(1)};
+}
+
+// One edge of --band, in MHz: a bare number is MHz unless the band's other edge names a unit
+// ("7000-7300kHz"). A bare number above 1000 is taken for kHz typed where MHz is meant.
+Extended bandEdge(const QString& edge, const QString& otherEdge, const QString& band, const char* form)
+{
+    auto [unit, number] = unitAndNumber(edge);
+    const bool bare = unit.isEmpty();
+    if (bare)
+        unit = unitAndNumber(otherEdge).first;
+    const std::optional<Extended> v = parseDecimal(number.toStdString(), unit == QLatin1String("khz") ? -3 : 0);
+    if (!v)
+        failUsage(QStringLiteral("--band: \"%1\" is not a number; expected %2").arg(edge, QLatin1String(form)));
+    const Extended mhz = *v;
+    if (bare && unit.isEmpty() && mhz > 1000)
+        failUsage(QStringLiteral("--band: %1 MHz is not an amateur band; did you mean kHz? write %2kHz").arg(edge, band));
+    if (!(mhz >= MinBandMHz && mhz <= MaxBandMHz))
+        failUsage(QStringLiteral("--band: \"%1\" is out of range; band edges lie from 1 Hz to 1000 MHz").arg(edge));
+    return mhz;
+}
+
+void addOwnBand(Options& o, const QString& text)
+{
+    const char* const form = "LO-HI in MHz with 0 < LO < HI, e.g. 7.0-7.3, 7000-7300kHz or 7000kHz-7.3MHz";
+    const QStringList parts = text.split(QLatin1Char('-'));
+    if (parts.size() != 2)
+        failUsage(QStringLiteral("--band: \"%1\" is not a band; expected %2").arg(text, QLatin1String(form)));
+    const Extended lo = bandEdge(parts[0], parts[1], text, form);
+    const Extended hi = bandEdge(parts[1], parts[0], text, form);
+    if (!(lo > 0 && lo < hi))
+        failUsage(QStringLiteral("--band: \"%1\" is not a band; expected %2").arg(text, QLatin1String(form)));
+    o.bands.push_back({text.toStdString(), lo, hi});
+}
+
+// The options a command takes; its --help lists these and no others.
+QList<QCommandLineOption> optionsOf(const QString& command)
+{
+    QList<QCommandLineOption> options{
+        {QStringLiteral("bands"), QString(), QStringLiteral("LIST")},
+        {QStringLiteral("band"), QString(), QStringLiteral("LO-HI")},
+        {QStringLiteral("region"), QString(), QStringLiteral("N")},
+        {QStringLiteral("unit"), QString(), QStringLiteral("UNIT")},
+        {QStringLiteral("velocity-factor"), QString(), QStringLiteral("VF")},
+        {QStringLiteral("multiples"), QString(), QStringLiteral("N")},
+        {{QStringLiteral("h"), QStringLiteral("help")}, QString()},
+    };
+    if (command != QLatin1String("plot"))
+        options.append({QStringLiteral("format"), QString(), QStringLiteral("FORMAT")});
+    if (command == QLatin1String("gaps")) {
+        options.append({QStringLiteral("min-width"), QString(), QStringLiteral("W")});
+        options.append({QStringLiteral("min-length"), QString(), QStringLiteral("L")});
+    }
+    if (command != QLatin1String("explain"))
+        options.append({QStringLiteral("max-length"), QString(), QStringLiteral("L")});
+    if (command == QLatin1String("plot")) {
+        options.append({QStringLiteral("min-length"), QString(), QStringLiteral("L")});
+        options.append({QStringLiteral("size"), QString(), QStringLiteral("WxH")});
+        options.append({QStringLiteral("scale"), QString(), QStringLiteral("S")});
+    }
+    return options;
+}
+
+// "-3" or "-2.5": a negative number where a LENGTH was meant, not an option.
+bool looksNegative(const QString& name)
+{
+    bool number = false;
+    name.toDouble(&number);
+    return number;
+}
+
+}  // namespace
+
+[[noreturn]] void failUsage(const QString& message)
+{
+    throw Failure{ExitUsage, message};
+}
+
+// A length given in the unit, refused beyond the bound for a wire.
+void checkBound(const Options& o, const QString& option, const QString& text, double value)
+{
+    if (toMetres(o, value) > MaxLengthMetres)
+        failUsage(QStringLiteral("%1: %2 is too long for a wire; expected at most %3 %4")
+                      .arg(option, text, QString::fromStdString(shortText(toUnit(o, MaxLengthMetres))), unitName(o)));
+}
+
+double finiteNumber(const QString& option, const QString& text, const char* form)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v) || text.trimmed() != text || text.isEmpty())
+        failUsage(QStringLiteral("%1: \"%2\" is not a number; expected %3").arg(option, text, QLatin1String(form)));
+    return v;
+}
+
+// A band edge or a velocity factor: a plain decimal number, read exactly as the band table's edges
+// are (correctly rounded to the sweep's extended type, whatever the locale).
+
+Options parse(const QStringList& args)
+{
+    Options o;
+    if (args.isEmpty())
+        failUsage(QStringLiteral("no command given; expected gaps, explain LENGTH or plot FILE"));
+    o.command = args[0];
+    if (o.command == QLatin1String("--version") || o.command == QLatin1String("-v")) {
+        o.version = true;
+        return o;
+    }
+    if (o.command == QLatin1String("--help") || o.command == QLatin1String("-h") || o.command == QLatin1String("help")) {
+        o.help = true;
+        o.command.clear();
+        return o;
+    }
+    if (o.command != QLatin1String("gaps") && o.command != QLatin1String("explain") && o.command != QLatin1String("plot"))
+        failUsage(QStringLiteral("unknown command \"%1\"; expected gaps, explain or plot").arg(o.command));
+
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QList<QCommandLineOption> options = optionsOf(o.command);
+    parser.addOptions(options);
+    // Whether an option of this command was given (asking after another command's is no error).
+    const auto given = [&](const char* name) {
+        for (const QCommandLineOption& option : options)
+            if (option.names().contains(QLatin1String(name)))
+                return parser.isSet(QLatin1String(name));
+        return false;
+    };
+    if (!parser.parse(QStringList{QStringLiteral("longwire-cli")} + args.mid(1))) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (!unknown.isEmpty()) {
+            if (o.command == QLatin1String("explain") && looksNegative(unknown.first()))
+                failUsage(QStringLiteral("LENGTH: -%1 is negative; expected a length >= 0").arg(unknown.first()));
+            const QString name = (unknown.first().size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + unknown.first();
+            failUsage(QStringLiteral("unknown option %1; see longwire-cli %2 --help").arg(name, o.command));
+        }
+        failUsage(QStringLiteral("%1 See longwire-cli %2 --help").arg(parser.errorText(), o.command));
+    }
+    if (given("help")) {
+        o.help = true;
+        return o;
+    }
+    const auto last = [&parser](const char* name) { return parser.values(QLatin1String(name)).constLast(); };
+
+    BandPlan plan = BandPlan::Table;
+    if (given("region")) {
+        const QString r = last("region");
+        const std::optional<BandPlan> p = regionPlan(r.toStdString());
+        if (!p)
+            failUsage(QStringLiteral("--region: \"%1\" is not a region; expected 1, 2 or 3").arg(r));
+        plan = *p;
+    }
+    for (const QString& list : parser.values(QStringLiteral("bands")))
+        addPlanBands(o, bandPlan(plan), list);
+    for (const QString& band : parser.values(QStringLiteral("band")))
+        addOwnBand(o, band);
+    if (given("unit")) {
+        const QString u = last("unit");
+        if (u != QLatin1String("m") && u != QLatin1String("ft"))
+            failUsage(QStringLiteral("--unit: \"%1\" is not a unit; expected m or ft").arg(u));
+        o.feet = u == QLatin1String("ft");
+    }
+    if (given("velocity-factor")) {
+        const QString t = last("velocity-factor");
+        const Extended vf = exactDecimal(QStringLiteral("--velocity-factor"), t, "a number with 0.1 <= VF <= 1");
+        if (!velocityFactorAccepted(vf))
+            failUsage(QStringLiteral("--velocity-factor: %1 is out of range; expected 0.1 <= VF <= 1").arg(t));
+        o.velocityFactor = vf;
+    }
+    if (given("multiples")) {
+        const QString t = last("multiples");
+        bool ok = false;
+        const int n = t.toInt(&ok);
+        o.allMultiples = t == QLatin1String("all");
+        if (!o.allMultiples && (!ok || n < 1 || n > 100))
+            failUsage(QStringLiteral("--multiples: \"%1\" is not allowed; expected a whole number from 1 to 100, or all").arg(t));
+        if (!o.allMultiples)
+            o.multiples = n;
+    }
+    if (given("format")) {
+        o.format = last("format");
+        if (o.format != QLatin1String("text") && o.format != QLatin1String("csv") && o.format != QLatin1String("json"))
+            failUsage(QStringLiteral("--format: \"%1\" is not a format; expected text, csv or json").arg(o.format));
+    }
+    if (given("min-width")) {
+        const QString t = last("min-width");
+        o.minWidth = finiteNumber(QStringLiteral("--min-width"), t, "a length >= 0");
+        if (o.minWidth < 0)
+            failUsage(QStringLiteral("--min-width: %1 is negative; expected a length >= 0").arg(t));
+    }
+    if (given("max-length")) {
+        const QString t = last("max-length");
+        o.maxLength = finiteNumber(QStringLiteral("--max-length"), t, "a length > 0");
+        if (*o.maxLength <= 0)
+            failUsage(QStringLiteral("--max-length: %1 is not positive; expected a length > 0").arg(t));
+        checkBound(o, QStringLiteral("--max-length"), t, *o.maxLength);
+    }
+    if (given("min-length")) {
+        const QString t = last("min-length");
+        o.minLength = finiteNumber(QStringLiteral("--min-length"), t, "a length >= 0");
+        if (o.minLength < 0)
+            failUsage(QStringLiteral("--min-length: %1 is negative; expected a length >= 0").arg(t));
+        checkBound(o, QStringLiteral("--min-length"), t, o.minLength);
+    }
+    if (o.minLength >= maxLengthInUnit(o))
+        failUsage(QStringLiteral("--min-length: %1 is not below the maximum length").arg(o.minLength));
+    if (given("size")) {
+        const QString t = last("size");
+        const QStringList wh = t.split(QRegularExpression(QStringLiteral("[x×]")));
+        bool okW = false, okH = false;
+        const int w = wh.size() == 2 ? wh[0].toInt(&okW) : 0;
+        const int h = wh.size() == 2 ? wh[1].toInt(&okH) : 0;
+        if (!okW || !okH || w < 50 || h < 50 || w > 10000 || h > 10000)
+            failUsage(QStringLiteral("--size: \"%1\" is not a size; expected WxH, each from 50 to 10000, e.g. 905x81").arg(t));
+        o.size = QSize(w, h);
+    }
+    if (given("scale")) {
+        const QString t = last("scale");
+        o.scale = finiteNumber(QStringLiteral("--scale"), t, "a factor from 0.5 to 8");
+        if (o.scale < 0.5 || o.scale > 8)
+            failUsage(QStringLiteral("--scale: %1 is out of range; expected a factor from 0.5 to 8").arg(t));
+    }
+    if (o.bands.empty())
+        for (const PlanBand& row : bandPlan(plan))
+            if (row.tickedAtStart)
+                o.bands.push_back({row.name, row.startf, row.stopf});
+
+    const QStringList positional = parser.positionalArguments();
+    const int wanted = o.command == QLatin1String("gaps") ? 0 : 1;
+    if (positional.size() != wanted) {
+        if (o.command == QLatin1String("explain"))
+            failUsage(QStringLiteral("explain needs one LENGTH, e.g. longwire-cli explain 23.5"));
+        if (o.command == QLatin1String("plot"))
+            failUsage(QStringLiteral("plot needs one FILE ending in .png or .svg"));
+        failUsage(QStringLiteral("gaps takes no argument \"%1\"; see longwire-cli gaps --help").arg(positional.value(0)));
+    }
+    if (wanted)
+        o.argument = positional[0];
+    return o;
+}
+
+QString help(const QString& command)
+{
+    const QString common = QLatin1String(BandHelp);
+    if (command == QLatin1String("gaps"))
+        return QStringLiteral("usage: longwire-cli gaps [options]\n"
+                              "The free lengths: every stretch that no red stroke covers, with start, end and width.\n"
+                              "  --min-width W          leave out gaps narrower than W\n"
+                              "  --min-length L         look from L instead of 0\n"
+                              "  --max-length L         look up to L instead of 100 m (at most 10000 m)\n")
+               + common + QLatin1String(FormatHelp) + QLatin1String(TailHelp);
+    if (command == QLatin1String("explain"))
+        return QStringLiteral("usage: longwire-cli explain LENGTH [options]\n"
+                              "Why LENGTH is to be avoided (each band and multiple whose red stretch holds it), or,\n"
+                              "when it is free, the gap it lies in and the nearest red edge on each side.\n")
+               + common + QLatin1String(FormatHelp) + QLatin1String(TailHelp);
+    if (command == QLatin1String("plot"))
+        return QStringLiteral("usage: longwire-cli plot FILE [options]\n"
+                              "The chart as in the window, written to FILE: PNG or SVG by its suffix.\n"
+                              "  --min-length L         the chart from L instead of 0\n"
+                              "  --max-length L         the chart up to L instead of 100 m\n"
+                              "  --size WxH             the chart's size in pixels; default 905x81\n"
+                              "  --scale S              pixels per chart pixel, 0.5 to 8; default 1\n")
+               + common + QLatin1String(TailHelp);
+    return QString::fromLatin1(Usage) + QLatin1String("\nCommon options:\n") + common + QLatin1String(TailHelp);
+}
+
+QString num(double v, int decimals) { return QString::number(v, 'f', decimals); }
+
+// The multiples counted when looking up to maxMetres: those asked for, or with --multiples all every
+// one whose stretch begins there or below.
+Options counting(const Options& o, double maxMetres)
+{
+    Options c = o;
+    if (o.allMultiples)
+        c.multiples = multiplesUpTo(o.bands, o.velocityFactor, maxMetres);
+    return c;
+}
+
+// "half-waves 1 to 15 counted", or "every half-wave up to 100 m counted".
+QString countedText(const Options& o, double maxMetres)
+{
+    return QString::fromStdString(
+        halfWavesCounted(o.multiples, o.allMultiples, shortText(toUnit(o, maxMetres)) + " " + unitName(o).toStdString()));
+}
+
+QJsonObject inputsJson(const Options& o)
+{
+    QJsonArray bands;
+    for (const BandLimits& b : o.bands)
+        bands.append(QJsonObject{{QStringLiteral("name"), QString::fromStdString(b.name)},
+                                 {QStringLiteral("lowMHz"), toDouble(b.startf)},
+                                 {QStringLiteral("highMHz"), toDouble(b.stopf)}});
+    return QJsonObject{{QStringLiteral("bands"), bands},
+                       {QStringLiteral("unit"), unitName(o)},
+                       {QStringLiteral("velocityFactor"), toDouble(o.velocityFactor)},
+                       {QStringLiteral("multiples"), o.allMultiples ? QJsonValue(QStringLiteral("all")) : QJsonValue(o.multiples)},
+                       {QStringLiteral("halfWavesCounted"), QJsonArray{1, o.multiples}}};
+}
+
+// Aligned columns: numbers right-aligned, and with textFirst the first column left-aligned.
+QString table(const QStringList& header, const QList<QStringList>& rows, bool textFirst)
+{
+    QList<int> widths;
+    for (const QString& h : header)
+        widths << int(h.size());
+    for (const QStringList& r : rows)
+        for (int i = 0; i < r.size(); ++i)
+            widths[i] = std::max(widths[i], int(r[i].size()));
+    QString out;
+    const auto line = [&](const QStringList& cells) {
+        for (int i = 0; i < cells.size(); ++i) {
+            if (i)
+                out += QStringLiteral("  ");
+            out += i == 0 && textFirst ? cells[i].leftJustified(widths[i]) : cells[i].rightJustified(widths[i]);
+        }
+        out += QLatin1Char('\n');
+    };
+    line(header);
+    for (const QStringList& r : rows)
+        line(r);
+    return out;
+}

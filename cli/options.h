@@ -1,0 +1,87 @@
+// longwire-cli's options: what every command takes, read and checked in one place, and the helpers
+// its commands share to say what they counted. Each command has a file of its own.
+#pragma once
+
+#include "bandplans.h"
+#include "explain.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+constexpr int ExitUsage = 2;
+constexpr int ExitOutput = 1;
+constexpr double MetresPerFoot = 0.3048;
+// What a plot may cost: its strokes inside the range shown, and its pixels (width x height x scale^2).
+constexpr double MaxPlotStrokes = 2e6;
+constexpr double MaxImagePixels = 10e6;
+// No wire is longer: well past 15 half-waves of 160 m. Lengths beyond it are refused, not printed
+// with hundreds of digits.
+constexpr double MaxLengthMetres = 10000;
+
+// The synopsis, printed with a usage error that names no command.
+extern const char* const Usage;
+
+struct Failure {
+    int status;
+    QString message;
+};
+
+struct Options {
+    QString command;
+    QString argument;  // LENGTH or FILE
+    std::vector<BandLimits> bands;
+    bool feet = false;
+    Extended velocityFactor = 1;
+    int multiples = HalfWaveMultiples;
+    bool allMultiples = false;  // every half-wave up to the longest length looked at
+    QString format = QStringLiteral("text");
+    double minWidth = 0;      // in the unit
+    double minLength = 0;     // in the unit
+    std::optional<double> maxLength;  // in the unit; the chart's 100 m when not given
+    QSize size{905, 81};
+    double scale = 1;
+    bool help = false;
+    bool version = false;
+};
+
+inline double toUnit(const Options& o, double metres) { return o.feet ? metres / MetresPerFoot : metres; }
+inline double toMetres(const Options& o, double value) { return o.feet ? value * MetresPerFoot : value; }
+inline QString unitName(const Options& o) { return o.feet ? QStringLiteral("ft") : QStringLiteral("m"); }
+inline double maxLengthInUnit(const Options& o) { return o.maxLength ? *o.maxLength : toUnit(o, 100); }
+
+// A usage error: one line on standard error and status 2.
+[[noreturn]] void failUsage(const QString& message);
+// A length given in the unit, refused beyond the bound for a wire.
+void checkBound(const Options& o, const QString& option, const QString& text, double value);
+// A finite number, or a usage error naming the option and the form expected.
+double finiteNumber(const QString& option, const QString& text, const char* form);
+
+// The command line after the program's name: the command, its argument and its options.
+Options parse(const QStringList& args);
+// The help of a command, or with none the synopsis and the common options.
+QString help(const QString& command);
+
+// The multiples counted when looking up to maxMetres: those asked for, or with --multiples all every
+// one whose stretch begins there or below.
+Options counting(const Options& o, double maxMetres);
+// "half-waves 1 to 15 counted", or "every half-wave up to 100 m counted".
+QString countedText(const Options& o, double maxMetres);
+// The inputs as JSON, for the head of a JSON answer.
+QJsonObject inputsJson(const Options& o);
+// v with the given decimals, a point whatever the locale.
+QString num(double v, int decimals);
+// Aligned columns: numbers right-aligned, and with textFirst the first column left-aligned.
+QString table(const QStringList& header, const QList<QStringList>& rows, bool textFirst = false);
+
+// The commands: each returns its exit status, or throws Failure. gaps and explain put their text
+// in out; plot writes its file.
+int runGaps(const Options& o, QString& out);
+int runExplain(const Options& o, QString& out);
+int runPlot(const Options& o);
