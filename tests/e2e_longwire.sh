@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # End-to-end: the real longwire in a real X server (Xvfb), driven from outside as a user would,
 # with xdotool for pointer and keys and ImageMagick's import for screenshots.
-# Usage: e2e_longwire.sh path/to/longwire
+# Usage: e2e_longwire.sh path/to/longwire path/to/the.desktop
 set -euo pipefail
 
 program=$(readlink -f "$1")
+desktop_file=$(readlink -f "$2")
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -30,9 +31,13 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(head -n1 "$work/display")"
 
-# Starts longwire with the given environment, waits for its window; sets app and win.
+# Starts longwire with the given environment (and after "--", arguments), waits for its window;
+# sets app and win.
 start() {
-    env "$@" "$program" >"$work/out.log" 2>&1 &
+    local environment=() arguments=()
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do environment+=("$1"); shift; done
+    [ $# -gt 0 ] && shift && arguments=("$@")
+    env "${environment[@]}" "$program" "${arguments[@]}" >"$work/out.log" 2>&1 &
     app=$!
     pids+=("$app")
     win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Long wire lengths to avoid$' | head -n1) \
@@ -172,6 +177,31 @@ for s in 1 1.25 1.5 2; do
     xdotool mousemove --window "$win" "$(pointer "$s" $((838 + 37)))" "$(pointer "$s" $((221 + 12)))" click 1
     expect_exit "a click on Exit at scale $s"
 done
+
+# --- The launcher's actions: each opens the window with its IARU region's band edges ---------------
+# 37.99 m (chart column 345) is red only where 80 m reaches 3.95 MHz (Region 2); 38.77 m (column
+# 352) where it reaches 3.87 MHz (Regions 2 and 3); Region 1 and the standard table have neither.
+declare -A expect345=([1]=255,255,255 [2]=255,0,0 [3]=255,255,255)
+declare -A expect352=([1]=255,255,255 [2]=255,0,0 [3]=255,0,0)
+actions=0
+while IFS= read -r exec_line; do
+    read -r -a words <<<"${exec_line#Exec=}"
+    [ "${words[0]}" = longwire ] || fail "an action runs ${words[0]}, not longwire"
+    [ "${words[1]}" = --region ] || continue
+    region=${words[2]}
+    start -- "${words[@]:1}"
+    read -r X Y W H < <(geometry)
+    eventually colour_is $((X + 8 + 352)) $((Y + 8 + 25)) "${expect352[$region]}" \
+        || fail "the Region $region action: 38.77 m is not ${expect352[$region]}"
+    shot "region-$region"
+    [ "$(pixel "region-$region" $((X + 8 + 345)) $((Y + 8 + 25)))" = "${expect345[$region]}" ] \
+        || fail "the Region $region action: 37.99 m is not ${expect345[$region]}"
+    xdotool mousemove --window "$win" $((838 + 37)) $((221 + 12)) click 1
+    expect_exit "a click on Exit in the Region $region window"
+    actions=$((actions + 1))
+done < <(grep '^Exec=' "$desktop_file" | tail -n +2)
+[ "$actions" -eq 3 ] || fail "the launcher offers $actions region actions, not 3"
+pass "the launcher's three actions open the window with the band edges of IARU Regions 1, 2 and 3"
 
 # --- No display -----------------------------------------------------------------------------------
 for case in "unset" ":$(( $(head -n1 "$work/display") + 37 ))"; do

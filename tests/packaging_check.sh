@@ -48,7 +48,10 @@ done
 dpkg-deb -c "$deb" | awk '{print $6}' >"$work/contents"
 for path in ./usr/bin/longwire ./usr/share/applications/$id.desktop ./usr/share/metainfo/$id.metainfo.xml \
             ./usr/share/icons/hicolor/scalable/apps/$id.svg \
-            ./usr/share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,128x128,256x256}/apps/$id.png; do
+            ./usr/share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,128x128,256x256}/apps/$id.png \
+            ./usr/bin/longwire-cli ./usr/share/man/man1/longwire.1.gz ./usr/share/man/man1/longwire-cli.1.gz \
+            ./usr/share/bash-completion/completions/longwire-cli ./usr/share/doc/longwire/copyright \
+            ./usr/share/doc/longwire/changelog.gz; do
     grep -qx "$path" "$work/contents" || fail "the package lacks $path"
 done
 pass "$(basename "$deb"): version $version, Depends: $depends"
@@ -59,3 +62,31 @@ status=0
 QT_QPA_PLATFORM=offscreen timeout 3 "$work/root/usr/bin/longwire" >"$work/run.log" 2>&1 || status=$?
 [ "$status" -eq 124 ] || fail "the unpacked program ended with status $status instead of running: $(cat "$work/run.log")"
 pass "the unpacked program starts and runs on the offscreen platform"
+
+# --- Manual pages: they render without a warning, and say every option the programs' --help says --
+for page in longwire longwire-cli; do
+    file="$work/root/usr/share/man/man1/$page.1.gz"
+    MANWIDTH=80 man --warnings -l "$file" >/dev/null 2>"$work/man-warnings" || fail "man cannot render $page(1)"
+    [ ! -s "$work/man-warnings" ] || fail "$page(1) renders with warnings: $(cat "$work/man-warnings")"
+    # wide, so that no option is broken over two lines
+    MANWIDTH=400 man -l "$file" 2>/dev/null | col -b | sed 's/\xe2\x80\x90/-/g' >"$work/$page.txt"
+done
+for args in "longwire" "longwire-cli" "longwire-cli gaps" "longwire-cli explain" "longwire-cli plot"; do
+    set -- $args
+    page=$1 program="$work/root/usr/bin/$1"
+    shift
+    options=$("$program" "$@" --help | grep -o -- '--[a-z][a-z-]*' | sort -u)
+    [ -n "$options" ] || fail "$args --help names no option"
+    for option in $options; do
+        grep -q -- "$option" "$work/$page.txt" || fail "$page(1) does not mention $option of $args --help"
+    done
+done
+grep -q "EXIT STATUS" "$work/longwire-cli.txt" && grep -q "EXAMPLES" "$work/longwire-cli.txt" \
+    || fail "longwire-cli(1) lacks its exit statuses or examples"
+pass "the manual pages render without warnings and name every option of --help"
+
+# --- lintian, Debian's reviewer of packages: no error ----------------------------------------------
+lintian --tag-display-limit 0 "$deb" >"$work/lintian" 2>&1 || true
+grep -v "running with root privileges" "$work/lintian" >"$work/lintian.tags" || true
+! grep -q '^E: ' "$work/lintian.tags" || fail "lintian reports errors: $(cat "$work/lintian.tags")"
+pass "lintian: no error$( [ -s "$work/lintian.tags" ] && echo ", $(wc -l <"$work/lintian.tags") notes: $(tr '\n' ' ' <"$work/lintian.tags")")"

@@ -1,0 +1,46 @@
+# bash completion for longwire-cli: commands, each command's options, and their values (band
+# names, regions, units, formats, half-wave counts; file names for plot).
+_longwire_cli()
+{
+    local cur prev words cword
+    if declare -F _init_completion >/dev/null; then
+        _init_completion -s || return
+    else
+        cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]} words=("${COMP_WORDS[@]}") cword=$COMP_CWORD
+    fi
+    local commands="gaps explain plot" command="" i
+    for ((i = 1; i < cword; i++)); do
+        case ${words[i]} in gaps|explain|plot) command=${words[i]}; break ;; esac
+    done
+    if [ -z "$command" ]; then
+        COMPREPLY=($(compgen -W "$commands --help --version" -- "$cur"))
+        return
+    fi
+    local common="--bands --band --region --unit --velocity-factor --multiples --help"
+    local options
+    case $command in
+        gaps) options="$common --format --min-width --min-length --max-length" ;;
+        explain) options="$common --format" ;;
+        plot) options="$common --min-length --max-length --size --scale" ;;
+    esac
+    case $prev in
+        --bands)
+            # a comma-separated list: complete the name after the last comma
+            local done=${cur%,*} last=${cur##*,}
+            [ "$done" = "$cur" ] && done="" || done="$done,"
+            COMPREPLY=($(compgen -P "$done" -W "160 80 60 40 30 20 17 15 12 10 6 all" -- "$last"))
+            compopt -o nospace 2>/dev/null
+            return ;;
+        --region) COMPREPLY=($(compgen -W "1 2 3" -- "$cur")); return ;;
+        --unit) COMPREPLY=($(compgen -W "m ft" -- "$cur")); return ;;
+        --format) COMPREPLY=($(compgen -W "text csv json" -- "$cur")); return ;;
+        --multiples) COMPREPLY=($(compgen -W "15 all" -- "$cur")); return ;;
+        --band|--velocity-factor|--min-width|--min-length|--max-length|--size|--scale) return ;;
+    esac
+    if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W "$options" -- "$cur"))
+    elif [ "$command" = plot ]; then
+        COMPREPLY=($(compgen -f -X '!*.@(png|svg|PNG|SVG)' -- "$cur") $(compgen -d -- "$cur"))
+    fi
+}
+complete -F _longwire_cli longwire-cli

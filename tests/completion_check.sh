@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The bash completion of longwire-cli, as bash itself runs it: commands, each command's options,
+# and the values of options, with and without Debian's bash-completion loaded.
+# usage: completion_check.sh SOURCE_DIR
+set -uo pipefail
+src=$(readlink -f "$1")
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+check() {  # LOADER: a file to source first, or none
+    bash --norc --noprofile -c '
+        [ "$1" != none ] && source "$1"
+        source "$2"
+        offered() {  # WORDS...: completes the last word; prints what is offered, one per line
+            COMP_WORDS=("$@"); COMP_CWORD=$(( $# - 1 ))
+            COMP_LINE="$*"; COMP_POINT=${#COMP_LINE}
+            COMPREPLY=()
+            _longwire_cli longwire-cli "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}"
+            printf "%s\n" "${COMPREPLY[@]}" | sort
+        }
+        expect() {  # WANTED WORD...: the words of the line, the last one being completed
+            local wanted=$1; shift
+            local got; got=$(offered "$@" | tr "\n" " ")
+            [ "$got" = "$wanted " ] || { echo "completing \"$*\": offered \"$got\", expected \"$wanted \""; exit 1; }
+        }
+        expect "--help --version explain gaps plot" longwire-cli ""
+        expect "explain" longwire-cli ex
+        expect "--max-length --min-length --min-width --multiples" longwire-cli gaps --m
+        expect "--scale --size" longwire-cli plot c.png --s
+        expect "" longwire-cli gaps --s
+        expect "--max-length --min-length --multiples" longwire-cli plot --m
+        expect "--format" longwire-cli explain --f
+        expect "1 2 3" longwire-cli gaps --region ""
+        expect "ft m" longwire-cli explain 23.5 --unit ""
+        expect "csv json text" longwire-cli gaps --format ""
+        expect "15 all" longwire-cli gaps --multiples ""
+        expect "80,40" longwire-cli gaps --bands 80,4
+        expect "10 12 15 160 17" longwire-cli plot c.png --bands 1
+    ' check "$1" "$src/cli/longwire-cli.bash" || fail "with ${1##*/} loaded"
+}
+check none
+echo "PASS: the completion offers commands, options and values without bash-completion"
+loader=/usr/share/bash-completion/bash_completion
+[ -f "$loader" ] || fail "bash-completion is not installed (./dev test installs it)"
+check "$loader"
+echo "PASS: ... and with Debian's bash-completion loaded"
