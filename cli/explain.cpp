@@ -58,6 +58,8 @@ int runExplain(const Options& options, QString& text)
                 list.append(intervalJson(r));
             result[QStringLiteral("red")] = list;
         }
+        if (o.counterpoise)
+            result[QStringLiteral("counterpoise")] = counterpoiseJson(o);
         out << QJsonDocument(result).toJson(QJsonDocument::Indented);
         return 0;
     }

@@ -31,10 +31,14 @@ int runGaps(const Options& asked, QString& out)
                                     {QStringLiteral("notFreeOf"), higher}});
         }
         QJsonObject inputs = inputsJson(o);
+        QJsonObject result{{QStringLiteral("inputs"), inputs}, {QStringLiteral("gaps"), list}};
         inputs[QStringLiteral("minWidth")] = o.minWidth;
         inputs[QStringLiteral("maxLength")] = toUnit(o, maxMetres);
-        out += QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("inputs"), inputs}, {QStringLiteral("gaps"), list}})
-                                     .toJson(QJsonDocument::Indented));
+        result[QStringLiteral("inputs")] = inputs;
+        if (o.counterpoise)
+            result[QStringLiteral("counterpoise")] = counterpoiseJson(o);
+        out += QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Indented));
+        return 0;
     } else if (o.format == QLatin1String("csv")) {
         out += QString::fromStdString(gapsCsv(gaps, countedText(o, maxMetres).toStdString(), unitName(o).toStdString(), unitMetres));
     } else {
@@ -43,5 +47,7 @@ int runGaps(const Options& asked, QString& out)
         query.minLength = o.minLength;
         out += QString::fromStdString(gapsReport(gaps, query));
     }
+    if (o.counterpoise)
+        out += counterpoiseLines(o, o.format == QLatin1String("csv"));
     return 0;
 }

@@ -80,7 +80,14 @@ int main(int argc, char** argv)
             QApplication app(qtArgc, argv);
             return runPlot(o);
         }
+        if (o.command == QLatin1String("model")) {
+            const int status = runModel(o, out);
+            return printOut(out, closed, status);
+        }
         const int status = o.command == QLatin1String("gaps") ? runGaps(o, out) : runExplain(o, out);
+        // explain's text and CSV end with what the counterpoise meets
+        if (o.command == QLatin1String("explain") && o.counterpoise && o.format != QLatin1String("json"))
+            out += counterpoiseLines(o, o.format == QLatin1String("csv"));
         return printOut(out, closed, status);
     } catch (const Failure& f) {
         std::fprintf(stderr, "longwire-cli: %s\n", qPrintable(f.message));

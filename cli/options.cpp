@@ -10,6 +10,8 @@ const char* const Usage =
     "usage: longwire-cli gaps [options]\n"
     "       longwire-cli explain LENGTH [options]\n"
     "       longwire-cli plot FILE [options]\n"
+    "       longwire-cli model LENGTH [options]\n"
+    "       longwire-cli model --scan FROM-TO [options]\n"
     "       longwire-cli COMMAND --help\n"
     "       longwire-cli --version\n";
 
@@ -121,8 +123,15 @@ QList<QCommandLineOption> optionsOf(const QString& command)
         options.append({QStringLiteral("min-width"), QString(), QStringLiteral("W")});
         options.append({QStringLiteral("min-length"), QString(), QStringLiteral("L")});
     }
-    if (command != QLatin1String("explain"))
+    if (command == QLatin1String("gaps") || command == QLatin1String("plot"))
         options.append({QStringLiteral("max-length"), QString(), QStringLiteral("L")});
+    if (command == QLatin1String("gaps") || command == QLatin1String("explain"))
+        options.append({QStringLiteral("counterpoise"), QString(), QStringLiteral("M")});
+    if (command == QLatin1String("model")) {
+        for (const char* name : {"height", "feed", "down-lead", "counterpoise", "counterpoise-height", "wire-diameter",
+                                 "ground", "transformer", "scan", "step", "timeout"})
+            options.append({QLatin1String(name), QString(), QStringLiteral("VALUE")});
+    }
     if (command == QLatin1String("plot")) {
         options.append({QStringLiteral("min-length"), QString(), QStringLiteral("L")});
         options.append({QStringLiteral("size"), QString(), QStringLiteral("WxH")});
@@ -166,11 +175,84 @@ double finiteNumber(const QString& option, const QString& text, const char* form
 // A band edge or a velocity factor: a plain decimal number, read exactly as the band table's edges
 // are (correctly rounded to the sweep's extended type, whatever the locale).
 
+namespace {
+
+// A length in metres of the model, within what a wire in a garden can be.
+double modelLength(const QString& option, const QString& text, double lowest, double highest)
+{
+    const double v = finiteNumber(option, text, "a length in metres");
+    if (v < lowest || v > highest)
+        failUsage(QStringLiteral("%1: %2 is out of range; expected %3 to %4 m").arg(option, text).arg(lowest).arg(highest));
+    return v;
+}
+
+// The options of the wire as it hangs (model), and the counterpoise that explain and gaps check.
+template <typename Given, typename Last>
+void parseModel(Options& o, const Given& given, const Last& last)
+{
+    WireModel& w = o.wire;
+    if (given("counterpoise")) {
+        o.counterpoise = toMetres(o, modelLength(QStringLiteral("--counterpoise"), last("counterpoise"), 0, toUnit(o, 200)));
+        w.counterpoise = *o.counterpoise;
+    }
+    if (o.command != QLatin1String("model"))
+        return;
+    if (given("height"))
+        w.height = modelLength(QStringLiteral("--height"), last("height"), 0.5, 100);
+    if (given("feed")) {
+        const QString f = last("feed");
+        if (f != QLatin1String("end") && f != QLatin1String("ground"))
+            failUsage(QStringLiteral("--feed: \"%1\" is not a feed; expected end or ground").arg(f));
+        w.feed = f == QLatin1String("end") ? WireModel::End : WireModel::AtGround;
+    }
+    if (given("down-lead"))
+        w.downLead = modelLength(QStringLiteral("--down-lead"), last("down-lead"), 0.1, 100);
+    if (given("counterpoise-height"))
+        w.counterpoiseHeight = modelLength(QStringLiteral("--counterpoise-height"), last("counterpoise-height"), 0.05, 100);
+    if (given("wire-diameter"))
+        w.wireDiameter = modelLength(QStringLiteral("--wire-diameter"), last("wire-diameter"), 0.1, 50) / 1000;
+    if (given("ground")) {
+        const std::optional<Ground> g = groundNamed(last("ground").toStdString());
+        if (!g)
+            failUsage(QStringLiteral("--ground: \"%1\" is not a ground; expected free, perfect, poor, average, good, sea "
+                                     "or EPS,SIGMA (permittivity 1 to 100, conductivity 0 to 10 S/m)").arg(last("ground")));
+        w.ground = *g;
+    }
+    if (given("transformer")) {
+        const QString t = last("transformer");
+        const QStringList ratios{QStringLiteral("1:1"), QStringLiteral("4:1"), QStringLiteral("9:1"), QStringLiteral("49:1")};
+        if (!ratios.contains(t))
+            failUsage(QStringLiteral("--transformer: \"%1\" is not offered; expected 9:1, 49:1, 4:1 or 1:1").arg(t));
+        o.transformer = t.section(QLatin1Char(':'), 0, 0).toInt();
+    }
+    if (given("timeout")) {
+        o.timeout = finiteNumber(QStringLiteral("--timeout"), last("timeout"), "seconds");
+        if (o.timeout < 0.1 || o.timeout > 3600)
+            failUsage(QStringLiteral("--timeout: %1 is out of range; expected 0.1 to 3600 s").arg(last("timeout")));
+    }
+    if (given("step"))
+        o.step = toMetres(o, modelLength(QStringLiteral("--step"), last("step"), 0.01, 100));
+    if (given("scan")) {
+        const QStringList ends = last("scan").split(QLatin1Char('-'));
+        if (ends.size() != 2)
+            failUsage(QStringLiteral("--scan: \"%1\" is not a range; expected FROM-TO, e.g. 5-60").arg(last("scan")));
+        const double from = toMetres(o, modelLength(QStringLiteral("--scan"), ends[0], 0.5, toUnit(o, 200)));
+        const double to = toMetres(o, modelLength(QStringLiteral("--scan"), ends[1], 0.5, toUnit(o, 200)));
+        if (!(from < to))
+            failUsage(QStringLiteral("--scan: \"%1\" is empty; expected FROM-TO with FROM < TO").arg(last("scan")));
+        if ((to - from) / o.step > 2000)
+            failUsage(QStringLiteral("--scan: more than 2000 lengths; a larger --step or a shorter range"));
+        o.scan = std::make_pair(from, to);
+    }
+}
+
+}  // namespace
+
 Options parse(const QStringList& args)
 {
     Options o;
     if (args.isEmpty())
-        failUsage(QStringLiteral("no command given; expected gaps, explain LENGTH or plot FILE"));
+        failUsage(QStringLiteral("no command given; expected gaps, explain LENGTH, plot FILE or model LENGTH"));
     o.command = args[0];
     if (o.command == QLatin1String("--version") || o.command == QLatin1String("-v")) {
         o.version = true;
@@ -181,8 +263,9 @@ Options parse(const QStringList& args)
         o.command.clear();
         return o;
     }
-    if (o.command != QLatin1String("gaps") && o.command != QLatin1String("explain") && o.command != QLatin1String("plot"))
-        failUsage(QStringLiteral("unknown command \"%1\"; expected gaps, explain or plot").arg(o.command));
+    if (o.command != QLatin1String("gaps") && o.command != QLatin1String("explain") && o.command != QLatin1String("plot")
+        && o.command != QLatin1String("model"))
+        failUsage(QStringLiteral("unknown command \"%1\"; expected gaps, explain, plot or model").arg(o.command));
 
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -293,14 +376,18 @@ Options parse(const QStringList& args)
         for (const PlanBand& row : bandPlan(plan))
             if (row.tickedAtStart)
                 o.bands.push_back({row.name, row.startf, row.stopf});
+    parseModel(o, given, last);
 
     const QStringList positional = parser.positionalArguments();
-    const int wanted = o.command == QLatin1String("gaps") ? 0 : 1;
+    const int wanted = o.command == QLatin1String("gaps") || o.scan ? 0 : 1;
     if (positional.size() != wanted) {
         if (o.command == QLatin1String("explain"))
             failUsage(QStringLiteral("explain needs one LENGTH, e.g. longwire-cli explain 23.5"));
         if (o.command == QLatin1String("plot"))
             failUsage(QStringLiteral("plot needs one FILE ending in .png or .svg"));
+        if (o.command == QLatin1String("model"))
+            failUsage(o.scan ? QStringLiteral("model --scan takes no LENGTH")
+                             : QStringLiteral("model needs one LENGTH, e.g. longwire-cli model 20.5, or --scan FROM-TO"));
         failUsage(QStringLiteral("gaps takes no argument \"%1\"; see longwire-cli gaps --help").arg(positional.value(0)));
     }
     if (wanted)
@@ -316,12 +403,14 @@ QString help(const QString& command)
                               "The free lengths: every stretch that no red stroke covers, with start, end and width.\n"
                               "  --min-width W          leave out gaps narrower than W\n"
                               "  --min-length L         look from L instead of 0\n"
-                              "  --max-length L         look up to L instead of 100 m (at most 10000 m)\n")
+                              "  --max-length L         look up to L instead of 100 m (at most 10000 m)\n"
+                              "  --counterpoise M       also say whether a counterpoise of M lies on a red stretch\n")
                + common + QLatin1String(FormatHelp) + QLatin1String(TailHelp);
     if (command == QLatin1String("explain"))
         return QStringLiteral("usage: longwire-cli explain LENGTH [options]\n"
                               "Why LENGTH is to be avoided (each band and multiple whose red stretch holds it), or,\n"
-                              "when it is free, the gap it lies in and the nearest red edge on each side.\n")
+                              "when it is free, the gap it lies in and the nearest red edge on each side.\n"
+                              "  --counterpoise M       also say whether a counterpoise of M lies on a red stretch\n")
                + common + QLatin1String(FormatHelp) + QLatin1String(TailHelp);
     if (command == QLatin1String("plot"))
         return QStringLiteral("usage: longwire-cli plot FILE [options]\n"
@@ -331,6 +420,30 @@ QString help(const QString& command)
                               "  --size WxH             the chart's size in pixels; default 905x81\n"
                               "  --scale S              pixels per chart pixel, 0.5 to 8; default 1\n")
                + common + QLatin1String(TailHelp);
+    if (command == QLatin1String("model"))
+        return QStringLiteral(
+                   "usage: longwire-cli model LENGTH [options]\n"
+                   "       longwire-cli model --scan FROM-TO [options]\n"
+                   "The wire as it hangs, computed with NEC-2 (nec2c): for each band at its low edge, centre and\n"
+                   "high edge the feed impedance R + jX, |Z|, and the SWR a 50 ohm radio sees through the\n"
+                   "transformer, with a verdict per band from its worst SWR: easy below 3, tuner up to 10, hard\n"
+                   "above. Lengths of the model are metres (with --unit ft: LENGTH, --counterpoise, --scan, --step).\n"
+                   "  --height H             the wire's height; default 10\n"
+                   "  --feed end|ground      end: the transformer hangs below the wire's end on a down-lead;\n"
+                   "                         ground: at the ground, with a vertical riser (an inverted L); default end\n"
+                   "  --down-lead D          with --feed end; default 1\n"
+                   "  --counterpoise M       its length, 0 for none (a ground rod, with --feed ground); default 5\n"
+                   "  --counterpoise-height H  default the transformer's height\n"
+                   "  --wire-diameter MM     in millimetres; default 2\n"
+                   "  --ground G             free, perfect, poor (5, 0.001 S/m), average (13, 0.005), good (20, 0.03),\n"
+                   "                         sea (80, 5) or EPS,SIGMA; default average\n"
+                   "  --transformer 9:1|49:1|4:1|1:1  450, 2450, 200 or 50 ohm on the wire's side; default 9:1\n"
+                   "  --scan FROM-TO         |Z| over a range of wire lengths instead of one LENGTH\n"
+                   "  --step S               the scan's step; default 0.25\n"
+                   "  --timeout S            seconds for one nec2c run; default 20\n"
+                   "Segments are at most a twentieth of a wavelength and 1 m, at least 4 wire radii; the source\n"
+                   "segment at the transformer 0.25 m. Answers are kept in $XDG_CACHE_HOME/longwire/nec.\n")
+               + common + QLatin1String(FormatHelp) + QLatin1String(TailHelp);
     return QString::fromLatin1(Usage) + QLatin1String("\nCommon options:\n") + common + QLatin1String(TailHelp);
 }
 
@@ -389,4 +502,27 @@ QString table(const QStringList& header, const QList<QStringList>& rows, bool te
     for (const QStringList& r : rows)
         line(r);
     return out;
+}
+
+QJsonValue counterpoiseJson(const Options& o)
+{
+    QJsonArray list;
+    for (const RedInterval& r : counterpoiseStretches(*o.counterpoise, o.bands, o.velocityFactor))
+        list.append(QJsonObject{{QStringLiteral("band"), QString::fromStdString(o.bands[r.band].name)},
+                                {QStringLiteral("multiple"), r.multiple},
+                                {QStringLiteral("start"), toUnit(o, r.lo)},
+                                {QStringLiteral("end"), toUnit(o, r.hi)}});
+    return QJsonObject{{QStringLiteral("length"), toUnit(o, *o.counterpoise)},
+                       {QStringLiteral("marginPercent"), CounterpoiseMargin * 100},
+                       {QStringLiteral("redStretches"), list}};
+}
+
+QString counterpoiseLines(const Options& o, bool csv)
+{
+    const std::string text = counterpoiseText(*o.counterpoise, counterpoiseStretches(*o.counterpoise, o.bands, o.velocityFactor),
+                                              o.bands, unitName(o).toStdString());
+    QString lines = QString::fromStdString(text);
+    if (csv)
+        lines = QStringLiteral("# ") + lines.trimmed().replace(QLatin1Char('\n'), QStringLiteral("\n# ")) + QLatin1Char('\n');
+    return lines;
 }

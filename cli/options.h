@@ -3,9 +3,11 @@
 #pragma once
 
 #include "bandplans.h"
+#include "deck.h"
 #include "explain.h"
 
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QList>
 #include <QSize>
 #include <QString>
@@ -49,6 +51,14 @@ struct Options {
     double scale = 1;
     bool help = false;
     bool version = false;
+    // A counterpoise whose length is checked against the red stretches (explain, gaps), in metres.
+    std::optional<double> counterpoise;
+    // model: the wire as it hangs, the transformer's impedance ratio, a scan of lengths.
+    WireModel wire;
+    int transformer = 9;
+    std::optional<std::pair<double, double>> scan;  // metres
+    double step = 0.25;                             // metres
+    double timeout = 20;                            // seconds, per nec2c run
 };
 
 inline double toUnit(const Options& o, double metres) { return o.feet ? metres / MetresPerFoot : metres; }
@@ -75,6 +85,10 @@ Options counting(const Options& o, double maxMetres);
 QString countedText(const Options& o, double maxMetres);
 // The inputs as JSON, for the head of a JSON answer.
 QJsonObject inputsJson(const Options& o);
+// With --counterpoise: the red stretches it lies on or just below, as JSON, and as lines of text
+// (for CSV, as comment lines).
+QJsonValue counterpoiseJson(const Options& o);
+QString counterpoiseLines(const Options& o, bool csv);
 // v with the given decimals, a point whatever the locale.
 QString num(double v, int decimals);
 // Aligned columns: numbers right-aligned, and with textFirst the first column left-aligned.
@@ -85,3 +99,4 @@ QString table(const QStringList& header, const QList<QStringList>& rows, bool te
 int runGaps(const Options& o, QString& out);
 int runExplain(const Options& o, QString& out);
 int runPlot(const Options& o);
+int runModel(const Options& o, QString& out);

@@ -340,3 +340,40 @@ std::string chartLegend(const std::vector<BandLimits>& bands, double velocityFac
     return "bands " + (names.empty() ? std::string("none") : names) + "; velocity factor " + shortText(velocityFactor) +
            "; " + counted + "; lengths in " + unitName;
 }
+
+inline namespace LONGWIRE_EXTENDED_NS {
+
+std::vector<RedInterval> counterpoiseStretches(double metres, const std::vector<BandLimits>& bands,
+                                               const Extended& velocityFactor)
+{
+    std::vector<RedInterval> found;
+    const double reach = metres / (1 - CounterpoiseMargin);
+    const int multiples = multiplesUpTo(bands, velocityFactor, reach);
+    for (const RedInterval& r : redIntervals(bands, velocityFactor, multiples))
+        if (r.hi >= metres && r.lo * (1 - CounterpoiseMargin) <= metres)
+            found.push_back(r);
+    return found;
+}
+
+}  // namespace LONGWIRE_EXTENDED_NS
+
+std::string counterpoiseText(double metres, const std::vector<RedInterval>& stretches,
+                             const std::vector<BandLimits>& bands, const std::string& unitName)
+{
+    const double perUnit = unitName == "ft" ? 0.3048 : 1.0;
+    const auto in = [perUnit](double m) { return fixedText(m / perUnit, 2); };
+    const std::string cp = "the " + in(metres) + " " + unitName + " counterpoise";
+    if (stretches.empty())
+        return cp + " is clear of every half-wave of the bands, and of " +
+               std::to_string(int(std::lround(CounterpoiseMargin * 100))) + " % below each\n";
+    std::string text;
+    for (const RedInterval& r : stretches) {
+        const std::string band = bandLabel(bands[r.band]);
+        const std::string where = metres >= r.lo
+                                      ? " is "
+                                      : " is within " + std::to_string(int(std::ceil((r.lo - metres) / r.lo * 100))) + " % of ";
+        text += cp + where + halfWaves(r.multiple) + " on " + band + " (" + in(r.lo) + "\u2013" + in(r.hi) + " " +
+                unitName + "): expect all of " + band + " to be hard to match, whatever the wire's length\n";
+    }
+    return text;
+}

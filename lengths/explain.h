@@ -165,3 +165,20 @@ std::string gapsCsv(const std::vector<Gap>& gaps, const std::string& counted, co
 // counted; lengths in m".
 std::string chartLegend(const std::vector<BandLimits>& bands, double velocityFactor, const std::string& counted,
                         const std::string& unitName);
+
+// A counterpoise is a wire too: where it is a whole number of half-waves on a band, or a little
+// shorter (NEC-2 puts the impedance peaks 1 to 4 % below 150 k VF / f), the whole band is hard to
+// match whatever the wire's length. This margin is that 4 %.
+inline constexpr double CounterpoiseMargin = 0.04;
+
+inline namespace LONGWIRE_EXTENDED_NS {
+// The stretches (every multiple) that hold a counterpoise of the given length, or lie at most the
+// margin above it, by band.
+std::vector<RedInterval> counterpoiseStretches(double metres, const std::vector<BandLimits>& bands,
+                                               const Extended& velocityFactor);
+}  // namespace LONGWIRE_EXTENDED_NS
+
+// One line per stretch: "the 5.00 m counterpoise is within 1 % of 1 half-wave on 10 m (5.05–5.36 m):
+// expect all of 10 m to be hard to match, whatever the wire's length"; or one line saying it is clear.
+std::string counterpoiseText(double metres, const std::vector<RedInterval>& stretches,
+                             const std::vector<BandLimits>& bands, const std::string& unitName = "m");

@@ -1,0 +1,75 @@
+// The wire as hams hang it, written as a NEC-2 deck, and NEC-2's answer read back: standard C++
+// only, no process and no file. longwire-cli runs nec2c between the two.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The ground under the wire: none (free space), perfect, or real ground by its relative
+// permittivity and conductivity (S/m).
+struct Ground {
+    enum Kind { FreeSpace, Perfect, Real } kind = Real;
+    double permittivity = 13;
+    double conductivity = 0.005;
+};
+
+// Named grounds: "free", "perfect", "poor" (5, 0.001 S/m), "average" (13, 0.005), "good"
+// (20, 0.03), "sea" (80, 5), or "EPS,SIGMA"; nullopt for anything else.
+std::optional<Ground> groundNamed(const std::string& name);
+std::string groundText(const Ground& g);
+
+// An end-fed wire. All lengths in metres.
+struct WireModel {
+    double length = 20;         // the wire cut, from the transformer's terminal to its far end
+    double height = 10;         // of the horizontal part
+    enum Feed { End, AtGround } feed = End;
+    double downLead = 1;        // End: the transformer hangs this far below the wire's height
+    double counterpoise = 5;    // length; 0: none, the transformer's other side goes to a ground rod
+    std::optional<double> counterpoiseHeight;  // default: the transformer's height
+    double wireDiameter = 0.002;
+    Ground ground;
+
+    // Where the transformer is: End, height - downLead; AtGround, 0 with a ground rod, else 0.2.
+    double feedHeight() const;
+};
+
+// One deck's frequencies, MHz, in the order NEC-2 is asked for them.
+struct DeckRequest {
+    WireModel model;
+    std::vector<double> frequencies;  // ascending; the segmentation follows the highest
+};
+
+struct Deck {
+    std::string text;   // the cards
+    int segments = 0;   // in all
+};
+
+// The deck, or the rule of NEC-2 (or of the geometry) that the request breaks, in one sentence
+// that says what to change.
+struct DeckResult {
+    std::optional<Deck> deck;
+    std::string problem;
+};
+DeckResult writeDeck(const DeckRequest& request);
+
+// The most segments a deck may have: memory grows with their square and time with their cube.
+inline constexpr int MaxSegments = 1500;
+
+// The feed-point impedance at one frequency.
+struct FeedImpedance {
+    double frequencyMHz;
+    double resistance;  // ohms
+    double reactance;   // ohms
+};
+
+// NEC-2's output read back: one impedance per frequency asked for, in that order; or why the text
+// cannot be trusted (an error NEC-2 reported, a frequency missing, a number that does not parse).
+struct NecResult {
+    std::vector<FeedImpedance> impedances;
+    std::string problem;  // empty when the impedances are all there
+};
+NecResult readNecOutput(const std::string& output, const std::vector<double>& frequencies);
+
+// What a 50-ohm radio sees through a transformer of the given impedance ratio (9 for 9:1).
+double swrThrough(const FeedImpedance& z, double ratio);

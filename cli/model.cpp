@@ -1,0 +1,261 @@
+// longwire-cli model: the wire as it hangs, computed with NEC-2 (nec2c) for each ticked band; or a
+// scan of |Z| over a range of lengths.
+#include "options.h"
+
+#include "necrun.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTextStream>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <complex>
+#include <cstdio>
+#include <thread>
+
+#include <unistd.h>
+
+namespace {
+
+// Verdicts from the worst SWR over a band's three frequencies.
+constexpr double EasySwr = 3, TunerSwr = 10;
+
+const char* verdictOf(double worstSwr)
+{
+    return worstSwr < EasySwr ? "easy" : worstSwr <= TunerSwr ? "tuner" : "hard";
+}
+
+// A band's low edge, centre and high edge, MHz.
+std::vector<double> frequenciesOf(const BandLimits& b)
+{
+    const double lo = toDouble(b.startf), hi = toDouble(b.stopf);
+    return {lo, (lo + hi) / 2, hi};
+}
+
+QString describe(const Options& o, double length)
+{
+    const WireModel& w = o.wire;
+    QString feed = w.feed == WireModel::End
+                       ? QStringLiteral("fed at its end through a %1:1 transformer %2 m up (a %3 m down-lead)")
+                             .arg(o.transformer).arg(w.feedHeight()).arg(w.downLead)
+                       : QStringLiteral("fed at the ground through a %1:1 transformer (a vertical riser)").arg(o.transformer);
+    const QString cp = w.counterpoise > 0
+                           ? QStringLiteral("a %1 m counterpoise %2 m up").arg(w.counterpoise).arg(w.counterpoiseHeight ? *w.counterpoiseHeight : w.feedHeight())
+                           : QStringLiteral("no counterpoise (a ground rod)");
+    return QStringLiteral("%1 m wire, %2 m up, %3, %4, %5 mm wire, %6")
+        .arg(num(length, 3))
+        .arg(w.height)
+        .arg(feed, cp)
+        .arg(w.wireDiameter * 1000)
+        .arg(QString::fromStdString(groundText(w.ground)));
+}
+
+NecRunner runnerOf(const Options& o)
+{
+    NecRunner r;
+    r.timeoutSeconds = o.timeout;
+    r.parallel = int(std::max(1u, std::thread::hardware_concurrency()));
+    r.cacheDir = defaultNecCacheDir();
+    return r;
+}
+
+// The jobs of one length: a deck per band, segmented for that band. Fails with the broken rule.
+std::vector<NecJob> jobsOf(const Options& o, double length, std::vector<int>* segments = nullptr)
+{
+    std::vector<NecJob> jobs;
+    for (const BandLimits& b : o.bands) {
+        DeckRequest request{o.wire, frequenciesOf(b)};
+        request.model.length = length;
+        const DeckResult deck = writeDeck(request);
+        if (!deck.deck)
+            throw Failure{ExitUsage, QStringLiteral("model: %1").arg(QString::fromStdString(deck.problem))};
+        if (segments)
+            segments->push_back(deck.deck->segments);
+        jobs.push_back({deck.deck->text, request.frequencies});
+    }
+    return jobs;
+}
+
+[[noreturn]] void failModel(const std::string& problem)
+{
+    throw Failure{ExitOutput, QStringLiteral("model: %1").arg(QString::fromStdString(problem))};
+}
+
+double magnitude(const FeedImpedance& z) { return std::hypot(z.resistance, z.reactance); }
+
+int runOneLength(const Options& o, QString& text)
+{
+    const double asked = finiteNumber(QStringLiteral("LENGTH"), o.argument, "a length, e.g. 20.5");
+    const double length = toMetres(o, asked);
+    if (length < 0.5 || length > 200)
+        failUsage(QStringLiteral("LENGTH: %1 is out of range; expected a wire of 0.5 to 200 m").arg(o.argument));
+    std::vector<int> segments;
+    const std::vector<NecJob> jobs = jobsOf(o, length, &segments);
+    const std::vector<NecAnswer> answers = runnerOf(o).run(jobs);
+    for (const NecAnswer& a : answers)
+        if (!a.problem.empty())
+            failModel(a.problem);
+
+    QTextStream out(&text);
+    const QString ratio = QStringLiteral("%1:1").arg(o.transformer);
+    if (o.format == QLatin1String("json")) {
+        QJsonArray bands;
+        for (std::size_t b = 0; b < o.bands.size(); ++b) {
+            QJsonArray points;
+            double worst = 0;
+            for (const FeedImpedance& z : answers[b].impedances) {
+                const double swr = swrThrough(z, o.transformer);
+                worst = std::max(worst, swr);
+                points.append(QJsonObject{{QStringLiteral("MHz"), z.frequencyMHz}, {QStringLiteral("R"), z.resistance},
+                                          {QStringLiteral("X"), z.reactance}, {QStringLiteral("absZ"), magnitude(z)},
+                                          {QStringLiteral("swr"), std::isfinite(swr) ? QJsonValue(swr) : QJsonValue()}});
+            }
+            bands.append(QJsonObject{{QStringLiteral("band"), QString::fromStdString(o.bands[b].name)},
+                                     {QStringLiteral("segments"), segments[b]},
+                                     {QStringLiteral("points"), points},
+                                     {QStringLiteral("verdict"), QLatin1String(verdictOf(worst))}});
+        }
+        const QJsonObject model{{QStringLiteral("length"), length}, {QStringLiteral("height"), o.wire.height},
+                                {QStringLiteral("feed"), o.wire.feed == WireModel::End ? QStringLiteral("end") : QStringLiteral("ground")},
+                                {QStringLiteral("downLead"), o.wire.downLead}, {QStringLiteral("counterpoise"), o.wire.counterpoise},
+                                {QStringLiteral("wireDiameterMm"), o.wire.wireDiameter * 1000},
+                                {QStringLiteral("ground"), QString::fromStdString(groundText(o.wire.ground))},
+                                {QStringLiteral("transformer"), ratio},
+                                {QStringLiteral("thresholds"), QJsonObject{{QStringLiteral("easyBelow"), EasySwr}, {QStringLiteral("tunerUpTo"), TunerSwr}}}};
+        out << QJsonDocument(QJsonObject{{QStringLiteral("model"), model}, {QStringLiteral("bands"), bands}}).toJson(QJsonDocument::Indented);
+        return 0;
+    }
+    if (o.format == QLatin1String("csv")) {
+        out << "# " << describe(o, length) << '\n';
+        out << "band,MHz,R_ohm,X_ohm,absZ_ohm,swr,verdict\n";
+        for (std::size_t b = 0; b < o.bands.size(); ++b) {
+            double worst = 0;
+            for (const FeedImpedance& z : answers[b].impedances)
+                worst = std::max(worst, swrThrough(z, o.transformer));
+            for (const FeedImpedance& z : answers[b].impedances)
+                out << QString::fromStdString(o.bands[b].name) << ',' << num(z.frequencyMHz, 4) << ',' << num(z.resistance, 2)
+                    << ',' << num(z.reactance, 2) << ',' << num(magnitude(z), 2) << ',' << num(swrThrough(z, o.transformer), 2)
+                    << ',' << verdictOf(worst) << '\n';
+        }
+        return 0;
+    }
+    out << describe(o, length) << '\n';
+    out << "SWR for a 50 ohm radio through the " << ratio << " transformer; verdict from the band's worst: easy below "
+        << EasySwr << ", tuner up to " << TunerSwr << ", hard above\n";
+    QList<QStringList> rows;
+    for (std::size_t b = 0; b < o.bands.size(); ++b) {
+        double worst = 0;
+        for (const FeedImpedance& z : answers[b].impedances)
+            worst = std::max(worst, swrThrough(z, o.transformer));
+        const auto& zs = answers[b].impedances;
+        for (std::size_t i = 0; i < zs.size(); ++i) {
+            const double swr = swrThrough(zs[i], o.transformer);
+            rows << QStringList{i == 0 ? QString::fromStdString(bandLabel(o.bands[b])) : QString(), num(zs[i].frequencyMHz, 3),
+                                num(zs[i].resistance, 1), num(zs[i].reactance, 1), num(magnitude(zs[i]), 1),
+                                swr < 1000 ? num(swr, 1) : QStringLiteral(">999"),
+                                i == 0 ? QLatin1String(verdictOf(worst)) : QString()};
+        }
+    }
+    out << table({QStringLiteral("band"), QStringLiteral("MHz"), QStringLiteral("R (ohm)"), QStringLiteral("X (ohm)"),
+                  QStringLiteral("|Z| (ohm)"), QStringLiteral("SWR"), QStringLiteral("verdict")},
+                 rows, true);
+    if (o.wire.counterpoise > 0) {
+        Options cp = o;
+        cp.counterpoise = o.wire.counterpoise;
+        out << counterpoiseLines(cp, false);
+    }
+    return 0;
+}
+
+int runScan(const Options& o, QString& text)
+{
+    std::vector<double> lengths;
+    for (double l = o.scan->first; l <= o.scan->second + 1e-9; l = o.scan->first + double(lengths.size()) * o.step)
+        lengths.push_back(l);
+    std::vector<NecJob> jobs;
+    for (double l : lengths)
+        for (NecJob& j : jobsOf(o, l))
+            jobs.push_back(std::move(j));
+    NecRunner runner = runnerOf(o);
+    // A progress bar on standard error once the scan has taken a second, if a person watches it.
+    const auto begun = std::chrono::steady_clock::now();
+    bool shown = false;
+    if (::isatty(STDERR_FILENO))
+        runner.progress = [&](std::size_t done, std::size_t total) {
+            if (std::chrono::steady_clock::now() - begun < std::chrono::seconds(1) && !shown)
+                return;
+            shown = true;
+            const int width = 40, filled = int(width * done / std::max<std::size_t>(total, 1));
+            std::fprintf(stderr, "\r[%s%s] %zu/%zu", std::string(std::size_t(filled), '#').c_str(),
+                         std::string(std::size_t(width - filled), ' ').c_str(), done, total);
+            if (done == total)
+                std::fputc('\n', stderr);
+        };
+    const std::vector<NecAnswer> answers = runner.run(jobs);
+    for (const NecAnswer& a : answers)
+        if (!a.problem.empty())
+            failModel(a.problem);
+
+    QTextStream out(&text);
+    const std::size_t nb = o.bands.size();
+    // per length and band: the greatest |Z| and the worst SWR over the band's three frequencies
+    const auto worstOf = [&](std::size_t li, std::size_t b) {
+        double z = 0, swr = 0;
+        for (const FeedImpedance& f : answers[li * nb + b].impedances) {
+            z = std::max(z, magnitude(f));
+            swr = std::max(swr, swrThrough(f, o.transformer));
+        }
+        return std::make_pair(z, swr);
+    };
+    if (o.format == QLatin1String("json")) {
+        QJsonArray rows;
+        for (std::size_t li = 0; li < lengths.size(); ++li) {
+            QJsonArray bands;
+            for (std::size_t b = 0; b < nb; ++b) {
+                const auto [z, swr] = worstOf(li, b);
+                bands.append(QJsonObject{{QStringLiteral("band"), QString::fromStdString(o.bands[b].name)},
+                                         {QStringLiteral("maxAbsZ"), z},
+                                         {QStringLiteral("worstSwr"), std::isfinite(swr) ? QJsonValue(swr) : QJsonValue()},
+                                         {QStringLiteral("verdict"), QLatin1String(verdictOf(swr))}});
+            }
+            rows.append(QJsonObject{{QStringLiteral("length"), toUnit(o, lengths[li])}, {QStringLiteral("bands"), bands}});
+        }
+        out << QJsonDocument(QJsonObject{{QStringLiteral("model"), describe(o, lengths.front()).section(QLatin1Char(','), 1).trimmed()},
+                                         {QStringLiteral("transformer"), QStringLiteral("%1:1").arg(o.transformer)},
+                                         {QStringLiteral("scan"), rows}})
+                   .toJson(QJsonDocument::Indented);
+        return 0;
+    }
+    const bool csv = o.format == QLatin1String("csv");
+    out << "# " << describe(o, lengths.front()).section(QLatin1Char(','), 1).trimmed() << "; per band the greatest |Z| (ohm) "
+        << "and the worst SWR through " << o.transformer << ":1 over its edges and centre\n";
+    QStringList header{QStringLiteral("length_%1").arg(unitName(o))};
+    for (const BandLimits& b : o.bands)
+        header << QStringLiteral("absZ_%1").arg(QString::fromStdString(b.name)) << QStringLiteral("swr_%1").arg(QString::fromStdString(b.name));
+    QList<QStringList> rows;
+    for (std::size_t li = 0; li < lengths.size(); ++li) {
+        QStringList row{num(toUnit(o, lengths[li]), 3)};
+        for (std::size_t b = 0; b < nb; ++b) {
+            const auto [z, swr] = worstOf(li, b);
+            row << num(z, 0) << (swr < 1000 ? num(swr, 1) : QStringLiteral(">999"));
+        }
+        rows << row;
+    }
+    if (csv) {
+        out << header.join(QLatin1Char(',')) << '\n';
+        for (const QStringList& r : rows)
+            out << r.join(QLatin1Char(',')) << '\n';
+    } else {
+        out << table(header, rows);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int runModel(const Options& o, QString& out)
+{
+    return o.scan ? runScan(o, out) : runOneLength(o, out);
+}
