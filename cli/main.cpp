@@ -8,6 +8,8 @@
 
 #include <QApplication>
 
+#include <optional>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -46,6 +48,14 @@ int printOut(const QString& text, bool closed, int status)
     return ExitOutput;
 }
 
+// Qt's notes on its own set-up (a missing runtime folder and the like) are not the user's business
+// here; real errors still come through.
+void onlyErrors(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "longwire-cli: %s\n", qPrintable(message));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -68,12 +78,7 @@ int main(int argc, char** argv)
                 return runPlot(o);  // text, no window system needed
             // Drawn offscreen: no display is needed, and none is touched.
             qputenv("QT_QPA_PLATFORM", "offscreen");
-            // Qt's notes on its own set-up (a missing runtime folder and the like) are not the
-            // user's business here; real errors still come through.
-            qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-                if (type == QtCriticalMsg || type == QtFatalMsg)
-                    std::fprintf(stderr, "longwire-cli: %s\n", qPrintable(message));
-            });
+            qInstallMessageHandler(onlyErrors);
             if (o.scale != 1)
                 qputenv("QT_SCALE_FACTOR", QByteArray::number(o.scale));
             int qtArgc = 1;
@@ -81,6 +86,13 @@ int main(int argc, char** argv)
             return runPlot(o);
         }
         if (o.command == QLatin1String("model")) {
+            // A plot is painted offscreen: no display is needed.
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            qInstallMessageHandler(onlyErrors);
+            int qtArgc = 1;
+            std::optional<QApplication> app;
+            if (!o.plotFile.isEmpty())
+                app.emplace(qtArgc, argv);
             const int status = runModel(o, out);
             return printOut(out, closed, status);
         }

@@ -2,7 +2,16 @@
 // scan of |Z| over a range of lengths.
 #include "options.h"
 
+#include "chartexport.h"
+#include "chartscale.h"
 #include "necrun.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPolygonF>
+#include <QSvgGenerator>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -169,6 +178,86 @@ int runOneLength(const Options& o, QString& text)
     return 0;
 }
 
+// The scan as a chart: |Z| (on a logarithmic scale, 10 ohm to 10 kohm) against the length, a line
+// per band, over the rule's red stretches of the same bands, so that the two can be compared.
+void plotScan(const Options& o, const std::vector<double>& lengths,
+              const std::vector<std::vector<double>>& absZ)  // [band][length]
+{
+    const QSize size(905, 320);
+    const QRect plot(60, 12, 820, 250);
+    const double from = lengths.front(), to = lengths.back();
+    const auto xOf = [&](double metres) { return plot.left() + (metres - from) / (to - from) * plot.width(); };
+    const auto yOf = [&](double z) {
+        const double t = (std::log10(std::clamp(z, 10.0, 10000.0)) - 1) / 3;
+        return plot.bottom() - t * plot.height();
+    };
+    const auto paint = [&](QPainter& p) {
+        p.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+        // the rule's stretches, pale red, every multiple up to the scan's end
+        p.setPen(Qt::NoPen);
+        for (const RedInterval& r : redIntervals(o.bands, o.velocityFactor, multiplesUpTo(o.bands, o.velocityFactor, to))) {
+            const double a = std::max(r.lo, from), b = std::min(r.hi, to);
+            if (a <= b)
+                p.fillRect(QRectF(xOf(a), plot.top(), std::max(1.0, xOf(b) - xOf(a)), plot.height()), QColor(255, 180, 180));
+        }
+        p.setPen(QPen(Qt::black, 1));
+        p.drawRect(plot);
+        p.setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
+        for (double z : {10.0, 100.0, 1000.0, 10000.0}) {
+            p.drawLine(QPointF(plot.left() - 4, yOf(z)), QPointF(plot.left(), yOf(z)));
+            p.drawText(QRectF(0, yOf(z) - 8, plot.left() - 6, 16), Qt::AlignRight | Qt::AlignVCenter,
+                       z >= 1000 ? QStringLiteral("%1k").arg(z / 1000) : QString::number(z));
+        }
+        const TScaleTicks ticks = computeScaleTicks(toUnit(o, from), toUnit(o, to), 5, false, AutomaticDecimals);
+        for (double v : ticks.major) {
+            const double x = xOf(toMetres(o, v));
+            p.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + 4));
+            p.drawText(QRectF(x - 30, plot.bottom() + 5, 60, 14), Qt::AlignCenter, QString::number(v, 'f', ticks.decimals));
+        }
+        p.drawText(QRectF(plot.left(), plot.bottom() + 22, plot.width(), 16), Qt::AlignCenter,
+                   QStringLiteral("wire length (%1); |Z| in ohm from NEC-2; pale red: the rule's lengths to avoid").arg(unitName(o)));
+        const QColor colours[] = {QColor(0, 70, 200), QColor(0, 140, 60), QColor(150, 60, 170), QColor(200, 120, 0),
+                                  QColor(0, 150, 160), QColor(90, 90, 90)};
+        for (std::size_t b = 0; b < absZ.size(); ++b) {
+            const QColor c = colours[b % 6];
+            p.setPen(QPen(c, 1.5));
+            QPolygonF line;
+            for (std::size_t i = 0; i < lengths.size(); ++i)
+                line << QPointF(xOf(lengths[i]), yOf(absZ[b][i]));
+            p.drawPolyline(line);
+            p.drawText(QRectF(plot.right() - 120, plot.top() + 4 + 14 * double(b), 116, 14), Qt::AlignRight,
+                       QString::fromStdString(bandLabel(o.bands[b])));
+        }
+    };
+    QString error;
+    bool written = false;
+    if (isSvgPath(o.plotFile)) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);  // memory: nothing there fails half-way
+        svg.setSize(size);
+        svg.setViewBox(QRect(QPoint(0, 0), size));
+        svg.setTitle(QStringLiteral("|Z| of the wire against its length"));
+        {
+            QPainter p(&svg);
+            paint(p);
+        }
+        written = writeTextFile(o.plotFile, bytes.toStdString(), &error);
+    } else {
+        QImage image(size, QImage::Format_RGB32);
+        {
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            paint(p);
+        }
+        written = writePngFile(o.plotFile, image, &error);
+    }
+    if (!written)
+        throw Failure{ExitOutput, QStringLiteral("model: cannot write \"%1\": %2").arg(o.plotFile, error)};
+}
+
 int runScan(const Options& o, QString& text)
 {
     std::vector<double> lengths;
@@ -200,6 +289,14 @@ int runScan(const Options& o, QString& text)
 
     QTextStream out(&text);
     const std::size_t nb = o.bands.size();
+    if (!o.plotFile.isEmpty()) {
+        std::vector<std::vector<double>> absZ(nb, std::vector<double>(lengths.size()));
+        for (std::size_t li = 0; li < lengths.size(); ++li)
+            for (std::size_t b = 0; b < nb; ++b)
+                for (const FeedImpedance& f : answers[li * nb + b].impedances)
+                    absZ[b][li] = std::max(absZ[b][li], magnitude(f));
+        plotScan(o, lengths, absZ);
+    }
     // per length and band: the greatest |Z| and the worst SWR over the band's three frequencies
     const auto worstOf = [&](std::size_t li, std::size_t b) {
         double z = 0, swr = 0;

@@ -129,7 +129,7 @@ QList<QCommandLineOption> optionsOf(const QString& command)
         options.append({QStringLiteral("counterpoise"), QString(), QStringLiteral("M")});
     if (command == QLatin1String("model")) {
         for (const char* name : {"height", "feed", "down-lead", "counterpoise", "counterpoise-height", "wire-diameter",
-                                 "ground", "transformer", "scan", "step", "timeout"})
+                                 "ground", "transformer", "scan", "step", "timeout", "plot"})
             options.append({QLatin1String(name), QString(), QStringLiteral("VALUE")});
     }
     if (command == QLatin1String("plot")) {
@@ -243,6 +243,14 @@ void parseModel(Options& o, const Given& given, const Last& last)
         if ((to - from) / o.step > 2000)
             failUsage(QStringLiteral("--scan: more than 2000 lengths; a larger --step or a shorter range"));
         o.scan = std::make_pair(from, to);
+    }
+    if (given("plot")) {
+        o.plotFile = last("plot");
+        if (!o.scan)
+            failUsage(QStringLiteral("--plot: a plot is of a scan; give --scan FROM-TO too"));
+        const QString suffix = o.plotFile.section(QLatin1Char('.'), -1).toLower();
+        if (suffix != QLatin1String("png") && suffix != QLatin1String("svg"))
+            failUsage(QStringLiteral("--plot: \"%1\" has no .png or .svg suffix").arg(o.plotFile));
     }
 }
 
@@ -440,6 +448,8 @@ QString help(const QString& command)
                    "  --transformer 9:1|49:1|4:1|1:1  450, 2450, 200 or 50 ohm on the wire's side; default 9:1\n"
                    "  --scan FROM-TO         |Z| over a range of wire lengths instead of one LENGTH\n"
                    "  --step S               the scan's step; default 0.25\n"
+                   "  --plot FILE            with --scan, a chart of |Z| against the length, PNG or SVG, with\n"
+                   "                         the rule's red stretches beneath\n"
                    "  --timeout S            seconds for one nec2c run; default 20\n"
                    "Segments are at most a twentieth of a wavelength and 1 m, at least 4 wire radii; the source\n"
                    "segment at the transformer 0.25 m. Answers are kept in $XDG_CACHE_HOME/longwire/nec.\n")

@@ -59,6 +59,7 @@ struct Options {
     std::optional<std::pair<double, double>> scan;  // metres
     double step = 0.25;                             // metres
     double timeout = 20;                            // seconds, per nec2c run
+    QString plotFile;                               // the scan as a chart
 };
 
 inline double toUnit(const Options& o, double metres) { return o.feet ? metres / MetresPerFoot : metres; }

@@ -54,7 +54,8 @@ for path in ./usr/bin/longwire ./usr/share/applications/$id.desktop ./usr/share/
             ./usr/share/doc/longwire/changelog.gz; do
     grep -qx "$path" "$work/contents" || fail "the package lacks $path"
 done
-pass "$(basename "$deb"): version $version, Depends: $depends"
+[ "$(dpkg-deb -f "$deb" Recommends)" = nec2c ] || fail "the package does not recommend nec2c"
+pass "$(basename "$deb"): version $version, Depends: $depends; Recommends: nec2c"
 
 dpkg-deb -x "$deb" "$work/root"
 if ldd "$work/root/usr/bin/longwire" | grep -q 'not found'; then fail "unresolved libraries: $(ldd "$work/root/usr/bin/longwire")"; fi

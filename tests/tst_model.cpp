@@ -5,6 +5,7 @@
 #include "necrun.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -365,6 +366,18 @@ void TestModel::secondScanRunsNoProcess()
     QCOMPARE(second.status, 0);
     QCOMPARE(second.out, first.out);
     QVERIFY(!QDir(cache.path() + QStringLiteral("/longwire/nec")).entryList(QDir::Files).isEmpty());
+    // ... and its chart, PNG or SVG, all or nothing as every file the program writes.
+    QTemporaryDir out;
+    for (const char* name : {"scan.png", "scan.svg"}) {
+        const QString file = out.filePath(QLatin1String(name));
+        const Run plotted = cli(args + QStringList{QStringLiteral("--plot"), file}, cache.path(), empty.path());
+        QCOMPARE(plotted.status, 0);
+        QVERIFY(plotted.err.isEmpty());
+        QVERIFY(QFileInfo(file).size() > 1000);
+    }
+    const Run nowhere = cli(args + QStringList{QStringLiteral("--plot"), out.filePath(QStringLiteral("no/such/scan.png"))}, cache.path());
+    QCOMPARE(nowhere.status, 1);
+    QVERIFY(nowhere.err.startsWith("longwire-cli: model: cannot write"));
 }
 
 QTEST_MAIN(TestModel)
