@@ -307,6 +307,17 @@ EMSCRIPTEN_KEEPALIVE const char* lw_check(const char* lengthText)
                 jsonText(edges) + "}");
 }
 
+// A counterpoise typed in the unit: whether it lies on, or just below, a red stretch of the bands
+// (every multiple), one line each; empty when the text is not a length of up to 200 m.
+EMSCRIPTEN_KEEPALIVE const char* lw_counterpoise(const char* lengthText)
+{
+    const std::optional<double> typed = numberOf(lengthText);
+    if (!typed || !(*typed > 0) || *typed * view.perUnit() > 200)
+        return give("");
+    const double metres = *typed * view.perUnit();
+    return give(counterpoiseText(metres, counterpoiseStretches(metres, view.bands, view.vf), view.bands, view.unit()));
+}
+
 // The free gaps of the range at least minWidth (in the unit) wide, as JSON: what was counted, and
 // rows of text, start, end, width and the note of higher half-waves that land inside the gap:
 // {"counted":"half-waves 1 to 15 counted","rows":[["0.000","5.051","5.051",""], ...],

@@ -12,7 +12,7 @@
   const CHART_HEIGHT = 81;
   const PLOT_TOP = 5, PLOT_BOTTOM = 46, MARGIN = 5;
   // from and to null: the chart's 0 to 100 m, in the unit shown; bands null: the plan's own ticks.
-  const DEFAULTS = { region: 0, vf: "1", unit: "m", min: "0", hw: "15", from: null, to: null, len: "", bands: null };
+  const DEFAULTS = { region: 0, vf: "1", unit: "m", min: "0", hw: "15", from: null, to: null, len: "", cp: "", bands: null };
   const PROMPT = "Point at the chart, tap it, or focus it and use the arrow keys, to see why a length is red.";
 
   const $ = function (id) { return document.getElementById(id); };
@@ -20,6 +20,7 @@
   const notice = $("notice"), bandsBox = $("bands"), regionField = $("region"), vfField = $("vf");
   const minField = $("minWidth"), unitField = $("unit"), multiplesField = $("multiples");
   const fromField = $("from"), toField = $("to"), wireField = $("wire"), wireVerdict = $("wireVerdict");
+  const cpField = $("counterpoise"), cpVerdict = $("cpVerdict");
   const wireEdges = $("wireEdges"), legend = $("legend"), gapsBody = document.querySelector("#gaps tbody");
   const gapsCaption = $("gapsCaption");
 
@@ -82,6 +83,7 @@
         range = range || {};
         range[key] = value;
       } else if (key === "len" && /^[0-9]*\.?[0-9]+$/.test(value)) s.len = value;
+      else if (key === "cp" && /^[0-9]*\.?[0-9]+$/.test(value)) s.cp = value;
       else if (key === "bands") {
         const wanted = value === "" ? [] : value === "all" ? names.slice() : value.split(",");
         const known = wanted.filter(function (n) { return names.indexOf(n) >= 0; });
@@ -110,6 +112,7 @@
     if (s.from !== null) parts.push("from=" + encodeURIComponent(s.from));
     if (s.to !== null) parts.push("to=" + encodeURIComponent(s.to));
     if (s.len !== "") parts.push("len=" + encodeURIComponent(s.len));
+    if (s.cp !== "") parts.push("cp=" + encodeURIComponent(s.cp));
     return "#" + parts.join("&");
   }
 
@@ -135,6 +138,7 @@
     fromField.value = fromOf(s);
     toField.value = toOf(s);
     wireField.value = s.len;
+    cpField.value = s.cp;
     unitField.value = s.unit;
     multiplesField.value = s.hw;
     document.querySelectorAll(".unit").forEach(function (e) { e.textContent = s.unit; });
@@ -186,6 +190,8 @@
     drawChart();
     listGaps();
     legend.textContent = call("lw_legend", "string", [], []);
+    cpVerdict.textContent = state.cp === "" ? "" : (call("lw_counterpoise", "string", ["string"], [state.cp]) ||
+                                                     "Counterpoise: give a length above 0, such as 5.");
     if (lastX !== null && (cursorShown || pointerOver)) follow(lastX);
   }
 
@@ -432,7 +438,7 @@
     const conv = function (text) { return text === "" ? "" : convert(text, feet); };
     commit({ unit: unitField.value, min: state.min === "0" ? "0" : conv(state.min),
              from: state.from === null ? null : conv(state.from), to: state.to === null ? null : conv(state.to),
-             len: conv(state.len) });
+             len: conv(state.len), cp: conv(state.cp) });
   }
 
   function onRange() {
@@ -464,6 +470,7 @@
     fromField.addEventListener("change", onRange);
     toField.addEventListener("change", onRange);
     wireField.addEventListener("change", function () { commit({ len: wireField.value.trim() }); });
+    cpField.addEventListener("change", function () { commit({ cp: cpField.value.trim() }); });
     chart.addEventListener("pointermove", onPointer);
     chart.addEventListener("pointerdown", onPointer);
     chart.addEventListener("pointerleave", onLeave);

@@ -327,6 +327,11 @@ test("my wire: a red, a free and a higher-half-wave length, with a marker and th
     return [d[0], d[1], d[2]];
   }, column);
   assert.deepEqual(blue, [0, 80, 208]);
+  // the counterpoise has lengths to avoid too
+  await page.$eval("#counterpoise", (e) => { e.value = "5"; e.dispatchEvent(new Event("change")); });
+  await page.waitForFunction(() => location.hash.includes("cp=5"));
+  assert.equal(await text(page, "#cpVerdict"), "the 5.00 m counterpoise is within 1 % of 1 half-wave on 10 m (5.05\u20135.36 m): " +
+               "expect all of 10 m to be hard to match, whatever the wire's length\n");
   assert.deepEqual(log.errors, []);
 });
 

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# How fast longwire-cli model answers, with nec2c on this machine's cores: one length on all eleven
+# bands, a 2-60 m scan of one band every 0.25 m, and the same scan again from the cache. Medians
+# of five runs; a benchmark, not a test. usage: bench/model_bench.sh [build/cli/longwire-cli]
+set -euo pipefail
+cli=$(readlink -f "${1:-build/cli/longwire-cli}")
+cache=$(mktemp -d)
+trap 'rm -rf "$cache"' EXIT
+median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+timed() {  # prints the seconds one run takes
+    local start end
+    start=$(date +%s.%N)
+    "$@" >/dev/null
+    end=$(date +%s.%N)
+    echo "$end - $start" | bc -l
+}
+fresh() { rm -rf "$cache"/*; XDG_CACHE_HOME=$cache timed "$@"; }
+echo "cores: $(nproc)"
+for _ in 1 2 3 4 5; do fresh "$cli" model 20.5 --bands all; done | median | xargs printf "one length, all eleven bands (33 frequencies, 11 decks): %.3f s\n"
+for _ in 1 2 3 4 5; do fresh "$cli" model --scan 2-60 --step 0.25 --bands 40; done | median | xargs printf "scan 2-60 m every 0.25 m, 40 m (233 decks): %.3f s\n"
+XDG_CACHE_HOME=$cache "$cli" model --scan 2-60 --step 0.25 --bands 40 >/dev/null
+for _ in 1 2 3 4 5; do XDG_CACHE_HOME=$cache timed "$cli" model --scan 2-60 --step 0.25 --bands 40; done | median \
+    | xargs printf "the same scan again, from the cache: %.3f s\n"
