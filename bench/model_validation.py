@@ -49,6 +49,7 @@ def main():
     edges = {b["name"]: (b["lowMHz"], b["highMHz"]) for b in cli("explain", "1", "--bands", BANDS)["inputs"]["bands"]}
     lengths, names, z, _ = scan(5, 0.1)
     rows, shifts = [], {}
+    covered, uncovered, whole = 0, [], set()
     for band in names:
         lo_f, hi_f = edges[band]
         centre_f = (lo_f + hi_f) / 2
@@ -63,9 +64,16 @@ def main():
                 continue
             peak = max(window, key=lambda i: z[band][i])
             shift = (centre - lengths[peak]) / centre * 100
-            shifts.setdefault(band, []).append(shift)
             w1 = run_around(lengths, z[band], peak, 1000)
             w2 = run_around(lengths, z[band], peak, 2000)
+            if w1 and w1[0] <= lengths[0] and w1[1] >= lengths[-1]:
+                whole.add(band)  # high everywhere: the counterpoise, not the wire, decides
+            elif w1 and w1[0] > lengths[0]:
+                shifts.setdefault(band, []).append(shift)
+            if w1 and w1[0] <= stretch[0] + 0.1 and stretch[1] - 0.1 <= w1[1]:
+                covered += 1
+            else:
+                uncovered.append(f"{band} m k={k - 1}")
             fmt = lambda w: f"{w[0]:.1f}–{w[1]:.1f} ({w[1] - w[0]:.1f})" if w else "none"
             rows.append(f"| {band} m | {k - 1} | {stretch[0]:.2f}–{stretch[1]:.2f} ({stretch[1] - stretch[0]:.2f}) | "
                         f"{fmt(w1)} | {fmt(w2)} | {lengths[peak]:.1f} ({z[band][peak]:.0f} Ω) | {shift:.1f} |")
@@ -77,6 +85,8 @@ def main():
 
     all_shifts = sorted(s for v in shifts.values() for s in v)
     median = all_shifts[len(all_shifts) // 2]
+    whole_text = ", ".join(sorted(whole, key=int)) + " m" if whole else "none"
+    uncovered_text = ", ".join(uncovered) if uncovered else "none"
     with open(OUT, "w", encoding="utf-8") as f:
         f.write(f"""# The rule against the antenna
 
@@ -87,15 +97,20 @@ greatest of the band's low edge, centre and high edge.
 
 ## Headline
 
-- Every length the rule marks red is a high-impedance length in the model: around every stretch
-  below, |Z| exceeds 1 kΩ.
-- The model's peaks sit below the rule's centre 150 k / f: by {all_shifts[0]:.1f} to {all_shifts[-1]:.1f} %, median
-  {median:.1f} % (the wire's end effect and the feed). This is the margin the counterpoise check uses
-  (`longwire-cli explain --counterpoise`, 4 %).
-- The hard-to-match windows (|Z| above 1 or 2 kΩ) are wider than the rule's stretches, most on the
-  low bands: leave room on both sides of a red stretch, more below it than above.
-- The counterpoise decides whole bands: where it is itself about a half-wave long, every length is
-  hard on that band (the table at the end).
+- Of the {len(rows)} red stretches from {FROM:g} to {TO:g} m, {covered} lie wholly inside a stretch of lengths
+  where the model's |Z| exceeds 1 kΩ (within the scan's 0.1 m step); not so: {uncovered_text}. There
+  the 1 kΩ window is narrower than the rule's stretch, whose upper part then has a lower |Z|.
+- Where the wire decides (every band but {whole_text}, whose |Z| stays above 1 kΩ at every length
+  scanned), the model's peak sits {all_shifts[0]:.1f} to {all_shifts[-1]:.1f} % below the rule's centre 150 k / f,
+  median {median:.1f} % (the wire's end effect and the feed; a negative figure is a peak above it). The
+  counterpoise check (`longwire-cli explain --counterpoise`) uses 4 % as its margin below a stretch.
+- The hard-to-match windows (|Z| above 1 kΩ) are several times wider than the rule's stretches on
+  40 m to 12 m (2 to 8 m against 0.02 to 1.3 m); on 6 m they are about as wide as the stretches.
+- The counterpoise decides whole bands: a 5 m counterpoise is about a half-wave on 10 m, and |Z| on
+  10 m then stays above 1 kΩ at every length (the 10 m rows below), whatever the wire. Through a
+  9:1 transformer the 2.5 to 3.6 kΩ of those peaks is an SWR of about 5 to 8, a tuner's job rather
+  than "hard" by the verdict's threshold of 10, so the last table, which counts only "hard",
+  does not show it.
 
 ## Per band and multiple, 5 m counterpoise
 

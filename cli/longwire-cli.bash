@@ -8,9 +8,9 @@ _longwire_cli()
     else
         cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]} words=("${COMP_WORDS[@]}") cword=$COMP_CWORD
     fi
-    local commands="gaps explain plot" command="" i
+    local commands="gaps explain plot model" command="" i
     for ((i = 1; i < cword; i++)); do
-        case ${words[i]} in gaps|explain|plot) command=${words[i]}; break ;; esac
+        case ${words[i]} in gaps|explain|plot|model) command=${words[i]}; break ;; esac
     done
     if [ -z "$command" ]; then
         COMPREPLY=($(compgen -W "$commands --help --version" -- "$cur"))
@@ -19,8 +19,10 @@ _longwire_cli()
     local common="--bands --band --region --unit --velocity-factor --multiples --help"
     local options
     case $command in
-        gaps) options="$common --format --min-width --min-length --max-length" ;;
-        explain) options="$common --format" ;;
+        gaps) options="$common --format --min-width --min-length --max-length --counterpoise" ;;
+        explain) options="$common --format --counterpoise" ;;
+        model) options="$common --format --height --feed --down-lead --counterpoise --counterpoise-height
+                        --wire-diameter --ground --transformer --scan --step --plot --timeout" ;;
         plot) options="$common --min-length --max-length --size --scale" ;;
     esac
     case $prev in
@@ -35,7 +37,12 @@ _longwire_cli()
         --unit) COMPREPLY=($(compgen -W "m ft" -- "$cur")); return ;;
         --format) COMPREPLY=($(compgen -W "text csv json" -- "$cur")); return ;;
         --multiples) COMPREPLY=($(compgen -W "15 all" -- "$cur")); return ;;
-        --band|--velocity-factor|--min-width|--min-length|--max-length|--size|--scale) return ;;
+        --feed) COMPREPLY=($(compgen -W "end ground" -- "$cur")); return ;;
+        --ground) COMPREPLY=($(compgen -W "free perfect poor average good sea" -- "$cur")); return ;;
+        --transformer) COMPREPLY=($(compgen -W "9:1 49:1 4:1 1:1" -- "$cur")); return ;;
+        --plot) COMPREPLY=($(compgen -f -X '!*.@(png|svg|PNG|SVG)' -- "$cur") $(compgen -d -- "$cur")); return ;;
+        --band|--velocity-factor|--min-width|--min-length|--max-length|--size|--scale|--height|--down-lead) return ;;
+        --counterpoise|--counterpoise-height|--wire-diameter|--scan|--step|--timeout) return ;;
     esac
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$options" -- "$cur"))

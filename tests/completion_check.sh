@@ -15,16 +15,19 @@ check() {  # LOADER: a file to source first, or none
             COMP_LINE="$*"; COMP_POINT=${#COMP_LINE}
             COMPREPLY=()
             _longwire_cli longwire-cli "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}"
-            printf "%s\n" "${COMPREPLY[@]}" | sort
+            printf "%s\n" "${COMPREPLY[@]}" | LC_ALL=C sort
         }
         expect() {  # WANTED WORD...: the words of the line, the last one being completed
             local wanted=$1; shift
             local got; got=$(offered "$@" | tr "\n" " ")
             [ "$got" = "$wanted " ] || { echo "completing \"$*\": offered \"$got\", expected \"$wanted \""; exit 1; }
         }
-        expect "--help --version explain gaps plot" longwire-cli ""
+        expect "--help --version explain gaps model plot" longwire-cli ""
+        expect "average free good perfect poor sea" longwire-cli model 20 --ground ""
+        expect "1:1 49:1 4:1 9:1" longwire-cli model 20 --transformer ""
         expect "explain" longwire-cli ex
         expect "--max-length --min-length --min-width --multiples" longwire-cli gaps --m
+        expect "--scan --step" longwire-cli model --s
         expect "--scale --size" longwire-cli plot c.png --s
         expect "" longwire-cli gaps --s
         expect "--max-length --min-length --multiples" longwire-cli plot --m
