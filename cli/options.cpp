@@ -506,6 +506,8 @@ QString table(const QStringList& header, const QList<QStringList>& rows, bool te
                 out += QStringLiteral("  ");
             out += i == 0 && textFirst ? cells[i].leftJustified(widths[i]) : cells[i].rightJustified(widths[i]);
         }
+        while (out.endsWith(QLatin1Char(' ')))  // a row with empty cells at its end
+            out.chop(1);
         out += QLatin1Char('\n');
     };
     line(header);

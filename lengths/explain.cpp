@@ -372,8 +372,9 @@ std::string counterpoiseText(double metres, const std::vector<RedInterval>& stre
         const std::string where = metres >= r.lo
                                       ? " is "
                                       : " is within " + std::to_string(int(std::ceil((r.lo - metres) / r.lo * 100))) + " % of ";
-        text += cp + where + halfWaves(r.multiple) + " on " + band + " (" + in(r.lo) + "\u2013" + in(r.hi) + " " +
-                unitName + "): expect all of " + band + " to be hard to match, whatever the wire's length\n";
+        text.append(cp).append(where).append(halfWaves(r.multiple)).append(" on ").append(band);
+        text.append(" (").append(in(r.lo)).append("\u2013").append(in(r.hi)).append(" ").append(unitName);
+        text.append("): expect all of ").append(band).append(" to be hard to match, whatever the wire's length\n");
     }
     return text;
 }
