@@ -1,7 +1,6 @@
 #include "explain.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -180,23 +179,6 @@ std::vector<Gap> gapsOf(const std::vector<RedInterval>& red, double maxLength)
     if (free < maxLength)
         gaps.push_back(Gap{free, maxLength});
     return gaps;
-}
-
-std::string fixedText(double v, int decimals)
-{
-    char buffer[400];
-#if defined(__cpp_lib_to_chars) || (defined(__GLIBCXX__) && __GNUC__ >= 11)
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, decimals);
-    std::string text = error == std::errc() ? std::string(buffer, end) : std::string("nan");
-#else
-    // Where the library has no floating-point to_chars (WebAssembly), printf's C locale is the only
-    // one: nothing there ever calls setlocale.
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
-    std::string text = buffer;
-#endif
-    if (text.size() > 1 && text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos)
-        text.erase(0, 1);  // no minus zero
-    return text;
 }
 
 std::string bandLabel(const BandLimits& band)

@@ -2,6 +2,7 @@
 // by the window, the command line and the web page. Standard C++ only.
 #pragma once
 
+#include "fixedtext.h"
 #include "lengths.h"
 
 #include <optional>
@@ -113,9 +114,6 @@ std::vector<Gap> gapsOf(const std::vector<RedInterval>& red, double maxLength);
 // "17 on 10 m, 16-34 on 6 m": the higher multiples that reach into a gap, by band.
 std::string higherNote(const std::vector<HigherRun>& runs, const std::vector<BandLimits>& bands);
 
-// v with exactly `decimals` decimals, rounded to nearest from its exact binary value, with a point
-// whatever the locale, and never "-0.00".
-std::string fixedText(double v, int decimals);
 
 // "80 m" for a band of a plan, "7.0-7.3 MHz" for one given by its limits.
 std::string bandLabel(const BandLimits& band);

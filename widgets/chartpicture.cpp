@@ -1,7 +1,8 @@
 #include "chartpicture.h"
 
+#include "fixedtext.h"
+
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -34,19 +35,7 @@ constexpr const char* Ink = "#000000";
 
 std::string tickLabel(double value, int decimals)
 {
-    decimals = std::max(decimals, 0);
-    char buffer[64];
-#if defined(__cpp_lib_to_chars) || (defined(__GLIBCXX__) && __GNUC__ >= 11)
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    std::string text = error == std::errc() ? std::string(buffer, end) : std::string("?");
-#else
-    // Without floating-point to_chars (WebAssembly) printf's C locale is the only one there.
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    std::string text = buffer;
-#endif
-    if (text.size() > 1 && text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos)
-        text.erase(0, 1);
-    return text;
+    return fixedText(value, std::max(decimals, 0));
 }
 
 std::string chartSvg(const ChartFrame& f, const std::vector<std::pair<int, int>>& redRuns, const std::string& title,
