@@ -627,10 +627,11 @@ QVector<bool> redColumnsOf(const QImage& image, int row)
     return red;
 }
 
-QImage renderSvg(const QString& path, QSize size)
+// The SVG at its own size, times scale.
+QImage renderSvg(const QString& path, int scale)
 {
     QSvgRenderer renderer(path);
-    QImage image(size, QImage::Format_ARGB32);
+    QImage image(renderer.defaultSize() * scale, QImage::Format_ARGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     renderer.render(&painter);
@@ -664,12 +665,16 @@ void TestCli::svgIsVectorsInThePngsColumns()
     QVERIFY(!text.contains("<image") && !text.contains("base64"));
     QVERIFY(text.size() < 40000);
     const QImage raster = QImage(png).convertToFormat(QImage::Format_ARGB32);
-    const QImage vector = renderSvg(svg, raster.size());
+    const QImage vector = renderSvg(svg, 1);
+    // the chart at the PNG's size, and under it a line saying what it shows
+    QCOMPARE(vector.width(), raster.width());
+    QVERIFY(vector.height() > raster.height());
+    QVERIFY(text.contains(">bands ") && text.contains(" counted; lengths in "));
     const int row = 25;
     const QVector<bool> expected = redColumnsOf(raster, row);
     QVERIFY(expected.contains(true));
     QCOMPARE(redColumnsOf(vector, row), expected);
-    const QImage big = renderSvg(svg, raster.size() * 8);
+    const QImage big = renderSvg(svg, 8);
     for (int x = 8 * 6; x < 8 * (raster.width() - 5); ++x) {
         const QColor c = big.pixelColor(x, 8 * row);
         QVERIFY2(c == QColor(255, 0, 0) || c == QColor(255, 255, 255), qPrintable(QStringLiteral("column %1: %2").arg(x).arg(c.name())));

@@ -41,7 +41,9 @@ std::string chartSvg(const ChartFrame& f, const std::vector<std::pair<int, int>>
                      const std::string& legend)
 {
     const int left = f.plotLeft(), right = f.plotRight(), top = f.plotTop(), bottom = f.plotBottom();
-    const std::string w = number(f.width), h = number(f.height);
+    // A legend is a line of its own under the chart, so that a saved picture says what it shows.
+    const int legendHeight = legend.empty() ? 0 : f.fontPixels + 6;
+    const std::string w = number(f.width), h = number(f.height + legendHeight);
     std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                       "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + w + "\" height=\"" + h +
                       "\" viewBox=\"0 0 " + w + " " + h + "\">\n";
@@ -107,6 +109,9 @@ std::string chartSvg(const ChartFrame& f, const std::vector<std::pair<int, int>>
         svg += "<text x=\"" + number(centre) + "\" y=\"" + number(bottom + f.captionPosY + f.fontPixels) +
                "\" text-anchor=\"middle\">" + escaped(f.caption) + "</text>\n";
     }
+    if (!legend.empty())
+        svg += "<text x=\"" + number(left) + "\" y=\"" + number(f.height + f.fontPixels + 2) + "\">" + escaped(legend) +
+               "</text>\n";
     svg += "</g>\n</svg>\n";
     return svg;
 }

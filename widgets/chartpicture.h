@@ -32,7 +32,8 @@ struct ChartFrame {
 
 // The chart as SVG, in vectors only: background, the plotting area, a rectangle for each run of red
 // columns ([first, last] logical columns), the outline, the ticks, their labels and the caption.
-// The title names the picture; a legend, when given, is its description (what was counted).
+// The title names the picture; a legend, when given, says what it shows (bands, velocity factor,
+// half-waves counted, unit) in a line under the chart, and is its description as well.
 std::string chartSvg(const ChartFrame& frame, const std::vector<std::pair<int, int>>& redRuns,
                      const std::string& title, const std::string& legend = std::string());
 
