@@ -44,18 +44,16 @@ double lengthOf(const Wire& w)
 
 std::optional<Ground> groundNamed(const std::string& name)
 {
-    if (name == "free")
-        return Ground{Ground::FreeSpace, 1, 0};
-    if (name == "perfect")
-        return Ground{Ground::Perfect, 1, 0};
-    if (name == "poor")
-        return Ground{Ground::Real, 5, 0.001};
-    if (name == "average")
-        return Ground{Ground::Real, 13, 0.005};
-    if (name == "good")
-        return Ground{Ground::Real, 20, 0.03};
-    if (name == "sea")
-        return Ground{Ground::Real, 80, 5};
+    static const struct {
+        const char* name;
+        Ground ground;
+    } named[] = {
+        {"free", {Ground::FreeSpace, 1, 0}}, {"perfect", {Ground::Perfect, 1, 0}}, {"poor", {Ground::Real, 5, 0.001}},
+        {"average", {Ground::Real, 13, 0.005}}, {"good", {Ground::Real, 20, 0.03}}, {"sea", {Ground::Real, 80, 5}},
+    };
+    for (const auto& n : named)
+        if (name == n.name)
+            return n.ground;
     // EPS,SIGMA
     const std::size_t comma = name.find(',');
     if (comma == std::string::npos)

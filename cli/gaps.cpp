@@ -8,20 +8,15 @@ int runGaps(const Options& asked, QString& out)
 {
     const double maxMetres = asked.maxLength ? toMetres(asked, *asked.maxLength) : 100.0;
     const Options o = counting(asked, maxMetres);
-    std::vector<Gap> gaps;
-    for (Gap g : gapsOf(redIntervals(o.bands, o.velocityFactor, o.multiples), maxMetres)) {
-        g.lo = std::max(g.lo, toMetres(o, o.minLength));  // the gaps of the range asked for
-        if (g.hi > g.lo && toUnit(o, g.hi - g.lo) >= o.minWidth)
-            gaps.push_back(g);
-    }
-    noteHigher(gaps, o.bands, o.velocityFactor, o.multiples);
     const double unitMetres = o.feet ? MetresPerFoot : 1.0;
+    const std::vector<Gap> gaps = freeGaps(o.bands, o.velocityFactor, o.multiples, toMetres(o, o.minLength), maxMetres,
+                                           o.minWidth, unitMetres);
 
     if (o.format == QLatin1String("json")) {
         QJsonArray list;
         for (const Gap& g : gaps) {
             QJsonArray higher;
-            for (const HigherRun& r : higherInside(o.bands, o.velocityFactor, o.multiples, g.lo, g.hi))
+            for (const HigherRun& r : g.higherRuns)
                 higher.append(QJsonObject{{QStringLiteral("band"), QString::fromStdString(o.bands[r.band].name)},
                                           {QStringLiteral("fromMultiple"), r.first},
                                           {QStringLiteral("toMultiple"), r.last}});
@@ -31,10 +26,9 @@ int runGaps(const Options& asked, QString& out)
                                     {QStringLiteral("notFreeOf"), higher}});
         }
         QJsonObject inputs = inputsJson(o);
-        QJsonObject result{{QStringLiteral("inputs"), inputs}, {QStringLiteral("gaps"), list}};
         inputs[QStringLiteral("minWidth")] = o.minWidth;
         inputs[QStringLiteral("maxLength")] = toUnit(o, maxMetres);
-        result[QStringLiteral("inputs")] = inputs;
+        QJsonObject result{{QStringLiteral("inputs"), inputs}, {QStringLiteral("gaps"), list}};
         if (o.counterpoise)
             result[QStringLiteral("counterpoise")] = counterpoiseJson(o);
         out += QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Indented));

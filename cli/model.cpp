@@ -94,6 +94,21 @@ std::vector<NecJob> jobsOf(const Options& o, double length, std::vector<int>* se
 
 double magnitude(const FeedImpedance& z) { return std::hypot(z.resistance, z.reactance); }
 
+// Over one band's frequencies: the greatest |Z|, and the worst SWR through the transformer, which
+// gives the band's verdict.
+struct Worst {
+    double absZ = 0, swr = 0;
+};
+Worst worstOf(const NecAnswer& band, int transformer)
+{
+    Worst w;
+    for (const FeedImpedance& f : band.impedances) {
+        w.absZ = std::max(w.absZ, magnitude(f));
+        w.swr = std::max(w.swr, swrThrough(f, transformer));
+    }
+    return w;
+}
+
 int runOneLength(const Options& o, QString& text)
 {
     const double asked = finiteNumber(QStringLiteral("LENGTH"), o.argument, "a length, e.g. 20.5");
@@ -113,10 +128,8 @@ int runOneLength(const Options& o, QString& text)
         QJsonArray bands;
         for (std::size_t b = 0; b < o.bands.size(); ++b) {
             QJsonArray points;
-            double worst = 0;
             for (const FeedImpedance& z : answers[b].impedances) {
                 const double swr = swrThrough(z, o.transformer);
-                worst = std::max(worst, swr);
                 points.append(QJsonObject{{QStringLiteral("MHz"), z.frequencyMHz}, {QStringLiteral("R"), z.resistance},
                                           {QStringLiteral("X"), z.reactance}, {QStringLiteral("absZ"), magnitude(z)},
                                           {QStringLiteral("swr"), std::isfinite(swr) ? QJsonValue(swr) : QJsonValue()}});
@@ -124,7 +137,7 @@ int runOneLength(const Options& o, QString& text)
             bands.append(QJsonObject{{QStringLiteral("band"), QString::fromStdString(o.bands[b].name)},
                                      {QStringLiteral("segments"), segments[b]},
                                      {QStringLiteral("points"), points},
-                                     {QStringLiteral("verdict"), QLatin1String(verdictOf(worst))}});
+                                     {QStringLiteral("verdict"), QLatin1String(verdictOf(worstOf(answers[b], o.transformer).swr))}});
         }
         const QJsonObject model{{QStringLiteral("length"), length}, {QStringLiteral("height"), o.wire.height},
                                 {QStringLiteral("feed"), o.wire.feed == WireModel::End ? QStringLiteral("end") : QStringLiteral("ground")},
@@ -140,13 +153,11 @@ int runOneLength(const Options& o, QString& text)
         out << "# " << describe(o, length) << '\n';
         out << "band,MHz,R_ohm,X_ohm,absZ_ohm,swr,verdict\n";
         for (std::size_t b = 0; b < o.bands.size(); ++b) {
-            double worst = 0;
-            for (const FeedImpedance& z : answers[b].impedances)
-                worst = std::max(worst, swrThrough(z, o.transformer));
+            const char* verdict = verdictOf(worstOf(answers[b], o.transformer).swr);
             for (const FeedImpedance& z : answers[b].impedances)
                 out << QString::fromStdString(o.bands[b].name) << ',' << num(z.frequencyMHz, 4) << ',' << num(z.resistance, 2)
                     << ',' << num(z.reactance, 2) << ',' << num(magnitude(z), 2) << ',' << num(swrThrough(z, o.transformer), 2)
-                    << ',' << verdictOf(worst) << '\n';
+                    << ',' << verdict << '\n';
         }
         return 0;
     }
@@ -155,16 +166,14 @@ int runOneLength(const Options& o, QString& text)
         << EasySwr << ", tuner up to " << TunerSwr << ", hard above\n";
     QList<QStringList> rows;
     for (std::size_t b = 0; b < o.bands.size(); ++b) {
-        double worst = 0;
-        for (const FeedImpedance& z : answers[b].impedances)
-            worst = std::max(worst, swrThrough(z, o.transformer));
+        const char* verdict = verdictOf(worstOf(answers[b], o.transformer).swr);
         const auto& zs = answers[b].impedances;
         for (std::size_t i = 0; i < zs.size(); ++i) {
             const double swr = swrThrough(zs[i], o.transformer);
             rows << QStringList{i == 0 ? QString::fromStdString(bandLabel(o.bands[b])) : QString(), num(zs[i].frequencyMHz, 3),
                                 num(zs[i].resistance, 1), num(zs[i].reactance, 1), num(magnitude(zs[i]), 1),
                                 swr < 1000 ? num(swr, 1) : QStringLiteral(">999"),
-                                i == 0 ? QLatin1String(verdictOf(worst)) : QString()};
+                                i == 0 ? QLatin1String(verdict) : QString()};
         }
     }
     out << table({QStringLiteral("band"), QStringLiteral("MHz"), QStringLiteral("R (ohm)"), QStringLiteral("X (ohm)"),
@@ -289,29 +298,21 @@ int runScan(const Options& o, QString& text)
 
     QTextStream out(&text);
     const std::size_t nb = o.bands.size();
+    // per length and band: the greatest |Z| and the worst SWR over the band's three frequencies
+    const auto worstAt = [&](std::size_t li, std::size_t b) { return worstOf(answers[li * nb + b], o.transformer); };
     if (!o.plotFile.isEmpty()) {
         std::vector<std::vector<double>> absZ(nb, std::vector<double>(lengths.size()));
         for (std::size_t li = 0; li < lengths.size(); ++li)
             for (std::size_t b = 0; b < nb; ++b)
-                for (const FeedImpedance& f : answers[li * nb + b].impedances)
-                    absZ[b][li] = std::max(absZ[b][li], magnitude(f));
+                absZ[b][li] = worstAt(li, b).absZ;
         plotScan(o, lengths, absZ);
     }
-    // per length and band: the greatest |Z| and the worst SWR over the band's three frequencies
-    const auto worstOf = [&](std::size_t li, std::size_t b) {
-        double z = 0, swr = 0;
-        for (const FeedImpedance& f : answers[li * nb + b].impedances) {
-            z = std::max(z, magnitude(f));
-            swr = std::max(swr, swrThrough(f, o.transformer));
-        }
-        return std::make_pair(z, swr);
-    };
     if (o.format == QLatin1String("json")) {
         QJsonArray rows;
         for (std::size_t li = 0; li < lengths.size(); ++li) {
             QJsonArray bands;
             for (std::size_t b = 0; b < nb; ++b) {
-                const auto [z, swr] = worstOf(li, b);
+                const auto [z, swr] = worstAt(li, b);
                 bands.append(QJsonObject{{QStringLiteral("band"), QString::fromStdString(o.bands[b].name)},
                                          {QStringLiteral("maxAbsZ"), z},
                                          {QStringLiteral("worstSwr"), std::isfinite(swr) ? QJsonValue(swr) : QJsonValue()},
@@ -335,7 +336,7 @@ int runScan(const Options& o, QString& text)
     for (std::size_t li = 0; li < lengths.size(); ++li) {
         QStringList row{num(toUnit(o, lengths[li]), 3)};
         for (std::size_t b = 0; b < nb; ++b) {
-            const auto [z, swr] = worstOf(li, b);
+            const auto [z, swr] = worstAt(li, b);
             row << num(z, 0) << (swr < 1000 ? num(swr, 1) : QStringLiteral(">999"));
         }
         rows << row;

@@ -27,6 +27,8 @@ const char* const BandHelp =
     "  --velocity-factor VF   0.1 <= VF <= 1: half a wavelength is 150*VF/f m; default 1\n"
     "  --multiples N|all      half-wavelengths 1 to N (N from 1 to 100), or all of them up to the\n"
     "                         longest length looked at; default 15, as the window draws\n";
+const char* const CounterpoiseHelp =
+    "  --counterpoise M       also say whether a counterpoise of M lies on a red stretch\n";
 const char* const FormatHelp = "  --format text|csv|json default text\n";
 const char* const TailHelp =
     "  -h, --help             this help\n"
@@ -411,14 +413,14 @@ QString help(const QString& command)
                               "The free lengths: every stretch that no red stroke covers, with start, end and width.\n"
                               "  --min-width W          leave out gaps narrower than W\n"
                               "  --min-length L         look from L instead of 0\n"
-                              "  --max-length L         look up to L instead of 100 m (at most 10000 m)\n"
-                              "  --counterpoise M       also say whether a counterpoise of M lies on a red stretch\n")
+                              "  --max-length L         look up to L instead of 100 m (at most 10000 m)\n")
+               + QLatin1String(CounterpoiseHelp)
                + common + QLatin1String(FormatHelp) + QLatin1String(TailHelp);
     if (command == QLatin1String("explain"))
         return QStringLiteral("usage: longwire-cli explain LENGTH [options]\n"
                               "Why LENGTH is to be avoided (each band and multiple whose red stretch holds it), or,\n"
-                              "when it is free, the gap it lies in and the nearest red edge on each side.\n"
-                              "  --counterpoise M       also say whether a counterpoise of M lies on a red stretch\n")
+                              "when it is free, the gap it lies in and the nearest red edge on each side.\n")
+               + QLatin1String(CounterpoiseHelp)
                + common + QLatin1String(FormatHelp) + QLatin1String(TailHelp);
     if (command == QLatin1String("plot"))
         return QStringLiteral("usage: longwire-cli plot FILE [options]\n"

@@ -19,7 +19,6 @@
 
 constexpr int ExitUsage = 2;
 constexpr int ExitOutput = 1;
-constexpr double MetresPerFoot = 0.3048;
 // What a plot may cost: its strokes inside the range shown, and its pixels (width x height x scale^2).
 constexpr double MaxPlotStrokes = 2e6;
 constexpr double MaxImagePixels = 10e6;

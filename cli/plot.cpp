@@ -21,7 +21,7 @@ ChartFrame plotFrame(const Options& o)
     f.height = o.size.height();
     f.xMin = o.minLength;
     f.xMax = maxLengthInUnit(o);
-    f.caption = o.feet ? "Lengths to avoid (in feet)" : "Lengths to avoid (in meters)";
+    f.caption = lengthsCaption(o.feet);
     return f;
 }
 

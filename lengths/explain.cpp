@@ -144,8 +144,23 @@ Explanation explainLength(double metres, const std::vector<BandLimits>& bands, E
 void noteHigher(std::vector<Gap>& gaps, const std::vector<BandLimits>& bands, const Extended& velocityFactor,
                 int multiples)
 {
-    for (Gap& g : gaps)
-        g.higher = higherNote(higherInside(bands, velocityFactor, multiples, g.lo, g.hi), bands);
+    for (Gap& g : gaps) {
+        g.higherRuns = higherInside(bands, velocityFactor, multiples, g.lo, g.hi);
+        g.higher = higherNote(g.higherRuns, bands);
+    }
+}
+
+std::vector<Gap> freeGaps(const std::vector<BandLimits>& bands, const Extended& velocityFactor, int multiples,
+                          double fromMetres, double toMetres, double minWidth, double metresPerUnit)
+{
+    std::vector<Gap> gaps;
+    for (Gap g : gapsOf(redIntervals(bands, velocityFactor, multiples), toMetres)) {
+        g.lo = std::max(g.lo, fromMetres);  // the gaps of the range asked for
+        if (g.hi > g.lo && (g.hi - g.lo) / metresPerUnit >= minWidth)
+            gaps.push_back(g);
+    }
+    noteHigher(gaps, bands, velocityFactor, multiples);
+    return gaps;
 }
 
 }  // namespace LONGWIRE_EXTENDED_NS
@@ -203,6 +218,12 @@ std::string gapsTable(const std::vector<Gap>& gaps, const std::string& unitName,
 
 namespace {
 
+// A unit's length in metres, exactly as its decimal: "ft" is 0.3048 m, anything else a metre.
+Extended metresPer(const std::string& unitName)
+{
+    return unitName == "ft" ? decimalConstant("0.3048") : Extended(1);
+}
+
 // The length, in the unit, with as few decimals (two at least, as the readout shows it) as it takes
 // for the text to lie inside every stretch that holds the length, so that nothing said of it
 // contradicts it.
@@ -224,7 +245,7 @@ std::string halfWaves(int k) { return std::to_string(k) + (k == 1 ? " half-wave"
 
 std::string explanationText(const Explanation& e, const std::vector<BandLimits>& bands, const std::string& unitName)
 {
-    const Extended metresPerUnit = unitName == "ft" ? decimalConstant("0.3048") : Extended(1);
+    const Extended metresPerUnit = metresPer(unitName);
     const double perUnit = toDouble(metresPerUnit);
     const std::string unit = " " + unitName;
     const auto in = [perUnit](double metres, int decimals) { return fixedText(metres / perUnit, decimals); };
@@ -341,7 +362,7 @@ std::vector<RedInterval> counterpoiseStretches(double metres, const std::vector<
 std::string counterpoiseText(double metres, const std::vector<RedInterval>& stretches,
                              const std::vector<BandLimits>& bands, const std::string& unitName)
 {
-    const double perUnit = unitName == "ft" ? 0.3048 : 1.0;
+    const double perUnit = toDouble(metresPer(unitName));
     const auto in = [perUnit](double m) { return fixedText(m / perUnit, 2); };
     const std::string cp = "the " + in(metres) + " " + unitName + " counterpoise";
     if (stretches.empty())

@@ -29,13 +29,24 @@ struct RedInterval {
     int multiple;      // k: the wire is k half-wavelengths long
 };
 
+// Lengths in feet are lengths in metres divided by this.
+inline constexpr double MetresPerFoot = 0.3048;
+
+// Multiples first ... last of one band, past those counted, whose stretches reach a length or a gap.
+struct HigherRun {
+    std::size_t band;
+    int first, last;
+};
+
 // A free stretch (lo, hi), in metres: no red stretch reaches inside; its ends are the ends of red
 // stretches or of the range.
 struct Gap {
     double lo;
     double hi;
-    // Higher multiples than those counted that reach into it ("17 on 10 m"), empty when none: a
-    // gap with a note is not wholly free.
+    // Higher multiples than those counted that reach into it, by band, and the same as text
+    // ("17 on 10 m") for the tables that know no bands; empty when none: a gap with a note is not
+    // wholly free.
+    std::vector<HigherRun> higherRuns = {};
     std::string higher = std::string();
 };
 
@@ -44,12 +55,6 @@ struct Gap {
 struct Cause {
     RedInterval stretch;
     double frequencyMHz;
-};
-
-// Multiples first ... last of one band, past those counted, whose stretches reach a length or a gap.
-struct HigherRun {
-    std::size_t band;
-    int first, last;
 };
 
 inline namespace LONGWIRE_EXTENDED_NS {
@@ -101,6 +106,11 @@ std::vector<HigherRun> higherInside(const std::vector<BandLimits>& bands, const 
 // Writes each gap's note of the higher multiples that reach into it.
 void noteHigher(std::vector<Gap>& gaps, const std::vector<BandLimits>& bands, const Extended& velocityFactor,
                 int multiples);
+
+// The free gaps that `gaps` lists and the page shows: those of the counted stretches from fromMetres
+// to toMetres at least minWidth wide (in a unit of metresPerUnit metres), each with its note.
+std::vector<Gap> freeGaps(const std::vector<BandLimits>& bands, const Extended& velocityFactor, int multiples,
+                          double fromMetres, double toMetres, double minWidth, double metresPerUnit);
 
 // The greatest multiple whose stretch begins at or below maxMetres in some band: counting 1 to
 // it counts every half-wave up to maxMetres.

@@ -169,7 +169,8 @@ void TestModel::rulesARequestBreaks()
 
 void TestModel::outputReadBack()
 {
-    // Recorded from nec2c 1.3: a half-wave dipole at 290, 295 and 300 MHz.
+    // Recorded from nec2c 1.3 (less the heading line of its geometry table): a half-wave dipole at
+    // 290, 295 and 300 MHz.
     const NecResult all = readNecOutput(fixture("nec2c-dipole.out").toStdString(), {290, 295, 300});
     QVERIFY2(all.problem.empty(), all.problem.c_str());
     QCOMPARE(all.impedances.size(), std::size_t(3));

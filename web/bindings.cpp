@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr double MetresPerFoot = 0.3048;
 // The range the page takes: 0.5 m to 1000 m across, from 0 up (or the same in feet).
 constexpr double LongestMetres = 1000;
 constexpr double NarrowestMetres = 0.5;
@@ -102,17 +101,10 @@ std::string jsonText(const std::string& text)
 }
 
 // The gaps of the view's range at least minWidth (in the unit) wide, each with its note of higher
-// half-waves. Gaps are found from 0 and cut to the range.
+// half-waves.
 std::vector<Gap> viewGaps(double minWidth)
 {
-    std::vector<Gap> gaps;
-    for (Gap g : gapsOf(redIntervals(view.bands, view.vf, view.multiples), view.toMetres())) {
-        g.lo = std::max(g.lo, view.fromMetres());
-        if (g.hi > g.lo && (g.hi - g.lo) / view.perUnit() >= minWidth)
-            gaps.push_back(g);
-    }
-    noteHigher(gaps, view.bands, view.vf, view.multiples);
-    return gaps;
+    return freeGaps(view.bands, view.vf, view.multiples, view.fromMetres(), view.toMetres(), minWidth, view.perUnit());
 }
 
 std::string countedText()
@@ -201,7 +193,7 @@ EMSCRIPTEN_KEEPALIVE int lw_view(int region, unsigned mask, const char* vfText, 
     view.frame.width = cssWidth;
     view.frame.xMin = view.from;
     view.frame.xMax = view.to;
-    view.frame.caption = view.feet ? "Lengths to avoid (in feet)" : "Lengths to avoid (in meters)";
+    view.frame.caption = lengthsCaption(view.feet);
     return 1;
 }
 

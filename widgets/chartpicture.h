@@ -9,6 +9,12 @@
 #include <utility>
 #include <vector>
 
+// The x scale's caption in metres or in feet.
+inline std::string lengthsCaption(bool feet)
+{
+    return feet ? "Lengths to avoid (in feet)" : "Lengths to avoid (in meters)";
+}
+
 struct ChartFrame {
     int width = 905, height = 81;  // logical pixels
     int marginLeft = 5, marginRight = 5, marginTop = 5, marginBottom = 35;
@@ -16,7 +22,7 @@ struct ChartFrame {
     int minTicks = 3;
     bool shortTicks = true;
     int decimals = AutomaticDecimals;
-    std::string caption = "Lengths to avoid (in meters)";
+    std::string caption = lengthsCaption(false);
     int captionPosY = 22;  // the caption's top, below the plotting area's bottom border
     int fontPixels = 11;
 

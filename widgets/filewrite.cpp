@@ -48,10 +48,13 @@ bool replaceFile(const std::string& path, std::string_view bytes, std::string* e
         return false;
     }
     temp = templ.data();
-    const auto fail = [&](int saved) {
-        ::close(fd);
+    bool open = true;
+    // The reason is taken before anything here can change errno.
+    const auto fail = [&](std::string why) {
+        if (open)
+            ::close(fd);
         ::unlink(temp.c_str());
-        *error = reason(saved);
+        *error = std::move(why);
         return false;
     };
     struct stat old {};
@@ -64,29 +67,18 @@ bool replaceFile(const std::string& path, std::string_view bytes, std::string* e
         mode = 0666 & ~mask;
     }
     if (::fchmod(fd, mode) != 0)
-        return fail(errno);
+        return fail(reason(errno));
     std::string writeError;
-    if (!writeAll(fd, bytes, &writeError)) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        *error = writeError;
-        return false;
-    }
+    if (!writeAll(fd, bytes, &writeError))
+        return fail(writeError);
     // On the disk before it takes the old file's name, so that a crash cannot leave an empty file
     // in its place; some file systems report a full disk only here or at close.
     if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
-        return fail(errno);
-    if (::close(fd) != 0) {
-        const int saved = errno;
-        ::unlink(temp.c_str());
-        *error = reason(saved);
-        return false;
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const int saved = errno;
-        ::unlink(temp.c_str());
-        *error = reason(saved);
-        return false;
-    }
+        return fail(reason(errno));
+    open = false;
+    if (::close(fd) != 0)
+        return fail(reason(errno));
+    if (::rename(temp.c_str(), path.c_str()) != 0)
+        return fail(reason(errno));
     return true;
 }
