@@ -28,21 +28,6 @@
 
 namespace {
 
-// Verdicts from the worst SWR over a band's three frequencies.
-constexpr double EasySwr = 3, TunerSwr = 10;
-
-const char* verdictOf(double worstSwr)
-{
-    return worstSwr < EasySwr ? "easy" : worstSwr <= TunerSwr ? "tuner" : "hard";
-}
-
-// A band's low edge, centre and high edge, MHz.
-std::vector<double> frequenciesOf(const BandLimits& b)
-{
-    const double lo = toDouble(b.startf), hi = toDouble(b.stopf);
-    return {lo, (lo + hi) / 2, hi};
-}
-
 QString describe(const Options& o, double length)
 {
     const WireModel& w = o.wire;
@@ -70,43 +55,18 @@ NecRunner runnerOf(const Options& o)
     return r;
 }
 
-// The jobs of one length: a deck per band, segmented for that band. Fails with the broken rule.
-std::vector<NecJob> jobsOf(const Options& o, double length, std::vector<int>* segments = nullptr)
+// The decks of one length, a deck per band. Fails with the broken rule.
+LengthDecks decksFor(const Options& o, double length)
 {
-    std::vector<NecJob> jobs;
-    for (const BandLimits& b : o.bands) {
-        DeckRequest request{o.wire, frequenciesOf(b)};
-        request.model.length = length;
-        const DeckResult deck = writeDeck(request);
-        if (!deck.deck)
-            throw Failure{ExitUsage, QStringLiteral("model: %1").arg(QString::fromStdString(deck.problem))};
-        if (segments)
-            segments->push_back(deck.deck->segments);
-        jobs.push_back({deck.deck->text, request.frequencies});
-    }
-    return jobs;
+    LengthDecks decks = decksOf(o.wire, o.bands, length);
+    if (!decks.problem.empty())
+        throw Failure{ExitUsage, QStringLiteral("model: %1").arg(QString::fromStdString(decks.problem))};
+    return decks;
 }
 
 [[noreturn]] void failModel(const std::string& problem)
 {
     throw Failure{ExitOutput, QStringLiteral("model: %1").arg(QString::fromStdString(problem))};
-}
-
-double magnitude(const FeedImpedance& z) { return std::hypot(z.resistance, z.reactance); }
-
-// Over one band's frequencies: the greatest |Z|, and the worst SWR through the transformer, which
-// gives the band's verdict.
-struct Worst {
-    double absZ = 0, swr = 0;
-};
-Worst worstOf(const NecAnswer& band, int transformer)
-{
-    Worst w;
-    for (const FeedImpedance& f : band.impedances) {
-        w.absZ = std::max(w.absZ, magnitude(f));
-        w.swr = std::max(w.swr, swrThrough(f, transformer));
-    }
-    return w;
 }
 
 int runOneLength(const Options& o, QString& text)
@@ -115,9 +75,9 @@ int runOneLength(const Options& o, QString& text)
     const double length = toMetres(o, asked);
     if (length < 0.5 || length > 200)
         failUsage(QStringLiteral("LENGTH: %1 is out of range; expected a wire of 0.5 to 200 m").arg(o.argument));
-    std::vector<int> segments;
-    const std::vector<NecJob> jobs = jobsOf(o, length, &segments);
-    const std::vector<NecAnswer> answers = runnerOf(o).run(jobs);
+    const LengthDecks decks = decksFor(o, length);
+    const std::vector<int>& segments = decks.segments;
+    const std::vector<NecAnswer> answers = runnerOf(o).run(decks.jobs);
     for (const NecAnswer& a : answers)
         if (!a.problem.empty())
             failModel(a.problem);
@@ -137,7 +97,7 @@ int runOneLength(const Options& o, QString& text)
             bands.append(QJsonObject{{QStringLiteral("band"), QString::fromStdString(o.bands[b].name)},
                                      {QStringLiteral("segments"), segments[b]},
                                      {QStringLiteral("points"), points},
-                                     {QStringLiteral("verdict"), QLatin1String(verdictOf(worstOf(answers[b], o.transformer).swr))}});
+                                     {QStringLiteral("verdict"), QLatin1String(verdictOf(worstOf(answers[b].impedances, o.transformer).swr))}});
         }
         const QJsonObject model{{QStringLiteral("length"), length}, {QStringLiteral("height"), o.wire.height},
                                 {QStringLiteral("feed"), o.wire.feed == WireModel::End ? QStringLiteral("end") : QStringLiteral("ground")},
@@ -153,7 +113,7 @@ int runOneLength(const Options& o, QString& text)
         out << "# " << describe(o, length) << '\n';
         out << "band,MHz,R_ohm,X_ohm,absZ_ohm,swr,verdict\n";
         for (std::size_t b = 0; b < o.bands.size(); ++b) {
-            const char* verdict = verdictOf(worstOf(answers[b], o.transformer).swr);
+            const char* verdict = verdictOf(worstOf(answers[b].impedances, o.transformer).swr);
             for (const FeedImpedance& z : answers[b].impedances)
                 out << QString::fromStdString(o.bands[b].name) << ',' << num(z.frequencyMHz, 4) << ',' << num(z.resistance, 2)
                     << ',' << num(z.reactance, 2) << ',' << num(magnitude(z), 2) << ',' << num(swrThrough(z, o.transformer), 2)
@@ -166,7 +126,7 @@ int runOneLength(const Options& o, QString& text)
         << EasySwr << ", tuner up to " << TunerSwr << ", hard above\n";
     QList<QStringList> rows;
     for (std::size_t b = 0; b < o.bands.size(); ++b) {
-        const char* verdict = verdictOf(worstOf(answers[b], o.transformer).swr);
+        const char* verdict = verdictOf(worstOf(answers[b].impedances, o.transformer).swr);
         const auto& zs = answers[b].impedances;
         for (std::size_t i = 0; i < zs.size(); ++i) {
             const double swr = swrThrough(zs[i], o.transformer);
@@ -269,13 +229,7 @@ void plotScan(const Options& o, const std::vector<double>& lengths,
 
 int runScan(const Options& o, QString& text)
 {
-    std::vector<double> lengths;
-    for (double l = o.scan->first; l <= o.scan->second + 1e-9; l = o.scan->first + double(lengths.size()) * o.step)
-        lengths.push_back(l);
-    std::vector<NecJob> jobs;
-    for (double l : lengths)
-        for (NecJob& j : jobsOf(o, l))
-            jobs.push_back(std::move(j));
+    const std::vector<double> lengths = scanLengths(o.scan->first, o.scan->second, o.step);
     NecRunner runner = runnerOf(o);
     // A progress bar on standard error once the scan has taken a second, if a person watches it.
     const auto begun = std::chrono::steady_clock::now();
@@ -291,15 +245,16 @@ int runScan(const Options& o, QString& text)
             if (done == total)
                 std::fputc('\n', stderr);
         };
-    const std::vector<NecAnswer> answers = runner.run(jobs);
-    for (const NecAnswer& a : answers)
-        if (!a.problem.empty())
-            failModel(a.problem);
+    const Scan result = scan(o.wire, o.bands, lengths, o.transformer,
+                             [&](const std::vector<NecJob>& jobs) { return runner.run(jobs); });
+    if (result.refused)
+        throw Failure{ExitUsage, QStringLiteral("model: %1").arg(QString::fromStdString(result.problem))};
+    if (!result.problem.empty())
+        failModel(result.problem);
 
     QTextStream out(&text);
     const std::size_t nb = o.bands.size();
-    // per length and band: the greatest |Z| and the worst SWR over the band's three frequencies
-    const auto worstAt = [&](std::size_t li, std::size_t b) { return worstOf(answers[li * nb + b], o.transformer); };
+    const auto worstAt = [&](std::size_t li, std::size_t b) { return result.worst[li][b]; };
     if (!o.plotFile.isEmpty()) {
         std::vector<std::vector<double>> absZ(nb, std::vector<double>(lengths.size()));
         for (std::size_t li = 0; li < lengths.size(); ++li)

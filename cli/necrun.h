@@ -2,22 +2,11 @@
 // its output read back by the project's own reader, and kept in a cache keyed by the deck's text.
 #pragma once
 
-#include "deck.h"
+#include "model.h"
 
 #include <functional>
 #include <string>
 #include <vector>
-
-struct NecJob {
-    std::string deck;                // the cards
-    std::vector<double> frequencies;  // asked for, in order
-};
-
-struct NecAnswer {
-    std::vector<FeedImpedance> impedances;
-    std::string problem;  // one line saying what failed; empty on success
-    bool cached = false;
-};
 
 struct NecRunner {
     double timeoutSeconds = 20;

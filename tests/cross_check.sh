@@ -11,8 +11,8 @@ mkdir -p "$out/include"
 # The cross compilers have sysroots of their own; Boost.Multiprecision is header-only, so its
 # headers alone are put on their include path (all of /usr/include would bring the host's libc).
 ln -sfn /usr/include/boost "$out/include/boost"
-sources=("$src/tests/lengths_digest.cpp" "$src/lengths/decimal.cpp")
-flags=(-O2 -std=c++17 -Wall -Wextra -Werror -I"$src/lengths" -I"$src/tests" -isystem "$out/include")
+sources=("$src/tests/lengths_digest.cpp" "$src/numbers/decimal.cpp")
+flags=(-O2 -std=c++17 -Wall -Wextra -Werror -I"$src/numbers" -I"$src/lengths" -I"$src/tests" -isystem "$out/include")
 
 "$native" >"$out/x87.txt"
 grep -q '^path=x87$' "$out/x87.txt" || { echo "FAIL: the native build does not use the x87 path"; cat "$out/x87.txt"; exit 1; }

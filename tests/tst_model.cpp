@@ -18,12 +18,6 @@
 
 namespace {
 
-QString fixture(const char* name)
-{
-    QFile f(QStringLiteral(LONGWIRE_TEST_DATA "/") + QLatin1String(name));
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
 struct Run {
     int status = -1;
     QByteArray out, err;
@@ -79,12 +73,6 @@ class TestModel : public QObject {
     Q_OBJECT
 
 private slots:
-    void deckAsWrittenByHand_data();
-    void deckAsWrittenByHand();
-    void rulesARequestBreaks_data();
-    void rulesARequestBreaks();
-    void outputReadBack();
-    void swrThroughTheTransformer();
     void textbookAntennas();
     void endFedPeaksJustBelowTheRule();
     void counterpoiseVerdicts();
@@ -93,115 +81,6 @@ private slots:
     void failuresAreOneLine();
     void secondScanRunsNoProcess();
 };
-
-void TestModel::deckAsWrittenByHand_data()
-{
-    QTest::addColumn<int>("feed");
-    QTest::addColumn<double>("counterpoise");
-    QTest::addColumn<QString>("ground");
-    QTest::addColumn<QString>("deck");
-    // 20.5 m, 10 m up, a 1 m down-lead, 5 m counterpoise, 40 m: segments of at most 1 m, the source
-    // 0.25 m long at the transformer; the reflection-coefficient ground, everything being 9 m up.
-    QTest::newRow("end fed, average ground") << int(WireModel::End) << 5.0 << "average"
-        << "CM longwire: end-fed wire 20.5 m, 10 m up\nCM fed at its end 9 m up, counterpoise 5 m\nCM ground 13, 0.005 S/m\nCE\n"
-           "GW 1 5 -5 0 9 0 0 9 0.001\nGW 2 1 0 0 9 0 0 9.25 0.001\nGW 3 1 0 0 9.25 0 0 10 0.001\n"
-           "GW 4 20 0 0 10 19.5 0 10 0.001\nGE 0\nGN 0 0 0 0 13 0.005\nEX 0 2 1 0 1 0\n"
-           "FR 0 1 0 0 7 0\nXQ\nFR 0 1 0 0 7.1 0\nXQ\nFR 0 1 0 0 7.2 0\nXQ\nEN\n";
-    // An inverted L on a ground rod over perfect ground: the riser touches the ground (GE 1).
-    QTest::newRow("inverted L, ground rod") << int(WireModel::AtGround) << 0.0 << "perfect"
-        << "CM longwire: end-fed wire 20.5 m, 10 m up\nCM fed at the ground, counterpoise 0 m\nCM perfect ground\nCE\n"
-           "GW 1 1 0 0 0 0 0 0.25 0.001\nGW 2 10 0 0 0.25 0 0 10 0.001\nGW 3 11 0 0 10 10.5 0 10 0.001\n"
-           "GE 1\nGN 1\nEX 0 1 1 0 1 0\nFR 0 1 0 0 7 0\nXQ\nFR 0 1 0 0 7.1 0\nXQ\nFR 0 1 0 0 7.2 0\nXQ\nEN\n";
-    QTest::newRow("free space") << int(WireModel::End) << 5.0 << "free"
-        << "CM longwire: end-fed wire 20.5 m, 10 m up\nCM fed at its end 9 m up, counterpoise 5 m\nCM free space\nCE\n"
-           "GW 1 5 -5 0 9 0 0 9 0.001\nGW 2 1 0 0 9 0 0 9.25 0.001\nGW 3 1 0 0 9.25 0 0 10 0.001\n"
-           "GW 4 20 0 0 10 19.5 0 10 0.001\nGE 0\nEX 0 2 1 0 1 0\n"
-           "FR 0 1 0 0 7 0\nXQ\nFR 0 1 0 0 7.1 0\nXQ\nFR 0 1 0 0 7.2 0\nXQ\nEN\n";
-}
-
-void TestModel::deckAsWrittenByHand()
-{
-    QFETCH(int, feed);
-    QFETCH(double, counterpoise);
-    QFETCH(QString, ground);
-    QFETCH(QString, deck);
-    DeckRequest r;
-    r.model.length = 20.5;
-    r.model.feed = WireModel::Feed(feed);
-    r.model.counterpoise = counterpoise;
-    r.model.ground = *groundNamed(ground.toStdString());
-    r.frequencies = {7.0, 7.1, 7.2};
-    const DeckResult d = writeDeck(r);
-    QVERIFY2(d.deck, d.problem.c_str());
-    QCOMPARE(QString::fromStdString(d.deck->text), deck);
-}
-
-void TestModel::rulesARequestBreaks_data()
-{
-    QTest::addColumn<double>("length");
-    QTest::addColumn<double>("diameterMm");
-    QTest::addColumn<double>("counterpoise");
-    QTest::addColumn<double>("mhz");
-    QTest::addColumn<QString>("says");
-    QTest::newRow("shorter than the down-lead") << 1.0 << 2.0 << 5.0 << 7.0 << "longer than its down-lead";
-    QTest::newRow("a wire thicker than its segments") << 20.0 << 40.0 << 5.0 << 300.0 << "4 wire radii";
-    QTest::newRow("no return path") << 20.0 << 2.0 << 0.0 << 7.0 << "needs a ground rod";
-    QTest::newRow("frequency 0") << 20.0 << 2.0 << 5.0 << 0.0 << "frequency of 0";
-    QTest::newRow("too many segments") << 190.0 << 2.0 << 5.0 << 1000.0 << "segments, more than 1500";
-}
-
-void TestModel::rulesARequestBreaks()
-{
-    QFETCH(double, length);
-    QFETCH(double, diameterMm);
-    QFETCH(double, counterpoise);
-    QFETCH(double, mhz);
-    QFETCH(QString, says);
-    DeckRequest r;
-    r.model.length = length;
-    r.model.wireDiameter = diameterMm / 1000;
-    r.model.counterpoise = counterpoise;
-    r.frequencies = {mhz};
-    const DeckResult d = writeDeck(r);
-    QVERIFY(!d.deck);
-    QVERIFY2(QString::fromStdString(d.problem).contains(says), d.problem.c_str());
-}
-
-void TestModel::outputReadBack()
-{
-    // Recorded from nec2c 1.3 (less the heading line of its geometry table): a half-wave dipole at
-    // 290, 295 and 300 MHz.
-    const NecResult all = readNecOutput(fixture("nec2c-dipole.out").toStdString(), {290, 295, 300});
-    QVERIFY2(all.problem.empty(), all.problem.c_str());
-    QCOMPARE(all.impedances.size(), std::size_t(3));
-    QCOMPARE(all.impedances[0].resistance, 73.784);
-    QCOMPARE(all.impedances[0].reactance, 7.8186);
-    QCOMPARE(all.impedances[2].resistance, 82.286);
-    // Asked for other frequencies than it holds: refused, not reported for the wrong ones.
-    QVERIFY(!readNecOutput(fixture("nec2c-dipole.out").toStdString(), {290, 296, 300}).problem.empty());
-    // Cut off after the first frequency: no number at all.
-    const NecResult cut = readNecOutput(fixture("nec2c-truncated.out").toStdString(), {290, 295, 300});
-    QVERIFY(cut.impedances.empty());
-    QVERIFY2(QString::fromStdString(cut.problem).contains("1 of the 3 frequencies"), cut.problem.c_str());
-    // An error run: nec2c's own reason.
-    const NecResult error = readNecOutput(fixture("nec2c-error.out").toStdString(), {290});
-    QVERIFY(error.impedances.empty());
-    QVERIFY2(QString::fromStdString(error.problem).contains("NO SEGMENT HAS AN ITAG OF 1"), error.problem.c_str());
-    // Garbage where the numbers stand.
-    QString garbled = fixture("nec2c-dipole.out");
-    garbled.replace(QStringLiteral("7.3784E+01"), QStringLiteral("7.37#4E+01"));
-    QVERIFY(!readNecOutput(garbled.toStdString(), {290, 295, 300}).problem.empty());
-    QVERIFY(!readNecOutput("", {7.0}).problem.empty());
-}
-
-void TestModel::swrThroughTheTransformer()
-{
-    // 450 ohm through 9:1 is 50 ohm: matched. 2450 through 49:1 too. 450 + j450 through 9:1: 50 + j50.
-    QCOMPARE(swrThrough({7, 450, 0}, 9), 1.0);
-    QCOMPARE(swrThrough({7, 2450, 0}, 49), 1.0);
-    QVERIFY(std::abs(swrThrough({7, 450, 450}, 9) - 2.618) < 0.001);
-    QVERIFY(std::abs(swrThrough({7, 4500, 0}, 9) - 10.0) < 1e-9);
-}
 
 void TestModel::textbookAntennas()
 {

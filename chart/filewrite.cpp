@@ -1,6 +1,9 @@
 #include "filewrite.h"
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
+#include <random>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -39,15 +42,27 @@ bool replaceFile(const std::string& path, std::string_view bytes, std::string* e
     const std::size_t slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temp = dir + "." + name + ".XXXXXX";
-    std::vector<char> templ(temp.begin(), temp.end());
-    templ.push_back('\0');
-    const int fd = ::mkstemp(templ.data());
+    // A new file is created with 0666 and the umask takes off what it takes off, as for any program;
+    // the umask is never read (changing it to read it would race with other threads' files). The
+    // name is made here rather than by mkstemp, which creates with 0600.
+    std::string temp;
+    int fd = -1;
+    static std::atomic<unsigned> counter{0};
+    std::random_device random;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, ".%x%04x%x", unsigned(::getpid()), counter.fetch_add(1) & 0xffffu, random());
+        temp = dir + "." + name + suffix;
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) {
+            *error = reason(errno);
+            return false;
+        }
+    }
     if (fd < 0) {
-        *error = reason(errno);
+        *error = reason(EEXIST);
         return false;
     }
-    temp = templ.data();
     bool open = true;
     // The reason is taken before anything here can change errno.
     const auto fail = [&](std::string why) {
@@ -57,16 +72,9 @@ bool replaceFile(const std::string& path, std::string_view bytes, std::string* e
         *error = std::move(why);
         return false;
     };
+    // A replaced file keeps its own permissions.
     struct stat old {};
-    mode_t mode = 0;
-    if (::stat(path.c_str(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    if (::fchmod(fd, mode) != 0)
+    if (::stat(path.c_str(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0)
         return fail(reason(errno));
     std::string writeError;
     if (!writeAll(fd, bytes, &writeError))
