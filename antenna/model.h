@@ -5,7 +5,7 @@
 #pragma once
 
 #include "deck.h"
-#include "explain.h"
+#include "stretches.h"
 
 #include <functional>
 #include <string>

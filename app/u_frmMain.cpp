@@ -146,8 +146,7 @@ QString TfrmMain::explanationOf(double metres) const
 QString TfrmMain::freeLengthsText() const
 {
     const std::vector<BandLimits> bands = tickedBands();
-    std::vector<Gap> gaps = gapsOf(redIntervals(bands, 1, HalfWaveMultiples), rc->Scale1XMax());
-    noteHigher(gaps, bands, 1, HalfWaveMultiples);
+    const std::vector<Gap> gaps = freeGaps(bands, 1, HalfWaveMultiples, 0, rc->Scale1XMax(), 0, 1);
     return QString::fromStdString(gapsReport(gaps, {"m", 1.0, rc->Scale1XMax(), 0, HalfWaveMultiples}));
 }
 

@@ -7,7 +7,7 @@
 #include <array>
 
 #include "bandplans.h"
-#include "explain.h"
+#include "reports.h"
 #include "lengths.h"
 
 class QCheckBox;

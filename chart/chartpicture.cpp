@@ -24,11 +24,10 @@ std::string escaped(const std::string& text)
 
 std::string number(int v) { return std::to_string(v); }
 
-// The chart's fixed colours: a saved picture looks the same whatever the desktop's theme.
-constexpr const char* Face = "#f0f0f0";
-constexpr const char* Plot = "#ffffff";
-constexpr const char* Red = "#ff0000";
-constexpr const char* Ink = "#000000";
+constexpr const char* Face = ChartPictureColours.face;
+constexpr const char* Plot = ChartPictureColours.plot;
+constexpr const char* Red = ChartPictureColours.red;
+constexpr const char* Ink = ChartPictureColours.ink;
 
 }  // namespace
 
@@ -69,17 +68,16 @@ std::string chartSvg(const ChartFrame& f, const std::vector<std::pair<int, int>>
     svg += "<rect x=\"" + number(left) + ".5\" y=\"" + number(top) + ".5\" width=\"" + number(right - left) +
            "\" height=\"" + number(bottom - top) + "\" fill=\"none\" stroke=\"" + Ink + "\"/>\n";
 
-    constexpr int MajorTick = 4, MinorTick = 2, LabelGap = 1;
     const TScaleTicks ticks = f.ticks();
     const TLinearMap map = f.xMap();
     const auto columnOf = [&map](double v) { return int(std::floor(map.transform(v) + 0.5)); };
     svg += "<g fill=\"" + std::string(Ink) + "\">\n";
     for (double v : ticks.minor)
         svg += "<rect x=\"" + number(columnOf(v)) + "\" y=\"" + number(bottom + 1) + "\" width=\"1\" height=\"" +
-               number(MinorTick) + "\"/>\n";
+               number(MinorTickPixels) + "\"/>\n";
     for (double v : ticks.major)
         svg += "<rect x=\"" + number(columnOf(v)) + "\" y=\"" + number(bottom + 1) + "\" width=\"1\" height=\"" +
-               number(MajorTick) + "\"/>\n";
+               number(MajorTickPixels) + "\"/>\n";
     svg += "</g>\n</g>\n";
 
     // Text: the labels centred on their ticks but kept inside the picture, as the chart keeps them,
@@ -87,7 +85,7 @@ std::string chartSvg(const ChartFrame& f, const std::vector<std::pair<int, int>>
     const std::string font = "font-family=\"Tahoma, 'DejaVu Sans', sans-serif\" font-size=\"" + number(f.fontPixels) +
                              "px\" fill=\"" + Ink + "\"";
     svg += "<g " + font + ">\n";
-    const int labelBaseline = bottom + MajorTick + LabelGap + f.fontPixels;
+    const int labelBaseline = f.labelTop() + f.fontPixels;
     for (double v : ticks.major) {
         const std::string text = tickLabel(v, ticks.decimals);
         const double halfWidth = 0.28 * f.fontPixels * double(text.size());  // Tahoma's digits: about 0.56 em
@@ -106,7 +104,7 @@ std::string chartSvg(const ChartFrame& f, const std::vector<std::pair<int, int>>
     }
     if (!f.caption.empty()) {
         const int centre = left + (right - left + 1) / 2;
-        svg += "<text x=\"" + number(centre) + "\" y=\"" + number(bottom + f.captionPosY + f.fontPixels) +
+        svg += "<text x=\"" + number(centre) + "\" y=\"" + number(f.captionTop() + f.fontPixels) +
                "\" text-anchor=\"middle\">" + escaped(f.caption) + "</text>\n";
     }
     if (!legend.empty())

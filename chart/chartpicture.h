@@ -15,6 +15,19 @@ inline std::string lengthsCaption(bool feet)
     return feet ? "Lengths to avoid (in feet)" : "Lengths to avoid (in meters)";
 }
 
+// How the chart is drawn wherever it is drawn (the window, the PNG and SVG, the page, the scan's
+// plot): tick lengths below the plotting area's bottom border and the gap from a major tick to its
+// label, in logical pixels; and the fixed colours of a saved or page chart, which look the same
+// whatever the desktop's theme.
+inline constexpr int MajorTickPixels = 4, MinorTickPixels = 2, LabelGapPixels = 1;
+struct ChartColours {
+    const char* face;  // around the plotting area
+    const char* plot;  // the plotting area
+    const char* red;   // lengths to avoid
+    const char* ink;   // outline, ticks, text
+};
+inline constexpr ChartColours ChartPictureColours{"#f0f0f0", "#ffffff", "#ff0000", "#000000"};
+
 struct ChartFrame {
     int width = 905, height = 81;  // logical pixels
     int marginLeft = 5, marginRight = 5, marginTop = 5, marginBottom = 35;
@@ -31,6 +44,9 @@ struct ChartFrame {
     int plotRight() const { return width - marginRight; }
     int plotTop() const { return marginTop; }
     int plotBottom() const { return height - marginBottom; }
+    // The top of the tick labels, and of the caption.
+    int labelTop() const { return plotBottom() + MajorTickPixels + LabelGapPixels; }
+    int captionTop() const { return plotBottom() + captionPosY; }
     // World x to logical pixels: xMin on the left border, xMax on the right one.
     TLinearMap xMap() const { return TLinearMap(xMin, xMax, plotLeft(), plotRight()); }
     TScaleTicks ticks() const { return computeScaleTicks(xMin, xMax, minTicks, shortTicks, decimals); }

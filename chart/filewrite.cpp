@@ -52,7 +52,10 @@ bool replaceFile(const std::string& path, std::string_view bytes, std::string* e
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
         char suffix[32];
         std::snprintf(suffix, sizeof suffix, ".%x%04x%x", unsigned(::getpid()), counter.fetch_add(1) & 0xffffu, random());
-        temp = dir + "." + name + suffix;
+        temp = dir;
+        temp += '.';
+        temp += name;
+        temp += suffix;
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) {
             *error = reason(errno);

@@ -94,9 +94,7 @@ int runExplain(const Options& options, QString& text)
             edges.push_back(toUnit(o, r.lo));
             edges.push_back(toUnit(o, r.hi));
         }
-    int d = 3;
-    while (d < 9 && std::any_of(edges.begin(), edges.end(), [&](double edge) { return edge != asked && num(edge, d) == num(asked, d); }))
-        ++d;
+    const int d = decimalsToTell(asked, edges, 3);
     const QString counted = countedText(o, reach);
     const auto stretchTable = [&](const std::vector<RedInterval>& list) {
         QList<QStringList> rows;

@@ -8,9 +8,9 @@ int runGaps(const Options& asked, QString& out)
 {
     const double maxMetres = asked.maxLength ? toMetres(asked, *asked.maxLength) : 100.0;
     const Options o = counting(asked, maxMetres);
-    const double unitMetres = o.feet ? MetresPerFoot : 1.0;
+    const double metresPerUnit = o.feet ? MetresPerFoot : 1.0;
     const std::vector<Gap> gaps = freeGaps(o.bands, o.velocityFactor, o.multiples, toMetres(o, o.minLength), maxMetres,
-                                           o.minWidth, unitMetres);
+                                           o.minWidth, metresPerUnit);
 
     if (o.format == QLatin1String("json")) {
         QJsonArray list;
@@ -34,9 +34,9 @@ int runGaps(const Options& asked, QString& out)
         out += QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Indented));
         return 0;
     } else if (o.format == QLatin1String("csv")) {
-        out += QString::fromStdString(gapsCsv(gaps, countedText(o, maxMetres).toStdString(), unitName(o).toStdString(), unitMetres));
+        out += QString::fromStdString(gapsCsv(gaps, countedText(o, maxMetres).toStdString(), unitName(o).toStdString(), metresPerUnit));
     } else {
-        GapsQuery query{unitName(o).toStdString(), unitMetres, toUnit(o, maxMetres), o.minWidth, o.multiples};
+        GapsQuery query{unitName(o).toStdString(), metresPerUnit, toUnit(o, maxMetres), o.minWidth, o.multiples};
         query.allMultiples = o.allMultiples;
         query.minLength = o.minLength;
         out += QString::fromStdString(gapsReport(gaps, query));

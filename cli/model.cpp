@@ -3,6 +3,7 @@
 #include "options.h"
 
 #include "chartexport.h"
+#include "chartpicture.h"
 #include "chartscale.h"
 #include "necrun.h"
 
@@ -152,8 +153,9 @@ int runOneLength(const Options& o, QString& text)
 void plotScan(const Options& o, const std::vector<double>& lengths,
               const std::vector<std::vector<double>>& absZ)  // [band][length]
 {
-    const QSize size(905, 320);
-    const QRect plot(60, 12, 820, 250);
+    const ChartFrame frame;  // the width, ticks, font size and ink of every chart the program draws
+    const QSize size(frame.width, 320);
+    const QRect plot(60, 12, frame.width - 85, 250);
     const double from = lengths.front(), to = lengths.back();
     const auto xOf = [&](double metres) { return plot.left() + (metres - from) / (to - from) * plot.width(); };
     const auto yOf = [&](double z) {
@@ -169,19 +171,23 @@ void plotScan(const Options& o, const std::vector<double>& lengths,
             if (a <= b)
                 p.fillRect(QRectF(xOf(a), plot.top(), std::max(1.0, xOf(b) - xOf(a)), plot.height()), QColor(255, 180, 180));
         }
-        p.setPen(QPen(Qt::black, 1));
+        const QColor ink(QLatin1String(ChartPictureColours.ink));
+        p.setPen(QPen(ink, 1));
         p.drawRect(plot);
-        p.setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(frame.fontPixels);
+        p.setFont(font);
         for (double z : {10.0, 100.0, 1000.0, 10000.0}) {
-            p.drawLine(QPointF(plot.left() - 4, yOf(z)), QPointF(plot.left(), yOf(z)));
+            p.drawLine(QPointF(plot.left() - MajorTickPixels, yOf(z)), QPointF(plot.left(), yOf(z)));
             p.drawText(QRectF(0, yOf(z) - 8, plot.left() - 6, 16), Qt::AlignRight | Qt::AlignVCenter,
                        z >= 1000 ? QStringLiteral("%1k").arg(z / 1000) : QString::number(z));
         }
         const TScaleTicks ticks = computeScaleTicks(toUnit(o, from), toUnit(o, to), 5, false, AutomaticDecimals);
+        p.setPen(QPen(ink, 1));
         for (double v : ticks.major) {
             const double x = xOf(toMetres(o, v));
-            p.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + 4));
-            p.drawText(QRectF(x - 30, plot.bottom() + 5, 60, 14), Qt::AlignCenter, QString::number(v, 'f', ticks.decimals));
+            p.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + MajorTickPixels));
+            p.drawText(QRectF(x - 30, plot.bottom() + MajorTickPixels + LabelGapPixels, 60, 14), Qt::AlignCenter, QString::number(v, 'f', ticks.decimals));
         }
         p.drawText(QRectF(plot.left(), plot.bottom() + 22, plot.width(), 16), Qt::AlignCenter,
                    QStringLiteral("wire length (%1); |Z| in ohm from NEC-2; pale red: the rule's lengths to avoid").arg(unitName(o)));

@@ -4,7 +4,7 @@
 
 #include "bandplans.h"
 #include "deck.h"
-#include "explain.h"
+#include "reports.h"
 
 #include <QJsonObject>
 #include <QJsonValue>

@@ -65,11 +65,11 @@ int runPlot(const Options& asked)
 
     const ChartFrame frame = plotFrame(o);
     const TLinearMap map = frame.xMap();
-    const double unitPerMetre = o.feet ? 1 / MetresPerFoot : 1.0;
+    const double metresPerUnit = o.feet ? MetresPerFoot : 1.0;
     QString error;
     if (svg) {
         // Vectors, at the chart's own size: one rectangle for each run of red columns.
-        const ColumnLayout<TLinearMap> layout{map, 1.0, frame.plotLeft(), frame.plotRight(), unitPerMetre};
+        const ColumnLayout<TLinearMap> layout{map, 1.0, frame.plotLeft(), frame.plotRight(), metresPerUnit};
         const std::string picture = chartSvg(frame, redRuns(redColumns(o.bands, o.velocityFactor, o.multiples, layout)),
                                              "Long wire lengths to avoid", legendOf(o, toMetres(o, maxUnit)));
         if (!writeTextFile(o.argument, picture, &error))
@@ -94,7 +94,7 @@ int runPlot(const Options& asked)
     const double dpr = chart.devicePixelRatioF();
     const int left = int(std::floor(frame.plotLeft() * dpr));
     const int right = int(std::ceil((frame.plotRight() + 1) * dpr)) - 1;
-    const ColumnLayout<TLinearMap> layout{map, dpr, left, right, unitPerMetre};
+    const ColumnLayout<TLinearMap> layout{map, dpr, left, right, metresPerUnit};
     const std::vector<std::uint8_t> red = redColumns(o.bands, o.velocityFactor, o.multiples, layout);
     for (int c = left; c <= right; ++c)
         if (red[std::size_t(c)]) {

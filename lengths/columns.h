@@ -4,7 +4,7 @@
 // Standard C++ only.
 #pragma once
 
-#include "explain.h"
+#include "stretches.h"
 #include "lengths.h"
 
 #include <algorithm>
@@ -19,7 +19,7 @@ inline int columnOfPixel(double pixel)
 }
 
 // How the lengths are laid across the columns: `map.transform(x)` gives the logical pixel of a
-// world value x, in the chart's unit (unitPerMetre units to a metre), and there are dpr device
+// world value x, in the chart's unit (metresPerUnit metres to the unit), and there are dpr device
 // columns to a logical pixel. Columns left ... right (device pixels, both included) are the
 // plotting area's.
 template <typename Map>
@@ -27,10 +27,10 @@ struct ColumnLayout {
     const Map& map;
     double dpr;
     int left, right;
-    double unitPerMetre = 1;
+    double metresPerUnit = 1;
 
-    double pixelOfMetres(double metres) const { return map.transform(metres * unitPerMetre) * dpr; }
-    double metresOfPixel(double pixel) const { return map.invTransform(pixel / dpr) / unitPerMetre; }
+    double pixelOfMetres(double metres) const { return map.transform(metres / metresPerUnit) * dpr; }
+    double metresOfPixel(double pixel) const { return map.invTransform(pixel / dpr) * metresPerUnit; }
     // Whether one column is narrower than the strokes' spacing, so strokes alone would leave white
     // columns inside a red stretch. A little margin: at exactly 0.01 m a column every stroke lands
     // in the next column or the same.

@@ -1,7 +1,7 @@
 // The band plans and the shared explanation of a length: what the window's tooltip, its "Copy free
 // lengths" and the command line all say.
 #include "bandplans.h"
-#include "explain.h"
+#include "reports.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>

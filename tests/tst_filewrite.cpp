@@ -27,6 +27,7 @@ void TestFileWrite::newFilesFollowTheUmaskUnderThreads()
     const mode_t before = ::umask(022);
     constexpr int Threads = 8, Files = 150;
     std::vector<std::thread> threads;
+    threads.reserve(Threads);
     std::vector<std::string> errors(Threads);
     for (int t = 0; t < Threads; ++t)
         threads.emplace_back([&, t] {

@@ -1,7 +1,7 @@
 // The antenna model: the NEC-2 deck of the wire as it hangs, nec2c's answer read back, the physics
 // that a wrong model would get wrong, and longwire-cli model as a user meets it, failures included.
 #include "deck.h"
-#include "explain.h"
+#include "reports.h"
 #include "necrun.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "chartpicture.h"
 #include "chartscale.h"
 #include "columns.h"
-#include "explain.h"
+#include "reports.h"
 #include "lengths.h"
 
 #include <emscripten/emscripten.h>
@@ -35,10 +35,10 @@ struct View {
     ChartFrame frame;
     int multiples = HalfWaveMultiples;
 
-    double perUnit() const { return feet ? MetresPerFoot : 1.0; }
+    double metresPerUnit() const { return feet ? MetresPerFoot : 1.0; }
     std::string unit() const { return feet ? "ft" : "m"; }
-    double fromMetres() const { return from * perUnit(); }
-    double toMetres() const { return to * perUnit(); }
+    double fromMetres() const { return from * metresPerUnit(); }
+    double toMetres() const { return to * metresPerUnit(); }
 };
 
 View view;
@@ -104,7 +104,7 @@ std::string jsonText(const std::string& text)
 // half-waves.
 std::vector<Gap> viewGaps(double minWidth)
 {
-    return freeGaps(view.bands, view.vf, view.multiples, view.fromMetres(), view.toMetres(), minWidth, view.perUnit());
+    return freeGaps(view.bands, view.vf, view.multiples, view.fromMetres(), view.toMetres(), minWidth, view.metresPerUnit());
 }
 
 std::string countedText()
@@ -117,7 +117,7 @@ std::optional<double> metresAt(int x)
 {
     if (x < view.frame.plotLeft() || x > view.frame.plotRight())
         return std::nullopt;
-    return view.frame.xMap().invTransform(x) * view.perUnit();
+    return view.frame.xMap().invTransform(x) * view.metresPerUnit();
 }
 
 }  // namespace
@@ -155,9 +155,9 @@ EMSCRIPTEN_KEEPALIVE int lw_min_width_ok(const char* text)
 EMSCRIPTEN_KEEPALIVE int lw_range_ok(const char* fromText, const char* toText, int feet)
 {
     const std::optional<double> from = numberOf(fromText), to = numberOf(toText);
-    const double perUnit = feet ? MetresPerFoot : 1.0;
-    return from && to && *from >= 0 && *to * perUnit <= LongestMetres * (1 + 1e-12) &&
-                   (*to - *from) * perUnit >= NarrowestMetres * (1 - 1e-12)
+    const double metresPerUnit = feet ? MetresPerFoot : 1.0;
+    return from && to && *from >= 0 && *to * metresPerUnit <= LongestMetres * (1 + 1e-12) &&
+                   (*to - *from) * metresPerUnit >= NarrowestMetres * (1 - 1e-12)
                ? 1
                : 0;
 }
@@ -206,7 +206,7 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* lw_columns(double dpr, int deviceWidth)
     const int right = std::min(deviceWidth - 1, int(std::ceil((view.frame.plotRight() + 1) * dpr)) - 1);
     const TLinearMap map = view.frame.xMap();
     const std::vector<std::uint8_t> red = redColumns(view.bands, view.vf, view.multiples,
-                                                     ColumnLayout<TLinearMap>{map, dpr, left, right, 1 / view.perUnit()});
+                                                     ColumnLayout<TLinearMap>{map, dpr, left, right, view.metresPerUnit()});
     std::copy(red.begin(), red.begin() + std::ptrdiff_t(std::min(red.size(), columnBytes.size())), columnBytes.begin());
     return columnBytes.data();
 }
@@ -254,42 +254,12 @@ EMSCRIPTEN_KEEPALIVE const char* lw_explain(int x)
 EMSCRIPTEN_KEEPALIVE const char* lw_check(const char* lengthText)
 {
     const std::optional<double> typed = numberOf(lengthText);
-    if (!typed || *typed < 0 || *typed * view.perUnit() > 10000)
+    if (!typed || *typed < 0 || *typed * view.metresPerUnit() > 10000)
         return give("{\"ok\":false}");
-    const double metres = *typed * view.perUnit();
+    const double metres = *typed * view.metresPerUnit();
     const Explanation e = explainLength(metres, view.bands, view.vf, view.multiples);
-    const double u = view.perUnit();
-    const std::string unit = " " + view.unit();
-    // Red and free by the stretches counted; a length of more half-waves is red there as well.
-    std::vector<RedInterval> red = redIntervals(view.bands, view.vf, view.multiples);
-    for (const RedInterval& r : e.higher)
-        red.push_back(r);
-    const double reach = std::max(metres * 2 + 1, view.toMetres());
-    const std::vector<Gap> gaps = gapsOf(red, reach);
-    std::string edges;
-    const auto distance = [&](double edge) { return fixedText(std::abs(edge - metres) / u, 2) + unit; };
-    if (e.free()) {
-        for (const Gap& g : gaps)
-            if (g.lo <= metres && metres <= g.hi) {
-                edges = "nearest red: " + distance(g.lo) + " below (at " + fixedText(g.lo / u, 2) + unit + ")";
-                edges += g.hi < reach ? ", " + distance(g.hi) + " above (at " + fixedText(g.hi / u, 2) + unit + ")"
-                                      : ", none above";
-            }
-        if (edges.empty())
-            edges = "nearest red: none below";
-    } else {
-        std::optional<double> below, above;
-        for (const Gap& g : gaps) {
-            if (g.hi <= metres)
-                below = g.hi;
-            if (g.lo >= metres && !above)
-                above = g.lo;
-        }
-        edges = "nearest free length: " +
-                (below ? distance(*below) + " below (at " + fixedText(*below / u, 2) + unit + ")" : std::string("none below")) +
-                ", " +
-                (above ? distance(*above) + " above (at " + fixedText(*above / u, 2) + unit + ")" : std::string("none above"));
-    }
+    const std::string edges =
+        nearestEdgesText(e, view.bands, view.multiples, std::max(metres * 2 + 1, view.toMetres()), view.unit());
     const ChartFrame& f = view.frame;
     std::string column = "null";
     if (*typed >= view.from && *typed <= view.to)
@@ -304,9 +274,9 @@ EMSCRIPTEN_KEEPALIVE const char* lw_check(const char* lengthText)
 EMSCRIPTEN_KEEPALIVE const char* lw_counterpoise(const char* lengthText)
 {
     const std::optional<double> typed = numberOf(lengthText);
-    if (!typed || !(*typed > 0) || *typed * view.perUnit() > 200)
+    if (!typed || !(*typed > 0) || *typed * view.metresPerUnit() > 200)
         return give("");
-    const double metres = *typed * view.perUnit();
+    const double metres = *typed * view.metresPerUnit();
     return give(counterpoiseText(metres, counterpoiseStretches(metres, view.bands, view.vf), view.bands, view.unit()));
 }
 
@@ -320,7 +290,7 @@ EMSCRIPTEN_KEEPALIVE const char* lw_gaps(const char* minWidthText)
     if (!minWidth)
         return give("{\"counted\":\"\",\"rows\":[],\"summary\":\"\"}");
     const std::vector<Gap> gaps = viewGaps(*minWidth);
-    const double u = view.perUnit();
+    const double u = view.metresPerUnit();
     std::string json = "{\"counted\":" + jsonText(countedText()) + ",\"rows\":[";
     const Gap* widest = nullptr;
     for (std::size_t i = 0; i < gaps.size(); ++i) {
@@ -343,7 +313,23 @@ EMSCRIPTEN_KEEPALIVE const char* lw_gaps(const char* minWidthText)
 EMSCRIPTEN_KEEPALIVE const char* lw_csv(const char* minWidthText)
 {
     const std::optional<double> minWidth = numberOf(minWidthText);
-    return give(gapsCsv(viewGaps(minWidth ? *minWidth : 0), countedText(), view.unit(), view.perUnit()));
+    return give(gapsCsv(viewGaps(minWidth ? *minWidth : 0), countedText(), view.unit(), view.metresPerUnit()));
+}
+
+// How the chart is drawn, as every picture of the program draws it: its height, the plotting area's
+// borders (left, top, bottom; the right one is marginRight from the chart's right edge), tick
+// lengths, where labels and caption begin, the font's size and the colours. Logical pixels.
+EMSCRIPTEN_KEEPALIVE const char* lw_frame()
+{
+    const ChartFrame f;
+    const ChartColours& c = ChartPictureColours;
+    return give("{\"height\":" + std::to_string(f.height) + ",\"left\":" + std::to_string(f.plotLeft()) +
+                ",\"marginRight\":" + std::to_string(f.marginRight) + ",\"top\":" + std::to_string(f.plotTop()) +
+                ",\"bottom\":" + std::to_string(f.plotBottom()) + ",\"majorTick\":" + std::to_string(MajorTickPixels) +
+                ",\"minorTick\":" + std::to_string(MinorTickPixels) + ",\"labelTop\":" + std::to_string(f.labelTop()) +
+                ",\"captionTop\":" + std::to_string(f.captionTop()) + ",\"fontPixels\":" + std::to_string(f.fontPixels) +
+                ",\"face\":" + jsonText(c.face) + ",\"plot\":" + jsonText(c.plot) + ",\"red\":" + jsonText(c.red) +
+                ",\"ink\":" + jsonText(c.ink) + "}");
 }
 
 // One line saying what the chart shows, for saved charts and the printout.
@@ -361,7 +347,7 @@ EMSCRIPTEN_KEEPALIVE const char* lw_svg()
 {
     const ChartFrame& f = view.frame;
     const TLinearMap map = f.xMap();
-    const ColumnLayout<TLinearMap> layout{map, 1.0, f.plotLeft(), f.plotRight(), 1 / view.perUnit()};
+    const ColumnLayout<TLinearMap> layout{map, 1.0, f.plotLeft(), f.plotRight(), view.metresPerUnit()};
     return give(chartSvg(f, redRuns(redColumns(view.bands, view.vf, view.multiples, layout)), "Long wire lengths to avoid",
                          chartLegend(view.bands, toDouble(view.vf), countedText(), view.unit())));
 }

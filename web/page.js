@@ -9,8 +9,8 @@
   const BOX_PLACES = [[11, 15], [11, 38], [11, 61], [11, 84], [11, 107], [11, 130],
                       [160, 15], [160, 38], [160, 61], [160, 84], [160, 107]];
   const TAB_ORDER = ["160", "80", "60", "40", "30", "20", "12", "15", "17", "6", "10"];
-  const CHART_HEIGHT = 81;
-  const PLOT_TOP = 5, PLOT_BOTTOM = 46, MARGIN = 5;
+  // The chart's geometry and colours, as the C++ describes them for every picture (lw_frame).
+  let FRAME = null, CHART_HEIGHT = 0, PLOT_TOP = 0, PLOT_BOTTOM = 0, MARGIN = 0;
   // from and to null: the chart's 0 to 100 m, in the unit shown; bands null: the plan's own ticks.
   const DEFAULTS = { region: 0, vf: "1", unit: "m", min: "0", hw: "15", from: null, to: null, len: "", cp: "", bands: null };
   const PROMPT = "Point at the chart, tap it, or focus it and use the arrow keys, to see why a length is red.";
@@ -205,16 +205,16 @@
     const g = chart.getContext("2d");
     g.setTransform(1, 0, 0, 1, 0, 0);
     g.imageSmoothingEnabled = false;
-    g.fillStyle = "#f0f0f0";
+    g.fillStyle = FRAME.face;
     g.fillRect(0, 0, deviceWidth, deviceHeight);
     // The plotting area in device pixels: what its CSS pixels, borders included, cover.
-    const left = Math.floor(MARGIN * dpr), right = Math.min(deviceWidth - 1, Math.ceil((width - MARGIN + 1) * dpr) - 1);
+    const left = Math.floor(MARGIN * dpr), right = Math.min(deviceWidth - 1, Math.ceil((width - FRAME.marginRight + 1) * dpr) - 1);
     const top = Math.floor(PLOT_TOP * dpr), bottom = Math.ceil((PLOT_BOTTOM + 1) * dpr) - 1;
-    g.fillStyle = "#fff";
+    g.fillStyle = FRAME.plot;
     g.fillRect(left, top, right - left + 1, bottom - top + 1);
     const pointer = call("lw_columns", "number", ["number", "number"], [dpr, deviceWidth]);
     const red = lw.HEAPU8.subarray(pointer, pointer + deviceWidth);
-    g.fillStyle = "#f00";
+    g.fillStyle = FRAME.red;
     for (let c = left; c <= right; ) {  // runs of red columns as one rectangle each
       if (!red[c]) { ++c; continue; }
       let end = c;
@@ -224,7 +224,7 @@
     }
     // The outline, one CSS pixel wide, on the plot's border pixels.
     const line = Math.max(1, Math.round(dpr));
-    g.fillStyle = "#000";
+    g.fillStyle = FRAME.ink;
     g.fillRect(left, top, right - left + 1, line);
     g.fillRect(left, bottom - line + 1, right - left + 1, line);
     g.fillRect(left, top, line, bottom - top + 1);
@@ -234,20 +234,20 @@
     const tick = function (x, length) {
       g.fillRect(Math.floor(x * dpr), bottom + 1, line, Math.round(length * dpr));
     };
-    ticks.major.forEach(function (t) { tick(t[0], 5); });
+    ticks.major.forEach(function (t) { tick(t[0], FRAME.majorTick); });
     chart.dataset.ticks = ticks.major.map(function (t) { return t[1]; }).join(" ");  // the labels, as text
-    ticks.minor.forEach(function (x) { tick(x, 3); });
-    g.fillStyle = "#000";
-    g.font = Math.round(11 * dpr) + "px Tahoma, 'DejaVu Sans', Verdana, sans-serif";
+    ticks.minor.forEach(function (x) { tick(x, FRAME.minorTick); });
+    g.fillStyle = FRAME.ink;
+    g.font = Math.round(FRAME.fontPixels * dpr) + "px Tahoma, 'DejaVu Sans', Verdana, sans-serif";
     g.textAlign = "center";
     g.textBaseline = "top";
     ticks.major.forEach(function (t) {
       // a label stays inside the chart: the last one may not be centred on its tick
       const half = g.measureText(t[1]).width / 2;
       const x = Math.min(Math.max(Math.round(t[0] * dpr), half), deviceWidth - half);
-      g.fillText(t[1], x, Math.round((PLOT_BOTTOM + 7) * dpr));
+      g.fillText(t[1], x, Math.round(FRAME.labelTop * dpr));
     });
-    g.fillText(ticks.caption, Math.round((width / 2) * dpr), Math.round((PLOT_BOTTOM + 20) * dpr));
+    g.fillText(ticks.caption, Math.round((width / 2) * dpr), Math.round(FRAME.captionTop * dpr));
     // The wire being checked: a blue triangle under the axis and a line through the plot.
     const mark = function (x, colour, dashed) {
       const px = Math.round(x * dpr);
@@ -323,7 +323,7 @@
     if (x < 0 || y < 0 || x >= rect.width || y >= rect.height) return;
     const text = call("lw_readout", "string", ["number", "number"], [x, y]);
     if (readout.textContent !== text) readout.textContent = text;
-    if (y >= PLOT_TOP && y <= PLOT_BOTTOM && x >= MARGIN && x <= cssWidth() - MARGIN) {
+    if (y >= PLOT_TOP && y <= PLOT_BOTTOM && x >= MARGIN && x <= cssWidth() - FRAME.marginRight) {
       lastX = x;
       explanation.textContent = call("lw_explain", "string", ["number"], [x]);
     } else {
@@ -339,7 +339,7 @@
 
   // The keyboard moves a cursor along the plot: a column at a time, a tenth with Shift, or to an end.
   function onKey(event) {
-    const left = MARGIN, right = cssWidth() - MARGIN;
+    const left = MARGIN, right = cssWidth() - FRAME.marginRight;
     const tenth = Math.max(1, Math.round((right - left) / 10));
     let x = lastX === null ? left : lastX;
     if (event.key === "ArrowLeft") x -= event.shiftKey ? tenth : 1;
@@ -373,13 +373,13 @@
     out.width = chart.width;
     out.height = chart.height + extra;
     const g = out.getContext("2d");
-    g.fillStyle = "#f0f0f0";
+    g.fillStyle = FRAME.face;
     g.fillRect(0, 0, out.width, out.height);
     g.drawImage(chart, 0, 0);
-    g.fillStyle = "#000";
-    g.font = Math.round(11 * dpr) + "px Tahoma, 'DejaVu Sans', Verdana, sans-serif";
+    g.fillStyle = FRAME.ink;
+    g.font = Math.round(FRAME.fontPixels * dpr) + "px Tahoma, 'DejaVu Sans', Verdana, sans-serif";
     g.textBaseline = "top";
-    g.fillText(legend.textContent, Math.round(5 * dpr), chart.height + Math.round(2 * dpr));
+    g.fillText(legend.textContent, Math.round(FRAME.left * dpr), chart.height + Math.round(2 * dpr));
     out.toBlob(function (blob) { download("longwire.png", "image/png", blob); }, "image/png");
   }
 
@@ -455,6 +455,8 @@
 
   function start(module) {
     lw = module;
+    FRAME = JSON.parse(call("lw_frame", "string", [], []));
+    CHART_HEIGHT = FRAME.height; PLOT_TOP = FRAME.top; PLOT_BOTTOM = FRAME.bottom; MARGIN = FRAME.left;
     buildBoxes();
     regionField.addEventListener("change", function () { commit({ region: Number(regionField.value), bands: tickedNames() }); });
     unitField.addEventListener("change", onUnit);

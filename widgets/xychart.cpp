@@ -1,4 +1,5 @@
 #include "xychart.h"
+#include "chartpicture.h"
 #include "numbertext.h"
 
 #include <QMouseEvent>
@@ -609,7 +610,6 @@ void TXYChart::paintEvent(QPaintEvent*)
 
 void TXYChart::paintScale(QPainter& painter, const TChartGeometry& g)
 {
-    constexpr int MajorTick = 4, MinorTick = 2, LabelGap = 1;
     const QPalette& pal = palette();
     const TScaleTicks ticks = xTicks();
     const int axisY = g.plot.bottom();
@@ -617,14 +617,14 @@ void TXYChart::paintScale(QPainter& painter, const TChartGeometry& g)
 
     painter.setPen(QPen(toQColor(m_xScaleColor, pal), 1));
     for (double v : ticks.minor)
-        painter.drawLine(columnOf(v), axisY + 1, columnOf(v), axisY + MinorTick);
+        painter.drawLine(columnOf(v), axisY + 1, columnOf(v), axisY + MinorTickPixels);
     for (double v : ticks.major)
-        painter.drawLine(columnOf(v), axisY + 1, columnOf(v), axisY + MajorTick);
+        painter.drawLine(columnOf(v), axisY + 1, columnOf(v), axisY + MajorTickPixels);
 
     painter.setFont(font());
     painter.setPen(toQColor(m_xFontColor, pal));
     const QFontMetrics fm(font());
-    const int labelTop = axisY + MajorTick + LabelGap;
+    const int labelTop = axisY + MajorTickPixels + LabelGapPixels;
     for (double v : ticks.major) {
         const QString text = formatTickLabel(v, ticks.decimals);
         const int w = fm.horizontalAdvance(text);

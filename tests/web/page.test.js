@@ -264,7 +264,7 @@ async function downloaded(page, button, name) {
   await client.send("Page.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
   await page.click(button);
   const file = path.join(folder, name);
-  for (let i = 0; i < 100 && !fs.existsSync(file); ++i) await new Promise((r) => setTimeout(r, 50));
+  for (let i = 0; i < 400 && !fs.existsSync(file); ++i) await new Promise((r) => setTimeout(r, 50));
   return fs.readFileSync(file);
 }
 

@@ -1,0 +1,237 @@
+#include "reports.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Columns of text, each right-aligned to its widest cell (with lastLeft the last one left-aligned,
+// for words), two spaces apart.
+std::string columns(const std::vector<std::vector<std::string>>& rows, bool lastLeft = false)
+{
+    std::vector<std::size_t> widths;
+    for (const auto& row : rows) {
+        widths.resize(std::max(widths.size(), row.size()));
+        for (std::size_t i = 0; i < row.size(); ++i)
+            widths[i] = std::max(widths[i], row[i].size());
+    }
+    std::string out;
+    for (const auto& row : rows) {
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            if (i)
+                out += "  ";
+            if (lastLeft && i + 1 == row.size()) {
+                out += row[i];
+                continue;
+            }
+            out.append(widths[i] - row[i].size(), ' ');
+            out += row[i];
+        }
+        while (!out.empty() && out.back() == ' ')
+            out.pop_back();
+        out += '\n';
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string gapsTable(const std::vector<Gap>& gaps, const std::string& unitName, double metresPerUnit)
+{
+    const bool notes = std::any_of(gaps.begin(), gaps.end(), [](const Gap& g) { return !g.higher.empty(); });
+    std::vector<std::vector<std::string>> rows{
+        {"start (" + unitName + ")", "end (" + unitName + ")", "width (" + unitName + ")"}};
+    if (notes)
+        rows[0].push_back("not free of");
+    for (const Gap& g : gaps) {
+        rows.push_back({fixedText(g.lo / metresPerUnit, 3), fixedText(g.hi / metresPerUnit, 3),
+                        fixedText((g.hi - g.lo) / metresPerUnit, 3)});
+        if (notes)
+            rows.back().push_back(g.higher);
+    }
+    return columns(rows, notes);
+}
+
+namespace {
+
+// A unit's length in metres, exactly as its decimal: "ft" is 0.3048 m, anything else a metre.
+Extended exactMetresPerUnit(const std::string& unitName)
+{
+    return unitName == "ft" ? decimalConstant("0.3048") : Extended(1);
+}
+
+// The length, in the unit, with as few decimals (two at least, as the readout shows it) as it takes
+// for the text to lie inside every stretch that holds the length, so that nothing said of it
+// contradicts it.
+std::string lengthShown(double metres, const std::vector<Cause>& causes, const Extended& metresPerUnit)
+{
+    for (int d = 2; d < 9; ++d) {
+        std::string text = fixedText(metres / toDouble(metresPerUnit), d);
+        const double shown = toDouble(Extended(*parseDecimal(text) * metresPerUnit));
+        if (std::all_of(causes.begin(), causes.end(),
+                        [shown](const Cause& c) { return c.stretch.lo <= shown && shown <= c.stretch.hi; }))
+            return text;
+    }
+    return fixedText(metres / toDouble(metresPerUnit), 9);
+}
+
+std::string halfWaves(int k) { return std::to_string(k) + (k == 1 ? " half-wave" : " half-waves"); }
+
+}  // namespace
+
+std::string nearestEdgesText(const Explanation& e, const std::vector<BandLimits>& bands, int multiples, double reach,
+                             const std::string& unitName)
+{
+    const double metres = e.length;
+    const double u = toDouble(exactMetresPerUnit(unitName));
+    const std::string unit = " " + unitName;
+    // Red and free by the stretches counted; a length of more half-waves is red there as well.
+    std::vector<RedInterval> red = redIntervals(bands, e.velocityFactor, multiples);
+    for (const RedInterval& r : e.higher)
+        red.push_back(r);
+    const std::vector<Gap> gaps = gapsOf(red, reach);
+    const auto distance = [&](double edge) { return fixedText(std::abs(edge - metres) / u, 2) + unit; };
+    const auto at = [&](double edge) { return " (at " + fixedText(edge / u, 2) + unit + ")"; };
+    std::string edges;
+    if (e.free()) {
+        for (const Gap& g : gaps)
+            if (g.lo <= metres && metres <= g.hi) {
+                edges = "nearest red: " + distance(g.lo) + " below" + at(g.lo);
+                edges += g.hi < reach ? ", " + distance(g.hi) + " above" + at(g.hi) : ", none above";
+            }
+        return edges.empty() ? "nearest red: none below" : edges;
+    }
+    std::optional<double> below, above;
+    for (const Gap& g : gaps) {
+        if (g.hi <= metres)
+            below = g.hi;
+        if (g.lo >= metres && !above)
+            above = g.lo;
+    }
+    return "nearest free length: " + (below ? distance(*below) + " below" + at(*below) : std::string("none below")) + ", " +
+           (above ? distance(*above) + " above" + at(*above) : std::string("none above"));
+}
+
+std::string explanationText(const Explanation& e, const std::vector<BandLimits>& bands, const std::string& unitName)
+{
+    const Extended exactMetres = exactMetresPerUnit(unitName);
+    const double metresPerUnit = toDouble(exactMetres);
+    const std::string unit = " " + unitName;
+    const auto in = [metresPerUnit](double metres, int decimals) { return fixedText(metres / metresPerUnit, decimals); };
+    std::string text;
+    if (!e.causes.empty()) {
+        const std::string shown = lengthShown(e.length, e.causes, exactMetres);
+        const Extended shownMetres = *parseDecimal(shown) * exactMetres;
+        for (const Cause& c : e.causes) {
+            if (!text.empty())
+                text += '\n';
+            const int k = c.stretch.multiple;
+            // the frequency that makes the length as shown exactly k half-waves
+            const double f = toDouble(Extended(HalfWaveConstant * e.velocityFactor * k / shownMetres));
+            text += shown + unit + ": avoid (" + bandLabel(bands[c.stretch.band]) + " band, " + halfWaves(k) + " at " +
+                    fixedText(f, 3) + " MHz)";
+        }
+        return text;
+    }
+    const std::string length = in(e.length, 2) + unit;
+    if (!e.higher.empty()) {
+        text = length + ": clear of the " + halfWaves(e.multiples) + " drawn, but ";
+        constexpr std::size_t Named = 2;  // short enough for a tooltip
+        for (std::size_t i = 0; i < e.higher.size() && i < Named; ++i) {
+            const RedInterval& r = e.higher[i];
+            text += (i ? ", " : "") + (i ? std::to_string(r.multiple) : halfWaves(r.multiple)) + " on " +
+                    bandLabel(bands[r.band]) + " (" + in(r.lo, 2) + "\u2013" + in(r.hi, 2) + unit + ")";
+        }
+        if (e.higher.size() > Named)
+            text += " and " + std::to_string(e.higher.size() - Named) + " more";
+        return text;
+    }
+    if (!e.above && e.aboveHigher)
+        return length + ": free (gap " + in(e.gap.lo, 2) + " to " + in(e.aboveHigher->lo, 2) + unit + ", " +
+               in(e.aboveHigher->lo - e.gap.lo, 2) + unit + " wide, up to " + halfWaves(e.aboveHigher->multiple) +
+               " on " + bandLabel(bands[e.aboveHigher->band]) + ")";
+    if (!e.above)
+        return length + ": free (gap from " + in(e.gap.lo, 2) + unit + ", nothing red above it)";
+    return length + ": free (gap " + in(e.gap.lo, 2) + " to " + in(e.gap.hi, 2) + unit + ", " +
+           in(e.gap.hi - e.gap.lo, 2) + unit + " wide)";
+}
+
+std::string shortText(double v)
+{
+    std::string text = fixedText(v, 3);
+    while (text.find('.') != std::string::npos && (text.back() == '0' || text.back() == '.'))
+        text.pop_back();
+    return text;
+}
+
+std::string halfWavesCounted(int multiples, bool all, const std::string& upTo)
+{
+    if (all)
+        return "every half-wave up to " + upTo + " counted";
+    return "half-waves 1 to " + std::to_string(multiples) + " counted";
+}
+
+std::string gapsReport(const std::vector<Gap>& gaps, const GapsQuery& q)
+{
+    const std::string range = shortText(q.maxLength) + " " + q.unitName;
+    const std::string upTo = q.minLength > 0 ? "from " + shortText(q.minLength) + " to " + range : "up to " + range;
+    const std::string counted = halfWavesCounted(q.multiples, q.allMultiples, range);
+    if (gaps.empty()) {
+        const std::string wide = q.minWidth > 0 ? " of " + shortText(q.minWidth) + " " + q.unitName + " or more" : "";
+        return "no free gap" + wide + " " + upTo + " (" + counted + ")\n";
+    }
+    std::string report = "free gaps " + upTo + ", " + counted + ":\n" + gapsTable(gaps, q.unitName, q.metresPerUnit);
+    if (std::any_of(gaps.begin(), gaps.end(), [](const Gap& g) { return !g.higher.empty(); }))
+        report += "not free of: more half-waves than the " + std::to_string(q.multiples) +
+                  " counted (how many, on which band) land inside that gap; only lengths between them are free\n";
+    return report;
+}
+
+std::string gapsCsv(const std::vector<Gap>& gaps, const std::string& counted, const std::string& unitName,
+                    double metresPerUnit)
+{
+    std::string csv = "# " + counted + "\n";
+    csv += "start_" + unitName + ",end_" + unitName + ",width_" + unitName + ",not_free_of\n";
+    for (const Gap& g : gaps) {
+        csv += fixedText(g.lo / metresPerUnit, 6) + "," + fixedText(g.hi / metresPerUnit, 6) + "," +
+               fixedText((g.hi - g.lo) / metresPerUnit, 6) + ",";
+        if (!g.higher.empty())
+            csv += "\"" + g.higher + "\"";  // its commas are the note's own
+        csv += "\n";
+    }
+    return csv;
+}
+
+std::string chartLegend(const std::vector<BandLimits>& bands, double velocityFactor, const std::string& counted,
+                        const std::string& unitName)
+{
+    std::string names;
+    for (const BandLimits& b : bands)
+        names += (names.empty() ? "" : ", ") + bandLabel(b);
+    return "bands " + (names.empty() ? std::string("none") : names) + "; velocity factor " + shortText(velocityFactor) +
+           "; " + counted + "; lengths in " + unitName;
+}
+
+std::string counterpoiseText(double metres, const std::vector<RedInterval>& stretches,
+                             const std::vector<BandLimits>& bands, const std::string& unitName)
+{
+    const double metresPerUnit = toDouble(exactMetresPerUnit(unitName));
+    const auto in = [metresPerUnit](double m) { return fixedText(m / metresPerUnit, 2); };
+    const std::string cp = "the " + in(metres) + " " + unitName + " counterpoise";
+    if (stretches.empty())
+        return cp + " is clear of every half-wave of the bands, and of " +
+               std::to_string(int(std::lround(CounterpoiseMargin * 100))) + " % below each\n";
+    std::string text;
+    for (const RedInterval& r : stretches) {
+        const std::string band = bandLabel(bands[r.band]);
+        const std::string where = metres >= r.lo
+                                      ? " is "
+                                      : " is within " + std::to_string(int(std::ceil((r.lo - metres) / r.lo * 100))) + " % of ";
+        text.append(cp).append(where).append(halfWaves(r.multiple)).append(" on ").append(band);
+        text.append(" (").append(in(r.lo)).append("\u2013").append(in(r.hi)).append(" ").append(unitName);
+        text.append("): expect all of ").append(band).append(" to be hard to match, whatever the wire's length\n");
+    }
+    return text;
+}
+

@@ -1,0 +1,65 @@
+// The words and tables said of the stretches and gaps: explanations, gap tables, CSV and legends, the
+// same in the window, the command line and the web page. Standard C++.
+#pragma once
+
+#include "stretches.h"
+
+#include <string>
+#include <vector>
+
+// The gaps as a text table, as `longwire-cli gaps` prints it: start, end and width in the unit
+// (lengths are divided by metresPerUnit: 1 for metres, 0.3048 for feet), three decimals.
+std::string gapsTable(const std::vector<Gap>& gaps, const std::string& unitName, double metresPerUnit);
+
+// One line per cause, or one line for a free length, with two decimals as the readout shows them
+// (more where two would put the length outside its stretch):
+// "39.90 m: avoid (80 m band, 1 half-wave at 3.759 MHz)",
+// "38.50 m: free (gap 37.50 to 39.47 m, 1.97 m wide)", or for a length that only more half-waves
+// than those counted land on,
+// "88.04 m: clear of the 15 half-waves drawn, but 17 half-waves on 10 m (85.86–91.07 m)".
+// The frequency is 150 VF k / the length as shown, so that a reader's division agrees with it.
+// Lengths are in unitName: "m", or "ft" (0.3048 m).
+std::string explanationText(const Explanation& e, const std::vector<BandLimits>& bands,
+                            const std::string& unitName = "m");
+
+// For a free length, the red nearest it on each side ("nearest red: 1.00 m below (at 37.50 m),
+// 0.97 m above (at 39.47 m)"); for a red one, the nearest free lengths. Red counts the stretches of
+// 1 to `multiples` half-waves and those of more that hold the length; up to reach metres.
+std::string nearestEdgesText(const Explanation& e, const std::vector<BandLimits>& bands, int multiples, double reach,
+                             const std::string& unitName);
+
+// "50", "32.808": up to three decimals, no trailing zeros.
+std::string shortText(double v);
+
+// "half-waves 1 to 15 counted", or with all, "every half-wave up to 100 m counted"
+std::string halfWavesCounted(int multiples, bool all = false, const std::string& upTo = std::string());
+
+struct GapsQuery {
+    std::string unitName;  // "m" or "ft"
+    double metresPerUnit;     // 1 or 0.3048
+    double maxLength;      // in the unit
+    double minWidth;       // in the unit; 0 for every gap
+    int multiples;
+    bool allMultiples = false;  // every half-wave up to maxLength was counted
+    double minLength = 0;       // in the unit: the gaps were looked for from here
+};
+
+// What `longwire-cli gaps` prints: a line saying what was looked at, then the gap table; or one line
+// saying that no gap qualifies.
+std::string gapsReport(const std::vector<Gap>& gaps, const GapsQuery& query);
+
+// The gaps as CSV, as `longwire-cli gaps --format csv` writes it: a comment saying what was counted,
+// a header, then start, end and width with six decimals in the unit, and the note of higher
+// multiples ("" when none).
+std::string gapsCsv(const std::vector<Gap>& gaps, const std::string& counted, const std::string& unitName,
+                    double metresPerUnit);
+
+// One line saying what a chart shows: "bands 80 m, 40 m; velocity factor 1; half-waves 1 to 15
+// counted; lengths in m".
+std::string chartLegend(const std::vector<BandLimits>& bands, double velocityFactor, const std::string& counted,
+                        const std::string& unitName);
+
+// One line per stretch: "the 5.00 m counterpoise is within 1 % of 1 half-wave on 10 m (5.05–5.36 m):
+// expect all of 10 m to be hard to match, whatever the wire's length"; or one line saying it is clear.
+std::string counterpoiseText(double metres, const std::vector<RedInterval>& stretches,
+                             const std::vector<BandLimits>& bands, const std::string& unitName = "m");
