@@ -17,23 +17,64 @@ const char* const Usage =
 
 namespace {
 
-const char* const BandHelp =
-    "  --bands LIST           bands of the plan, e.g. 80,40,20 (160 80 60 40 30 20 17 15 12 10 6),\n"
-    "                         or all; default 80,40,20,15,10 as the window opens; repeated, the lists add up\n"
-    "  --band LO-HI           a band of your own, in MHz or with a unit: 7.0-7.3, 7000-7300kHz,\n"
-    "                         7000kHz-7.3MHz; repeated, the bands add up\n"
-    "  --region 1|2|3         the IARU region whose band plan --bands names; default the window's table\n"
-    "  --unit m|ft            unit of lengths in and out (1 ft = 0.3048 m); default m\n"
-    "  --velocity-factor VF   0.1 <= VF <= 1: half a wavelength is 150*VF/f m; default 1\n"
-    "  --multiples N|all      half-wavelengths 1 to N (N from 1 to 100), or all of them up to the\n"
-    "                         longest length looked at; default 15, as the window draws\n";
-const char* const CounterpoiseHelp =
-    "  --counterpoise M       also say whether a counterpoise of M lies on a red stretch\n";
-const char* const FormatHelp = "  --format text|csv|json default text\n";
 const char* const TailHelp =
-    "  -h, --help             this help\n"
     "Options take their value as --option VALUE or --option=VALUE. Repeated, --bands and --band add\n"
     "up; of any other option the last one counts.\n";
+
+
+// Every option of every command. Where one name means another thing to another command, it has a
+// row for each.
+const std::vector<OptionSpec> Table{
+    {OptionSpec::Text, "bands", "LIST", AllCommands,
+     "bands of the plan, e.g. 80,40,20 (160 80 60 40 30 20 17 15 12 10 6),\n"
+     "or all; default 80,40,20,15,10 as the window opens; repeated, the lists add up",
+     0, 0, "", "160 80 60 40 30 20 17 15 12 10 6 all"},
+    {OptionSpec::Text, "band", "LO-HI", AllCommands,
+     "a band of your own, in MHz or with a unit: 7.0-7.3, 7000-7300kHz,\n"
+     "7000kHz-7.3MHz; repeated, the bands add up"},
+    {OptionSpec::Choice, "region", "1|2|3", AllCommands,
+     "the IARU region whose band plan --bands names; default the window's table", 0, 0, "", "1 2 3"},
+    {OptionSpec::Choice, "unit", "m|ft", AllCommands, "unit of lengths in and out (1 ft = 0.3048 m); default m", 0, 0, "",
+     "m ft"},
+    {OptionSpec::Text, "velocity-factor", "VF", AllCommands, "0.1 <= VF <= 1: half a wavelength is 150*VF/f m; default 1"},
+    {OptionSpec::Text, "multiples", "N|all", AllCommands,
+     "half-wavelengths 1 to N (N from 1 to 100), or all of them up to the\n"
+     "longest length looked at; default 15, as the window draws",
+     0, 0, "", "15 all"},
+    {OptionSpec::Choice, "format", "text|csv|json", CommandGaps | CommandExplain | CommandModel, "default text", 0, 0, "",
+     "text csv json"},
+    {OptionSpec::Length, "min-width", "W", CommandGaps, "leave out gaps narrower than W", 0, MaxLengthMetres},
+    {OptionSpec::Length, "min-length", "L", CommandGaps | CommandPlot, "lengths from L instead of 0", 0, MaxLengthMetres},
+    {OptionSpec::Length, "max-length", "L", CommandGaps | CommandPlot, "lengths up to L instead of 100 m (at most 10000 m)",
+     0, MaxLengthMetres},
+    {OptionSpec::Length, "counterpoise", "M", CommandGaps | CommandExplain,
+     "also say whether a counterpoise of M lies on a red stretch", 0, 200},
+    {OptionSpec::Text, "size", "WxH", CommandPlot, "the chart's size in pixels; default 905x81"},
+    {OptionSpec::Number, "scale", "S", CommandPlot, "pixels per chart pixel, 0.5 to 8; default 1", 0.5, 8, "times"},
+    {OptionSpec::Length, "height", "H", CommandModel, "the wire's height; default 10 m", 0.5, 100},
+    {OptionSpec::Choice, "feed", "end|ground", CommandModel,
+     "end: the transformer hangs below the wire's end on a down-lead;\n"
+     "ground: at the ground, with a vertical riser (an inverted L); default end",
+     0, 0, "", "end ground"},
+    {OptionSpec::Length, "down-lead", "D", CommandModel, "with --feed end; default 1 m", 0.1, 100},
+    {OptionSpec::Length, "counterpoise", "M", CommandModel,
+     "its length, 0 for none (a ground rod, with --feed ground); default 5 m", 0, 200},
+    {OptionSpec::Length, "counterpoise-height", "H", CommandModel, "default the transformer's height", 0.05, 100},
+    {OptionSpec::Number, "wire-diameter", "MM", CommandModel, "in millimetres, 0.1 to 50; default 2", 0.1, 50, "mm"},
+    {OptionSpec::Text, "ground", "G", CommandModel,
+     "free, perfect, poor (5, 0.001 S/m), average (13, 0.005), good (20, 0.03),\n"
+     "sea (80, 5) or EPS,SIGMA; default average",
+     0, 0, "", "free perfect poor average good sea"},
+    {OptionSpec::Choice, "transformer", "9:1|49:1|4:1|1:1", CommandModel,
+     "450, 2450, 200 or 50 ohm on the wire's side; default 9:1", 0, 0, "", "9:1 49:1 4:1 1:1"},
+    {OptionSpec::Text, "scan", "FROM-TO", CommandModel, "|Z| over a range of wire lengths instead of one LENGTH"},
+    {OptionSpec::Length, "step", "S", CommandModel, "the scan's step; default 0.25 m", 0.01, 100},
+    {OptionSpec::Text, "plot", "FILE", CommandModel,
+     "with --scan, a chart of |Z| against the length, PNG or SVG, with\n"
+     "the rule's red stretches beneath"},
+    {OptionSpec::Number, "timeout", "S", CommandModel, "seconds for one nec2c run, 0.1 to 3600; default 20", 0.1, 3600, "s"},
+    {OptionSpec::Flag, "help", "", AllCommands, "this help"},
+};
 
 // Band edges from 1 Hz to 1000 MHz: below 1 Hz a walk of 0.01 m steps would start where such a
 // step no longer changes the length.
@@ -107,39 +148,28 @@ void addOwnBand(Options& o, const QString& text)
     o.bands.push_back({text.toStdString(), lo, hi});
 }
 
-// The options a command takes; its --help lists these and no others.
+// The options a command takes, as the table declares them; its --help lists these and no others.
 QList<QCommandLineOption> optionsOf(const QString& command)
 {
-    QList<QCommandLineOption> options{
-        {QStringLiteral("bands"), QString(), QStringLiteral("LIST")},
-        {QStringLiteral("band"), QString(), QStringLiteral("LO-HI")},
-        {QStringLiteral("region"), QString(), QStringLiteral("N")},
-        {QStringLiteral("unit"), QString(), QStringLiteral("UNIT")},
-        {QStringLiteral("velocity-factor"), QString(), QStringLiteral("VF")},
-        {QStringLiteral("multiples"), QString(), QStringLiteral("N")},
-        {{QStringLiteral("h"), QStringLiteral("help")}, QString()},
-    };
-    if (command != QLatin1String("plot"))
-        options.append({QStringLiteral("format"), QString(), QStringLiteral("FORMAT")});
-    if (command == QLatin1String("gaps")) {
-        options.append({QStringLiteral("min-width"), QString(), QStringLiteral("W")});
-        options.append({QStringLiteral("min-length"), QString(), QStringLiteral("L")});
-    }
-    if (command == QLatin1String("gaps") || command == QLatin1String("plot"))
-        options.append({QStringLiteral("max-length"), QString(), QStringLiteral("L")});
-    if (command == QLatin1String("gaps") || command == QLatin1String("explain"))
-        options.append({QStringLiteral("counterpoise"), QString(), QStringLiteral("M")});
-    if (command == QLatin1String("model")) {
-        for (const char* name : {"height", "feed", "down-lead", "counterpoise", "counterpoise-height", "wire-diameter",
-                                 "ground", "transformer", "scan", "step", "timeout", "plot"})
-            options.append({QLatin1String(name), QString(), QStringLiteral("VALUE")});
-    }
-    if (command == QLatin1String("plot")) {
-        options.append({QStringLiteral("min-length"), QString(), QStringLiteral("L")});
-        options.append({QStringLiteral("size"), QString(), QStringLiteral("WxH")});
-        options.append({QStringLiteral("scale"), QString(), QStringLiteral("S")});
-    }
+    QList<QCommandLineOption> options;
+    QStringList seen;
+    for (const OptionSpec& spec : optionTable())
+        if (spec.takenBy(command) && !seen.contains(QLatin1String(spec.name))) {
+            seen << QLatin1String(spec.name);
+            if (spec.kind == OptionSpec::Flag)
+                options.append(QCommandLineOption(QStringList{QStringLiteral("h"), QLatin1String(spec.name)}));
+            else
+                options.append(QCommandLineOption(QLatin1String(spec.name), QString(), QLatin1String(spec.value)));
+        }
     return options;
+}
+
+const OptionSpec* specOf(const QString& command, const char* name)
+{
+    for (const OptionSpec& spec : optionTable())
+        if (spec.takenBy(command) && qstrcmp(spec.name, name) == 0)
+            return &spec;
+    return nullptr;
 }
 
 // "-3" or "-2.5": a negative number where a LENGTH was meant, not an option.
@@ -151,6 +181,22 @@ bool looksNegative(const QString& name)
 }
 
 }  // namespace
+
+const std::vector<OptionSpec>& optionTable() { return Table; }
+
+unsigned commandBit(const QString& command)
+{
+    static const struct {
+        const char* name;
+        unsigned bit;
+    } commands[] = {{"gaps", CommandGaps}, {"explain", CommandExplain}, {"plot", CommandPlot}, {"model", CommandModel}};
+    for (const auto& c : commands)
+        if (command == QLatin1String(c.name))
+            return c.bit;
+    return 0;
+}
+
+bool OptionSpec::takenBy(const QString& command) const { return (commands & commandBit(command)) != 0; }
 
 [[noreturn]] void failUsage(const QString& message)
 {
@@ -179,13 +225,50 @@ double finiteNumber(const QString& option, const QString& text, const char* form
 
 namespace {
 
-// A length in metres of the model, within what a wire in a garden can be.
-double modelLength(const QString& option, const QString& text, double lowest, double highest)
+const OptionSpec& specFor(const Options& o, const char* name)
 {
-    const double v = finiteNumber(option, text, "a length in metres");
-    if (v < lowest || v > highest)
-        failUsage(QStringLiteral("%1: %2 is out of range; expected %3 to %4 m").arg(option, text).arg(lowest).arg(highest));
+    const OptionSpec* spec = specOf(o.command, name);
+    Q_ASSERT(spec);
+    return *spec;
+}
+
+// A Length option: a number in the unit within the row's range, said in the unit; in metres.
+double lengthOption(const Options& o, const char* name, const QString& text)
+{
+    const OptionSpec& spec = specFor(o, name);
+    const QString option = QStringLiteral("--") + QLatin1String(name);
+    const double v = finiteNumber(option, text, o.feet ? "a length in feet" : "a length in metres");
+    const double lo = toUnit(o, spec.lo), hi = toUnit(o, spec.hi);
+    if (v < lo * (1 - 1e-12) || v > hi * (1 + 1e-12))
+        failUsage(QStringLiteral("%1: %2 is out of range; expected %3 to %4 %5")
+                      .arg(option, text, QString::fromStdString(shortText(lo)), QString::fromStdString(shortText(hi)),
+                           unitName(o)));
+    return toMetres(o, v);
+}
+
+// A Number option, within the row's range.
+double numberOption(const Options& o, const char* name, const QString& text)
+{
+    const OptionSpec& spec = specFor(o, name);
+    const QString option = QStringLiteral("--") + QLatin1String(name);
+    const double v = finiteNumber(option, text, "a number");
+    if (v < spec.lo || v > spec.hi)
+        failUsage(QStringLiteral("%1: %2 is out of range; expected %3 to %4%5")
+                      .arg(option, text, QString::fromStdString(shortText(spec.lo)), QString::fromStdString(shortText(spec.hi)),
+                           *spec.unit ? QStringLiteral(" ") + QLatin1String(spec.unit) : QString()));
     return v;
+}
+
+// A Choice option: one of the row's values.
+QString choiceOption(const Options& o, const char* name, const QString& text)
+{
+    const QStringList values = QString::fromLatin1(specFor(o, name).values).split(QLatin1Char(' '));
+    if (!values.contains(text)) {
+        QString expected = values.mid(0, values.size() - 1).join(QStringLiteral(", "));
+        expected += (values.size() > 1 ? QStringLiteral(" or ") : QString()) + values.constLast();
+        failUsage(QStringLiteral("--%1: \"%2\" is not offered; expected %3").arg(QLatin1String(name), text, expected));
+    }
+    return text;
 }
 
 // The options of the wire as it hangs (model), and the counterpoise that explain and gaps check.
@@ -194,25 +277,21 @@ void parseModel(Options& o, const Given& given, const Last& last)
 {
     WireModel& w = o.wire;
     if (given("counterpoise")) {
-        o.counterpoise = toMetres(o, modelLength(QStringLiteral("--counterpoise"), last("counterpoise"), 0, toUnit(o, 200)));
+        o.counterpoise = lengthOption(o, "counterpoise", last("counterpoise"));
         w.counterpoise = *o.counterpoise;
     }
     if (o.command != QLatin1String("model"))
         return;
     if (given("height"))
-        w.height = modelLength(QStringLiteral("--height"), last("height"), 0.5, 100);
-    if (given("feed")) {
-        const QString f = last("feed");
-        if (f != QLatin1String("end") && f != QLatin1String("ground"))
-            failUsage(QStringLiteral("--feed: \"%1\" is not a feed; expected end or ground").arg(f));
-        w.feed = f == QLatin1String("end") ? WireModel::End : WireModel::AtGround;
-    }
+        w.height = lengthOption(o, "height", last("height"));
+    if (given("feed"))
+        w.feed = choiceOption(o, "feed", last("feed")) == QLatin1String("end") ? WireModel::End : WireModel::AtGround;
     if (given("down-lead"))
-        w.downLead = modelLength(QStringLiteral("--down-lead"), last("down-lead"), 0.1, 100);
+        w.downLead = lengthOption(o, "down-lead", last("down-lead"));
     if (given("counterpoise-height"))
-        w.counterpoiseHeight = modelLength(QStringLiteral("--counterpoise-height"), last("counterpoise-height"), 0.05, 100);
+        w.counterpoiseHeight = lengthOption(o, "counterpoise-height", last("counterpoise-height"));
     if (given("wire-diameter"))
-        w.wireDiameter = modelLength(QStringLiteral("--wire-diameter"), last("wire-diameter"), 0.1, 50) / 1000;
+        w.wireDiameter = numberOption(o, "wire-diameter", last("wire-diameter")) / 1000;
     if (given("ground")) {
         const std::optional<Ground> g = groundNamed(last("ground").toStdString());
         if (!g)
@@ -220,26 +299,28 @@ void parseModel(Options& o, const Given& given, const Last& last)
                                      "or EPS,SIGMA (permittivity 1 to 100, conductivity 0 to 10 S/m)").arg(last("ground")));
         w.ground = *g;
     }
-    if (given("transformer")) {
-        const QString t = last("transformer");
-        const QStringList ratios{QStringLiteral("1:1"), QStringLiteral("4:1"), QStringLiteral("9:1"), QStringLiteral("49:1")};
-        if (!ratios.contains(t))
-            failUsage(QStringLiteral("--transformer: \"%1\" is not offered; expected 9:1, 49:1, 4:1 or 1:1").arg(t));
-        o.transformer = t.section(QLatin1Char(':'), 0, 0).toInt();
-    }
-    if (given("timeout")) {
-        o.timeout = finiteNumber(QStringLiteral("--timeout"), last("timeout"), "seconds");
-        if (o.timeout < 0.1 || o.timeout > 3600)
-            failUsage(QStringLiteral("--timeout: %1 is out of range; expected 0.1 to 3600 s").arg(last("timeout")));
-    }
+    if (given("transformer"))
+        o.transformer = choiceOption(o, "transformer", last("transformer")).section(QLatin1Char(':'), 0, 0).toInt();
+    if (given("timeout"))
+        o.timeout = numberOption(o, "timeout", last("timeout"));
     if (given("step"))
-        o.step = toMetres(o, modelLength(QStringLiteral("--step"), last("step"), 0.01, 100));
+        o.step = lengthOption(o, "step", last("step"));
     if (given("scan")) {
         const QStringList ends = last("scan").split(QLatin1Char('-'));
         if (ends.size() != 2)
             failUsage(QStringLiteral("--scan: \"%1\" is not a range; expected FROM-TO, e.g. 5-60").arg(last("scan")));
-        const double from = toMetres(o, modelLength(QStringLiteral("--scan"), ends[0], 0.5, toUnit(o, 200)));
-        const double to = toMetres(o, modelLength(QStringLiteral("--scan"), ends[1], 0.5, toUnit(o, 200)));
+        // the ends of a scan are wire lengths: the range of the model's LENGTH
+        const OptionSpec wire{OptionSpec::Length, "scan", "", CommandModel, "", MinModelMetres, MaxModelMetres};
+        const auto end = [&](const QString& text) {
+            const double v = finiteNumber(QStringLiteral("--scan"), text, o.feet ? "a length in feet" : "a length in metres");
+            if (v < toUnit(o, wire.lo) * (1 - 1e-12) || v > toUnit(o, wire.hi) * (1 + 1e-12))
+                failUsage(QStringLiteral("--scan: %1 is out of range; expected %2 to %3 %4")
+                              .arg(text, QString::fromStdString(shortText(toUnit(o, wire.lo))),
+                                   QString::fromStdString(shortText(toUnit(o, wire.hi))), unitName(o)));
+            return toMetres(o, v);
+        };
+        const double from = end(ends[0]);
+        const double to = end(ends[1]);
         if (!(from < to))
             failUsage(QStringLiteral("--scan: \"%1\" is empty; expected FROM-TO with FROM < TO").arg(last("scan")));
         if ((to - from) / o.step > 2000)
@@ -306,7 +387,7 @@ Options parse(const QStringList& args)
 
     BandPlan plan = BandPlan::Table;
     if (given("region")) {
-        const QString r = last("region");
+        const QString r = choiceOption(o, "region", last("region"));
         const std::optional<BandPlan> p = regionPlan(r.toStdString());
         if (!p)
             failUsage(QStringLiteral("--region: \"%1\" is not a region; expected 1, 2 or 3").arg(r));
@@ -316,12 +397,8 @@ Options parse(const QStringList& args)
         addPlanBands(o, bandPlan(plan), list);
     for (const QString& band : parser.values(QStringLiteral("band")))
         addOwnBand(o, band);
-    if (given("unit")) {
-        const QString u = last("unit");
-        if (u != QLatin1String("m") && u != QLatin1String("ft"))
-            failUsage(QStringLiteral("--unit: \"%1\" is not a unit; expected m or ft").arg(u));
-        o.feet = u == QLatin1String("ft");
-    }
+    if (given("unit"))
+        o.feet = choiceOption(o, "unit", last("unit")) == QLatin1String("ft");
     if (given("velocity-factor")) {
         const QString t = last("velocity-factor");
         const Extended vf = exactDecimal(QStringLiteral("--velocity-factor"), t, "a number with 0.1 <= VF <= 1");
@@ -339,16 +416,14 @@ Options parse(const QStringList& args)
         if (!o.allMultiples)
             o.multiples = n;
     }
-    if (given("format")) {
-        o.format = last("format");
-        if (o.format != QLatin1String("text") && o.format != QLatin1String("csv") && o.format != QLatin1String("json"))
-            failUsage(QStringLiteral("--format: \"%1\" is not a format; expected text, csv or json").arg(o.format));
-    }
+    if (given("format"))
+        o.format = choiceOption(o, "format", last("format"));
     if (given("min-width")) {
         const QString t = last("min-width");
         o.minWidth = finiteNumber(QStringLiteral("--min-width"), t, "a length >= 0");
         if (o.minWidth < 0)
             failUsage(QStringLiteral("--min-width: %1 is negative; expected a length >= 0").arg(t));
+        checkBound(o, QStringLiteral("--min-width"), t, o.minWidth);
     }
     if (given("max-length")) {
         const QString t = last("max-length");
@@ -376,12 +451,8 @@ Options parse(const QStringList& args)
             failUsage(QStringLiteral("--size: \"%1\" is not a size; expected WxH, each from 50 to 10000, e.g. 905x81").arg(t));
         o.size = QSize(w, h);
     }
-    if (given("scale")) {
-        const QString t = last("scale");
-        o.scale = finiteNumber(QStringLiteral("--scale"), t, "a factor from 0.5 to 8");
-        if (o.scale < 0.5 || o.scale > 8)
-            failUsage(QStringLiteral("--scale: %1 is out of range; expected a factor from 0.5 to 8").arg(t));
-    }
+    if (given("scale"))
+        o.scale = numberOption(o, "scale", last("scale"));
     if (o.bands.empty())
         for (const PlanBand& row : bandPlan(plan))
             if (row.tickedAtStart)
@@ -405,58 +476,62 @@ Options parse(const QStringList& args)
     return o;
 }
 
+namespace {
+
+// The option lines of a command's help, from the table: its own options first, then those every
+// command takes.
+QString optionLines(const QString& command)
+{
+    QString lines;
+    for (bool common : {false, true})
+        for (const OptionSpec& spec : optionTable()) {
+            const bool forAll = spec.commands == AllCommands;
+            if (forAll != common || !(command.isEmpty() ? forAll : spec.takenBy(command)))
+                continue;
+            QString head = QStringLiteral("  ") + (spec.kind == OptionSpec::Flag ? QStringLiteral("-h, ") : QString()) +
+                           QStringLiteral("--") + QLatin1String(spec.name);
+            if (*spec.value)
+                head += QLatin1Char(' ') + QLatin1String(spec.value);
+            const int column = std::max(25, int(head.size()) + 2);
+            const QStringList help = QString::fromLatin1(spec.help).split(QLatin1Char('\n'));
+            lines += head.leftJustified(column) + help.first() + QLatin1Char('\n');
+            for (int i = 1; i < help.size(); ++i)
+                lines += QString(column, QLatin1Char(' ')) + help[i] + QLatin1Char('\n');
+        }
+    return lines;
+}
+
+}  // namespace
+
 QString help(const QString& command)
 {
-    const QString common = QLatin1String(BandHelp);
+    QString head;
     if (command == QLatin1String("gaps"))
-        return QStringLiteral("usage: longwire-cli gaps [options]\n"
-                              "The free lengths: every stretch that no red stroke covers, with start, end and width.\n"
-                              "  --min-width W          leave out gaps narrower than W\n"
-                              "  --min-length L         look from L instead of 0\n"
-                              "  --max-length L         look up to L instead of 100 m (at most 10000 m)\n")
-               + QLatin1String(CounterpoiseHelp)
-               + common + QLatin1String(FormatHelp) + QLatin1String(TailHelp);
-    if (command == QLatin1String("explain"))
-        return QStringLiteral("usage: longwire-cli explain LENGTH [options]\n"
+        head = QStringLiteral("usage: longwire-cli gaps [options]\n"
+                              "The free lengths: every stretch that no red stroke covers, with start, end and width.\n");
+    else if (command == QLatin1String("explain"))
+        head = QStringLiteral("usage: longwire-cli explain LENGTH [options]\n"
                               "Why LENGTH is to be avoided (each band and multiple whose red stretch holds it), or,\n"
-                              "when it is free, the gap it lies in and the nearest red edge on each side.\n")
-               + QLatin1String(CounterpoiseHelp)
-               + common + QLatin1String(FormatHelp) + QLatin1String(TailHelp);
-    if (command == QLatin1String("plot"))
-        return QStringLiteral("usage: longwire-cli plot FILE [options]\n"
-                              "The chart as in the window, written to FILE: PNG or SVG by its suffix.\n"
-                              "  --min-length L         the chart from L instead of 0\n"
-                              "  --max-length L         the chart up to L instead of 100 m\n"
-                              "  --size WxH             the chart's size in pixels; default 905x81\n"
-                              "  --scale S              pixels per chart pixel, 0.5 to 8; default 1\n")
-               + common + QLatin1String(TailHelp);
+                              "when it is free, the gap it lies in and the nearest red edge on each side.\n");
+    else if (command == QLatin1String("plot"))
+        head = QStringLiteral("usage: longwire-cli plot FILE [options]\n"
+                              "The chart as in the window, written to FILE: PNG or SVG by its suffix.\n");
+    else if (command == QLatin1String("model"))
+        head = QStringLiteral(
+            "usage: longwire-cli model LENGTH [options]\n"
+            "       longwire-cli model --scan FROM-TO [options]\n"
+            "The wire as it hangs, computed with NEC-2 (nec2c): for each band at its low edge, centre and\n"
+            "high edge the feed impedance R + jX, |Z|, and the SWR a 50 ohm radio sees through the\n"
+            "transformer, with a verdict per band from its worst SWR: easy below 3, tuner up to 10, hard\n"
+            "above. Lengths are in the unit (--unit), the wire's diameter in millimetres.\n");
+    else
+        return QString::fromLatin1(Usage) + QLatin1String("\nCommon options:\n") + optionLines(QString()) +
+               QLatin1String(TailHelp);
+    QString tail;
     if (command == QLatin1String("model"))
-        return QStringLiteral(
-                   "usage: longwire-cli model LENGTH [options]\n"
-                   "       longwire-cli model --scan FROM-TO [options]\n"
-                   "The wire as it hangs, computed with NEC-2 (nec2c): for each band at its low edge, centre and\n"
-                   "high edge the feed impedance R + jX, |Z|, and the SWR a 50 ohm radio sees through the\n"
-                   "transformer, with a verdict per band from its worst SWR: easy below 3, tuner up to 10, hard\n"
-                   "above. Lengths of the model are metres (with --unit ft: LENGTH, --counterpoise, --scan, --step).\n"
-                   "  --height H             the wire's height; default 10\n"
-                   "  --feed end|ground      end: the transformer hangs below the wire's end on a down-lead;\n"
-                   "                         ground: at the ground, with a vertical riser (an inverted L); default end\n"
-                   "  --down-lead D          with --feed end; default 1\n"
-                   "  --counterpoise M       its length, 0 for none (a ground rod, with --feed ground); default 5\n"
-                   "  --counterpoise-height H  default the transformer's height\n"
-                   "  --wire-diameter MM     in millimetres; default 2\n"
-                   "  --ground G             free, perfect, poor (5, 0.001 S/m), average (13, 0.005), good (20, 0.03),\n"
-                   "                         sea (80, 5) or EPS,SIGMA; default average\n"
-                   "  --transformer 9:1|49:1|4:1|1:1  450, 2450, 200 or 50 ohm on the wire's side; default 9:1\n"
-                   "  --scan FROM-TO         |Z| over a range of wire lengths instead of one LENGTH\n"
-                   "  --step S               the scan's step; default 0.25\n"
-                   "  --plot FILE            with --scan, a chart of |Z| against the length, PNG or SVG, with\n"
-                   "                         the rule's red stretches beneath\n"
-                   "  --timeout S            seconds for one nec2c run; default 20\n"
-                   "Segments are at most a twentieth of a wavelength and 1 m, at least 4 wire radii; the source\n"
-                   "segment at the transformer 0.25 m. Answers are kept in $XDG_CACHE_HOME/longwire/nec.\n")
-               + common + QLatin1String(FormatHelp) + QLatin1String(TailHelp);
-    return QString::fromLatin1(Usage) + QLatin1String("\nCommon options:\n") + common + QLatin1String(TailHelp);
+        tail = QStringLiteral("Segments are at most a twentieth of a wavelength and 1 m, at least 4 wire radii; the source\n"
+                              "segment at the transformer 0.25 m. Answers are kept in $XDG_CACHE_HOME/longwire/nec.\n");
+    return head + optionLines(command) + tail + QLatin1String(TailHelp);
 }
 
 QString num(double v, int decimals) { return QString::number(v, 'f', decimals); }

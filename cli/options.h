@@ -25,9 +25,45 @@ constexpr double MaxImagePixels = 10e6;
 // No wire is longer: well past 15 half-waves of 160 m. Lengths beyond it are refused, not printed
 // with hundreds of digits.
 constexpr double MaxLengthMetres = 10000;
+// The wires the model takes (NEC-2's segments grow with the length).
+constexpr double MinModelMetres = 0.5, MaxModelMetres = 200;
 
 // The synopsis, printed with a usage error that names no command.
 extern const char* const Usage;
+
+// The commands, as bits of the set of commands an option belongs to.
+enum : unsigned {
+    CommandGaps = 1,
+    CommandExplain = 2,
+    CommandPlot = 4,
+    CommandModel = 8,
+    AllCommands = CommandGaps | CommandExplain | CommandPlot | CommandModel,
+};
+
+// One option of the command line, declared once: its name, its value's name, the commands that
+// take it, its help, and what it accepts. Parsing, --help, the error messages and the bash
+// completion (checked by a test) follow from the table of them.
+struct OptionSpec {
+    enum Kind {
+        Flag,    // no value
+        Text,    // read by the option's own code (bands, sizes, ranges)
+        Length,  // a length in the unit (--unit), from lo to hi metres
+        Number,  // a number from lo to hi, in `unit`
+        Choice,  // one of `values`
+    } kind;
+    const char* name;
+    const char* value;       // the value's name in --help
+    unsigned commands;       // the commands that take it
+    const char* help;        // its help; a '\n' begins another line
+    double lo = 0, hi = 0;   // Length (metres) and Number: the range accepted
+    const char* unit = "";   // Number: its unit, for messages
+    const char* values = ""; // Choice: the values accepted; else those bash completes; space-separated
+
+    bool takenBy(const QString& command) const;
+};
+const std::vector<OptionSpec>& optionTable();
+// The command's bit, or 0 for an unknown command.
+unsigned commandBit(const QString& command);
 
 struct Failure {
     int status;

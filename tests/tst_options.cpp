@@ -1,0 +1,208 @@
+// longwire-cli's options read in-process: the table every option is declared in, the values and
+// ranges it accepts, lengths in the unit given, and the bash completion agreeing with it.
+#include "options.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+
+// The message of the usage error parse() raises, or "" when it accepts the arguments.
+QString refusal(const QStringList& args)
+{
+    try {
+        parse(args);
+    } catch (const Failure& f) {
+        return f.status == ExitUsage ? f.message : QStringLiteral("status %1: %2").arg(f.status).arg(f.message);
+    }
+    return QString();
+}
+
+QStringList commandsOf(const OptionSpec& spec)
+{
+    QStringList commands;
+    for (const char* c : {"gaps", "explain", "plot", "model"})
+        if (spec.takenBy(QLatin1String(c)))
+            commands << QLatin1String(c);
+    return commands;
+}
+
+// What a command needs besides the option to be parsed at all.
+QStringList base(const QString& command)
+{
+    if (command == QLatin1String("explain") || command == QLatin1String("model"))
+        return {command, QStringLiteral("20")};
+    if (command == QLatin1String("plot"))
+        return {command, QStringLiteral("c.svg")};
+    return {command};
+}
+
+}  // namespace
+
+class TestOptions : public QObject {
+    Q_OBJECT
+
+private slots:
+    void lengthsAreInTheUnit_data();
+    void lengthsAreInTheUnit();
+    void everyRangeHoldsAtItsEnds();
+    void choicesAreTheTables();
+    void helpListsTheTable();
+    void completionAgreesWithTheTable();
+};
+
+void TestOptions::lengthsAreInTheUnit_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<double>("height");
+    QTest::addColumn<double>("downLead");
+    QTest::addColumn<double>("counterpoise");
+    QTest::addColumn<double>("step");
+    QTest::newRow("metres") << QStringList{"model", "20", "--height", "12", "--down-lead", "2", "--counterpoise", "6",
+                                           "--step", "0.5"}
+                            << 12.0 << 2.0 << 6.0 << 0.5;
+    QTest::newRow("feet") << QStringList{"model", "60", "--unit", "ft", "--height", "30", "--down-lead", "3",
+                                         "--counterpoise", "20", "--step", "1"}
+                          << 30 * 0.3048 << 3 * 0.3048 << 20 * 0.3048 << 0.3048;
+    // The unit counts wherever it stands on the line.
+    QTest::newRow("unit last") << QStringList{"model", "60", "--height", "30", "--unit", "ft"} << 30 * 0.3048 << 1.0 << 5.0
+                               << 0.25;
+}
+
+void TestOptions::lengthsAreInTheUnit()
+{
+    QFETCH(QStringList, args);
+    QFETCH(double, height);
+    QFETCH(double, downLead);
+    QFETCH(double, counterpoise);
+    QFETCH(double, step);
+    const Options o = parse(args);
+    QCOMPARE(o.wire.height, height);
+    QCOMPARE(o.wire.downLead, downLead);
+    QCOMPARE(o.wire.counterpoise, counterpoise);
+    QCOMPARE(o.step, step);
+}
+
+void TestOptions::everyRangeHoldsAtItsEnds()
+{
+    // Each length and number of the table, for each command taking it: its ends are accepted, a little
+    // beyond them is refused with one line that names the option and gives the range in the unit.
+    int checked = 0;
+    for (const OptionSpec& spec : optionTable()) {
+        if (spec.kind != OptionSpec::Length && spec.kind != OptionSpec::Number)
+            continue;
+        const QString option = QStringLiteral("--") + QLatin1String(spec.name);
+        for (const QString& command : commandsOf(spec))
+            for (bool feet : {false, true}) {
+                const bool length = spec.kind == OptionSpec::Length;
+                if (!length && feet)
+                    continue;
+                const double per = feet && length ? 0.3048 : 1.0;
+                const double lo = spec.lo / per, hi = spec.hi / per;
+                QStringList args = base(command);
+                if (feet)
+                    args << QStringLiteral("--unit") << QStringLiteral("ft");
+                if (command == QLatin1String("model") && QLatin1String(spec.name) != QLatin1String("height"))
+                    args << QStringLiteral("--height") << QStringLiteral("100");  // room for any down-lead
+                const auto with = [&](double v) { return args + QStringList{option, QString::number(v, 'g', 12)}; };
+                // Options checked against others (the gaps' range) are left to those checks.
+                const bool bounded = spec.lo > 0 || QLatin1String(spec.name) == QLatin1String("counterpoise");
+                if (bounded) {
+                    QVERIFY2(refusal(with(lo)).isEmpty(), qPrintable(command + " " + option + ": " + refusal(with(lo))));
+                    const QString below = refusal(with(lo * 0.99 - 1e-9));
+                    QVERIFY2(below.startsWith(option + QStringLiteral(":")), qPrintable(below));
+                }
+                QVERIFY2(refusal(with(hi)).isEmpty() || refusal(with(hi)).startsWith(QStringLiteral("--min-length")),
+                         qPrintable(command + " " + option + ": " + refusal(with(hi))));
+                const QString above = refusal(with(hi * 1.01 + 1));
+                QVERIFY2(above.startsWith(option + QStringLiteral(":")), qPrintable(command + " " + option + ": " + above));
+                if (length && bounded)
+                    QVERIFY2(above.endsWith(feet ? QStringLiteral(" ft") : QStringLiteral(" m")), qPrintable(above));
+                ++checked;
+            }
+    }
+    QVERIFY(checked > 10);
+    // And what a newcomer typing feet meets.
+    QCOMPARE(refusal({"model", "60", "--unit", "ft", "--height", "400"}),
+             QStringLiteral("--height: 400 is out of range; expected 1.64 to 328.084 ft"));
+    QCOMPARE(refusal({"model", "20", "--wire-diameter", "60"}),
+             QStringLiteral("--wire-diameter: 60 is out of range; expected 0.1 to 50 mm"));
+}
+
+void TestOptions::choicesAreTheTables()
+{
+    for (const OptionSpec& spec : optionTable()) {
+        if (spec.kind != OptionSpec::Choice)
+            continue;
+        const QString option = QStringLiteral("--") + QLatin1String(spec.name);
+        for (const QString& command : commandsOf(spec)) {
+            for (const QString& value : QString::fromLatin1(spec.values).split(QLatin1Char(' ')))
+                QVERIFY2(refusal(base(command) + QStringList{option, value}).isEmpty(), qPrintable(option + " " + value));
+            const QString wrong = refusal(base(command) + QStringList{option, QStringLiteral("x")});
+            QVERIFY2(wrong.startsWith(option + QStringLiteral(": \"x\" is not offered; expected ")), qPrintable(wrong));
+        }
+    }
+}
+
+void TestOptions::helpListsTheTable()
+{
+    // Every option a command takes is in its help and parses; one it does not take is refused.
+    for (const char* c : {"gaps", "explain", "plot", "model"}) {
+        const QString command = QLatin1String(c);
+        const QString text = help(command);
+        for (const OptionSpec& spec : optionTable()) {
+            const QString option = QStringLiteral("--") + QLatin1String(spec.name);
+            const bool listed = text.contains(QRegularExpression(QStringLiteral("^  (-h, )?") +
+                                                                 QRegularExpression::escape(option) + QStringLiteral("\\b"),
+                                                                 QRegularExpression::MultilineOption));
+            if (spec.takenBy(command))
+                QVERIFY2(listed, qPrintable(command + " --help lacks " + option));
+            else if (std::none_of(optionTable().begin(), optionTable().end(), [&](const OptionSpec& other) {
+                         return qstrcmp(other.name, spec.name) == 0 && other.takenBy(command);
+                     }))
+                QVERIFY2(!listed && refusal(base(command) + QStringList{option + QStringLiteral("=1")}).contains(QStringLiteral("unknown option")),
+                         qPrintable(command + " takes " + option));
+        }
+    }
+}
+
+void TestOptions::completionAgreesWithTheTable()
+{
+    QFile f(QStringLiteral(LONGWIRE_SOURCE_DIR "/cli/longwire-cli.bash"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString bash = QString::fromUtf8(f.readAll());
+    const QRegularExpression common(QStringLiteral("local common=\"([^\"]*)\""));
+    const QStringList commonOptions = common.match(bash).captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const char* c : {"gaps", "explain", "plot", "model"}) {
+        const QString command = QLatin1String(c);
+        const QRegularExpression line(QStringLiteral("\\b") + command + QStringLiteral("\\) options=\"\\$common([^\"]*)\""));
+        const QRegularExpressionMatch m = line.match(bash);
+        QVERIFY2(m.hasMatch(), c);
+        QStringList completed = commonOptions + m.captured(1).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        QStringList declared;
+        for (const OptionSpec& spec : optionTable())
+            if (spec.takenBy(command))
+                declared << QStringLiteral("--") + QLatin1String(spec.name);
+        completed.sort();
+        completed.removeDuplicates();
+        declared.sort();
+        declared.removeDuplicates();
+        QCOMPARE(completed, declared);
+    }
+    // Each option's values, as bash completes them.
+    for (const OptionSpec& spec : optionTable()) {
+        if (!*spec.values)
+            continue;
+        const QRegularExpression values(QStringLiteral("--") + QRegularExpression::escape(QLatin1String(spec.name)) +
+                                        QStringLiteral("\\)[^;]*?-W \"([^\"]*)\""));
+        const QRegularExpressionMatch m = values.match(bash);
+        QVERIFY2(m.hasMatch(), spec.name);
+        QCOMPARE(m.captured(1), QLatin1String(spec.values));
+    }
+}
+
+QTEST_APPLESS_MAIN(TestOptions)
+#include "tst_options.moc"
