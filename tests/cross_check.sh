@@ -11,8 +11,14 @@ mkdir -p "$out/include"
 # The cross compilers have sysroots of their own; Boost.Multiprecision is header-only, so its
 # headers alone are put on their include path (all of /usr/include would bring the host's libc).
 ln -sfn /usr/include/boost "$out/include/boost"
-sources=("$src/tests/lengths_digest.cpp" "$src/numbers/decimal.cpp")
-flags=(-O2 -std=c++17 -Wall -Wextra -Werror -I"$src/numbers" -I"$src/lengths" -I"$src/tests" -isystem "$out/include")
+# Builds lengths_digest from the project's numbers and lengths targets in build folder NAME with
+# the CMake options given.
+digest() {
+    local name=$1; shift
+    cmake -S "$src/tests/digest" -B "$out/$name" -DCMAKE_BUILD_TYPE=Release -DBOOST_INCLUDE="$out/include" "$@" >"$out/$name.log" 2>&1 \
+        && cmake --build "$out/$name" -j "$(nproc)" >>"$out/$name.log" 2>&1 \
+        || { cat "$out/$name.log"; echo "FAIL: cannot build lengths_digest ($name)"; exit 1; }
+}
 
 "$native" >"$out/x87.txt"
 grep -q '^path=x87$' "$out/x87.txt" || { echo "FAIL: the native build does not use the x87 path"; cat "$out/x87.txt"; exit 1; }
@@ -34,20 +40,22 @@ compare() {
     fi
 }
 
-g++ "${flags[@]}" -DLONGWIRE_PORTABLE_EXTENDED "${sources[@]}" -o "$out/forced"
-compare "x86-64, portable type forced" "$out/forced.txt" "$out/forced"
+digest forced -DCMAKE_CXX_FLAGS=-DLONGWIRE_PORTABLE_EXTENDED
+compare "x86-64, portable type forced" "$out/forced.txt" "$out/forced/lengths_digest"
 
-g++ "${flags[@]}" -mlong-double-64 "${sources[@]}" -o "$out/ld64"
-compare "x86-64, -mlong-double-64" "$out/ld64.txt" "$out/ld64"
+digest ld64 -DCMAKE_CXX_FLAGS=-mlong-double-64
+compare "x86-64, -mlong-double-64" "$out/ld64.txt" "$out/ld64/lengths_digest"
 
-aarch64-linux-gnu-g++ "${flags[@]}" -static "${sources[@]}" -o "$out/arm64"
-file "$out/arm64" | grep -q 'ARM aarch64' || { echo "FAIL: not an arm64 program"; exit 1; }
-compare "arm64 (qemu-user)" "$out/arm64.txt" qemu-aarch64 "$out/arm64"
+digest arm64 -DCMAKE_TOOLCHAIN_FILE="$src/tools/arm64-toolchain.cmake" -DCMAKE_EXE_LINKER_FLAGS=-static
+file "$out/arm64/lengths_digest" | grep -q 'ARM aarch64' || { echo "FAIL: not an arm64 program"; exit 1; }
+compare "arm64 (qemu-user)" "$out/arm64.txt" qemu-aarch64 "$out/arm64/lengths_digest"
 
 # Debian's emscripten runs its JavaScript helpers with node and finds them through Debian's module
 # folder; the single-file build needs no fetch of a .wasm beside it.
-NODE_PATH=/usr/share/nodejs em++ "${flags[@]}" -sENVIRONMENT=node -sSINGLE_FILE=1 "${sources[@]}" -o "$out/wasm.js"
-compare "WebAssembly (node)" "$out/wasm.txt" node "$out/wasm.js"
+export NODE_PATH=/usr/share/nodejs
+digest wasm -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
+    "-DCMAKE_EXE_LINKER_FLAGS=-sENVIRONMENT=node -sSINGLE_FILE=1" -DCMAKE_EXECUTABLE_SUFFIX=.js
+compare "WebAssembly (node)" "$out/wasm.txt" node "$out/wasm/lengths_digest.js"
 
 [ $status -eq 0 ] && echo "PASS: every target gives the x87 strokes"
 exit $status
