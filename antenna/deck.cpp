@@ -110,10 +110,12 @@ DeckResult writeDeck(const DeckRequest& r)
     if (m.feed == WireModel::End && !(m.downLead >= 0.1 && m.downLead < m.height))
         return refuse("the down-lead must be at least 0.1 m and shorter than the wire's height");
     if (!(m.length > vertical + 0.1))
-        return refuse("the wire must be longer than its " + std::string(m.feed == WireModel::End ? "down-lead" : "riser") +
-                      " (" + number(vertical) + " m) by at least 0.1 m");
+        return refuse("the wire must be longer than its " +
+                      std::string(m.feed == WireModel::End ? "down-lead" : "riser") + " (" + number(vertical) +
+                      " m) by at least 0.1 m");
     if (m.counterpoise <= 0 && !(m.feed == WireModel::AtGround && overGround))
-        return refuse("a wire fed without a counterpoise needs a ground rod: feed it at the ground (--feed ground) over ground");
+        return refuse(
+            "a wire fed without a counterpoise needs a ground rod: feed it at the ground (--feed ground) over ground");
     const double cpZ = m.counterpoiseHeight ? *m.counterpoiseHeight : feedZ;
     const double link = std::abs(cpZ - feedZ);
     if (m.counterpoise > 0) {
@@ -159,13 +161,14 @@ DeckResult writeDeck(const DeckRequest& r)
                           "use a thinner wire");
     }
     if (segments > MaxSegments)
-        return refuse("the model needs " + std::to_string(segments) + " segments, more than " + std::to_string(MaxSegments) +
-                      ": a shorter wire, or a lower band");
+        return refuse("the model needs " + std::to_string(segments) + " segments, more than " +
+                      std::to_string(MaxSegments) + ": a shorter wire, or a lower band");
 
     std::ostringstream deck;
     // Comment cards are short: nec2c refuses a long one.
     deck << "CM longwire: end-fed wire " << number(m.length) << " m, " << number(m.height) << " m up\n";
-    deck << "CM " << (m.feed == WireModel::End ? "fed at its end " + number(feedZ) + " m up" : std::string("fed at the ground"))
+    deck << "CM "
+         << (m.feed == WireModel::End ? "fed at its end " + number(feedZ) + " m up" : std::string("fed at the ground"))
          << ", counterpoise " << number(m.counterpoise) << " m\n";
     deck << "CM " << (m.ground.kind == Ground::Real ? "ground " + number(m.ground.permittivity) + ", " +
                                                           number(m.ground.conductivity) + " S/m"
@@ -174,8 +177,9 @@ DeckResult writeDeck(const DeckRequest& r)
     deck << "CE\n";
     for (std::size_t i = 0; i < wires.size(); ++i) {
         const Wire& w = wires[i];
-        deck << "GW " << i + 1 << ' ' << w.segments << ' ' << number(w.a.x) << ' ' << number(w.a.y) << ' ' << number(w.a.z)
-             << ' ' << number(w.b.x) << ' ' << number(w.b.y) << ' ' << number(w.b.z) << ' ' << number(radius) << "\n";
+        deck << "GW " << i + 1 << ' ' << w.segments << ' ' << number(w.a.x) << ' ' << number(w.a.y) << ' '
+             << number(w.a.z) << ' ' << number(w.b.x) << ' ' << number(w.b.y) << ' ' << number(w.b.z) << ' '
+             << number(radius) << "\n";
     }
     // A wire touching the ground (a riser on a ground rod) is joined to it; the reflection-coefficient
     // ground is good for wires well above it, the Sommerfeld-Norton one for the rest.

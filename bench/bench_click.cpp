@@ -265,13 +265,24 @@ void BM_IterateList(benchmark::State& state)
 
 BENCHMARK(BM_Floor)->ArgName("all")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Naive)->ArgName("all")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Click)->ArgNames({"all", "portable"})->Args({1, 0})->Args({0, 0})->Args({1, 1})->Args({0, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Click)
+    ->ArgNames({"all", "portable"})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintChart)->ArgName("all")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefillList)->ArgName("release")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareSweep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SweepIntoChart)->ArgName("all")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IterateList)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RenderList)->ArgNames({"all", "every_item"})->Args({1, 0})->Args({0, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderList)
+    ->ArgNames({"all", "every_item"})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -51,7 +51,8 @@ bool replaceFile(const std::string& path, std::string_view bytes, std::string* e
     std::random_device random;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
         char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".%x%04x%x", unsigned(::getpid()), counter.fetch_add(1) & 0xffffu, random());
+        std::snprintf(suffix, sizeof suffix, ".%x%04x%x", unsigned(::getpid()), counter.fetch_add(1) & 0xffffu,
+                      random());
         temp = dir;
         temp += '.';
         temp += name;

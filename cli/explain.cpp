@@ -75,7 +75,8 @@ int runExplain(const Options& options, QString& text)
             for (const RedInterval& r : e.higher)
                 row("higher", r);
             if (e.higher.empty())
-                out << "free,,," << num(toUnit(o, gapLo), 6) << ',' << (hasAbove ? num(toUnit(o, gapHi), 6) : QString()) << '\n';
+                out << "free,,," << num(toUnit(o, gapLo), 6) << ',' << (hasAbove ? num(toUnit(o, gapHi), 6) : QString())
+                    << '\n';
             if (below)
                 row("edge_below", *below);
             if (above)
@@ -99,8 +100,11 @@ int runExplain(const Options& options, QString& text)
     const auto stretchTable = [&](const std::vector<RedInterval>& list) {
         QList<QStringList> rows;
         for (const RedInterval& r : list)
-            rows << QStringList{label(r), QString::number(r.multiple), num(toUnit(o, r.lo), d), num(toUnit(o, r.hi), d)};
-        out << table({QStringLiteral("band"), QStringLiteral("multiple"), QStringLiteral("from (%1)").arg(u), QStringLiteral("to (%1)").arg(u)}, rows, true);
+            rows << QStringList{label(r), QString::number(r.multiple), num(toUnit(o, r.lo), d),
+                                num(toUnit(o, r.hi), d)};
+        out << table({QStringLiteral("band"), QStringLiteral("multiple"), QStringLiteral("from (%1)").arg(u),
+                      QStringLiteral("to (%1)").arg(u)},
+                     rows, true);
     };
     if (!holding.empty()) {
         out << num(asked, d) << ' ' << u << " is to be avoided (" << counted << "): it lies in\n";
@@ -125,8 +129,8 @@ int runExplain(const Options& options, QString& text)
         out << '\n';
         return 0;
     }
-    out << num(asked, d) << ' ' << u << " is free (" << counted << "): it lies in the gap from " << num(toUnit(o, gapLo), d)
-        << " to " << num(toUnit(o, gapHi), d) << ' ' << u << '\n';
+    out << num(asked, d) << ' ' << u << " is free (" << counted << "): it lies in the gap from "
+        << num(toUnit(o, gapLo), d) << " to " << num(toUnit(o, gapHi), d) << ' ' << u << '\n';
     if (below)
         out << "  nearest red below: " << num(toUnit(o, below->hi), d) << ' ' << u << ", band " << label(*below)
             << ", multiple " << below->multiple << '\n';

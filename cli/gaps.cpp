@@ -34,7 +34,8 @@ int runGaps(const Options& asked, QString& out)
         out += QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Indented));
         return 0;
     } else if (o.format == QLatin1String("csv")) {
-        out += QString::fromStdString(gapsCsv(gaps, countedText(o, maxMetres).toStdString(), unitName(o).toStdString(), metresPerUnit));
+        out += QString::fromStdString(
+            gapsCsv(gaps, countedText(o, maxMetres).toStdString(), unitName(o).toStdString(), metresPerUnit));
     } else {
         GapsQuery query{unitName(o).toStdString(), metresPerUnit, toUnit(o, maxMetres), o.minWidth, o.multiples};
         query.allMultiples = o.allMultiples;

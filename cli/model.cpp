@@ -32,13 +32,17 @@ namespace {
 QString describe(const Options& o, double length)
 {
     const WireModel& w = o.wire;
-    QString feed = w.feed == WireModel::End
-                       ? QStringLiteral("fed at its end through a %1:1 transformer %2 m up (a %3 m down-lead)")
-                             .arg(o.transformer).arg(w.feedHeight()).arg(w.downLead)
-                       : QStringLiteral("fed at the ground through a %1:1 transformer (a vertical riser)").arg(o.transformer);
-    const QString cp = w.counterpoise > 0
-                           ? QStringLiteral("a %1 m counterpoise %2 m up").arg(w.counterpoise).arg(w.counterpoiseHeight ? *w.counterpoiseHeight : w.feedHeight())
-                           : QStringLiteral("no counterpoise (a ground rod)");
+    QString feed =
+        w.feed == WireModel::End
+            ? QStringLiteral("fed at its end through a %1:1 transformer %2 m up (a %3 m down-lead)")
+                  .arg(o.transformer)
+                  .arg(w.feedHeight())
+                  .arg(w.downLead)
+            : QStringLiteral("fed at the ground through a %1:1 transformer (a vertical riser)").arg(o.transformer);
+    const QString cp = w.counterpoise > 0 ? QStringLiteral("a %1 m counterpoise %2 m up")
+                                                .arg(w.counterpoise)
+                                                .arg(w.counterpoiseHeight ? *w.counterpoiseHeight : w.feedHeight())
+                                          : QStringLiteral("no counterpoise (a ground rod)");
     return QStringLiteral("%1 m wire, %2 m up, %3, %4, %5 mm wire, %6")
         .arg(num(length, 3))
         .arg(w.height)
@@ -91,23 +95,32 @@ int runOneLength(const Options& o, QString& text)
             QJsonArray points;
             for (const FeedImpedance& z : answers[b].impedances) {
                 const double swr = swrThrough(z, o.transformer);
-                points.append(QJsonObject{{QStringLiteral("MHz"), z.frequencyMHz}, {QStringLiteral("R"), z.resistance},
-                                          {QStringLiteral("X"), z.reactance}, {QStringLiteral("absZ"), magnitude(z)},
-                                          {QStringLiteral("swr"), std::isfinite(swr) ? QJsonValue(swr) : QJsonValue()}});
+                points.append(
+                    QJsonObject{{QStringLiteral("MHz"), z.frequencyMHz},
+                                {QStringLiteral("R"), z.resistance},
+                                {QStringLiteral("X"), z.reactance},
+                                {QStringLiteral("absZ"), magnitude(z)},
+                                {QStringLiteral("swr"), std::isfinite(swr) ? QJsonValue(swr) : QJsonValue()}});
             }
             bands.append(QJsonObject{{QStringLiteral("band"), QString::fromStdString(o.bands[b].name)},
                                      {QStringLiteral("segments"), segments[b]},
                                      {QStringLiteral("points"), points},
-                                     {QStringLiteral("verdict"), QLatin1String(verdictOf(worstOf(answers[b].impedances, o.transformer).swr))}});
+                                     {QStringLiteral("verdict"),
+                                      QLatin1String(verdictOf(worstOf(answers[b].impedances, o.transformer).swr))}});
         }
-        const QJsonObject model{{QStringLiteral("length"), length}, {QStringLiteral("height"), o.wire.height},
-                                {QStringLiteral("feed"), o.wire.feed == WireModel::End ? QStringLiteral("end") : QStringLiteral("ground")},
-                                {QStringLiteral("downLead"), o.wire.downLead}, {QStringLiteral("counterpoise"), o.wire.counterpoise},
-                                {QStringLiteral("wireDiameterMm"), o.wire.wireDiameter * 1000},
-                                {QStringLiteral("ground"), QString::fromStdString(groundText(o.wire.ground))},
-                                {QStringLiteral("transformer"), ratio},
-                                {QStringLiteral("thresholds"), QJsonObject{{QStringLiteral("easyBelow"), EasySwr}, {QStringLiteral("tunerUpTo"), TunerSwr}}}};
-        out << QJsonDocument(QJsonObject{{QStringLiteral("model"), model}, {QStringLiteral("bands"), bands}}).toJson(QJsonDocument::Indented);
+        const QJsonObject model{
+            {QStringLiteral("length"), length},
+            {QStringLiteral("height"), o.wire.height},
+            {QStringLiteral("feed"), o.wire.feed == WireModel::End ? QStringLiteral("end") : QStringLiteral("ground")},
+            {QStringLiteral("downLead"), o.wire.downLead},
+            {QStringLiteral("counterpoise"), o.wire.counterpoise},
+            {QStringLiteral("wireDiameterMm"), o.wire.wireDiameter * 1000},
+            {QStringLiteral("ground"), QString::fromStdString(groundText(o.wire.ground))},
+            {QStringLiteral("transformer"), ratio},
+            {QStringLiteral("thresholds"),
+             QJsonObject{{QStringLiteral("easyBelow"), EasySwr}, {QStringLiteral("tunerUpTo"), TunerSwr}}}};
+        out << QJsonDocument(QJsonObject{{QStringLiteral("model"), model}, {QStringLiteral("bands"), bands}})
+                   .toJson(QJsonDocument::Indented);
         return 0;
     }
     if (o.format == QLatin1String("csv")) {
@@ -116,9 +129,9 @@ int runOneLength(const Options& o, QString& text)
         for (std::size_t b = 0; b < o.bands.size(); ++b) {
             const char* verdict = verdictOf(worstOf(answers[b].impedances, o.transformer).swr);
             for (const FeedImpedance& z : answers[b].impedances)
-                out << QString::fromStdString(o.bands[b].name) << ',' << num(z.frequencyMHz, 4) << ',' << num(z.resistance, 2)
-                    << ',' << num(z.reactance, 2) << ',' << num(magnitude(z), 2) << ',' << num(swrThrough(z, o.transformer), 2)
-                    << ',' << verdict << '\n';
+                out << QString::fromStdString(o.bands[b].name) << ',' << num(z.frequencyMHz, 4) << ','
+                    << num(z.resistance, 2) << ',' << num(z.reactance, 2) << ',' << num(magnitude(z), 2) << ','
+                    << num(swrThrough(z, o.transformer), 2) << ',' << verdict << '\n';
         }
         return 0;
     }
@@ -131,8 +144,11 @@ int runOneLength(const Options& o, QString& text)
         const auto& zs = answers[b].impedances;
         for (std::size_t i = 0; i < zs.size(); ++i) {
             const double swr = swrThrough(zs[i], o.transformer);
-            rows << QStringList{i == 0 ? QString::fromStdString(bandLabel(o.bands[b])) : QString(), num(zs[i].frequencyMHz, 3),
-                                num(zs[i].resistance, 1), num(zs[i].reactance, 1), num(magnitude(zs[i]), 1),
+            rows << QStringList{i == 0 ? QString::fromStdString(bandLabel(o.bands[b])) : QString(),
+                                num(zs[i].frequencyMHz, 3),
+                                num(zs[i].resistance, 1),
+                                num(zs[i].reactance, 1),
+                                num(magnitude(zs[i]), 1),
                                 swr < 1000 ? num(swr, 1) : QStringLiteral(">999"),
                                 i == 0 ? QLatin1String(verdict) : QString()};
         }
@@ -166,10 +182,12 @@ void plotScan(const Options& o, const std::vector<double>& lengths,
         p.fillRect(QRect(QPoint(0, 0), size), Qt::white);
         // the rule's stretches, pale red, every multiple up to the scan's end
         p.setPen(Qt::NoPen);
-        for (const RedInterval& r : redIntervals(o.bands, o.velocityFactor, multiplesUpTo(o.bands, o.velocityFactor, to))) {
+        for (const RedInterval& r :
+             redIntervals(o.bands, o.velocityFactor, multiplesUpTo(o.bands, o.velocityFactor, to))) {
             const double a = std::max(r.lo, from), b = std::min(r.hi, to);
             if (a <= b)
-                p.fillRect(QRectF(xOf(a), plot.top(), std::max(1.0, xOf(b) - xOf(a)), plot.height()), QColor(255, 180, 180));
+                p.fillRect(QRectF(xOf(a), plot.top(), std::max(1.0, xOf(b) - xOf(a)), plot.height()),
+                           QColor(255, 180, 180));
         }
         const QColor ink(QLatin1String(ChartPictureColours.ink));
         p.setPen(QPen(ink, 1));
@@ -187,10 +205,12 @@ void plotScan(const Options& o, const std::vector<double>& lengths,
         for (double v : ticks.major) {
             const double x = xOf(toMetres(o, v));
             p.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + MajorTickPixels));
-            p.drawText(QRectF(x - 30, plot.bottom() + MajorTickPixels + LabelGapPixels, 60, 14), Qt::AlignCenter, QString::number(v, 'f', ticks.decimals));
+            p.drawText(QRectF(x - 30, plot.bottom() + MajorTickPixels + LabelGapPixels, 60, 14), Qt::AlignCenter,
+                       QString::number(v, 'f', ticks.decimals));
         }
         p.drawText(QRectF(plot.left(), plot.bottom() + 22, plot.width(), 16), Qt::AlignCenter,
-                   QStringLiteral("wire length (%1); |Z| in ohm from NEC-2; pale red: the rule's lengths to avoid").arg(unitName(o)));
+                   QStringLiteral("wire length (%1); |Z| in ohm from NEC-2; pale red: the rule's lengths to avoid")
+                       .arg(unitName(o)));
         const QColor colours[] = {QColor(0, 70, 200), QColor(0, 140, 60), QColor(150, 60, 170), QColor(200, 120, 0),
                                   QColor(0, 150, 160), QColor(90, 90, 90)};
         for (std::size_t b = 0; b < absZ.size(); ++b) {
@@ -274,25 +294,30 @@ int runScan(const Options& o, QString& text)
             QJsonArray bands;
             for (std::size_t b = 0; b < nb; ++b) {
                 const auto [z, swr] = worstAt(li, b);
-                bands.append(QJsonObject{{QStringLiteral("band"), QString::fromStdString(o.bands[b].name)},
-                                         {QStringLiteral("maxAbsZ"), z},
-                                         {QStringLiteral("worstSwr"), std::isfinite(swr) ? QJsonValue(swr) : QJsonValue()},
-                                         {QStringLiteral("verdict"), QLatin1String(verdictOf(swr))}});
+                bands.append(
+                    QJsonObject{{QStringLiteral("band"), QString::fromStdString(o.bands[b].name)},
+                                {QStringLiteral("maxAbsZ"), z},
+                                {QStringLiteral("worstSwr"), std::isfinite(swr) ? QJsonValue(swr) : QJsonValue()},
+                                {QStringLiteral("verdict"), QLatin1String(verdictOf(swr))}});
             }
-            rows.append(QJsonObject{{QStringLiteral("length"), toUnit(o, lengths[li])}, {QStringLiteral("bands"), bands}});
+            rows.append(
+                QJsonObject{{QStringLiteral("length"), toUnit(o, lengths[li])}, {QStringLiteral("bands"), bands}});
         }
-        out << QJsonDocument(QJsonObject{{QStringLiteral("model"), describe(o, lengths.front()).section(QLatin1Char(','), 1).trimmed()},
+        out << QJsonDocument(QJsonObject{{QStringLiteral("model"),
+                                          describe(o, lengths.front()).section(QLatin1Char(','), 1).trimmed()},
                                          {QStringLiteral("transformer"), QStringLiteral("%1:1").arg(o.transformer)},
                                          {QStringLiteral("scan"), rows}})
                    .toJson(QJsonDocument::Indented);
         return 0;
     }
     const bool csv = o.format == QLatin1String("csv");
-    out << "# " << describe(o, lengths.front()).section(QLatin1Char(','), 1).trimmed() << "; per band the greatest |Z| (ohm) "
+    out << "# " << describe(o, lengths.front()).section(QLatin1Char(','), 1).trimmed()
+        << "; per band the greatest |Z| (ohm) "
         << "and the worst SWR through " << o.transformer << ":1 over its edges and centre\n";
     QStringList header{QStringLiteral("length_%1").arg(unitName(o))};
     for (const BandLimits& b : o.bands)
-        header << QStringLiteral("absZ_%1").arg(QString::fromStdString(b.name)) << QStringLiteral("swr_%1").arg(QString::fromStdString(b.name));
+        header << QStringLiteral("absZ_%1").arg(QString::fromStdString(b.name))
+               << QStringLiteral("swr_%1").arg(QString::fromStdString(b.name));
     QList<QStringList> rows;
     for (std::size_t li = 0; li < lengths.size(); ++li) {
         QStringList row{num(toUnit(o, lengths[li]), 3)};

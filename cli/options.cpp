@@ -34,19 +34,21 @@ const std::vector<OptionSpec> Table{
      "7000kHz-7.3MHz; repeated, the bands add up"},
     {OptionSpec::Choice, "region", "1|2|3", AllCommands,
      "the IARU region whose band plan --bands names; default the window's table", 0, 0, "", "1 2 3"},
-    {OptionSpec::Choice, "unit", "m|ft", AllCommands, "unit of lengths in and out (1 ft = 0.3048 m); default m", 0, 0, "",
-     "m ft"},
-    {OptionSpec::Text, "velocity-factor", "VF", AllCommands, "0.1 <= VF <= 1: half a wavelength is 150*VF/f m; default 1"},
+    {OptionSpec::Choice, "unit", "m|ft", AllCommands, "unit of lengths in and out (1 ft = 0.3048 m); default m", 0, 0,
+     "", "m ft"},
+    {OptionSpec::Text, "velocity-factor", "VF", AllCommands,
+     "0.1 <= VF <= 1: half a wavelength is 150*VF/f m; default 1"},
     {OptionSpec::Text, "multiples", "N|all", AllCommands,
      "half-wavelengths 1 to N (N from 1 to 100), or all of them up to the\n"
      "longest length looked at; default 15, as the window draws",
      0, 0, "", "15 all"},
-    {OptionSpec::Choice, "format", "text|csv|json", CommandGaps | CommandExplain | CommandModel, "default text", 0, 0, "",
-     "text csv json"},
+    {OptionSpec::Choice, "format", "text|csv|json", CommandGaps | CommandExplain | CommandModel, "default text", 0, 0,
+     "", "text csv json"},
     {OptionSpec::Length, "min-width", "W", CommandGaps, "leave out gaps narrower than W", 0, MaxLengthMetres},
-    {OptionSpec::Length, "min-length", "L", CommandGaps | CommandPlot, "lengths from L instead of 0", 0, MaxLengthMetres},
-    {OptionSpec::Length, "max-length", "L", CommandGaps | CommandPlot, "lengths up to L instead of 100 m (at most 10000 m)",
-     0, MaxLengthMetres},
+    {OptionSpec::Length, "min-length", "L", CommandGaps | CommandPlot, "lengths from L instead of 0", 0,
+     MaxLengthMetres},
+    {OptionSpec::Length, "max-length", "L", CommandGaps | CommandPlot,
+     "lengths up to L instead of 100 m (at most 10000 m)", 0, MaxLengthMetres},
     {OptionSpec::Length, "counterpoise", "M", CommandGaps | CommandExplain,
      "also say whether a counterpoise of M lies on a red stretch", 0, 200},
     {OptionSpec::Text, "size", "WxH", CommandPlot, "the chart's size in pixels; default 905x81"},
@@ -72,7 +74,8 @@ const std::vector<OptionSpec> Table{
     {OptionSpec::Text, "plot", "FILE", CommandModel,
      "with --scan, a chart of |Z| against the length, PNG or SVG, with\n"
      "the rule's red stretches beneath"},
-    {OptionSpec::Number, "timeout", "S", CommandModel, "seconds for one nec2c run, 0.1 to 3600; default 20", 0.1, 3600, "s"},
+    {OptionSpec::Number, "timeout", "S", CommandModel, "seconds for one nec2c run, 0.1 to 3600; default 20", 0.1, 3600,
+     "s"},
     {OptionSpec::Flag, "help", "", AllCommands, "this help"},
 };
 
@@ -111,7 +114,8 @@ void addPlanBands(Options& o, const std::vector<PlanBand>& plan, const QString& 
 // The unit an edge of --band is written with ("mhz", "khz" or none), and its number.
 std::pair<QString, QString> unitAndNumber(const QString& edge)
 {
-    static const QRegularExpression withUnit(QStringLiteral("^(.*?)(mhz|khz)?$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression withUnit(QStringLiteral("^(.*?)(mhz|khz)?$"),
+                                             QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = withUnit.match(edge);
     return {m.captured(2).toLower(), m.captured(1)};
 }
@@ -129,7 +133,8 @@ Extended bandEdge(const QString& edge, const QString& otherEdge, const QString& 
         failUsage(QStringLiteral("--band: \"%1\" is not a number; expected %2").arg(edge, QLatin1String(form)));
     const Extended mhz = *v;
     if (bare && unit.isEmpty() && mhz > 1000)
-        failUsage(QStringLiteral("--band: %1 MHz is not an amateur band; did you mean kHz? write %2kHz").arg(edge, band));
+        failUsage(
+            QStringLiteral("--band: %1 MHz is not an amateur band; did you mean kHz? write %2kHz").arg(edge, band));
     if (!(mhz >= MinBandMHz && mhz <= MaxBandMHz))
         failUsage(QStringLiteral("--band: \"%1\" is out of range; band edges lie from 1 Hz to 1000 MHz").arg(edge));
     return mhz;
@@ -254,7 +259,8 @@ double numberOption(const Options& o, const char* name, const QString& text)
     const double v = finiteNumber(option, text, "a number");
     if (v < spec.lo || v > spec.hi)
         failUsage(QStringLiteral("%1: %2 is out of range; expected %3 to %4%5")
-                      .arg(option, text, QString::fromStdString(shortText(spec.lo)), QString::fromStdString(shortText(spec.hi)),
+                      .arg(option, text, QString::fromStdString(shortText(spec.lo)),
+                           QString::fromStdString(shortText(spec.hi)),
                            *spec.unit ? QStringLiteral(" ") + QLatin1String(spec.unit) : QString()));
     return v;
 }
@@ -295,8 +301,10 @@ void parseModel(Options& o, const Given& given, const Last& last)
     if (given("ground")) {
         const std::optional<Ground> g = groundNamed(last("ground").toStdString());
         if (!g)
-            failUsage(QStringLiteral("--ground: \"%1\" is not a ground; expected free, perfect, poor, average, good, sea "
-                                     "or EPS,SIGMA (permittivity 1 to 100, conductivity 0 to 10 S/m)").arg(last("ground")));
+            failUsage(
+                QStringLiteral("--ground: \"%1\" is not a ground; expected free, perfect, poor, average, good, sea "
+                               "or EPS,SIGMA (permittivity 1 to 100, conductivity 0 to 10 S/m)")
+                    .arg(last("ground")));
         w.ground = *g;
     }
     if (given("transformer"))
@@ -312,7 +320,8 @@ void parseModel(Options& o, const Given& given, const Last& last)
         // the ends of a scan are wire lengths: the range of the model's LENGTH
         const OptionSpec wire{OptionSpec::Length, "scan", "", CommandModel, "", MinModelMetres, MaxModelMetres};
         const auto end = [&](const QString& text) {
-            const double v = finiteNumber(QStringLiteral("--scan"), text, o.feet ? "a length in feet" : "a length in metres");
+            const double v =
+                finiteNumber(QStringLiteral("--scan"), text, o.feet ? "a length in feet" : "a length in metres");
             if (v < toUnit(o, wire.lo) * (1 - 1e-12) || v > toUnit(o, wire.hi) * (1 + 1e-12))
                 failUsage(QStringLiteral("--scan: %1 is out of range; expected %2 to %3 %4")
                               .arg(text, QString::fromStdString(shortText(toUnit(o, wire.lo))),
@@ -349,13 +358,14 @@ Options parse(const QStringList& args)
         o.version = true;
         return o;
     }
-    if (o.command == QLatin1String("--help") || o.command == QLatin1String("-h") || o.command == QLatin1String("help")) {
+    if (o.command == QLatin1String("--help") || o.command == QLatin1String("-h") ||
+        o.command == QLatin1String("help")) {
         o.help = true;
         o.command.clear();
         return o;
     }
-    if (o.command != QLatin1String("gaps") && o.command != QLatin1String("explain") && o.command != QLatin1String("plot")
-        && o.command != QLatin1String("model"))
+    if (o.command != QLatin1String("gaps") && o.command != QLatin1String("explain") &&
+        o.command != QLatin1String("plot") && o.command != QLatin1String("model"))
         failUsage(QStringLiteral("unknown command \"%1\"; expected gaps, explain, plot or model").arg(o.command));
 
     QCommandLineParser parser;
@@ -374,7 +384,8 @@ Options parse(const QStringList& args)
         if (!unknown.isEmpty()) {
             if (o.command == QLatin1String("explain") && looksNegative(unknown.first()))
                 failUsage(QStringLiteral("LENGTH: -%1 is negative; expected a length >= 0").arg(unknown.first()));
-            const QString name = (unknown.first().size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + unknown.first();
+            const QString name =
+                (unknown.first().size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + unknown.first();
             failUsage(QStringLiteral("unknown option %1; see longwire-cli %2 --help").arg(name, o.command));
         }
         failUsage(QStringLiteral("%1 See longwire-cli %2 --help").arg(parser.errorText(), o.command));
@@ -412,7 +423,9 @@ Options parse(const QStringList& args)
         const int n = t.toInt(&ok);
         o.allMultiples = t == QLatin1String("all");
         if (!o.allMultiples && (!ok || n < 1 || n > 100))
-            failUsage(QStringLiteral("--multiples: \"%1\" is not allowed; expected a whole number from 1 to 100, or all").arg(t));
+            failUsage(
+                QStringLiteral("--multiples: \"%1\" is not allowed; expected a whole number from 1 to 100, or all")
+                    .arg(t));
         if (!o.allMultiples)
             o.multiples = n;
     }
@@ -448,7 +461,8 @@ Options parse(const QStringList& args)
         const int w = wh.size() == 2 ? wh[0].toInt(&okW) : 0;
         const int h = wh.size() == 2 ? wh[1].toInt(&okH) : 0;
         if (!okW || !okH || w < 50 || h < 50 || w > 10000 || h > 10000)
-            failUsage(QStringLiteral("--size: \"%1\" is not a size; expected WxH, each from 50 to 10000, e.g. 905x81").arg(t));
+            failUsage(QStringLiteral("--size: \"%1\" is not a size; expected WxH, each from 50 to 10000, e.g. 905x81")
+                          .arg(t));
         o.size = QSize(w, h);
     }
     if (given("scale"))
@@ -467,9 +481,11 @@ Options parse(const QStringList& args)
         if (o.command == QLatin1String("plot"))
             failUsage(QStringLiteral("plot needs one FILE ending in .png or .svg"));
         if (o.command == QLatin1String("model"))
-            failUsage(o.scan ? QStringLiteral("model --scan takes no LENGTH")
-                             : QStringLiteral("model needs one LENGTH, e.g. longwire-cli model 20.5, or --scan FROM-TO"));
-        failUsage(QStringLiteral("gaps takes no argument \"%1\"; see longwire-cli gaps --help").arg(positional.value(0)));
+            failUsage(o.scan
+                          ? QStringLiteral("model --scan takes no LENGTH")
+                          : QStringLiteral("model needs one LENGTH, e.g. longwire-cli model 20.5, or --scan FROM-TO"));
+        failUsage(
+            QStringLiteral("gaps takes no argument \"%1\"; see longwire-cli gaps --help").arg(positional.value(0)));
     }
     if (wanted)
         o.argument = positional[0];
@@ -507,8 +523,9 @@ QString help(const QString& command)
 {
     QString head;
     if (command == QLatin1String("gaps"))
-        head = QStringLiteral("usage: longwire-cli gaps [options]\n"
-                              "The free lengths: every stretch that no red stroke covers, with start, end and width.\n");
+        head =
+            QStringLiteral("usage: longwire-cli gaps [options]\n"
+                           "The free lengths: every stretch that no red stroke covers, with start, end and width.\n");
     else if (command == QLatin1String("explain"))
         head = QStringLiteral("usage: longwire-cli explain LENGTH [options]\n"
                               "Why LENGTH is to be avoided (each band and multiple whose red stretch holds it), or,\n"
@@ -529,8 +546,9 @@ QString help(const QString& command)
                QLatin1String(TailHelp);
     QString tail;
     if (command == QLatin1String("model"))
-        tail = QStringLiteral("Segments are at most a twentieth of a wavelength and 1 m, at least 4 wire radii; the source\n"
-                              "segment at the transformer 0.25 m. Answers are kept in $XDG_CACHE_HOME/longwire/nec.\n");
+        tail = QStringLiteral(
+            "Segments are at most a twentieth of a wavelength and 1 m, at least 4 wire radii; the source\n"
+            "segment at the transformer 0.25 m. Answers are kept in $XDG_CACHE_HOME/longwire/nec.\n");
     return head + optionLines(command) + tail + QLatin1String(TailHelp);
 }
 
@@ -549,8 +567,8 @@ Options counting(const Options& o, double maxMetres)
 // "half-waves 1 to 15 counted", or "every half-wave up to 100 m counted".
 QString countedText(const Options& o, double maxMetres)
 {
-    return QString::fromStdString(
-        halfWavesCounted(o.multiples, o.allMultiples, shortText(toUnit(o, maxMetres)) + " " + unitName(o).toStdString()));
+    return QString::fromStdString(halfWavesCounted(o.multiples, o.allMultiples,
+                                                   shortText(toUnit(o, maxMetres)) + " " + unitName(o).toStdString()));
 }
 
 QJsonObject inputsJson(const Options& o)
@@ -560,11 +578,12 @@ QJsonObject inputsJson(const Options& o)
         bands.append(QJsonObject{{QStringLiteral("name"), QString::fromStdString(b.name)},
                                  {QStringLiteral("lowMHz"), toDouble(b.startf)},
                                  {QStringLiteral("highMHz"), toDouble(b.stopf)}});
-    return QJsonObject{{QStringLiteral("bands"), bands},
-                       {QStringLiteral("unit"), unitName(o)},
-                       {QStringLiteral("velocityFactor"), toDouble(o.velocityFactor)},
-                       {QStringLiteral("multiples"), o.allMultiples ? QJsonValue(QStringLiteral("all")) : QJsonValue(o.multiples)},
-                       {QStringLiteral("halfWavesCounted"), QJsonArray{1, o.multiples}}};
+    return QJsonObject{
+        {QStringLiteral("bands"), bands},
+        {QStringLiteral("unit"), unitName(o)},
+        {QStringLiteral("velocityFactor"), toDouble(o.velocityFactor)},
+        {QStringLiteral("multiples"), o.allMultiples ? QJsonValue(QStringLiteral("all")) : QJsonValue(o.multiples)},
+        {QStringLiteral("halfWavesCounted"), QJsonArray{1, o.multiples}}};
 }
 
 // Aligned columns: numbers right-aligned, and with textFirst the first column left-aligned.
@@ -608,10 +627,12 @@ QJsonValue counterpoiseJson(const Options& o)
 
 QString counterpoiseLines(const Options& o, bool csv)
 {
-    const std::string text = counterpoiseText(*o.counterpoise, counterpoiseStretches(*o.counterpoise, o.bands, o.velocityFactor),
-                                              o.bands, unitName(o).toStdString());
+    const std::string text =
+        counterpoiseText(*o.counterpoise, counterpoiseStretches(*o.counterpoise, o.bands, o.velocityFactor), o.bands,
+                         unitName(o).toStdString());
     QString lines = QString::fromStdString(text);
     if (csv)
-        lines = QStringLiteral("# ") + lines.trimmed().replace(QLatin1Char('\n'), QStringLiteral("\n# ")) + QLatin1Char('\n');
+        lines = QStringLiteral("# ") + lines.trimmed().replace(QLatin1Char('\n'), QStringLiteral("\n# ")) +
+                QLatin1Char('\n');
     return lines;
 }

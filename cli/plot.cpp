@@ -38,7 +38,8 @@ int runPlot(const Options& asked)
 {
     const bool svg = isSvgPath(asked.argument);
     if (!svg && !isPngPath(asked.argument))
-        failUsage(QStringLiteral("plot: \"%1\" has no .png or .svg suffix; expected FILE ending in .png or .svg").arg(asked.argument));
+        failUsage(QStringLiteral("plot: \"%1\" has no .png or .svg suffix; expected FILE ending in .png or .svg")
+                      .arg(asked.argument));
     const double maxUnit = maxLengthInUnit(asked);
     const Options o = counting(asked, toMetres(asked, maxUnit));
 

@@ -109,8 +109,8 @@ std::string nearestEdgesText(const Explanation& e, const std::vector<BandLimits>
         if (g.lo >= metres && !above)
             above = g.lo;
     }
-    return "nearest free length: " + (below ? distance(*below) + " below" + at(*below) : std::string("none below")) + ", " +
-           (above ? distance(*above) + " above" + at(*above) : std::string("none above"));
+    return "nearest free length: " + (below ? distance(*below) + " below" + at(*below) : std::string("none below")) +
+           ", " + (above ? distance(*above) + " above" + at(*above) : std::string("none above"));
 }
 
 std::string explanationText(const Explanation& e, const std::vector<BandLimits>& bands, const std::string& unitName)
@@ -118,7 +118,9 @@ std::string explanationText(const Explanation& e, const std::vector<BandLimits>&
     const Extended exactMetres = exactMetresPerUnit(unitName);
     const double metresPerUnit = toDouble(exactMetres);
     const std::string unit = " " + unitName;
-    const auto in = [metresPerUnit](double metres, int decimals) { return fixedText(metres / metresPerUnit, decimals); };
+    const auto in = [metresPerUnit](double metres, int decimals) {
+        return fixedText(metres / metresPerUnit, decimals);
+    };
     std::string text;
     if (!e.causes.empty()) {
         const std::string shown = lengthShown(e.length, e.causes, exactMetres);
@@ -225,9 +227,9 @@ std::string counterpoiseText(double metres, const std::vector<RedInterval>& stre
     std::string text;
     for (const RedInterval& r : stretches) {
         const std::string band = bandLabel(bands[r.band]);
-        const std::string where = metres >= r.lo
-                                      ? " is "
-                                      : " is within " + std::to_string(int(std::ceil((r.lo - metres) / r.lo * 100))) + " % of ";
+        const std::string where =
+            metres >= r.lo ? " is "
+                           : " is within " + std::to_string(int(std::ceil((r.lo - metres) / r.lo * 100))) + " % of ";
         text.append(cp).append(where).append(halfWaves(r.multiple)).append(" on ").append(band);
         text.append(" (").append(in(r.lo)).append("\u2013").append(in(r.hi)).append(" ").append(unitName);
         text.append("): expect all of ").append(band).append(" to be hard to match, whatever the wire's length\n");

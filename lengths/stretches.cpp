@@ -63,7 +63,8 @@ int multiplesUpTo(const std::vector<BandLimits>& bands, const Extended& velocity
     double greatest = 1;
     for (const BandLimits& b : bands) {
         // 150 VF k / f_high <= maxMetres for k up to maxMetres f_high / (150 VF); one more for rounding
-        const double k = std::floor(toDouble(Extended(Extended(maxMetres) * b.stopf / (HalfWaveConstant * velocityFactor)))) + 1;
+        const double k =
+            std::floor(toDouble(Extended(Extended(maxMetres) * b.stopf / (HalfWaveConstant * velocityFactor)))) + 1;
         greatest = std::max(greatest, k);
     }
     return int(std::min(greatest, std::numeric_limits<int>::max() / 2.0));

@@ -30,7 +30,8 @@
 #else
 #define LONGWIRE_EXTENDED_NATIVE 0
 #if !__has_include(<boost/multiprecision/cpp_bin_float.hpp>)
-#error "long double is not the x87 extended format here; longwire then needs Boost.Multiprecision (Debian: libboost-dev)"
+#error                                                                                                                 \
+    "long double is not the x87 extended format here; longwire then needs Boost.Multiprecision (Debian: libboost-dev)"
 #endif
 #include <boost/multiprecision/cpp_bin_float.hpp>
 #endif

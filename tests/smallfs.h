@@ -20,9 +20,10 @@ public:
             m_why = QStringLiteral("mounting a tmpfs needs root (CI runs as root)");
             return;
         }
-        const int status = QProcess::execute(QStringLiteral("mount"),
-                                             {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                              QStringLiteral("size=%1k,mode=0755").arg(kib), QStringLiteral("tmpfs"), m_dir.path()});
+        const int status =
+            QProcess::execute(QStringLiteral("mount"),
+                              {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                               QStringLiteral("size=%1k,mode=0755").arg(kib), QStringLiteral("tmpfs"), m_dir.path()});
         m_mounted = status == 0;
         if (!m_mounted)
             m_why = QStringLiteral("mount -t tmpfs failed (status %1): not allowed here").arg(status);

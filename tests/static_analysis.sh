@@ -7,6 +7,10 @@ build=$(readlink -f "$2")
 cd "$src"
 mapfile -t sources < <(ls numbers/*.h numbers/*.cpp lengths/*.h lengths/*.cpp antenna/*.cpp chart/*.cpp widgets/*.cpp app/*.cpp cli/*.cpp tests/*.cpp bench/*.cpp)
 
+# Lines stop at 120 columns (.clang-format).
+long=$(awk 'length > 120 {print FILENAME ":" FNR}' "${sources[@]}" numbers/*.h chart/*.h antenna/*.h widgets/*.h app/*.h cli/*.h tests/*.h)
+[ -z "$long" ] || { echo "$long"; echo "FAIL: lines longer than 120 columns (clang-format --lines fixes them)" >&2; exit 1; }
+
 # Qt's test macros expand to an empty variadic argument list, which clang's -Wpedantic names.
 printf "%s\n" "${sources[@]}" | xargs -P "$(nproc)" -n 1 clang-tidy -p "$build" --quiet --header-filter="^$src/(numbers|lengths|antenna|chart|widgets|app|cli|tests|bench)/" --extra-arg=-Wno-gnu-zero-variadic-macro-arguments \
     >"$build/clang-tidy.log" 2>&1 || { cat "$build/clang-tidy.log"; echo "FAIL: clang-tidy found problems" >&2; exit 1; }

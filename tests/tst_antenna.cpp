@@ -47,8 +47,10 @@ void TestAntenna::deckAsWrittenByHand_data()
     QTest::addColumn<QString>("deck");
     // 20.5 m, 10 m up, a 1 m down-lead, 5 m counterpoise, 40 m: segments of at most 1 m, the source
     // 0.25 m long at the transformer; the reflection-coefficient ground, everything being 9 m up.
-    QTest::newRow("end fed, average ground") << int(WireModel::End) << 5.0 << "average"
-        << "CM longwire: end-fed wire 20.5 m, 10 m up\nCM fed at its end 9 m up, counterpoise 5 m\nCM ground 13, 0.005 S/m\nCE\n"
+    QTest::newRow("end fed, average ground")
+        << int(WireModel::End) << 5.0 << "average"
+        << "CM longwire: end-fed wire 20.5 m, 10 m up\nCM fed at its end 9 m up, counterpoise 5 m\nCM ground 13, 0.005 "
+           "S/m\nCE\n"
            "GW 1 5 -5 0 9 0 0 9 0.001\nGW 2 1 0 0 9 0 0 9.25 0.001\nGW 3 1 0 0 9.25 0 0 10 0.001\n"
            "GW 4 20 0 0 10 19.5 0 10 0.001\nGE 0\nGN 0 0 0 0 13 0.005\nEX 0 2 1 0 1 0\n"
            "FR 0 1 0 0 7 0\nXQ\nFR 0 1 0 0 7.1 0\nXQ\nFR 0 1 0 0 7.2 0\nXQ\nEN\n";

@@ -163,8 +163,10 @@ void TestCli::gapsAreTheWhiteColumnsOfTheChart()
     for (int c = 6; c < 900; ++c) {
         const bool isWhite = chart.pixelColor(c, 25) == QColor(Qt::white);
         white += isWhite ? 1 : 0;
-        QVERIFY2(!inside[std::size_t(c)] || isWhite, qPrintable(QStringLiteral("column %1 is inside a gap but red").arg(c)));
-        QVERIFY2(!isWhite || within[std::size_t(c)], qPrintable(QStringLiteral("column %1 is white but in no gap").arg(c)));
+        QVERIFY2(!inside[std::size_t(c)] || isWhite,
+                 qPrintable(QStringLiteral("column %1 is inside a gap but red").arg(c)));
+        QVERIFY2(!isWhite || within[std::size_t(c)],
+                 qPrintable(QStringLiteral("column %1 is white but in no gap").arg(c)));
     }
     QVERIFY(white > 50);
 }
@@ -178,7 +180,8 @@ void TestCli::explain_data()
     QTest::addColumn<double>("start");
     QTest::addColumn<double>("end");
     const double top80 = double(150.0L / 3.5L);
-    const double bottom80 = toDouble(Extended(Extended(150) / decimalConstant("3.8")));  // 39.4737 m, exactly k=1 at 3.8 MHz
+    const double bottom80 =
+        toDouble(Extended(Extended(150) / decimalConstant("3.8")));  // 39.4737 m, exactly k=1 at 3.8 MHz
     QTest::newRow("red") << QStringList{"40"} << false << "80" << 1 << bottom80 << top80;
     QTest::newRow("free, below 80 m") << QStringList{"38.5"} << true << "80" << 1 << bottom80 << top80;
     // 42.857 m is red in five bands at once; alone, 80 m's first multiple ends exactly there.
@@ -216,7 +219,8 @@ void TestCli::explain()
         const QJsonObject gap = r[QStringLiteral("gap")].toObject();
         QCOMPARE(gap[QStringLiteral("end")].toDouble(), start);
         QVERIFY(gap[QStringLiteral("start")].toDouble() < args.first().toDouble());
-        QCOMPARE(r[QStringLiteral("below")].toObject()[QStringLiteral("end")].toDouble(), gap[QStringLiteral("start")].toDouble());
+        QCOMPARE(r[QStringLiteral("below")].toObject()[QStringLiteral("end")].toDouble(),
+                 gap[QStringLiteral("start")].toDouble());
     }
     // The text form says the same.
     const Run text = cli(QStringList{QStringLiteral("explain")} + args);
@@ -227,23 +231,28 @@ void TestCli::explain()
 void TestCli::feetAndVelocityFactor()
 {
     const QJsonArray metres = json({QStringLiteral("gaps")})[QStringLiteral("gaps")].toArray();
-    const QJsonArray feet = json({QStringLiteral("gaps"), QStringLiteral("--unit"), QStringLiteral("ft"),
-                                  QStringLiteral("--max-length"), QString::number(100 / 0.3048, 'g', 17)})[QStringLiteral("gaps")].toArray();
+    const QJsonArray feet =
+        json({QStringLiteral("gaps"), QStringLiteral("--unit"), QStringLiteral("ft"), QStringLiteral("--max-length"),
+              QString::number(100 / 0.3048, 'g', 17)})[QStringLiteral("gaps")]
+            .toArray();
     QCOMPARE(feet.size(), metres.size());
     for (int i = 0; i < metres.size(); ++i)
-        QVERIFY(qAbs(feet[i][QStringLiteral("end")].toDouble() * 0.3048 - metres[i][QStringLiteral("end")].toDouble()) < 1e-9);
+        QVERIFY(qAbs(feet[i][QStringLiteral("end")].toDouble() * 0.3048 - metres[i][QStringLiteral("end")].toDouble()) <
+                1e-9);
 
     // Half the velocity factor halves every length: multiple 2k then lies where multiple k did.
-    const QJsonObject r = json({QStringLiteral("explain"), QStringLiteral("40"), QStringLiteral("--bands"), QStringLiteral("80"),
-                                QStringLiteral("--velocity-factor"), QStringLiteral("0.5"), QStringLiteral("--multiples"),
-                                QStringLiteral("30")});
+    const QJsonObject r = json({QStringLiteral("explain"), QStringLiteral("40"), QStringLiteral("--bands"),
+                                QStringLiteral("80"), QStringLiteral("--velocity-factor"), QStringLiteral("0.5"),
+                                QStringLiteral("--multiples"), QStringLiteral("30")});
     const QJsonArray red = r[QStringLiteral("red")].toArray();
     QCOMPARE(red.size(), 1);
     QCOMPARE(red[0][QStringLiteral("multiple")].toInt(), 2);
     QCOMPARE(red[0][QStringLiteral("end")].toDouble(), double(150.0L / 3.5L));
     // And with a velocity factor of 0.5, 15 multiples end at half the lengths.
-    const QJsonArray short66 = json({QStringLiteral("gaps"), QStringLiteral("--bands"), QStringLiteral("6"),
-                                     QStringLiteral("--velocity-factor"), QStringLiteral("0.5")})[QStringLiteral("gaps")].toArray();
+    const QJsonArray short66 =
+        json({QStringLiteral("gaps"), QStringLiteral("--bands"), QStringLiteral("6"),
+              QStringLiteral("--velocity-factor"), QStringLiteral("0.5")})[QStringLiteral("gaps")]
+            .toArray();
     QCOMPARE(short66.last()[QStringLiteral("start")].toDouble(), 22.5);  // 2250 * 0.5 / 50
 }
 
@@ -324,8 +333,9 @@ void TestCli::fullDiskKeepsTheOldFile_data()
     QTest::addColumn<int>("freePages");
     // Pictures larger than the room left: the disk takes part of the write, then refuses the rest.
     const QStringList png{"--bands", "all", "--size", "10000x1000"};  // about 35 kB
-    const QStringList svg{"--band", "50-50.0001", "--band", "51-51.0001", "--band", "52-52.0001", "--band", "53-53.0001",
-                          "--band", "54-54.0001", "--multiples", "100", "--max-length", "300", "--size", "10000x50"};  // 23 kB
+    const QStringList svg{"--band",       "50-50.0001", "--band", "51-51.0001", "--band",      "52-52.0001",
+                          "--band",       "53-53.0001", "--band", "54-54.0001", "--multiples", "100",
+                          "--max-length", "300",        "--size", "10000x50"};  // 23 kB
     for (int pages : {0, 1, 3, 5}) {
         QTest::addRow("PNG, %d pages free", pages) << "keep.png" << png << pages;
         QTest::addRow("SVG, %d pages free", pages) << "keep.svg" << svg << pages;
@@ -378,8 +388,11 @@ void TestCli::standardOutputIsChecked()
     } cases[] = {{">/dev/full", "No space left on device"}, {">&-", "Bad file descriptor"}};
     for (const auto& c : cases) {
         QProcess p;
-        p.start(QStringLiteral("bash"), QStringList{QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$@\" %1").arg(QLatin1String(c.redirect)),
-                                                    QStringLiteral(LONGWIRE_CLI)} + args);
+        p.start(QStringLiteral("bash"),
+                QStringList{QStringLiteral("-c"),
+                            QStringLiteral("exec \"$0\" \"$@\" %1").arg(QLatin1String(c.redirect)),
+                            QStringLiteral(LONGWIRE_CLI)} +
+                    args);
         QVERIFY(p.waitForFinished(30000));
         QCOMPARE(p.exitCode(), 1);
         QCOMPARE(QString::fromUtf8(p.readAllStandardError()),
@@ -396,15 +409,18 @@ void TestCli::hostileButAnswered_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("says");
     QTest::newRow("gaps of a 1 Hz to 1 MHz band") << QStringList{"gaps", "--band", "0.000001-1"} << "0.000  100.000";
-    QTest::newRow("explain under a 100 Hz band") << QStringList{"explain", "50", "--band", "0.0001-0.0002"} << "is free";
+    QTest::newRow("explain under a 100 Hz band")
+        << QStringList{"explain", "50", "--band", "0.0001-0.0002"} << "is free";
     QTest::newRow("a hundred multiples from 1 kHz") << QStringList{"gaps", "--band", "0.001-30", "--multiples", "100"}
                                                     << "half-waves 1 to 100 counted";
     QTest::newRow("plot of a 100 Hz band") << QStringList{"plot", "x.svg", "--band", "0.0001-0.0002"} << "";
-    QTest::newRow("plot of all bands to 1 km") << QStringList{"plot", "x.png", "--bands", "all", "--max-length", "1000"} << "";
-    QTest::newRow("beyond every counted stretch") << QStringList{"explain", "45.5", "--bands", "6"}
-                                                  << "beyond every red length counted (half-waves 1 to 15 counted); the longest "
-                                                     "ends at 45.000 m, band 6 m, multiple 15; more half-waves begin above it: "
-                                                     "16 on 6 m at 46.154 m";
+    QTest::newRow("plot of all bands to 1 km")
+        << QStringList{"plot", "x.png", "--bands", "all", "--max-length", "1000"} << "";
+    QTest::newRow("beyond every counted stretch")
+        << QStringList{"explain", "45.5", "--bands", "6"}
+        << "beyond every red length counted (half-waves 1 to 15 counted); the longest "
+           "ends at 45.000 m, band 6 m, multiple 15; more half-waves begin above it: "
+           "16 on 6 m at 46.154 m";
     QTest::newRow("10 m seventeen times") << QStringList{"explain", "88", "--multiples", "20"} << "10 m        17";
     QTest::newRow("kHz written out") << QStringList{"gaps", "--band", "7000kHz-7.3MHz"} << "20.548";
     QTest::newRow("no gap wide enough") << QStringList{"gaps", "--min-width", "50"}
@@ -441,23 +457,28 @@ void TestCli::badInput_data()
     QTest::newRow("band in hexadecimal") << QStringList{"gaps", "--band", "0x7-0x8"} << "--band";
     QTest::newRow("band with a space") << QStringList{"gaps", "--band", "7.0- 7.3"} << "--band";
     QTest::newRow("unknown region") << QStringList{"gaps", "--region", "4"} << "--region";
-    QTest::newRow("kHz typed for MHz") << QStringList{"gaps", "--band", "7000-7300"} << "did you mean kHz? write 7000-7300kHz";
+    QTest::newRow("kHz typed for MHz") << QStringList{"gaps", "--band", "7000-7300"}
+                                       << "did you mean kHz? write 7000-7300kHz";
     QTest::newRow("band below 1 Hz") << QStringList{"gaps", "--band", "0.0000001-1"} << "--band";
     QTest::newRow("band above 1000 MHz") << QStringList{"gaps", "--band", "900-1300MHz"} << "--band";
     QTest::newRow("unknown unit") << QStringList{"gaps", "--band", "7-7.3GHz"} << "--band";
-    QTest::newRow("velocity factor below 0.1") << QStringList{"gaps", "--velocity-factor", "1e-7"} << "--velocity-factor";
+    QTest::newRow("velocity factor below 0.1")
+        << QStringList{"gaps", "--velocity-factor", "1e-7"} << "--velocity-factor";
     QTest::newRow("image too large") << QStringList{"plot", "big.png", "--size", "4000x4000", "--scale", "8"}
                                      << "image too large: at most 10000000 pixels";
     QTest::newRow("SVG too large") << QStringList{"plot", "s.svg", "--size", "10000x10000", "--scale", "8"}
                                    << "image too large";
-    QTest::newRow("too many strokes") << QStringList{"plot", "x.png", "--bands", "all", "--multiples", "100", "--max-length", "100000"}
+    QTest::newRow("too many strokes") << QStringList{"plot",        "x.png", "--bands",      "all",
+                                                     "--multiples", "100",   "--max-length", "100000"}
                                       << "--max-length";
-    QTest::newRow("empty range") << QStringList{"plot", "x.png", "--min-length", "50", "--max-length", "40"} << "--min-length";
+    QTest::newRow("empty range") << QStringList{"plot", "x.png", "--min-length", "50", "--max-length", "40"}
+                                 << "--min-length";
     QTest::newRow("region without value") << QStringList{"gaps", "--region"} << "--region";
     QTest::newRow("plot takes no format") << QStringList{"plot", "c.png", "--format", "csv"} << "--format";
     QTest::newRow("gaps takes no size") << QStringList{"gaps", "--size=905x81"} << "--size";
     QTest::newRow("unknown option with a value") << QStringList{"gaps", "--colour=red"} << "--colour";
-    QTest::newRow("velocity factor with a comma") << QStringList{"gaps", "--velocity-factor", "0,95"} << "--velocity-factor";
+    QTest::newRow("velocity factor with a comma")
+        << QStringList{"gaps", "--velocity-factor", "0,95"} << "--velocity-factor";
     QTest::newRow("velocity factor 0") << QStringList{"gaps", "--velocity-factor", "0"} << "--velocity-factor";
     QTest::newRow("velocity factor above 1") << QStringList{"gaps", "--velocity-factor", "1.2"} << "--velocity-factor";
     QTest::newRow("velocity factor NaN") << QStringList{"gaps", "--velocity-factor", "nan"} << "--velocity-factor";
@@ -483,10 +504,11 @@ void TestCli::badInput_data()
                                          << "LENGTH: 1e308 is too long for a wire; expected at most 10000 m";
     QTest::newRow("length beyond 10 km in feet") << QStringList{"explain", "40000", "--unit", "ft"}
                                                  << "expected at most 32808.399 ft";
-    QTest::newRow("gaps beyond 10 km") << QStringList{"gaps", "--max-length", "1e300"} << "--max-length: 1e300 is too long";
+    QTest::newRow("gaps beyond 10 km") << QStringList{"gaps", "--max-length", "1e300"}
+                                       << "--max-length: 1e300 is too long";
     QTest::newRow("plot beyond 10 km") << QStringList{"plot", "x.png", "--max-length", "1e9"} << "--max-length";
-    QTest::newRow("plot from beyond 10 km") << QStringList{"plot", "x.svg", "--min-length", "20000", "--max-length", "30000"}
-                                            << "--m";
+    QTest::newRow("plot from beyond 10 km")
+        << QStringList{"plot", "x.svg", "--min-length", "20000", "--max-length", "30000"} << "--m";
 }
 
 void TestCli::badInput()
@@ -677,7 +699,8 @@ void TestCli::svgIsVectorsInThePngsColumns()
     const QImage big = renderSvg(svg, 8);
     for (int x = 8 * 6; x < 8 * (raster.width() - 5); ++x) {
         const QColor c = big.pixelColor(x, 8 * row);
-        QVERIFY2(c == QColor(255, 0, 0) || c == QColor(255, 255, 255), qPrintable(QStringLiteral("column %1: %2").arg(x).arg(c.name())));
+        QVERIFY2(c == QColor(255, 0, 0) || c == QColor(255, 255, 255),
+                 qPrintable(QStringLiteral("column %1: %2").arg(x).arg(c.name())));
         QCOMPARE(c == QColor(255, 0, 0), expected[x / 8]);
     }
     // The same chart from the window's "Save chart as…" gives the same bytes.
@@ -732,10 +755,15 @@ void TestCli::zoomedChartsAreSolid()
         const QColor colour = image.pixelColor(c, 25);
         if (!touchesGap) {
             ++red;
-            QVERIFY2(colour == QColor(255, 0, 0), qPrintable(QStringLiteral("column %1 (%2 to %3 m) is red").arg(c).arg(lo, 0, 'f', 6).arg(hi, 0, 'f', 6)));
+            QVERIFY2(colour == QColor(255, 0, 0),
+                     qPrintable(
+                         QStringLiteral("column %1 (%2 to %3 m) is red").arg(c).arg(lo, 0, 'f', 6).arg(hi, 0, 'f', 6)));
         } else if (inGap) {
             ++white;
-            QVERIFY2(colour == QColor(255, 255, 255), qPrintable(QStringLiteral("column %1 (%2 to %3 m) is free").arg(c).arg(lo, 0, 'f', 6).arg(hi, 0, 'f', 6)));
+            QVERIFY2(
+                colour == QColor(255, 255, 255),
+                qPrintable(
+                    QStringLiteral("column %1 (%2 to %3 m) is free").arg(c).arg(lo, 0, 'f', 6).arg(hi, 0, 'f', 6)));
         }
     }
     QVERIFY(red + white > 800);
@@ -755,7 +783,8 @@ void TestCli::higherHalfWavesAreSaid()
     QCOMPARE(j[QStringLiteral("higher")].toArray().first()[QStringLiteral("multiple")].toInt(), 16);
     QCOMPARE(json({"explain", "38.5"})[QStringLiteral("verdict")].toString(), QStringLiteral("free"));
     // Counting all of them, 88 m is red, and the gaps agree with every multiple of the formula.
-    QVERIFY(cli({"explain", "88", "--multiples", "all"}).out.contains("is to be avoided (every half-wave up to 100 m counted)"));
+    QVERIFY(cli({"explain", "88", "--multiples", "all"})
+                .out.contains("is to be avoided (every half-wave up to 100 m counted)"));
     const QJsonArray every = json({"gaps", "--bands", "6", "--multiples", "all"})[QStringLiteral("gaps")].toArray();
     QVERIFY(!every.isEmpty());
     for (const auto& g : every) {

@@ -70,7 +70,12 @@ std::string exactDecimalText(const cpp_int& sig, int exp)
 // What a failed stroke-for-stroke comparison says: enough to replay it.
 QByteArray strokeMismatch(std::uint64_t seed, int sweep, long long stroke, std::size_t strokes)
 {
-    return QStringLiteral("seed %1, case %2: stroke %3 of %4 differs").arg(seed).arg(sweep).arg(stroke).arg(strokes).toUtf8();
+    return QStringLiteral("seed %1, case %2: stroke %3 of %4 differs")
+        .arg(seed)
+        .arg(sweep)
+        .arg(stroke)
+        .arg(strokes)
+        .toUtf8();
 }
 
 std::uint64_t seedFromEnvironment()
@@ -264,7 +269,8 @@ void TestExact::randomSweepsAgree()
         strokes += fpu.x.size();
         ++sweeps;
     }
-    qInfo("seed %llu: %zu random sweeps, %zu strokes, identical", static_cast<unsigned long long>(seed), sweeps, strokes);
+    qInfo("seed %llu: %zu random sweeps, %zu strokes, identical", static_cast<unsigned long long>(seed), sweeps,
+          strokes);
 }
 
 void TestExact::steppedWalkOnAnyStep()
@@ -288,7 +294,8 @@ void TestExact::steppedWalkOnAnyStep()
             break;
         }
         const long double step = fromParts<long double>({stepSig, -70 + int(random.between(0, 8))});
-        const long double first = fromParts<long double>({ExtendedTopBit | random.next(), -62 + int(random.between(0, 6))});
+        const long double first =
+            fromParts<long double>({ExtendedTopBit | random.next(), -62 + int(random.between(0, 6))});
         const long double last = first * (0.5L + 0.45L * (long double)(random.next() >> 11) / 9007199254740992.0L);
         Strokes plain, stepped;
         sweepMultiplePlain(first, 1.0L, first / last, step, plain);
@@ -330,12 +337,13 @@ void TestExact::windowedWalkDrawsTheSameAndSkipsTheRest()
         }
         binades += std::uint64_t(std::max(0, std::ilogb(c / lo) - std::ilogb(std::max<long double>(c / hi, bottom))));
         const std::uint64_t bound = windowed.x.size() + 6 * binades + 4;
-        QVERIFY2(work <= bound, qPrintable(QStringLiteral("seed %1, case %2: %3 rounds of work for %4 strokes and %5 binades")
-                                               .arg(seed)
-                                               .arg(i)
-                                               .arg(work)
-                                               .arg(windowed.x.size())
-                                               .arg(binades)));
+        QVERIFY2(work <= bound,
+                 qPrintable(QStringLiteral("seed %1, case %2: %3 rounds of work for %4 strokes and %5 binades")
+                                .arg(seed)
+                                .arg(i)
+                                .arg(work)
+                                .arg(windowed.x.size())
+                                .arg(binades)));
     }
 }
 

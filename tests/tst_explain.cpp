@@ -104,8 +104,9 @@ void TestExplain::regionPlans_data()
     QTest::addColumn<BandPlan>("plan");
     QTest::addColumn<PlanRows>("rows");
     // Region 1 ends 6 m at 52 MHz since WRC-19; 7.2-7.3 MHz is broadcasting outside Region 2.
-    const PlanRows region2 = withEdges(withEdges(withEdges(withEdges(Region1, "160", "1.8", "2"), "80", "3.5", "4"), "40", "7", "7.3"),
-                                       "6", "50", "54");
+    const PlanRows region2 =
+        withEdges(withEdges(withEdges(withEdges(Region1, "160", "1.8", "2"), "80", "3.5", "4"), "40", "7", "7.3"), "6",
+                  "50", "54");
     const PlanRows region3 = withEdges(withEdges(region2, "80", "3.5", "3.9"), "40", "7", "7.2");
     QTest::newRow("region 1") << BandPlan::Region1 << Region1;
     QTest::newRow("region 2") << BandPlan::Region2 << region2;
@@ -216,8 +217,10 @@ void TestExplain::texts_data()
     // up to 150 / 3.8 = 39.4737 m, where the 80 m band's first multiple begins
     QTest::newRow("free") << BandPlan::Table << 38.50 << "38.50 m: free (gap 37.50 to 39.47 m, 1.97 m wide)";
     // 80 m reaches 4 MHz in region 2, so its first multiple reaches down to 37.5 m there.
-    QTest::newRow("region 2 red") << BandPlan::Region2 << 38.50 << "38.50 m: avoid (80 m band, 1 half-wave at 3.896 MHz)";
-    QTest::newRow("two half-waves") << BandPlan::Table << 81.0 << "81.00 m: avoid (80 m band, 2 half-waves at 3.704 MHz)";
+    QTest::newRow("region 2 red") << BandPlan::Region2 << 38.50
+                                  << "38.50 m: avoid (80 m band, 1 half-wave at 3.896 MHz)";
+    QTest::newRow("two half-waves") << BandPlan::Table << 81.0
+                                    << "81.00 m: avoid (80 m band, 2 half-waves at 3.704 MHz)";
     QTest::newRow("from zero") << BandPlan::Table << 2.0 << "2.00 m: free (gap 0.00 to 5.05 m, 5.05 m wide)";
 }
 
@@ -258,7 +261,8 @@ void TestExplain::touchingStretchesLeaveNoGap()
     QVERIFY(!explainLength(75.0015, bands, 1, 15).free());
     QVERIFY(!explainLength(75.0, bands, 1, 15).free());
     // All eleven bands: every gap is wider than a millimetre.
-    const std::vector<BandLimits> all = bandsOf(BandPlan::Table, {"160", "80", "60", "40", "30", "20", "17", "15", "12", "10", "6"});
+    const std::vector<BandLimits> all =
+        bandsOf(BandPlan::Table, {"160", "80", "60", "40", "30", "20", "17", "15", "12", "10", "6"});
     const std::vector<Gap> gaps = gapsOf(redIntervals(all, 1, 15), 100);
     for (std::size_t i = 0; i < gaps.size(); ++i) {
         QVERIFY(gaps[i].hi - gaps[i].lo > 0.001);
@@ -318,17 +322,22 @@ void TestExplain::higherHalfWavesAreNotFree_data()
     QTest::addColumn<QString>("text");
     const QStringList initial{"80", "40", "20", "15", "10"};
     // The widest-looking gap of the window's chart is 17 half-waves on 10 m almost wholly.
-    QTest::newRow("88 m, initial bands") << initial << 88.04 << "higher"
-                                         << "88.04 m: clear of the 15 half-waves drawn, but 17 half-waves on 10 m (85.86\u201391.07 m)";
-    QTest::newRow("47 m on 6 m") << QStringList{"6"} << 47.0 << "higher"
-                                 << "47.00 m: clear of the 15 half-waves drawn, but 16 half-waves on 6 m (46.15\u201348.00 m)";
-    QTest::newRow("clear of everything") << initial << 38.5 << "free" << "38.50 m: free (gap 37.50 to 39.47 m, 1.97 m wide)";
+    QTest::newRow("88 m, initial bands")
+        << initial << 88.04 << "higher"
+        << "88.04 m: clear of the 15 half-waves drawn, but 17 half-waves on 10 m (85.86\u201391.07 m)";
+    QTest::newRow("47 m on 6 m")
+        << QStringList{"6"} << 47.0 << "higher"
+        << "47.00 m: clear of the 15 half-waves drawn, but 16 half-waves on 6 m (46.15\u201348.00 m)";
+    QTest::newRow("clear of everything") << initial << 38.5 << "free"
+                                         << "38.50 m: free (gap 37.50 to 39.47 m, 1.97 m wide)";
     // 15 m thirteen times (counted) and 10 m seventeen times (not) both hold 91 m: the counted one speaks.
-    QTest::newRow("counted and higher") << initial << 91.0 << "red" << "91.00 m: avoid (15 m band, 13 half-waves at 21.429 MHz)";
+    QTest::newRow("counted and higher") << initial << 91.0 << "red"
+                                        << "91.00 m: avoid (15 m band, 13 half-waves at 21.429 MHz)";
     // Two higher stretches of 10 m overlap at 91 m: both named, no more.
-    QTest::newRow("two higher") << QStringList{"10"} << 91.0 << "higher"
-                                << "91.00 m: clear of the 15 half-waves drawn, but 17 half-waves on 10 m (85.86\u201391.07 m), "
-                                   "18 on 10 m (90.91\u201396.43 m)";
+    QTest::newRow("two higher")
+        << QStringList{"10"} << 91.0 << "higher"
+        << "91.00 m: clear of the 15 half-waves drawn, but 17 half-waves on 10 m (85.86\u201391.07 m), "
+           "18 on 10 m (90.91\u201396.43 m)";
 }
 
 void TestExplain::higherHalfWavesAreNotFree()
@@ -382,7 +391,8 @@ void TestExplain::everyMultipleAgreesWithTheFormula()
         const Explanation counted = explainLength(length, bands, Extended(vf), 15);
         const Explanation every = explainLength(length, bands, Extended(vf), all);
         const QByteArray where = QByteArray::number(lowMHz, 'g', 17) + "-" + QByteArray::number(highMHz, 'g', 17) +
-                                 " MHz, VF " + QByteArray::number(vf, 'g', 17) + ", " + QByteArray::number(length, 'g', 17) + " m";
+                                 " MHz, VF " + QByteArray::number(vf, 'g', 17) + ", " +
+                                 QByteArray::number(length, 'g', 17) + " m";
         QVERIFY2(multiplesOf(counted.causes, counted.higher) == expected, where);
         QVERIFY2(multiplesOf(every.causes, every.higher) == expected, where);
         QVERIFY2(every.higher.empty(), where);
@@ -401,8 +411,12 @@ void TestExplain::gapsNoteTheHigherHalfWaves()
     QString notes;
     for (const Gap& g : gaps)
         if (!g.higher.empty())
-            notes += QStringLiteral("%1-%2: %3\n").arg(g.lo, 0, 'f', 3).arg(g.hi, 0, 'f', 3).arg(QString::fromStdString(g.higher));
-    QCOMPARE(notes, QStringLiteral("85.714-90.909: 17 on 10 m\n92.857-94.077: 18 on 10 m\n96.429-97.902: 19 on 10 m\n"));
+            notes += QStringLiteral("%1-%2: %3\n")
+                         .arg(g.lo, 0, 'f', 3)
+                         .arg(g.hi, 0, 'f', 3)
+                         .arg(QString::fromStdString(g.higher));
+    QCOMPARE(notes,
+             QStringLiteral("85.714-90.909: 17 on 10 m\n92.857-94.077: 18 on 10 m\n96.429-97.902: 19 on 10 m\n"));
     // One band's run of multiples is one note; the report says what the column means.
     const std::vector<BandLimits> six = bandsOf(BandPlan::Table, {"6"});
     std::vector<Gap> sixGaps = gapsOf(redIntervals(six, 1, 15), 100);
@@ -418,7 +432,9 @@ void TestExplain::gapsNoteTheHigherHalfWaves()
         QVERIFY(g.higher.empty());
         QVERIFY(g.hi - g.lo < 3);
     }
-    QCOMPARE(QString::fromStdString(gapsCsv(sixGaps, "half-waves 1 to 15 counted", "m", 1.0)).split(QLatin1Char('\n')).at(17),
+    QCOMPARE(QString::fromStdString(gapsCsv(sixGaps, "half-waves 1 to 15 counted", "m", 1.0))
+                 .split(QLatin1Char('\n'))
+                 .at(17),
              QStringLiteral("45.000000,100.000000,55.000000,\"16-34 on 6 m\""));
 }
 
@@ -427,8 +443,10 @@ void TestExplain::frequencyAgreesWithTheLengthShown()
     // Wherever a length and a frequency are shown together, dividing 150 VF k by the length as shown
     // gives the frequency shown, to its last digit: on random pointer columns of the window's chart,
     // with and without a velocity factor, and all bands ticked.
-    const std::vector<BandLimits> all = bandsOf(BandPlan::Table, {"160", "80", "60", "40", "30", "20", "17", "15", "12", "10", "6"});
-    const QRegularExpression line(QStringLiteral("^([0-9.]+) m: avoid \\(.* band, ([0-9]+) half-waves? at ([0-9.]+) MHz\\)$"));
+    const std::vector<BandLimits> all =
+        bandsOf(BandPlan::Table, {"160", "80", "60", "40", "30", "20", "17", "15", "12", "10", "6"});
+    const QRegularExpression line(
+        QStringLiteral("^([0-9.]+) m: avoid \\(.* band, ([0-9]+) half-waves? at ([0-9.]+) MHz\\)$"));
     QRandomGenerator random(1215);
     int lines = 0;
     for (const char* vfText : {"1", "0.95"}) {
@@ -448,8 +466,8 @@ void TestExplain::frequencyAgreesWithTheLengthShown()
                 // and the length shown lies in the stretch it is said to be in
                 bool inside = false;
                 for (const Cause& c : e.causes)
-                    inside = inside || (c.stretch.multiple == m.captured(2).toInt() && c.stretch.lo <= toDouble(shown) &&
-                                        toDouble(shown) <= c.stretch.hi);
+                    inside = inside || (c.stretch.multiple == m.captured(2).toInt() &&
+                                        c.stretch.lo <= toDouble(shown) && toDouble(shown) <= c.stretch.hi);
                 QVERIFY2(inside, qPrintable(text));
             }
         }

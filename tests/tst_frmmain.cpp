@@ -532,11 +532,13 @@ void TestFrmMain::placement_data()
     QTest::addColumn<QPoint>("expected");
     QTest::newRow("centred on a large screen") << QRect(0, 0, 2560, 1440) << QSize(921, 258) << QPoint(819, 591);
     QTest::newRow("a panel at the top") << QRect(0, 32, 1920, 1048) << QSize(921, 258) << QPoint(499, 427);
-    QTest::newRow("second screen at its left edge") << QRect(1920, 0, 1280, 1024) << QSize(921, 258) << QPoint(2099, 383);
+    QTest::newRow("second screen at its left edge")
+        << QRect(1920, 0, 1280, 1024) << QSize(921, 258) << QPoint(2099, 383);
     // 1600 x 1000 at scale factor 2: the window is wider than the 800 logical pixels
     QTest::newRow("wider than the screen") << QRect(0, 0, 800, 500) << QSize(921, 258) << QPoint(0, 121);
     QTest::newRow("larger than the screen") << QRect(0, 24, 640, 200) << QSize(921, 258) << QPoint(0, 24);
-    QTest::newRow("larger, on a screen left of the first") << QRect(-640, 0, 640, 480) << QSize(921, 516) << QPoint(-640, 0);
+    QTest::newRow("larger, on a screen left of the first")
+        << QRect(-640, 0, 640, 480) << QSize(921, 516) << QPoint(-640, 0);
 }
 
 void TestFrmMain::placement()
@@ -585,8 +587,9 @@ void TestFrmMain::tooltipExplainsTheLengthUnderThePointer()
     QCOMPARE(QToolTip::text(), QStringLiteral("37.99 m: free (gap 37.50 to 39.47 m, 1.97 m wide)"));
     // Column 793 is 88.04 m: white on the chart, which draws 15 half-waves, but 10 m seventeen times.
     QTest::mouseMove(w.rc, QPoint(793, MidRow));
-    QTRY_COMPARE(QToolTip::text(), QStringLiteral("88.04 m: clear of the 15 half-waves drawn, but 17 half-waves on 10 m "
-                                                  "(85.86\u201391.07 m)"));
+    QTRY_COMPARE(QToolTip::text(),
+                 QStringLiteral("88.04 m: clear of the 15 half-waves drawn, but 17 half-waves on 10 m "
+                                "(85.86\u201391.07 m)"));
     QCOMPARE(w.rc->grab().toImage().pixelColor(793, MidRow), White);
     // ... and goes when the pointer leaves the plotting area, here over the scale.
     QTest::mouseMove(w.rc, QPoint(345, 60));

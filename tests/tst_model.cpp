@@ -136,7 +136,8 @@ void TestModel::endFedPeaksJustBelowTheRule()
         }
         const double shift = (rule - peak) / rule;
         QVERIFY2(best > 1000 && shift > 0 && shift < 0.06,
-                 qPrintable(QStringLiteral("k %1: peak %2 ohm at %3 m, the rule %4 m").arg(k).arg(best).arg(peak).arg(rule)));
+                 qPrintable(
+                     QStringLiteral("k %1: peak %2 ohm at %3 m, the rule %4 m").arg(k).arg(best).arg(peak).arg(rule)));
     }
 }
 
@@ -156,22 +157,30 @@ void TestModel::counterpoiseVerdicts()
                             "expect all of 10 m to be hard to match, whatever the wire's length\n"));
     // Inside two stretches at once: 20 m once and 10 m twice, a line each.
     QCOMPARE(QString::fromStdString(counterpoiseText(10.5, counterpoiseStretches(10.5, initial, 1), initial)),
-             QStringLiteral("the 10.50 m counterpoise is 1 half-wave on 20 m (10.45\u201310.71 m): expect all of 20 m to be "
-                            "hard to match, whatever the wire's length\n"
-                            "the 10.50 m counterpoise is 2 half-waves on 10 m (10.10\u201310.71 m): expect all of 10 m to be "
-                            "hard to match, whatever the wire's length\n"));
+             QStringLiteral(
+                 "the 10.50 m counterpoise is 1 half-wave on 20 m (10.45\u201310.71 m): expect all of 20 m to be "
+                 "hard to match, whatever the wire's length\n"
+                 "the 10.50 m counterpoise is 2 half-waves on 10 m (10.10\u201310.71 m): expect all of 10 m to be "
+                 "hard to match, whatever the wire's length\n"));
     // 4 % is the margin: 5.05 m less 5 % is clear, and 3 m is clear of everything.
     QVERIFY(counterpoiseStretches(5.0505 * 0.95, initial, 1).empty());
     QVERIFY(!counterpoiseStretches(5.0505 * 0.961, initial, 1).empty());
-    QCOMPARE(QString::fromStdString(counterpoiseText(3, counterpoiseStretches(3, initial, 1), initial)),
-             QStringLiteral("the 3.00 m counterpoise is clear of every half-wave of the bands, and of 4 % below each\n"));
+    QCOMPARE(
+        QString::fromStdString(counterpoiseText(3, counterpoiseStretches(3, initial, 1), initial)),
+        QStringLiteral("the 3.00 m counterpoise is clear of every half-wave of the bands, and of 4 % below each\n"));
     // explain and gaps say it too.
     QTemporaryDir cache;
-    const Run r = cli({QStringLiteral("explain"), QStringLiteral("38.5"), QStringLiteral("--counterpoise"), QStringLiteral("5")}, cache.path());
+    const Run r =
+        cli({QStringLiteral("explain"), QStringLiteral("38.5"), QStringLiteral("--counterpoise"), QStringLiteral("5")},
+            cache.path());
     QCOMPARE(r.status, 0);
     QVERIFY(r.out.contains("the 5.00 m counterpoise is within 1 % of 1 half-wave on 10 m"));
-    const QJsonObject j = QJsonDocument::fromJson(cli({"gaps", "--counterpoise", "10.5", "--format", "json"}, cache.path()).out).object();
-    QCOMPARE(j[QStringLiteral("counterpoise")][QStringLiteral("redStretches")].toArray().first()[QStringLiteral("band")].toString(),
+    const QJsonObject j =
+        QJsonDocument::fromJson(cli({"gaps", "--counterpoise", "10.5", "--format", "json"}, cache.path()).out).object();
+    QCOMPARE(j[QStringLiteral("counterpoise")][QStringLiteral("redStretches")]
+                 .toArray()
+                 .first()[QStringLiteral("band")]
+                 .toString(),
              QStringLiteral("20"));
 }
 
@@ -180,13 +189,17 @@ void TestModel::modelAsAUserRunsIt()
     QTemporaryDir cache;
     const Run text = cli({"model", "20.5", "--bands", "40,10"}, cache.path());
     QCOMPARE(text.status, 0);
-    QVERIFY2(text.out.startsWith("20.500 m wire, 10 m up, fed at its end through a 9:1 transformer 9 m up (a 1 m down-lead), "
-                                 "a 5 m counterpoise 9 m up, 2 mm wire, real ground, permittivity 13, conductivity 0.005 S/m\n"),
+    QVERIFY2(text.out.startsWith(
+                 "20.500 m wire, 10 m up, fed at its end through a 9:1 transformer 9 m up (a 1 m down-lead), "
+                 "a 5 m counterpoise 9 m up, 2 mm wire, real ground, permittivity 13, conductivity 0.005 S/m\n"),
              text.out.constData());
     QVERIFY(text.out.contains("easy below 3, tuner up to 10, hard above"));
     QVERIFY(text.err.isEmpty());
     const QJsonObject j = QJsonDocument::fromJson(cli({"model", "20.5", "--bands", "40,10", "--format", "json",
-                                                       "--transformer", "49:1", "--ground", "good"}, cache.path()).out).object();
+                                                       "--transformer", "49:1", "--ground", "good"},
+                                                      cache.path())
+                                                      .out)
+                              .object();
     QCOMPARE(j[QStringLiteral("model")][QStringLiteral("transformer")].toString(), QStringLiteral("49:1"));
     const QJsonArray bands = j[QStringLiteral("bands")].toArray();
     QCOMPARE(bands.size(), 2);
@@ -200,7 +213,9 @@ void TestModel::modelAsAUserRunsIt()
             QCOMPARE(p[QStringLiteral("absZ")].toDouble(), std::hypot(r, x));
             worst = std::max(worst, p[QStringLiteral("swr")].toDouble());
         }
-        const QString verdict = worst < 3 ? QStringLiteral("easy") : worst <= 10 ? QStringLiteral("tuner") : QStringLiteral("hard");
+        const QString verdict = worst < 3     ? QStringLiteral("easy")
+                                : worst <= 10 ? QStringLiteral("tuner")
+                                              : QStringLiteral("hard");
         QCOMPARE(band[QStringLiteral("verdict")].toString(), verdict);
     }
     const Run csv = cli({"model", "20.5", "--bands", "40", "--format", "csv"}, cache.path());
@@ -214,10 +229,12 @@ void TestModel::failuresAreOneLine_data()
     QTest::addColumn<QString>("says");
     QTest::newRow("missing") << QString() << "nec2c is not installed: install it with sudo apt install nec2c";
     QTest::newRow("time-out") << "sleep 30" << "nec2c did not finish within 0.5 s";
-    QTest::newRow("garbage") << "for a; do case $a in -o*) echo 'FREQUENCY : 7.0 MHz' > \"${a#-o}\";; esac; done" << "holds 0 of the 3";
+    QTest::newRow("garbage") << "for a; do case $a in -o*) echo 'FREQUENCY : 7.0 MHz' > \"${a#-o}\";; esac; done"
+                             << "holds 0 of the 3";
     QTest::newRow("crash") << "kill -SEGV $$" << "nec2c crashed";
-    QTest::newRow("refused deck") << "for a; do case $a in -o*) printf '\\n  ERROR: INCORRECT LABEL\\n' > \"${a#-o}\";; esac; done; exit 255"
-                                  << "nec2c reported: ERROR: INCORRECT LABEL";
+    QTest::newRow("refused deck")
+        << "for a; do case $a in -o*) printf '\\n  ERROR: INCORRECT LABEL\\n' > \"${a#-o}\";; esac; done; exit 255"
+        << "nec2c reported: ERROR: INCORRECT LABEL";
 }
 
 void TestModel::failuresAreOneLine()
@@ -255,7 +272,8 @@ void TestModel::secondScanRunsNoProcess()
         QVERIFY(plotted.err.isEmpty());
         QVERIFY(QFileInfo(file).size() > 1000);
     }
-    const Run nowhere = cli(args + QStringList{QStringLiteral("--plot"), out.filePath(QStringLiteral("no/such/scan.png"))}, cache.path());
+    const Run nowhere = cli(
+        args + QStringList{QStringLiteral("--plot"), out.filePath(QStringLiteral("no/such/scan.png"))}, cache.path());
     QCOMPARE(nowhere.status, 1);
     QVERIFY(nowhere.err.startsWith("longwire-cli: model: cannot write"));
 }

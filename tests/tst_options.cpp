@@ -68,8 +68,8 @@ void TestOptions::lengthsAreInTheUnit_data()
                                          "--counterpoise", "20", "--step", "1"}
                           << 30 * 0.3048 << 3 * 0.3048 << 20 * 0.3048 << 0.3048;
     // The unit counts wherever it stands on the line.
-    QTest::newRow("unit last") << QStringList{"model", "60", "--height", "30", "--unit", "ft"} << 30 * 0.3048 << 1.0 << 5.0
-                               << 0.25;
+    QTest::newRow("unit last") << QStringList{"model", "60", "--height", "30", "--unit", "ft"} << 30 * 0.3048 << 1.0
+                               << 5.0 << 0.25;
 }
 
 void TestOptions::lengthsAreInTheUnit()
@@ -111,14 +111,16 @@ void TestOptions::everyRangeHoldsAtItsEnds()
                 // Options checked against others (the gaps' range) are left to those checks.
                 const bool bounded = spec.lo > 0 || QLatin1String(spec.name) == QLatin1String("counterpoise");
                 if (bounded) {
-                    QVERIFY2(refusal(with(lo)).isEmpty(), qPrintable(command + " " + option + ": " + refusal(with(lo))));
+                    QVERIFY2(refusal(with(lo)).isEmpty(),
+                             qPrintable(command + " " + option + ": " + refusal(with(lo))));
                     const QString below = refusal(with(lo * 0.99 - 1e-9));
                     QVERIFY2(below.startsWith(option + QStringLiteral(":")), qPrintable(below));
                 }
                 QVERIFY2(refusal(with(hi)).isEmpty() || refusal(with(hi)).startsWith(QStringLiteral("--min-length")),
                          qPrintable(command + " " + option + ": " + refusal(with(hi))));
                 const QString above = refusal(with(hi * 1.01 + 1));
-                QVERIFY2(above.startsWith(option + QStringLiteral(":")), qPrintable(command + " " + option + ": " + above));
+                QVERIFY2(above.startsWith(option + QStringLiteral(":")),
+                         qPrintable(command + " " + option + ": " + above));
                 if (length && bounded)
                     QVERIFY2(above.endsWith(feet ? QStringLiteral(" ft") : QStringLiteral(" m")), qPrintable(above));
                 ++checked;
@@ -140,7 +142,8 @@ void TestOptions::choicesAreTheTables()
         const QString option = QStringLiteral("--") + QLatin1String(spec.name);
         for (const QString& command : commandsOf(spec)) {
             for (const QString& value : QString::fromLatin1(spec.values).split(QLatin1Char(' ')))
-                QVERIFY2(refusal(base(command) + QStringList{option, value}).isEmpty(), qPrintable(option + " " + value));
+                QVERIFY2(refusal(base(command) + QStringList{option, value}).isEmpty(),
+                         qPrintable(option + " " + value));
             const QString wrong = refusal(base(command) + QStringList{option, QStringLiteral("x")});
             QVERIFY2(wrong.startsWith(option + QStringLiteral(": \"x\" is not offered; expected ")), qPrintable(wrong));
         }
@@ -155,15 +158,16 @@ void TestOptions::helpListsTheTable()
         const QString text = help(command);
         for (const OptionSpec& spec : optionTable()) {
             const QString option = QStringLiteral("--") + QLatin1String(spec.name);
-            const bool listed = text.contains(QRegularExpression(QStringLiteral("^  (-h, )?") +
-                                                                 QRegularExpression::escape(option) + QStringLiteral("\\b"),
-                                                                 QRegularExpression::MultilineOption));
+            const bool listed = text.contains(QRegularExpression(
+                QStringLiteral("^  (-h, )?") + QRegularExpression::escape(option) + QStringLiteral("\\b"),
+                QRegularExpression::MultilineOption));
             if (spec.takenBy(command))
                 QVERIFY2(listed, qPrintable(command + " --help lacks " + option));
             else if (std::none_of(optionTable().begin(), optionTable().end(), [&](const OptionSpec& other) {
                          return qstrcmp(other.name, spec.name) == 0 && other.takenBy(command);
                      }))
-                QVERIFY2(!listed && refusal(base(command) + QStringList{option + QStringLiteral("=1")}).contains(QStringLiteral("unknown option")),
+                QVERIFY2(!listed && refusal(base(command) + QStringList{option + QStringLiteral("=1")})
+                                        .contains(QStringLiteral("unknown option")),
                          qPrintable(command + " takes " + option));
         }
     }
@@ -178,10 +182,12 @@ void TestOptions::completionAgreesWithTheTable()
     const QStringList commonOptions = common.match(bash).captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (const char* c : {"gaps", "explain", "plot", "model"}) {
         const QString command = QLatin1String(c);
-        const QRegularExpression line(QStringLiteral("\\b") + command + QStringLiteral("\\) options=\"\\$common([^\"]*)\""));
+        const QRegularExpression line(QStringLiteral("\\b") + command +
+                                      QStringLiteral("\\) options=\"\\$common([^\"]*)\""));
         const QRegularExpressionMatch m = line.match(bash);
         QVERIFY2(m.hasMatch(), c);
-        QStringList completed = commonOptions + m.captured(1).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        QStringList completed =
+            commonOptions + m.captured(1).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
         QStringList declared;
         for (const OptionSpec& spec : optionTable())
             if (spec.takenBy(command))

@@ -53,7 +53,10 @@ const char* give(std::string text)
 
 BandPlan planOf(int region)
 {
-    return region == 1 ? BandPlan::Region1 : region == 2 ? BandPlan::Region2 : region == 3 ? BandPlan::Region3 : BandPlan::Table;
+    return region == 1   ? BandPlan::Region1
+           : region == 2 ? BandPlan::Region2
+           : region == 3 ? BandPlan::Region3
+                         : BandPlan::Table;
 }
 
 // The bands of a plan ticked in a bit mask (bit i: row i, 160 m first).
@@ -104,7 +107,8 @@ std::string jsonText(const std::string& text)
 // half-waves.
 std::vector<Gap> viewGaps(double minWidth)
 {
-    return freeGaps(view.bands, view.vf, view.multiples, view.fromMetres(), view.toMetres(), minWidth, view.metresPerUnit());
+    return freeGaps(view.bands, view.vf, view.multiples, view.fromMetres(), view.toMetres(), minWidth,
+                    view.metresPerUnit());
 }
 
 std::string countedText()
@@ -205,8 +209,8 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* lw_columns(double dpr, int deviceWidth)
     const int left = int(std::floor(view.frame.plotLeft() * dpr));
     const int right = std::min(deviceWidth - 1, int(std::ceil((view.frame.plotRight() + 1) * dpr)) - 1);
     const TLinearMap map = view.frame.xMap();
-    const std::vector<std::uint8_t> red = redColumns(view.bands, view.vf, view.multiples,
-                                                     ColumnLayout<TLinearMap>{map, dpr, left, right, view.metresPerUnit()});
+    const std::vector<std::uint8_t> red = redColumns(
+        view.bands, view.vf, view.multiples, ColumnLayout<TLinearMap>{map, dpr, left, right, view.metresPerUnit()});
     std::copy(red.begin(), red.begin() + std::ptrdiff_t(std::min(red.size(), columnBytes.size())), columnBytes.begin());
     return columnBytes.data();
 }
@@ -295,8 +299,9 @@ EMSCRIPTEN_KEEPALIVE const char* lw_gaps(const char* minWidthText)
     const Gap* widest = nullptr;
     for (std::size_t i = 0; i < gaps.size(); ++i) {
         const Gap& g = gaps[i];
-        json += std::string(i ? "," : "") + "[" + jsonText(fixedText(g.lo / u, 3)) + "," + jsonText(fixedText(g.hi / u, 3)) +
-                "," + jsonText(fixedText((g.hi - g.lo) / u, 3)) + "," + jsonText(g.higher) + "]";
+        json += std::string(i ? "," : "") + "[" + jsonText(fixedText(g.lo / u, 3)) + "," +
+                jsonText(fixedText(g.hi / u, 3)) + "," + jsonText(fixedText((g.hi - g.lo) / u, 3)) + "," +
+                jsonText(g.higher) + "]";
         if (!widest || g.hi - g.lo > widest->hi - widest->lo)
             widest = &g;
     }
@@ -327,9 +332,9 @@ EMSCRIPTEN_KEEPALIVE const char* lw_frame()
                 ",\"marginRight\":" + std::to_string(f.marginRight) + ",\"top\":" + std::to_string(f.plotTop()) +
                 ",\"bottom\":" + std::to_string(f.plotBottom()) + ",\"majorTick\":" + std::to_string(MajorTickPixels) +
                 ",\"minorTick\":" + std::to_string(MinorTickPixels) + ",\"labelTop\":" + std::to_string(f.labelTop()) +
-                ",\"captionTop\":" + std::to_string(f.captionTop()) + ",\"fontPixels\":" + std::to_string(f.fontPixels) +
-                ",\"face\":" + jsonText(c.face) + ",\"plot\":" + jsonText(c.plot) + ",\"red\":" + jsonText(c.red) +
-                ",\"ink\":" + jsonText(c.ink) + "}");
+                ",\"captionTop\":" + std::to_string(f.captionTop()) +
+                ",\"fontPixels\":" + std::to_string(f.fontPixels) + ",\"face\":" + jsonText(c.face) +
+                ",\"plot\":" + jsonText(c.plot) + ",\"red\":" + jsonText(c.red) + ",\"ink\":" + jsonText(c.ink) + "}");
 }
 
 // One line saying what the chart shows, for saved charts and the printout.
@@ -348,7 +353,8 @@ EMSCRIPTEN_KEEPALIVE const char* lw_svg()
     const ChartFrame& f = view.frame;
     const TLinearMap map = f.xMap();
     const ColumnLayout<TLinearMap> layout{map, 1.0, f.plotLeft(), f.plotRight(), view.metresPerUnit()};
-    return give(chartSvg(f, redRuns(redColumns(view.bands, view.vf, view.multiples, layout)), "Long wire lengths to avoid",
+    return give(chartSvg(f, redRuns(redColumns(view.bands, view.vf, view.multiples, layout)),
+                         "Long wire lengths to avoid",
                          chartLegend(view.bands, toDouble(view.vf), countedText(), view.unit())));
 }
 

@@ -507,7 +507,8 @@ void renderDisplayList(QPainter& painter, const TDisplayList& list, const TChart
                      QPoint(int(std::ceil((g.plot.right() + 1) * dpr)) - 1,
                             int(std::ceil((g.plot.bottom() + 1) * dpr)) - 1));
     const bool reference = mode == TRenderMode::EveryItem;
-    const std::vector<DrawOp> ops = reference ? everyLine(list, g, dpr, clip) : LinePlanner(g, dpr, clip, palette).plan(list);
+    const std::vector<DrawOp> ops =
+        reference ? everyLine(list, g, dpr, clip) : LinePlanner(g, dpr, clip, palette).plan(list);
 
     painter.save();
     painter.setClipRect(clip);
