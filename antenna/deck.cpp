@@ -10,14 +10,30 @@
 namespace {
 
 constexpr double SpeedOfLight = 299.792458;  // metres times MHz
-// Segments at most a twentieth of the shortest wavelength, and at least four wire radii long: the
-// rules of the thin-wire kernel; a source segment at the transformer no longer than 0.25 m, and no
-// segment longer than 1 m, so that neighbours differ in length by at most four times and the feed
-// impedance converges.
+// The rules the writer keeps, and checks in every deck it writes:
+// - segments at most a twentieth of the shortest wavelength, and at most 1 m;
+// - at least four wire radii long (the thin-wire kernel);
+// - the source on a short segment at the junction of the counterpoise (or ground) and the down-lead
+//   or riser, segments as short for half a metre around it, then growing away from it, each at most
+//   twice its neighbour, so that the feed impedance converges as the segments shrink;
+// - real ground as Sommerfeld-Norton wherever the lowest wire is under 0.2 wavelengths above it.
 constexpr double PerWavelength = 20;
 constexpr double LongestSegment = 1;
 constexpr double RadiiPerSegment = 4;
-constexpr double SourceSegment = 0.25;
+constexpr double SourceSegment = 0.05;
+constexpr double NeighbourRatio = 2;
+// Segments as short as the source's for this far on every wire that meets it: NEC-2 answers well at
+// a junction only when the segments there are alike, and the feed impedance depends most on them.
+constexpr double FeedRegion = 0.5;
+constexpr double SommerfeldBelowWavelengths = 0.2;
+constexpr double CopperConductivity = 5.8e7;  // S/m
+// nec2c's Sommerfeld-Norton ground answers nonsense (negative or wildly jumping resistances) where
+// wires low over the ground (under a quarter-wave) reach more than about a wavelength across, where
+// its near-ground tables give way to far approximations: measured with nec2c 1.3 for end-fed wires
+// 10 m up on 160 and 80 m (good to 0.97 wavelengths across, wrong from 1.03) and for the same wire
+// scaled to 15 m with the ground scaled alike (the same numbers).
+constexpr double SommerfeldSpanWavelengths = 0.95;
+constexpr double SommerfeldLowWavelengths = 0.25;
 
 std::string number(double v)
 {
@@ -92,7 +108,7 @@ double WireModel::feedHeight() const
 DeckResult writeDeck(const DeckRequest& r)
 {
     const WireModel& m = r.model;
-    const auto refuse = [](std::string why) { return DeckResult{std::nullopt, std::move(why)}; };
+    const auto refuse = [](std::string why) { return DeckResult{std::nullopt, std::move(why), std::string()}; };
     if (r.frequencies.empty())
         return refuse("no frequency asked for");
     const double fMax = *std::max_element(r.frequencies.begin(), r.frequencies.end());
@@ -121,54 +137,132 @@ DeckResult writeDeck(const DeckRequest& r)
     if (m.counterpoise > 0) {
         if (overGround && cpZ < 0.05)
             return refuse("the counterpoise must lie at least 0.05 m above the ground");
+        // Its lead would run up along the down-lead or riser: two wires in one place, which NEC-2
+        // answers with nonsense.
+        if (cpZ > feedZ + 1e-9)
+            return refuse("the counterpoise cannot hang above the transformer: its lead would lie along the " +
+                          std::string(m.feed == WireModel::End ? "down-lead" : "riser") +
+                          ", which NEC-2 cannot model; hang it at the transformer's height or lower");
         if (!(m.counterpoise > link + 0.1))
             return refuse("the counterpoise must be longer than the drop from the transformer to its height (" +
                           number(link) + " m) by at least 0.1 m");
     }
+    if (!(r.segmentScale > 0 && r.segmentScale <= 1))
+        return refuse("the segments can only be made shorter");
 
-    // The wires: counterpoise (with its drop, if any), the source segment, the rest of the vertical
-    // part, and the horizontal top, each cut into segments of at most a twentieth of a wavelength.
-    const double longest = std::min(SpeedOfLight / fMax / PerWavelength, LongestSegment);
-    const double sourceLength = std::min({SourceSegment, longest, vertical / 2});
-    if (sourceLength < RadiiPerSegment * radius)
+    const double longest = std::min(SpeedOfLight / fMax / PerWavelength, LongestSegment) * r.segmentScale;
+    const double shortest = RadiiPerSegment * radius;
+    const double sourceLength = std::min({std::max(SourceSegment * r.segmentScale, shortest), longest, vertical / 2});
+    if (sourceLength < shortest)
         return refuse("the wire is too thick for its segments: NEC-2 needs segments at least 4 wire radii long; "
                       "use a thinner wire");
     std::vector<Wire> wires;
-    const auto add = [&](Point a, Point b) {
-        Wire w{a, b, 0};
-        w.segments = std::max(1, int(std::ceil(lengthOf(w) / longest)));
-        wires.push_back(w);
+    // A straight wire from a to b whose segments are `first` long for `even` metres from a (at most
+    // half the wire), then grow away from it, each at most twice its neighbour and at most `longest`:
+    // single-segment wires of growing length, then the rest in equal segments. Returns the length of
+    // the last segment, at b.
+    const auto tapered = [&](Point a, Point b, double first, double even) {
+        const double total = std::hypot(b.x - a.x, b.y - a.y, b.z - a.z);
+        first = std::min(first, longest);
+        const int evenCount = std::min(int(std::floor(std::min(even, total / 2) / first + 1e-9)), 100000);
+        std::vector<double> lengths;
+        double sum = first * evenCount, next = evenCount > 0 ? NeighbourRatio * first : first;
+        while (sum + next <= total / 2 && next <= longest) {
+            lengths.push_back(next);
+            sum += next;
+            next *= NeighbourRatio;
+        }
+        const double rest = total - sum;
+        const double cap = std::min(longest, next);
+        const int n = std::max(1, int(std::ceil(rest / cap - 1e-9)));
+        double at = 0;
+        const auto point = [&](double d) {
+            const double t = d / total;
+            return Point{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
+        };
+        if (evenCount > 0) {
+            wires.push_back(Wire{point(0), point(first * evenCount), evenCount});
+            at = first * evenCount;
+        }
+        for (double l : lengths) {
+            wires.push_back(Wire{point(at), point(at + l), 1});
+            at += l;
+        }
+        wires.push_back(Wire{point(at), b, n});
+        return rest / n;
     };
-    int sourceTag = 0;
+    // The counterpoise runs from the junction, first down to its height if lower, then out, away
+    // from the wire; its segments grow away from the source segment as the down-lead's do.
     if (m.counterpoise > 0) {
-        const double flat = m.counterpoise - link;
-        if (link > 0)
-            add({-flat, 0, cpZ}, {0, 0, cpZ});
-        else
-            add({-flat, 0, feedZ}, {0, 0, feedZ});
-        if (link > 0)
-            add({0, 0, cpZ}, {0, 0, feedZ});
+        if (link > 0) {
+            const double last = tapered({0, 0, feedZ}, {0, 0, cpZ}, sourceLength, FeedRegion);
+            const bool near = link < FeedRegion;
+            tapered({0, 0, cpZ}, {-(m.counterpoise - link), 0, cpZ}, near ? last : NeighbourRatio * last,
+                    near ? FeedRegion - link : 0);
+        } else {
+            tapered({0, 0, cpZ}, {-m.counterpoise, 0, cpZ}, sourceLength, FeedRegion);
+        }
     }
-    sourceTag = int(wires.size()) + 1;
+    const int sourceTag = int(wires.size()) + 1;
     wires.push_back(Wire{{0, 0, feedZ}, {0, 0, feedZ + sourceLength}, 1});
-    add({0, 0, feedZ + sourceLength}, {0, 0, m.height});
-    add({0, 0, m.height}, {m.length - vertical, 0, m.height});
+    const double leadEnd = tapered({0, 0, feedZ + sourceLength}, {0, 0, m.height}, sourceLength, FeedRegion);
+    tapered({0, 0, m.height}, {m.length - vertical, 0, m.height}, NeighbourRatio * leadEnd, 0);
+
     int segments = 0;
-    for (const Wire& w : wires) {
+    for (std::size_t i = 0; i < wires.size(); ++i) {
+        const Wire& w = wires[i];
         segments += w.segments;
-        if (lengthOf(w) / w.segments < RadiiPerSegment * radius)
+        const double each = lengthOf(w) / w.segments;
+        if (each < shortest * (1 - 1e-9))
             return refuse("the wire is too thick for its segments: NEC-2 needs segments at least 4 wire radii long; "
                           "use a thinner wire");
+        if (each > longest * (1 + 1e-9))
+            return refuse("a segment longer than a twentieth of a wavelength");  // never: the writer's own rule
     }
     if (segments > MaxSegments)
-        return refuse("the model needs " + std::to_string(segments) + " segments, more than " +
-                      std::to_string(MaxSegments) + ": a shorter wire, or a lower band");
+        return refuse("the model needs " + std::to_string(segments) + " segments, more than " + std::to_string(MaxSegments) +
+                      ": a shorter wire, or a lower band");
+
+    // The ground: a rod in real ground does not converge in NEC-2 (the wire touching lossy ground),
+    // so it stands on a perfect ground with the rod's loss in series at the feed, and says so.
+    const bool touches = overGround && feedZ == 0;
+    Deck result;
+    if (m.ground.kind == Ground::FreeSpace) {
+        result.ground = GroundModel::None;
+    } else if (m.ground.kind == Ground::Perfect || touches) {
+        result.ground = GroundModel::Perfect;
+    } else {
+        const double lowest = m.counterpoise > 0 ? std::min(feedZ, cpZ) : feedZ;
+        result.ground = lowest < SommerfeldBelowWavelengths * SpeedOfLight / fMin ? GroundModel::SommerfeldNorton
+                                                                                  : GroundModel::ReflectionCoefficient;
+    }
+    if (result.ground == GroundModel::SommerfeldNorton) {
+        for (double f : {fMin, fMax}) {
+            const double wavelength = SpeedOfLight / f;
+            double west = 0, east = 0;  // the horizontal reach of the low wires
+            for (const Wire& w : wires)
+                if (std::max(w.a.z, w.b.z) < SommerfeldLowWavelengths * wavelength) {
+                    west = std::min({west, w.a.x, w.b.x});
+                    east = std::max({east, w.a.x, w.b.x});
+                }
+            if (east - west > SommerfeldSpanWavelengths * wavelength) {
+                DeckResult outside;
+                outside.outside = OutsideNec2 + std::string(": the wires near the ground reach ") +
+                                  number(east - west) + " m across, more than a wavelength, where NEC-2's exact " +
+                                  "ground fails; hang the wire higher, or model it over perfect ground";
+                return outside;
+            }
+        }
+    }
+    if (touches && m.ground.kind == Ground::Real)
+        result.approximation = "approximate: NEC-2 cannot model a ground rod in real ground; modelled as a perfect "
+                               "ground under the wire with " +
+                               number(GroundRodLossOhms) + " ohm of rod loss at the feed";
 
     std::ostringstream deck;
     // Comment cards are short: nec2c refuses a long one.
     deck << "CM longwire: end-fed wire " << number(m.length) << " m, " << number(m.height) << " m up\n";
-    deck << "CM "
-         << (m.feed == WireModel::End ? "fed at its end " + number(feedZ) + " m up" : std::string("fed at the ground"))
+    deck << "CM " << (m.feed == WireModel::End ? "fed at its end " + number(feedZ) + " m up" : std::string("fed at the ground"))
          << ", counterpoise " << number(m.counterpoise) << " m\n";
     deck << "CM " << (m.ground.kind == Ground::Real ? "ground " + number(m.ground.permittivity) + ", " +
                                                           number(m.ground.conductivity) + " S/m"
@@ -177,29 +271,52 @@ DeckResult writeDeck(const DeckRequest& r)
     deck << "CE\n";
     for (std::size_t i = 0; i < wires.size(); ++i) {
         const Wire& w = wires[i];
-        deck << "GW " << i + 1 << ' ' << w.segments << ' ' << number(w.a.x) << ' ' << number(w.a.y) << ' '
-             << number(w.a.z) << ' ' << number(w.b.x) << ' ' << number(w.b.y) << ' ' << number(w.b.z) << ' '
-             << number(radius) << "\n";
+        deck << "GW " << i + 1 << ' ' << w.segments << ' ' << number(w.a.x) << ' ' << number(w.a.y) << ' ' << number(w.a.z)
+             << ' ' << number(w.b.x) << ' ' << number(w.b.y) << ' ' << number(w.b.z) << ' ' << number(radius) << "\n";
     }
-    // A wire touching the ground (a riser on a ground rod) is joined to it; the reflection-coefficient
-    // ground is good for wires well above it, the Sommerfeld-Norton one for the rest.
-    const bool touches = overGround && feedZ == 0;
+    // A wire touching the ground (a riser on a ground rod) is joined to it.
     deck << "GE " << (touches ? 1 : 0) << "\n";
-    if (m.ground.kind == Ground::Perfect) {
-        deck << "GN 1\n";
-    } else if (m.ground.kind == Ground::Real) {
-        const bool low = touches || std::min(feedZ, m.counterpoise > 0 ? cpZ : feedZ) < 1;
-        deck << "GN " << (low ? 2 : 0) << " 0 0 0 " << number(m.ground.permittivity) << ' '
-             << number(m.ground.conductivity) << "\n";
+    // Copper wire: its loss is part of the answer.
+    deck << "LD 5 0 0 0 " << number(CopperConductivity) << "\n";
+    if (!result.approximation.empty())
+        deck << "LD 0 " << sourceTag << " 1 1 " << number(GroundRodLossOhms) << " 0 0\n";
+    switch (result.ground) {
+    case GroundModel::None: break;
+    case GroundModel::Perfect: deck << "GN 1\n"; break;
+    case GroundModel::ReflectionCoefficient:
+    case GroundModel::SommerfeldNorton:
+        deck << "GN " << (result.ground == GroundModel::SommerfeldNorton ? 2 : 0) << " 0 0 0 "
+             << number(m.ground.permittivity) << ' ' << number(m.ground.conductivity) << "\n";
+        break;
     }
     deck << "EX 0 " << sourceTag << " 1 0 1 0\n";
     for (double f : r.frequencies)
         deck << "FR 0 1 0 0 " << number(f) << " 0\nXQ\n";
+    if (r.efficiencyAt) {
+        // The pattern over the upper hemisphere (all of it in free space), averaged, every 5 degrees
+        // of elevation and 15 of azimuth; no table printed.
+        const bool hemisphere = result.ground != GroundModel::None;
+        deck << "FR 0 1 0 0 " << number(*r.efficiencyAt) << " 0\n";
+        deck << "RP 0 " << (hemisphere ? 19 : 37) << " 25 0002 0 0 5 15\n";
+    }
     deck << "EN\n";
-    return DeckResult{Deck{deck.str(), segments}, std::string()};
+    result.text = deck.str();
+    result.segments = segments;
+    return DeckResult{result, std::string(), std::string()};
 }
 
-NecResult readNecOutput(const std::string& output, const std::vector<double>& frequencies)
+const char* groundModelText(GroundModel g)
+{
+    switch (g) {
+    case GroundModel::None: return "free space";
+    case GroundModel::Perfect: return "perfect ground";
+    case GroundModel::ReflectionCoefficient: return "reflection-coefficient ground";
+    case GroundModel::SommerfeldNorton: return "Sommerfeld-Norton ground";
+    }
+    return "";
+}
+
+NecResult readNecOutput(const std::string& output, const std::vector<double>& frequencies, bool efficiencyAsked)
 {
     NecResult result;
     std::istringstream in(output);
@@ -211,6 +328,18 @@ NecResult readNecOutput(const std::string& output, const std::vector<double>& fr
         const std::size_t at = line.find("FREQUENCY :");
         if (at != std::string::npos) {
             frequency = std::strtod(line.c_str() + at + 11, nullptr);
+            continue;
+        }
+        // "AVERAGE POWER GAIN:  1.9976E+00 - SOLID ANGLE USED IN AVERAGING: (+2.0000)*PI STERADIANS": the
+        // gain averaged over that solid angle, so the power radiated through it is gain x angle / 4 pi.
+        const std::size_t gainAt = line.find("AVERAGE POWER GAIN:");
+        const std::size_t angleAt = line.find("AVERAGING: (");
+        if (gainAt != std::string::npos && angleAt != std::string::npos) {
+            char* end = nullptr;
+            const double gain = std::strtod(line.c_str() + gainAt + 19, &end);
+            const double angle = std::strtod(line.c_str() + angleAt + 12, nullptr);
+            if (std::isfinite(gain) && angle > 0 && angle <= 4)
+                result.efficiency = gain * angle / 4;
             continue;
         }
         if (line.find("ANTENNA INPUT PARAMETERS") != std::string::npos) {
@@ -260,7 +389,33 @@ NecResult readNecOutput(const std::string& output, const std::vector<double>& fr
         result.impedances.clear();
         return result;
     }
+    if (efficiencyAsked && !result.efficiency) {
+        result.problem = "nec2c's output holds no average power gain: it ended early or was cut off";
+        result.impedances.clear();
+        return result;
+    }
+    // More power out than in, or less than none: the same failure as a negative resistance.
+    if (result.efficiency && !(*result.efficiency >= 0 && *result.efficiency <= 1.05)) {
+        result.outside = true;
+        result.problem = OutsideNec2 + std::string(": it radiates ") + number(*result.efficiency * 100) +
+                         " % of the power put in; likely wires too close to each other or to the ground";
+        result.impedances.clear();
+        result.efficiency.reset();
+        return result;
+    }
     for (std::size_t i = 0; i < frequencies.size(); ++i) {
+        // No passive antenna has one: NEC-2 is outside what it can model (segments too short for
+        // the wavelength, wires too close to each other or to the ground).
+        if (result.impedances[i].resistance < 0) {
+            result.outside = true;
+            result.problem = OutsideNec2 + std::string(": a negative feed resistance (") +
+                             number(result.impedances[i].resistance) + " ohm at " + number(frequencies[i]) +
+                             " MHz); likely the wire is too long for the segments' accuracy on this band, or wires lie "
+                             "too close to each other or to the ground";
+            result.impedances.clear();
+            result.efficiency.reset();
+            return result;
+        }
         if (std::abs(result.impedances[i].frequencyMHz - frequencies[i]) > 1e-4 * frequencies[i]) {
             result.problem = "nec2c answered for " + number(result.impedances[i].frequencyMHz) + " MHz where " +
                              number(frequencies[i]) + " MHz was asked for";

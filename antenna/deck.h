@@ -38,18 +38,43 @@ struct WireModel {
 struct DeckRequest {
     WireModel model;
     std::vector<double> frequencies;  // ascending; the segmentation follows the highest
+    // Where to ask NEC-2 for the power radiated into the sky as well (a far-field pattern averaged
+    // over the upper hemisphere): its impedance then follows the others in the answer.
+    std::optional<double> efficiencyAt;
+    // Every segment times this: 0.5 halves them all, to show that an answer has converged.
+    double segmentScale = 1;
 };
+
+// How the ground is modelled.
+enum class GroundModel {
+    None,                  // free space
+    Perfect,               // a perfectly conducting plane
+    ReflectionCoefficient,  // real ground, for wires well above it (NEC-2's GN 0)
+    SommerfeldNorton,       // real ground, exact near it (GN 2)
+};
+const char* groundModelText(GroundModel g);
+
+// The rod's loss when a ground rod in real ground is modelled as a perfect ground under the feed.
+inline constexpr double GroundRodLossOhms = 30;
 
 struct Deck {
     std::string text;   // the cards
     int segments = 0;   // in all
+    GroundModel ground = GroundModel::None;
+    // Empty, or why the answer is only approximate (a ground rod in real ground).
+    std::string approximation;
 };
 
+// How every answer NEC-2 cannot give begins.
+inline constexpr const char* OutsideNec2 = "outside what NEC-2 can model here";
+
 // The deck, or the rule of NEC-2 (or of the geometry) that the request breaks, in one sentence
-// that says what to change.
+// that says what to change; or, for a request that is sound but that NEC-2 cannot answer truly,
+// why not (outside, beginning with OutsideNec2).
 struct DeckResult {
     std::optional<Deck> deck;
     std::string problem;
+    std::string outside;
 };
 DeckResult writeDeck(const DeckRequest& request);
 
@@ -64,12 +89,18 @@ struct FeedImpedance {
 };
 
 // NEC-2's output read back: one impedance per frequency asked for, in that order; or why the text
-// cannot be trusted (an error NEC-2 reported, a frequency missing, a number that does not parse).
+// cannot be trusted (an error NEC-2 reported, a frequency missing, a number that does not parse, a
+// negative resistance, which no passive antenna has).
 struct NecResult {
     std::vector<FeedImpedance> impedances;
+    // With a pattern asked for: the share of the input power radiated into the sky, 0 to 1.
+    std::optional<double> efficiency;
     std::string problem;  // empty when the impedances are all there
+    bool outside = false;  // the problem is NEC-2's limit (an unphysical answer), not a failed run
 };
-NecResult readNecOutput(const std::string& output, const std::vector<double>& frequencies);
+// frequencies: every frequency asked for, in order, the efficiency's last when one was asked for.
+NecResult readNecOutput(const std::string& output, const std::vector<double>& frequencies,
+                        bool efficiencyAsked = false);
 
 // What a 50-ohm radio sees through a transformer of the given impedance ratio (9 for 9:1).
 double swrThrough(const FeedImpedance& z, double ratio);

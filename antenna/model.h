@@ -8,19 +8,25 @@
 #include "stretches.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
-// One deck to run, and the frequencies (MHz, in order) it asks for.
+// One deck to run, and the frequencies (MHz, in order) it asks for; with efficiency, the last of
+// them is where the deck asks for the power radiated into the sky too.
 struct NecJob {
     std::string deck;
     std::vector<double> frequencies;
+    bool efficiency = false;
 };
 
-// NEC-2's answer to one job: an impedance per frequency asked for, or one line saying what failed.
+// NEC-2's answer to one job: an impedance per frequency asked for (and the efficiency, if asked),
+// or one line saying what failed.
 struct NecAnswer {
     std::vector<FeedImpedance> impedances;
+    std::optional<double> efficiency;
     std::string problem;
+    bool outside = false;  // NEC-2 answered, but nothing it can model (see NecResult)
     bool cached = false;
 };
 
@@ -31,8 +37,10 @@ using NecRun = std::function<std::vector<NecAnswer>(const std::vector<NecJob>&)>
 inline constexpr double EasySwr = 3, TunerSwr = 10;
 const char* verdictOf(double worstSwr);
 
-// The frequencies a band is judged at, MHz, ascending.
-std::vector<double> bandFrequencies(const BandLimits& band);
+// The frequencies a band is judged at, MHz, ascending, from edge to edge: the more half-waves the
+// wire and counterpoise hold (structureMetres long), the faster the impedance turns with frequency,
+// so the denser they lie.
+std::vector<double> bandFrequencies(const BandLimits& band, double structureMetres);
 
 double magnitude(const FeedImpedance& z);
 
@@ -43,26 +51,43 @@ struct BandWorst {
 };
 BandWorst worstOf(const std::vector<FeedImpedance>& band, double transformer);
 
-// The decks of one wire length, one per band, each segmented for its band; or the rule the wire
-// breaks (problem), in one sentence that says what to change.
+// The decks of one wire length, one per band, each segmented for its band and asking for the
+// efficiency at the band's centre; or the rule the wire breaks (problem), in one sentence that says
+// what to change. A band NEC-2 cannot model at this length has no job but its reason in outside.
+// segmentScale below 1 makes every segment shorter (the convergence check).
 struct LengthDecks {
-    std::vector<NecJob> jobs;
-    std::vector<int> segments;
+    std::vector<std::optional<NecJob>> jobs;  // per band
+    std::vector<Deck> decks;                  // per band: segments, ground model, approximation
+    std::vector<std::string> outside;         // per band
     std::string problem;
 };
-LengthDecks decksOf(const WireModel& wire, const std::vector<BandLimits>& bands, double length);
+LengthDecks decksOf(const WireModel& wire, const std::vector<BandLimits>& bands, double length,
+                    double segmentScale = 1);
+
+// One band of one length as the model answers it.
+struct BandResult {
+    std::vector<FeedImpedance> samples;  // edge to edge
+    std::optional<double> efficiency;    // at the centre
+    Deck deck;
+    // Non-empty: NEC-2 cannot model this band here, and why; there are no numbers then.
+    std::string outside;
+    BandWorst worst;
+    FeedImpedance worstAt{0, 0, 0};  // the sample with the worst SWR
+    bool modelled() const { return outside.empty(); }
+};
+
+// Every length's bands, or the first problem met: a request the deck writer refuses (refused, the
+// user's to change) or a run that failed (nec2c missing, crashed, out of time).
+struct LengthsResult {
+    std::vector<std::vector<BandResult>> bands;  // [length][band]
+    std::string problem;
+    bool refused = false;
+};
+// All their decks are run in one call of run, so that they run in parallel.
+LengthsResult modelLengths(const WireModel& wire, const std::vector<BandLimits>& bands,
+                           const std::vector<double>& lengths, double transformer, const NecRun& run,
+                           double segmentScale = 1);
 
 // The lengths of a scan from `from` to `to` (metres) in steps of `step`, both ends included where
 // the steps land on them.
 std::vector<double> scanLengths(double from, double to, double step);
-
-// A scan: per length and band the band's worst; or the first problem met (a deck refused, a run
-// that failed), and then no rows.
-struct Scan {
-    std::vector<double> lengths;              // metres
-    std::vector<std::vector<BandWorst>> worst;  // [length][band]
-    std::string problem;
-    bool refused = false;  // the problem is the request's (a rule broken), not NEC-2's
-};
-Scan scan(const WireModel& wire, const std::vector<BandLimits>& bands, const std::vector<double>& lengths,
-          double transformer, const NecRun& run);

@@ -29,26 +29,28 @@
 
 namespace {
 
+// A length in the unit, as the model's texts give it: up to three decimals.
+QString inUnit(const Options& o, double metres)
+{
+    return QString::fromStdString(shortText(toUnit(o, metres))) + QLatin1Char(' ') + unitName(o);
+}
+
 QString describe(const Options& o, double length)
 {
     const WireModel& w = o.wire;
-    QString feed =
+    const QString feed =
         w.feed == WireModel::End
-            ? QStringLiteral("fed at its end through a %1:1 transformer %2 m up (a %3 m down-lead)")
-                  .arg(o.transformer)
-                  .arg(w.feedHeight())
-                  .arg(w.downLead)
+            ? QStringLiteral("fed at its end through a %1:1 transformer %2 up (a %3 down-lead)")
+                  .arg(QString::number(o.transformer), inUnit(o, w.feedHeight()), inUnit(o, w.downLead))
             : QStringLiteral("fed at the ground through a %1:1 transformer (a vertical riser)").arg(o.transformer);
-    const QString cp = w.counterpoise > 0 ? QStringLiteral("a %1 m counterpoise %2 m up")
-                                                .arg(w.counterpoise)
-                                                .arg(w.counterpoiseHeight ? *w.counterpoiseHeight : w.feedHeight())
-                                          : QStringLiteral("no counterpoise (a ground rod)");
-    return QStringLiteral("%1 m wire, %2 m up, %3, %4, %5 mm wire, %6")
-        .arg(num(length, 3))
-        .arg(w.height)
-        .arg(feed, cp)
-        .arg(w.wireDiameter * 1000)
-        .arg(QString::fromStdString(groundText(w.ground)));
+    const QString cp = w.counterpoise > 0
+                           ? QStringLiteral("a %1 counterpoise %2 up")
+                                 .arg(inUnit(o, w.counterpoise),
+                                      inUnit(o, w.counterpoiseHeight ? *w.counterpoiseHeight : w.feedHeight()))
+                           : QStringLiteral("no counterpoise (a ground rod)");
+    return QStringLiteral("%1 wire, %2 up, %3, %4, %5 mm copper wire, %6")
+        .arg(QString::number(toUnit(o, length), 'f', 3) + QLatin1Char(' ') + unitName(o), inUnit(o, w.height), feed, cp,
+             QString::fromStdString(shortText(w.wireDiameter * 1000)), QString::fromStdString(groundText(w.ground)));
 }
 
 NecRunner runnerOf(const Options& o)
@@ -60,60 +62,95 @@ NecRunner runnerOf(const Options& o)
     return r;
 }
 
-// The decks of one length, a deck per band. Fails with the broken rule.
-LengthDecks decksFor(const Options& o, double length)
-{
-    LengthDecks decks = decksOf(o.wire, o.bands, length);
-    if (!decks.problem.empty())
-        throw Failure{ExitUsage, QStringLiteral("model: %1").arg(QString::fromStdString(decks.problem))};
-    return decks;
-}
-
 [[noreturn]] void failModel(const std::string& problem)
 {
     throw Failure{ExitOutput, QStringLiteral("model: %1").arg(QString::fromStdString(problem))};
+}
+
+// The model's wire lengths, in the unit, for messages.
+QString modelRange(const Options& o)
+{
+    return QStringLiteral("%1 to %2").arg(QString::fromStdString(shortText(toUnit(o, MinModelMetres))),
+                                          inUnit(o, MaxModelMetres));
+}
+
+QString percent(double share) { return QString::number(std::lround(share * 100)) + QStringLiteral(" %"); }
+
+QJsonValue jsonNumber(double v) { return std::isfinite(v) ? QJsonValue(v) : QJsonValue(); }
+
+// Every length's bands, run with the cache and, for many decks, a progress bar on standard error
+// once it has taken a second, if a person watches it. Fails with the first problem.
+LengthsResult runLengths(const Options& o, const std::vector<double>& lengths, bool progress)
+{
+    NecRunner runner = runnerOf(o);
+    const auto begun = std::chrono::steady_clock::now();
+    bool shown = false;
+    if (progress && ::isatty(STDERR_FILENO))
+        runner.progress = [&](std::size_t done, std::size_t total) {
+            if (std::chrono::steady_clock::now() - begun < std::chrono::seconds(1) && !shown)
+                return;
+            shown = true;
+            const int width = 40, filled = int(width * done / std::max<std::size_t>(total, 1));
+            std::fprintf(stderr, "\r[%s%s] %zu/%zu", std::string(std::size_t(filled), '#').c_str(),
+                         std::string(std::size_t(width - filled), ' ').c_str(), done, total);
+            if (done == total)
+                std::fputc('\n', stderr);
+        };
+    LengthsResult result = modelLengths(o.wire, o.bands, lengths, o.transformer,
+                                        [&](const std::vector<NecJob>& jobs) { return runner.run(jobs); });
+    if (result.refused)
+        throw Failure{ExitUsage, QStringLiteral("model: %1").arg(QString::fromStdString(result.problem))};
+    if (!result.problem.empty())
+        failModel(result.problem);
+    return result;
 }
 
 int runOneLength(const Options& o, QString& text)
 {
     const double asked = finiteNumber(QStringLiteral("LENGTH"), o.argument, "a length, e.g. 20.5");
     const double length = toMetres(o, asked);
-    if (length < 0.5 || length > 200)
-        failUsage(QStringLiteral("LENGTH: %1 is out of range; expected a wire of 0.5 to 200 m").arg(o.argument));
-    const LengthDecks decks = decksFor(o, length);
-    const std::vector<int>& segments = decks.segments;
-    const std::vector<NecAnswer> answers = runnerOf(o).run(decks.jobs);
-    for (const NecAnswer& a : answers)
-        if (!a.problem.empty())
-            failModel(a.problem);
+    if (!(length >= MinModelMetres && length <= MaxModelMetres))
+        failUsage(QStringLiteral("LENGTH: %1 is out of range; expected a wire of %2").arg(o.argument, modelRange(o)));
+    const std::vector<BandResult> views = runLengths(o, {length}, false).bands.front();
 
     QTextStream out(&text);
     const QString ratio = QStringLiteral("%1:1").arg(o.transformer);
     if (o.format == QLatin1String("json")) {
         QJsonArray bands;
         for (std::size_t b = 0; b < o.bands.size(); ++b) {
-            QJsonArray points;
-            for (const FeedImpedance& z : answers[b].impedances) {
-                const double swr = swrThrough(z, o.transformer);
-                points.append(
-                    QJsonObject{{QStringLiteral("MHz"), z.frequencyMHz},
-                                {QStringLiteral("R"), z.resistance},
-                                {QStringLiteral("X"), z.reactance},
-                                {QStringLiteral("absZ"), magnitude(z)},
-                                {QStringLiteral("swr"), std::isfinite(swr) ? QJsonValue(swr) : QJsonValue()}});
+            const BandResult& v = views[b];
+            QJsonObject band{{QStringLiteral("band"), QString::fromStdString(o.bands[b].name)}};
+            if (!v.modelled()) {
+                band[QStringLiteral("outside")] = QString::fromStdString(v.outside);
+                bands.append(band);
+                continue;
             }
-            bands.append(QJsonObject{{QStringLiteral("band"), QString::fromStdString(o.bands[b].name)},
-                                     {QStringLiteral("segments"), segments[b]},
-                                     {QStringLiteral("points"), points},
-                                     {QStringLiteral("verdict"),
-                                      QLatin1String(verdictOf(worstOf(answers[b].impedances, o.transformer).swr))}});
+            QJsonArray points;
+            for (const FeedImpedance& z : v.samples)
+                points.append(QJsonObject{{QStringLiteral("MHz"), z.frequencyMHz},
+                                          {QStringLiteral("R"), z.resistance},
+                                          {QStringLiteral("X"), z.reactance},
+                                          {QStringLiteral("absZ"), magnitude(z)},
+                                          {QStringLiteral("swr"), jsonNumber(swrThrough(z, o.transformer))}});
+            band[QStringLiteral("segments")] = v.deck.segments;
+            band[QStringLiteral("ground")] = QLatin1String(groundModelText(v.deck.ground));
+            band[QStringLiteral("points")] = points;
+            band[QStringLiteral("worstSwr")] = jsonNumber(v.worst.swr);
+            band[QStringLiteral("worstMHz")] = v.worstAt.frequencyMHz;
+            band[QStringLiteral("maxAbsZ")] = v.worst.absZ;
+            band[QStringLiteral("efficiency")] = v.efficiency ? QJsonValue(*v.efficiency) : QJsonValue();
+            band[QStringLiteral("verdict")] = QLatin1String(verdictOf(v.worst.swr));
+            if (!v.deck.approximation.empty())
+                band[QStringLiteral("approximate")] = QString::fromStdString(v.deck.approximation);
+            bands.append(band);
         }
         const QJsonObject model{
-            {QStringLiteral("length"), length},
-            {QStringLiteral("height"), o.wire.height},
+            {QStringLiteral("unit"), unitName(o)},
+            {QStringLiteral("length"), toUnit(o, length)},
+            {QStringLiteral("height"), toUnit(o, o.wire.height)},
             {QStringLiteral("feed"), o.wire.feed == WireModel::End ? QStringLiteral("end") : QStringLiteral("ground")},
-            {QStringLiteral("downLead"), o.wire.downLead},
-            {QStringLiteral("counterpoise"), o.wire.counterpoise},
+            {QStringLiteral("downLead"), toUnit(o, o.wire.downLead)},
+            {QStringLiteral("counterpoise"), toUnit(o, o.wire.counterpoise)},
             {QStringLiteral("wireDiameterMm"), o.wire.wireDiameter * 1000},
             {QStringLiteral("ground"), QString::fromStdString(groundText(o.wire.ground))},
             {QStringLiteral("transformer"), ratio},
@@ -125,40 +162,70 @@ int runOneLength(const Options& o, QString& text)
     }
     if (o.format == QLatin1String("csv")) {
         out << "# " << describe(o, length) << '\n';
-        out << "band,MHz,R_ohm,X_ohm,absZ_ohm,swr,verdict\n";
+        for (std::size_t b = 0; b < o.bands.size(); ++b)
+            if (!views[b].modelled())
+                out << "# " << QString::fromStdString(bandLabel(o.bands[b])) << ": "
+                    << QString::fromStdString(views[b].outside) << '\n';
+        out << "band,MHz,R_ohm,X_ohm,absZ_ohm,swr,verdict,efficiency,ground\n";
         for (std::size_t b = 0; b < o.bands.size(); ++b) {
-            const char* verdict = verdictOf(worstOf(answers[b].impedances, o.transformer).swr);
-            for (const FeedImpedance& z : answers[b].impedances)
+            const BandResult& v = views[b];
+            for (const FeedImpedance& z : v.samples)
                 out << QString::fromStdString(o.bands[b].name) << ',' << num(z.frequencyMHz, 4) << ','
                     << num(z.resistance, 2) << ',' << num(z.reactance, 2) << ',' << num(magnitude(z), 2) << ','
-                    << num(swrThrough(z, o.transformer), 2) << ',' << verdict << '\n';
+                    << num(swrThrough(z, o.transformer), 2) << ',' << verdictOf(v.worst.swr) << ','
+                    << (v.efficiency ? num(*v.efficiency, 3) : QString()) << ',' << groundModelText(v.deck.ground)
+                    << '\n';
         }
         return 0;
     }
     out << describe(o, length) << '\n';
-    out << "SWR for a 50 ohm radio through the " << ratio << " transformer; verdict from the band's worst: easy below "
-        << EasySwr << ", tuner up to " << TunerSwr << ", hard above\n";
+    out << "SWR for a 50 ohm radio through the " << ratio << " transformer, the worst over each band from edge to edge; "
+        << "verdict: easy below " << EasySwr << ", tuner up to " << TunerSwr << ", hard above; efficiency: the share "
+        << "of the power radiated into the sky at the band's centre\n";
     QList<QStringList> rows;
     for (std::size_t b = 0; b < o.bands.size(); ++b) {
-        const char* verdict = verdictOf(worstOf(answers[b].impedances, o.transformer).swr);
-        const auto& zs = answers[b].impedances;
-        for (std::size_t i = 0; i < zs.size(); ++i) {
-            const double swr = swrThrough(zs[i], o.transformer);
-            rows << QStringList{i == 0 ? QString::fromStdString(bandLabel(o.bands[b])) : QString(),
-                                num(zs[i].frequencyMHz, 3),
-                                num(zs[i].resistance, 1),
-                                num(zs[i].reactance, 1),
-                                num(magnitude(zs[i]), 1),
-                                swr < 1000 ? num(swr, 1) : QStringLiteral(">999"),
-                                i == 0 ? QLatin1String(verdict) : QString()};
+        const BandResult& v = views[b];
+        const QString band = QString::fromStdString(bandLabel(o.bands[b]));
+        if (!v.modelled()) {
+            rows << QStringList{band, QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-"),
+                                QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-"),
+                                QStringLiteral("not modelled")};
+            continue;
         }
+        rows << QStringList{band,
+                            num(v.worstAt.frequencyMHz, 3),
+                            num(v.worstAt.resistance, 1),
+                            num(v.worstAt.reactance, 1),
+                            num(v.worst.absZ, 0),
+                            v.worst.swr < 1000 ? num(v.worst.swr, 1) : QStringLiteral(">999"),
+                            v.efficiency ? percent(*v.efficiency) : QStringLiteral("-"),
+                            QLatin1String(verdictOf(v.worst.swr)),
+                            QLatin1String(groundModelText(v.deck.ground))};
     }
-    out << table({QStringLiteral("band"), QStringLiteral("MHz"), QStringLiteral("R (ohm)"), QStringLiteral("X (ohm)"),
-                  QStringLiteral("|Z| (ohm)"), QStringLiteral("SWR"), QStringLiteral("verdict")},
+    out << table({QStringLiteral("band"), QStringLiteral("worst at MHz"), QStringLiteral("R (ohm)"),
+                  QStringLiteral("X (ohm)"), QStringLiteral("max |Z| (ohm)"), QStringLiteral("SWR"),
+                  QStringLiteral("efficiency"), QStringLiteral("verdict"), QStringLiteral("ground")},
                  rows, true);
+    for (std::size_t b = 0; b < o.bands.size(); ++b) {
+        const BandResult& v = views[b];
+        const QString band = QString::fromStdString(bandLabel(o.bands[b]));
+        if (!v.modelled())
+            out << band << ": " << QString::fromStdString(v.outside) << '\n';
+        else if (v.efficiency && *v.efficiency < 0.5)
+            out << band << ": only " << percent(*v.efficiency) << " of the power is radiated"
+                << (v.worst.swr < EasySwr ? ": easy to match because the ground eats the power" : QString()) << '\n';
+    }
+    for (const BandResult& v : views)
+        if (!v.deck.approximation.empty()) {
+            out << QString::fromStdString(v.deck.approximation) << '\n';
+            break;
+        }
+    if (o.velocityFactor != 1)
+        out << "NEC-2 models the wire as bare copper: the velocity factor plays no part in these numbers\n";
     if (o.wire.counterpoise > 0) {
         Options cp = o;
         cp.counterpoise = o.wire.counterpoise;
+        cp.velocityFactor = 1;  // the model's wire is bare
         out << counterpoiseLines(cp, false);
     }
     return 0;
@@ -216,10 +283,16 @@ void plotScan(const Options& o, const std::vector<double>& lengths,
         for (std::size_t b = 0; b < absZ.size(); ++b) {
             const QColor c = colours[b % 6];
             p.setPen(QPen(c, 1.5));
+            // A line through the lengths NEC-2 could model, broken where it could not.
             QPolygonF line;
-            for (std::size_t i = 0; i < lengths.size(); ++i)
-                line << QPointF(xOf(lengths[i]), yOf(absZ[b][i]));
-            p.drawPolyline(line);
+            for (std::size_t i = 0; i <= lengths.size(); ++i) {
+                if (i < lengths.size() && !std::isnan(absZ[b][i])) {
+                    line << QPointF(xOf(lengths[i]), yOf(absZ[b][i]));
+                    continue;
+                }
+                p.drawPolyline(line);
+                line.clear();
+            }
             p.drawText(QRectF(plot.right() - 120, plot.top() + 4 + 14 * double(b), 116, 14), Qt::AlignRight,
                        QString::fromStdString(bandLabel(o.bands[b])));
         }
@@ -256,31 +329,14 @@ void plotScan(const Options& o, const std::vector<double>& lengths,
 int runScan(const Options& o, QString& text)
 {
     const std::vector<double> lengths = scanLengths(o.scan->first, o.scan->second, o.step);
-    NecRunner runner = runnerOf(o);
-    // A progress bar on standard error once the scan has taken a second, if a person watches it.
-    const auto begun = std::chrono::steady_clock::now();
-    bool shown = false;
-    if (::isatty(STDERR_FILENO))
-        runner.progress = [&](std::size_t done, std::size_t total) {
-            if (std::chrono::steady_clock::now() - begun < std::chrono::seconds(1) && !shown)
-                return;
-            shown = true;
-            const int width = 40, filled = int(width * done / std::max<std::size_t>(total, 1));
-            std::fprintf(stderr, "\r[%s%s] %zu/%zu", std::string(std::size_t(filled), '#').c_str(),
-                         std::string(std::size_t(width - filled), ' ').c_str(), done, total);
-            if (done == total)
-                std::fputc('\n', stderr);
-        };
-    const Scan result = scan(o.wire, o.bands, lengths, o.transformer,
-                             [&](const std::vector<NecJob>& jobs) { return runner.run(jobs); });
-    if (result.refused)
-        throw Failure{ExitUsage, QStringLiteral("model: %1").arg(QString::fromStdString(result.problem))};
-    if (!result.problem.empty())
-        failModel(result.problem);
-
+    const LengthsResult result = runLengths(o, lengths, true);
     QTextStream out(&text);
     const std::size_t nb = o.bands.size();
-    const auto worstAt = [&](std::size_t li, std::size_t b) { return result.worst[li][b]; };
+    // A band NEC-2 cannot model at a length has no number there.
+    const auto worstAt = [&](std::size_t li, std::size_t b) {
+        const BandResult& r = result.bands[li][b];
+        return r.modelled() ? r.worst : BandWorst{NAN, NAN};
+    };
     if (!o.plotFile.isEmpty()) {
         std::vector<std::vector<double>> absZ(nb, std::vector<double>(lengths.size()));
         for (std::size_t li = 0; li < lengths.size(); ++li)
@@ -294,11 +350,16 @@ int runScan(const Options& o, QString& text)
             QJsonArray bands;
             for (std::size_t b = 0; b < nb; ++b) {
                 const auto [z, swr] = worstAt(li, b);
-                bands.append(
-                    QJsonObject{{QStringLiteral("band"), QString::fromStdString(o.bands[b].name)},
-                                {QStringLiteral("maxAbsZ"), z},
-                                {QStringLiteral("worstSwr"), std::isfinite(swr) ? QJsonValue(swr) : QJsonValue()},
-                                {QStringLiteral("verdict"), QLatin1String(verdictOf(swr))}});
+                const BandResult& r = result.bands[li][b];
+                QJsonObject band{{QStringLiteral("band"), QString::fromStdString(o.bands[b].name)}};
+                if (r.modelled()) {
+                    band[QStringLiteral("maxAbsZ")] = z;
+                    band[QStringLiteral("worstSwr")] = jsonNumber(swr);
+                    band[QStringLiteral("verdict")] = QLatin1String(verdictOf(swr));
+                } else {
+                    band[QStringLiteral("outside")] = QString::fromStdString(r.outside);
+                }
+                bands.append(band);
             }
             rows.append(
                 QJsonObject{{QStringLiteral("length"), toUnit(o, lengths[li])}, {QStringLiteral("bands"), bands}});
@@ -312,8 +373,8 @@ int runScan(const Options& o, QString& text)
     }
     const bool csv = o.format == QLatin1String("csv");
     out << "# " << describe(o, lengths.front()).section(QLatin1Char(','), 1).trimmed()
-        << "; per band the greatest |Z| (ohm) "
-        << "and the worst SWR through " << o.transformer << ":1 over its edges and centre\n";
+        << "; per band the greatest |Z| (ohm) and the worst SWR through " << o.transformer
+        << ":1 from edge to edge; - where NEC-2 cannot model the band\n";
     QStringList header{QStringLiteral("length_%1").arg(unitName(o))};
     for (const BandLimits& b : o.bands)
         header << QStringLiteral("absZ_%1").arg(QString::fromStdString(b.name))
@@ -323,7 +384,10 @@ int runScan(const Options& o, QString& text)
         QStringList row{num(toUnit(o, lengths[li]), 3)};
         for (std::size_t b = 0; b < nb; ++b) {
             const auto [z, swr] = worstAt(li, b);
-            row << num(z, 0) << (swr < 1000 ? num(swr, 1) : QStringLiteral(">999"));
+            if (std::isnan(z))
+                row << QStringLiteral("-") << QStringLiteral("-");
+            else
+                row << num(z, 0) << (swr < 1000 ? num(swr, 1) : QStringLiteral(">999"));
         }
         rows << row;
     }

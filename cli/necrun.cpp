@@ -179,8 +179,10 @@ std::vector<NecAnswer> NecRunner::run(const std::vector<NecJob>& jobs, std::size
                     continue;
                 }
             }
-            const NecResult read = readNecOutput(output, job.frequencies);
+            const NecResult read = readNecOutput(output, job.frequencies, job.efficiency);
             answer.impedances = read.impedances;
+            answer.efficiency = read.efficiency;
+            answer.outside = read.outside;
             answer.problem = read.problem;
             // Only a good answer is kept; a cache that cannot be written only costs time.
             if (!have && !cacheFile.empty() && read.problem.empty()) {

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <sstream>
 
 namespace {
 
@@ -43,44 +44,127 @@ void TestAntenna::deckAsWrittenByHand_data()
 {
     QTest::addColumn<int>("feed");
     QTest::addColumn<double>("counterpoise");
+    QTest::addColumn<double>("counterpoiseHeight");  // < 0: at the transformer
     QTest::addColumn<QString>("ground");
-    QTest::addColumn<QString>("deck");
-    // 20.5 m, 10 m up, a 1 m down-lead, 5 m counterpoise, 40 m: segments of at most 1 m, the source
-    // 0.25 m long at the transformer; the reflection-coefficient ground, everything being 9 m up.
-    QTest::newRow("end fed, average ground")
-        << int(WireModel::End) << 5.0 << "average"
-        << "CM longwire: end-fed wire 20.5 m, 10 m up\nCM fed at its end 9 m up, counterpoise 5 m\nCM ground 13, 0.005 "
-           "S/m\nCE\n"
-           "GW 1 5 -5 0 9 0 0 9 0.001\nGW 2 1 0 0 9 0 0 9.25 0.001\nGW 3 1 0 0 9.25 0 0 10 0.001\n"
-           "GW 4 20 0 0 10 19.5 0 10 0.001\nGE 0\nGN 0 0 0 0 13 0.005\nEX 0 2 1 0 1 0\n"
-           "FR 0 1 0 0 7 0\nXQ\nFR 0 1 0 0 7.1 0\nXQ\nFR 0 1 0 0 7.2 0\nXQ\nEN\n";
-    // An inverted L on a ground rod over perfect ground: the riser touches the ground (GE 1).
-    QTest::newRow("inverted L, ground rod") << int(WireModel::AtGround) << 0.0 << "perfect"
-        << "CM longwire: end-fed wire 20.5 m, 10 m up\nCM fed at the ground, counterpoise 0 m\nCM perfect ground\nCE\n"
-           "GW 1 1 0 0 0 0 0 0.25 0.001\nGW 2 10 0 0 0.25 0 0 10 0.001\nGW 3 11 0 0 10 10.5 0 10 0.001\n"
-           "GE 1\nGN 1\nEX 0 1 1 0 1 0\nFR 0 1 0 0 7 0\nXQ\nFR 0 1 0 0 7.1 0\nXQ\nFR 0 1 0 0 7.2 0\nXQ\nEN\n";
-    QTest::newRow("free space") << int(WireModel::End) << 5.0 << "free"
-        << "CM longwire: end-fed wire 20.5 m, 10 m up\nCM fed at its end 9 m up, counterpoise 5 m\nCM free space\nCE\n"
-           "GW 1 5 -5 0 9 0 0 9 0.001\nGW 2 1 0 0 9 0 0 9.25 0.001\nGW 3 1 0 0 9.25 0 0 10 0.001\n"
-           "GW 4 20 0 0 10 19.5 0 10 0.001\nGE 0\nEX 0 2 1 0 1 0\n"
-           "FR 0 1 0 0 7 0\nXQ\nFR 0 1 0 0 7.1 0\nXQ\nFR 0 1 0 0 7.2 0\nXQ\nEN\n";
+    QTest::addColumn<double>("mhz");
+    QTest::addColumn<QString>("groundCards");
+    QTest::addColumn<double>("feedZ");
+    // 20.5 m, 10 m up, a 1 m down-lead: 9 m up is above 0.2 wavelengths on 40 m (8.6 m), the
+    // reflection-coefficient ground serves; on 80 m it is not, and Sommerfeld-Norton is used.
+    QTest::newRow("end fed, 40 m") << int(WireModel::End) << 5.0 << -1.0 << "average" << 7.0
+                                   << "GE 0\nLD 5 0 0 0 5.8e+07\nGN 0 0 0 0 13 0.005\n" << 9.0;
+    QTest::newRow("end fed, 80 m") << int(WireModel::End) << 5.0 << -1.0 << "average" << 3.5
+                                   << "GE 0\nLD 5 0 0 0 5.8e+07\nGN 2 0 0 0 13 0.005\n" << 9.0;
+    QTest::newRow("end fed, 6 m") << int(WireModel::End) << 5.0 << -1.0 << "good" << 50.0
+                                  << "GE 0\nLD 5 0 0 0 5.8e+07\nGN 0 0 0 0 20 0.03\n" << 9.0;
+    QTest::newRow("counterpoise on the lawn") << int(WireModel::End) << 12.0 << 0.1 << "average" << 14.0
+                                              << "GE 0\nLD 5 0 0 0 5.8e+07\nGN 2 0 0 0 13 0.005\n" << 9.0;
+    QTest::newRow("free space") << int(WireModel::End) << 5.0 << -1.0 << "free" << 7.0 << "GE 0\nLD 5 0 0 0 5.8e+07\n"
+                                << 9.0;
+    // A riser on a ground rod: joined to a perfect ground; over real ground too, with the rod's loss.
+    QTest::newRow("inverted L, rod, perfect") << int(WireModel::AtGround) << 0.0 << -1.0 << "perfect" << 7.0
+                                              << "GE 1\nLD 5 0 0 0 5.8e+07\nGN 1\n" << 0.0;
+    QTest::newRow("inverted L, rod, real") << int(WireModel::AtGround) << 0.0 << -1.0 << "poor" << 7.0
+                                           << "GE 1\nLD 5 0 0 0 5.8e+07\nLD 0 1 1 1 30 0 0\nGN 1\n" << 0.0;
+    QTest::newRow("inverted L, counterpoise") << int(WireModel::AtGround) << 6.0 << -1.0 << "average" << 21.0
+                                              << "GE 0\nLD 5 0 0 0 5.8e+07\nGN 2 0 0 0 13 0.005\n" << 0.2;
 }
 
 void TestAntenna::deckAsWrittenByHand()
 {
+    // Not the cards' text but what they must hold, read back from them: the wires joined into the
+    // wire as it hangs, the source on its own short segment at the junction, segments within the
+    // rules and never more than twice their neighbour, the ground cards, copper, and the pattern.
     QFETCH(int, feed);
     QFETCH(double, counterpoise);
+    QFETCH(double, counterpoiseHeight);
     QFETCH(QString, ground);
-    QFETCH(QString, deck);
+    QFETCH(double, mhz);
+    QFETCH(QString, groundCards);
+    QFETCH(double, feedZ);
     DeckRequest r;
     r.model.length = 20.5;
     r.model.feed = WireModel::Feed(feed);
     r.model.counterpoise = counterpoise;
+    if (counterpoiseHeight >= 0)
+        r.model.counterpoiseHeight = counterpoiseHeight;
     r.model.ground = *groundNamed(ground.toStdString());
-    r.frequencies = {7.0, 7.1, 7.2};
+    r.frequencies = {mhz, mhz * 1.01};
+    r.efficiencyAt = mhz;
     const DeckResult d = writeDeck(r);
     QVERIFY2(d.deck, d.problem.c_str());
-    QCOMPARE(QString::fromStdString(d.deck->text), deck);
+    const std::string& text = d.deck->text;
+
+    struct Gw {
+        int tag, segments;
+        double x1, y1, z1, x2, y2, z2, radius;
+        double length() const { return std::hypot(x2 - x1, y2 - y1, z2 - z1); }
+        double segment() const { return length() / segments; }
+    };
+    std::vector<Gw> wires;
+    std::istringstream in(text);
+    std::string line;
+    int sourceTag = 0, sourceSegment = 0, total = 0;
+    while (std::getline(in, line)) {
+        std::istringstream f(line);
+        std::string card;
+        f >> card;
+        if (card == "GW") {
+            Gw w{};
+            f >> w.tag >> w.segments >> w.x1 >> w.y1 >> w.z1 >> w.x2 >> w.y2 >> w.z2 >> w.radius;
+            QVERIFY2(f && w.tag == int(wires.size()) + 1, line.c_str());
+            wires.push_back(w);
+            total += w.segments;
+        } else if (card == "EX") {
+            int type = -1;
+            f >> type >> sourceTag >> sourceSegment;
+        }
+    }
+    QCOMPARE(total, d.deck->segments);
+    QVERIFY(sourceTag >= 1 && sourceTag <= int(wires.size()));
+    const Gw& source = wires[std::size_t(sourceTag - 1)];
+    // The source: one short segment, from the junction up the down-lead or riser.
+    QCOMPARE(sourceSegment, 1);
+    QCOMPARE(source.segments, 1);
+    QVERIFY(source.x1 == 0 && source.z1 == feedZ && source.z2 > feedZ && source.length() <= 0.05 + 1e-12);
+    // ... and every segment that meets it as short: NEC-2 is accurate at a junction of alike segments.
+    for (const Gw& w : wires)
+        if (&w != &source && ((w.x1 == 0 && w.z1 == feedZ) || (w.x2 == 0 && w.z2 == feedZ) ||
+                              (w.x1 == 0 && w.z1 == source.z2)))
+            QVERIFY2(std::abs(w.segment() - source.length()) < 1e-9, qPrintable(QString::number(w.segment())));
+    // Every wire's ends meet another wire's, except the two far ends (one with a rod: the ground);
+    // where two meet, neither segment is more than twice the other.
+    const double longest = std::min(1.0, 299.792458 / (mhz * 1.01) / 20);
+    int freeEnds = 0;
+    double conductor = 0;
+    for (const Gw& w : wires) {
+        conductor += w.length();
+        QVERIFY2(w.segment() <= longest * (1 + 1e-9) && w.segment() >= 4 * w.radius * (1 - 1e-9),
+                 qPrintable(QString::number(w.segment())));
+        for (bool first : {true, false}) {
+            const double x = first ? w.x1 : w.x2, z = first ? w.z1 : w.z2;
+            int met = 0;
+            for (const Gw& v : wires) {
+                if (&v == &w)
+                    continue;
+                for (bool vFirst : {true, false})
+                    if (std::abs((vFirst ? v.x1 : v.x2) - x) < 1e-9 && std::abs((vFirst ? v.z1 : v.z2) - z) < 1e-9) {
+                        ++met;
+                        const double ratio = v.segment() / w.segment();
+                        QVERIFY2(ratio <= 2 + 1e-9 && ratio >= 0.5 - 1e-9,
+                                 qPrintable(QStringLiteral("segments %1 and %2 meet").arg(w.segment()).arg(v.segment())));
+                    }
+            }
+            freeEnds += met == 0;
+        }
+    }
+    QCOMPARE(freeEnds, 2);  // the wire's and the counterpoise's far ends, or the wire's and the rod's
+    // The wire (from the transformer to its end) and the counterpoise, all of them.
+    QVERIFY(std::abs(conductor - (20.5 + counterpoise)) < 1e-6);
+    // Ground, copper, and the pattern for the efficiency.
+    QVERIFY2(text.find(groundCards.toStdString()) != std::string::npos, text.c_str());
+    QVERIFY(text.find("RP 0 ") != std::string::npos);
+    QCOMPARE(text.substr(text.size() - 3), std::string("EN\n"));
 }
 
 void TestAntenna::rulesARequestBreaks_data()
@@ -167,55 +251,77 @@ void TestAntenna::verdictsAtTheirBounds()
 
 void TestAntenna::scanKeepsLengthsAndBandsApart()
 {
-    // The scan asks for one deck per length and band, length by length; each answer must land in its
-    // own [length][band] cell, and the lengths come from the start, not by adding steps.
+    // All decks of all lengths go to one run, length by length, a deck per band; each answer must land
+    // in its own [length][band] cell (the efficiency's run at the centre not counted as a sample), and
+    // the lengths come from the start, not by adding steps.
     const std::vector<double> lengths = scanLengths(20, 20.3, 0.1);
     QCOMPARE(lengths.size(), std::size_t(4));
     QCOMPARE(lengths.back(), 20 + 3 * 0.1);
     const std::vector<BandLimits> bands{band("40m", "7", "7.2"), band("20m", "14", "14.35")};
     std::vector<NecJob> asked;
+    int runs = 0;
     const NecRun run = [&](const std::vector<NecJob>& jobs) {
         asked = jobs;
+        ++runs;
         std::vector<NecAnswer> answers;
         for (std::size_t i = 0; i < jobs.size(); ++i) {
             NecAnswer a;
             for (double f : jobs[i].frequencies)
                 a.impedances.push_back({f, 450.0 * double(i + 1), 0});  // job i: R = 450 (i + 1)
+            a.impedances.back().resistance = 1e6;                      // the centre's run: not a sample
+            a.efficiency = 0.01 * double(i);
             answers.push_back(a);
         }
         return answers;
     };
-    const Scan s = scan(WireModel{}, bands, lengths, 9, run);
+    const LengthsResult s = modelLengths(WireModel{}, bands, lengths, 9, run);
     QVERIFY2(s.problem.empty(), s.problem.c_str());
+    QCOMPARE(runs, 1);
     QCOMPARE(asked.size(), lengths.size() * bands.size());
     QVERIFY(asked[0].deck.find("wire 20 m,") != std::string::npos && asked[0].frequencies.front() == 7.0);
     QVERIFY(asked[1].frequencies.front() == 14.0);
     QVERIFY(asked[7].deck.find("wire 20.3 m") != std::string::npos);
     for (std::size_t li = 0; li < lengths.size(); ++li)
-        for (std::size_t b = 0; b < bands.size(); ++b)
-            QCOMPARE(s.worst[li][b].absZ, 450.0 * double(li * bands.size() + b + 1));
+        for (std::size_t b = 0; b < bands.size(); ++b) {
+            const BandResult& r = s.bands[li][b];
+            const std::size_t job = li * bands.size() + b;
+            QCOMPARE(r.worst.absZ, 450.0 * double(job + 1));
+            QCOMPARE(r.samples.size(), asked[job].frequencies.size() - 1);
+            QCOMPARE(*r.efficiency, 0.01 * double(job));
+        }
 }
 
 void TestAntenna::scanStopsAtTheFirstProblem()
 {
     const std::vector<BandLimits> bands{band("40m", "7", "7.2")};
     int runs = 0;
+    bool outsideToo = false;
     const NecRun failing = [&](const std::vector<NecJob>& jobs) {
         ++runs;
         std::vector<NecAnswer> answers(jobs.size());
-        for (NecAnswer& a : answers)
-            a.impedances.push_back({7, 50, 0});
+        for (std::size_t i = 0; i < jobs.size(); ++i)
+            for (double f : jobs[i].frequencies)
+                answers[i].impedances.push_back({f, 50, 0});
         answers[1].impedances.clear();
-        answers[1].problem = "nec2c ran out of time";
+        answers[1].problem = outsideToo ? "outside what NEC-2 can model here: a negative feed resistance"
+                                        : "nec2c ran out of time";
+        answers[1].outside = outsideToo;
         return answers;
     };
-    const Scan s = scan(WireModel{}, bands, scanLengths(20, 21, 0.5), 9, failing);
+    // A failed run fails the whole scan.
+    const LengthsResult s = modelLengths(WireModel{}, bands, scanLengths(20, 21, 0.5), 9, failing);
     QCOMPARE(s.problem, std::string("nec2c ran out of time"));
     QVERIFY(!s.refused);
-    QVERIFY(s.worst.empty());
-    // A length the deck writer refuses (shorter than the down-lead) stops the scan before any run.
+    QVERIFY(s.bands.empty());
+    // An answer NEC-2 cannot give leaves that band of that length without numbers, and only it.
+    outsideToo = true;
+    const LengthsResult partly = modelLengths(WireModel{}, bands, scanLengths(20, 21, 0.5), 9, failing);
+    QVERIFY2(partly.problem.empty(), partly.problem.c_str());
+    QVERIFY(partly.bands[0][0].modelled() && !partly.bands[1][0].modelled() && partly.bands[2][0].modelled());
+    QVERIFY(partly.bands[1][0].samples.empty());
+    // A length the deck writer refuses (shorter than the down-lead) stops it before any run.
     runs = 0;
-    const Scan refused = scan(WireModel{}, bands, scanLengths(0.5, 21, 0.5), 9, failing);
+    const LengthsResult refused = modelLengths(WireModel{}, bands, scanLengths(0.5, 21, 0.5), 9, failing);
     QVERIFY(refused.refused);
     QCOMPARE(runs, 0);
     QVERIFY2(refused.problem.find("down-lead") != std::string::npos, refused.problem.c_str());
