@@ -4,6 +4,8 @@
 #include "reports.h"
 #include "necrun.h"
 
+#include <map>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -11,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -67,6 +70,33 @@ FeedImpedance impedanceOf(const std::string& deck, double mhz)
     return a[0].impedances.empty() ? FeedImpedance{mhz, NAN, NAN} : a[0].impedances[0];
 }
 
+// The model's answer for one length with real nec2c, every band, segments scaled.
+std::vector<BandResult> modelled(const WireModel& wire, const std::vector<BandLimits>& bands, double length,
+                                 double scale = 1)
+{
+    NecRunner runner;
+    runner.parallel = 2;
+    const LengthsResult r = modelLengths(wire, bands, {length}, 9,
+                                         [&](const std::vector<NecJob>& jobs) { return runner.run(jobs); }, scale);
+    if (!r.problem.empty())
+        qWarning("%s", r.problem.c_str());
+    return r.bands.empty() ? std::vector<BandResult>(bands.size()) : r.bands.front();
+}
+
+BandLimits bandOf(const char* name, const char* lo, const char* hi)
+{
+    return BandLimits{name, *parseDecimal(lo), *parseDecimal(hi)};
+}
+
+QString impedanceText(const FeedImpedance& z)
+{
+    return QStringLiteral("%1%2j%3 ohm at %4 MHz")
+        .arg(z.resistance, 0, 'f', 1)
+        .arg(z.reactance < 0 ? "-" : "+")
+        .arg(std::abs(z.reactance), 0, 'f', 1)
+        .arg(z.frequencyMHz);
+}
+
 }  // namespace
 
 class TestModel : public QObject {
@@ -77,6 +107,15 @@ private slots:
     void endFedPeaksJustBelowTheRule();
     void counterpoiseVerdicts();
     void modelAsAUserRunsIt();
+    void feedConverges_data();
+    void feedConverges();
+    void agreesWithAFinerIndependentDeck();
+    void monopoleFromTheWriter();
+    void efficiencySaysWhereThePowerGoes();
+    void bandsSampledDenselyEnough_data();
+    void bandsSampledDenselyEnough();
+    void whatNec2CannotModelIsSaid();
+    void feetEverywhere();
     void failuresAreOneLine_data();
     void failuresAreOneLine();
     void secondScanRunsNoProcess();
@@ -191,7 +230,7 @@ void TestModel::modelAsAUserRunsIt()
     QCOMPARE(text.status, 0);
     QVERIFY2(text.out.startsWith(
                  "20.500 m wire, 10 m up, fed at its end through a 9:1 transformer 9 m up (a 1 m down-lead), "
-                 "a 5 m counterpoise 9 m up, 2 mm wire, real ground, permittivity 13, conductivity 0.005 S/m\n"),
+                 "a 5 m counterpoise 9 m up, 2 mm copper wire, real ground, permittivity 13, conductivity 0.005 S/m\n"),
              text.out.constData());
     QVERIFY(text.out.contains("easy below 3, tuner up to 10, hard above"));
     QVERIFY(text.err.isEmpty());
@@ -205,7 +244,7 @@ void TestModel::modelAsAUserRunsIt()
     QCOMPARE(bands.size(), 2);
     for (const auto& band : bands) {
         const QJsonArray points = band[QStringLiteral("points")].toArray();
-        QCOMPARE(points.size(), 3);
+        QVERIFY(points.size() >= 3);
         double worst = 0;
         for (const auto& p : points) {
             const double r = p[QStringLiteral("R")].toDouble(), x = p[QStringLiteral("X")].toDouble();
@@ -219,8 +258,241 @@ void TestModel::modelAsAUserRunsIt()
         QCOMPARE(band[QStringLiteral("verdict")].toString(), verdict);
     }
     const Run csv = cli({"model", "20.5", "--bands", "40", "--format", "csv"}, cache.path());
-    QCOMPARE(csv.out.split('\n').at(1), QByteArray("band,MHz,R_ohm,X_ohm,absZ_ohm,swr,verdict"));
-    QCOMPARE(csv.out.count('\n'), 5);
+    QCOMPARE(csv.out.split('\n').at(1), QByteArray("band,MHz,R_ohm,X_ohm,absZ_ohm,swr,verdict,efficiency,ground"));
+    QCOMPARE(csv.out.count('\n'), 2 + int(bandFrequencies({"40", 7, *parseDecimal("7.2")}, 25.5).size()));
+}
+
+void TestModel::feedConverges_data()
+{
+    QTest::addColumn<double>("length");
+    QTest::addColumn<int>("feed");
+    QTest::addColumn<double>("counterpoise");
+    QTest::addColumn<double>("counterpoiseHeight");  // < 0: at the transformer
+    QTest::addColumn<QString>("ground");
+    QTest::addColumn<QString>("band");
+    // Lengths chosen near a peak of |Z| in the band, where an answer is most sensitive.
+    QTest::newRow("end fed, 40 m peak") << 20.5 << int(WireModel::End) << 5.0 << -1.0 << "average" << "40";
+    QTest::newRow("end fed, 20 m peak") << 20.5 << int(WireModel::End) << 5.0 << -1.0 << "average" << "20";
+    QTest::newRow("end fed, 80 m, Sommerfeld") << 40.0 << int(WireModel::End) << 5.0 << -1.0 << "average" << "80";
+    QTest::newRow("counterpoise on the lawn") << 20.5 << int(WireModel::End) << 12.0 << 0.1 << "poor" << "40";
+    QTest::newRow("inverted L on a rod") << 20.5 << int(WireModel::AtGround) << 0.0 << -1.0 << "perfect" << "40";
+    QTest::newRow("inverted L, counterpoise") << 20.5 << int(WireModel::AtGround) << 6.0 << -1.0 << "good" << "20";
+    QTest::newRow("free space") << 20.5 << int(WireModel::End) << 5.0 << -1.0 << "free" << "40";
+}
+
+void TestModel::feedConverges()
+{
+    // Halving every segment moves the band's greatest |Z| and its worst SWR by less than 2 %.
+    QFETCH(double, length);
+    QFETCH(int, feed);
+    QFETCH(double, counterpoise);
+    QFETCH(double, counterpoiseHeight);
+    QFETCH(QString, ground);
+    QFETCH(QString, band);
+    WireModel w;
+    w.feed = WireModel::Feed(feed);
+    w.counterpoise = counterpoise;
+    if (counterpoiseHeight >= 0)
+        w.counterpoiseHeight = counterpoiseHeight;
+    w.ground = *groundNamed(ground.toStdString());
+    const std::map<QString, BandLimits> bands{{"80", bandOf("80", "3.5", "3.8")},
+                                              {"40", bandOf("40", "7", "7.2")},
+                                              {"20", bandOf("20", "14", "14.35")}};
+    const std::vector<BandLimits> one{bands.at(band)};
+    const BandResult coarse = modelled(w, one, length).front();
+    const BandResult fine = modelled(w, one, length, 0.5).front();
+    QVERIFY2(coarse.modelled() && fine.modelled(), coarse.outside.c_str());
+    QVERIFY2(fine.deck.segments > 1.8 * coarse.deck.segments, qPrintable(QString::number(fine.deck.segments)));
+    const double dz = std::abs(fine.worst.absZ - coarse.worst.absZ) / fine.worst.absZ;
+    QVERIFY2(dz < 0.02, qPrintable(QStringLiteral("|Z| %1 -> %2 ohm").arg(coarse.worst.absZ).arg(fine.worst.absZ)));
+    const double dswr = std::abs(fine.worst.swr - coarse.worst.swr) / fine.worst.swr;
+    QVERIFY2(dswr < 0.02, qPrintable(QStringLiteral("SWR %1 -> %2").arg(coarse.worst.swr).arg(fine.worst.swr)));
+    qInfo("%s: max |Z| %.0f -> %.0f ohm (%.2f %%), %d -> %d segments", qPrintable(QString(QTest::currentDataTag())),
+          coarse.worst.absZ, fine.worst.absZ, 100 * dz, coarse.deck.segments, fine.deck.segments);
+}
+
+void TestModel::agreesWithAFinerIndependentDeck()
+{
+    // The same wire written by hand with uniform 5 cm segments everywhere (510 of them), the exact
+    // ground and copper: the program's tapered deck, with a tenth of the segments, within 3 %.
+    const std::string uniform = "CM uniform\nCE\nGW 1 100 -5 0 9 0 0 9 0.001\nGW 2 20 0 0 9 0 0 10 0.001\n"
+                                "GW 3 390 0 0 10 19.5 0 10 0.001\nGE 0\nLD 5 0 0 0 5.8E7\nGN 2 0 0 0 13 0.005\n"
+                                "EX 0 2 1 0 1 0\nFR 0 1 0 0 7.0 0\nXQ\nEN\n";
+    const FeedImpedance reference = impedanceOf(uniform, 7.0);
+    const BandResult ours = modelled(WireModel{}, {bandOf("40", "7", "7.2")}, 20.5).front();
+    QVERIFY(ours.modelled());
+    const FeedImpedance at7 = ours.samples.front();
+    QCOMPARE(at7.frequencyMHz, 7.0);
+    const double off = std::abs(magnitude(at7) - magnitude(reference)) / magnitude(reference);
+    QVERIFY2(off < 0.03, qPrintable(impedanceText(at7) + " against " + impedanceText(reference)));
+    qInfo("20.5 m, 5 m counterpoise, 7.0 MHz: %s; uniform 5 cm: %s", qPrintable(impedanceText(at7)),
+          qPrintable(impedanceText(reference)));
+}
+
+void TestModel::monopoleFromTheWriter()
+{
+    // The writer's own deck of a riser on a rod over perfect ground, 10.6 m high with a 0.1 m top: a
+    // quarter-wave vertical near 7 MHz, about 36 ohm where its reactance crosses zero.
+    WireModel w;
+    w.feed = WireModel::AtGround;
+    w.counterpoise = 0;
+    w.height = 10.6;
+    w.ground = *groundNamed("perfect");
+    double lo = 6.0, hi = 7.6;
+    DeckRequest q;
+    q.model = w;
+    q.model.length = 10.8;
+    const auto at = [&](double f) {
+        q.frequencies = {f};
+        const DeckResult d = writeDeck(q);
+        return d.deck ? impedanceOf(d.deck->text, f) : FeedImpedance{f, NAN, NAN};
+    };
+    for (int i = 0; i < 14; ++i) {
+        const double mid = (lo + hi) / 2;
+        (at(mid).reactance < 0 ? lo : hi) = mid;
+    }
+    const FeedImpedance z = at(lo);
+    QVERIFY2(z.resistance > 33 && z.resistance < 40, qPrintable(impedanceText(z)));
+}
+
+void TestModel::efficiencySaysWhereThePowerGoes()
+{
+    // A wire over perfect ground radiates nearly all it takes (copper loss only): a riser on a rod
+    // 98.5 %; the end-fed wire 95 %, where NEC-2's own power budget says 98.6 %: its pattern and its
+    // currents agree to about 3 % there. Over poor ground the ground takes a good part of it.
+    WireModel w;
+    const std::vector<BandLimits> forty{bandOf("40", "7", "7.2")};
+    w.ground = *groundNamed("perfect");
+    WireModel riser = w;
+    riser.feed = WireModel::AtGround;
+    riser.counterpoise = 0;
+    const BandResult vertical = modelled(riser, forty, 20.5).front();
+    QVERIFY(vertical.efficiency);
+    QVERIFY2(*vertical.efficiency > 0.97 && *vertical.efficiency <= 1.0, qPrintable(QString::number(*vertical.efficiency)));
+    const BandResult perfect = modelled(w, forty, 20.5).front();
+    w.ground = *groundNamed("poor");
+    const BandResult poor = modelled(w, forty, 20.5).front();
+    w.height = 4;
+    w.downLead = 3;
+    const BandResult low = modelled(w, forty, 20.5).front();
+    QVERIFY(perfect.efficiency && poor.efficiency && low.efficiency);
+    QVERIFY2(*perfect.efficiency > 0.93 && *perfect.efficiency <= 1.0,
+             qPrintable(QString::number(*perfect.efficiency)));
+    QVERIFY2(*poor.efficiency < 0.9 * *perfect.efficiency, qPrintable(QString::number(*poor.efficiency)));
+    QVERIFY2(*low.efficiency < *poor.efficiency, qPrintable(QString::number(*low.efficiency)));
+    qInfo("efficiency on 40 m: perfect ground %.3f, poor ground 10 m up %.3f, 4 m up %.3f", *perfect.efficiency,
+          *poor.efficiency, *low.efficiency);
+    // The CLI says it, and warns where the ground takes more than half.
+    QTemporaryDir cache;
+    const Run r = cli({"model", "20.5", "--bands", "80", "--ground", "poor", "--height", "3", "--down-lead", "2.5"},
+                      cache.path());
+    QCOMPARE(r.status, 0);
+    QVERIFY2(r.out.contains("80 m: only ") && r.out.contains(" of the power is radiated"), r.out.constData());
+}
+
+void TestModel::bandsSampledDenselyEnough_data()
+{
+    QTest::addColumn<double>("length");
+    QTest::addColumn<QString>("band");
+    // 41.5 m on 6 m peaks at 50.5 MHz between samples 1 MHz apart.
+    QTest::newRow("41.5 m on 6 m") << 41.5 << "6";
+    QTest::newRow("30 m on 6 m") << 30.0 << "6";
+    QTest::newRow("60 m on 10 m") << 60.0 << "10";
+    QTest::newRow("20.5 m on 10 m") << 20.5 << "10";
+}
+
+void TestModel::bandsSampledDenselyEnough()
+{
+    // The band's greatest |Z| and worst SWR from the model's samples, within 5 % of a sweep every
+    // 0.1 % of the frequency.
+    QFETCH(double, length);
+    QFETCH(QString, band);
+    const BandLimits b = band == QLatin1String("6") ? bandOf("6", "50", "52") : bandOf("10", "28", "29.7");
+    WireModel w;
+    w.ground = *groundNamed("perfect");  // cheap and sharp: the hardest case for sampling
+    const BandResult sampled = modelled(w, {b}, length).front();
+    QVERIFY(sampled.modelled());
+    DeckRequest sweep;
+    sweep.model = w;
+    sweep.model.length = length;
+    for (double f = toDouble(b.startf); f <= toDouble(b.stopf) * (1 + 1e-9); f *= 1.001)
+        sweep.frequencies.push_back(f);
+    NecRunner runner;
+    const std::vector<NecAnswer> a = runner.run({{writeDeck(sweep).deck->text, sweep.frequencies}});
+    QVERIFY2(a[0].problem.empty(), a[0].problem.c_str());
+    const BandWorst dense = worstOf(a[0].impedances, 9);
+    QVERIFY2(sampled.worst.absZ > 0.95 * dense.absZ,
+             qPrintable(QStringLiteral("%1 samples: |Z| %2, swept %3")
+                            .arg(sampled.samples.size())
+                            .arg(sampled.worst.absZ)
+                            .arg(dense.absZ)));
+    QVERIFY2(sampled.worst.swr > 0.95 * dense.swr,
+             qPrintable(QStringLiteral("SWR %1, swept %2").arg(sampled.worst.swr).arg(dense.swr)));
+    qInfo("%s: %zu samples, |Z| %.0f (swept %.0f over %zu), SWR %.2f (%.2f)", QTest::currentDataTag(),
+          sampled.samples.size(), sampled.worst.absZ, dense.absZ, sweep.frequencies.size(), sampled.worst.swr,
+          dense.swr);
+}
+
+void TestModel::whatNec2CannotModelIsSaid()
+{
+    // A 195 m wire 10 m up on 160 m: nec2c's exact ground answers negative resistances there. The
+    // band is named with the reason and no number; the other bands answer.
+    QTemporaryDir cache;
+    const Run r = cli({"model", "195", "--bands", "160,40"}, cache.path());
+    QCOMPARE(r.status, 0);
+    QVERIFY2(r.out.contains("160 m: outside what NEC-2 can model here"), r.out.constData());
+    QVERIFY(r.out.contains("not modelled"));
+    const QJsonObject j = QJsonDocument::fromJson(cli({"model", "195", "--bands", "160,40", "--format", "json"},
+                                                      cache.path()).out).object();
+    const QJsonArray bands = j[QStringLiteral("bands")].toArray();
+    QVERIFY(bands[0][QStringLiteral("outside")].toString().startsWith(QLatin1String(OutsideNec2)));
+    QVERIFY(!bands[0].toObject().contains(QStringLiteral("points")));
+    for (const auto& p : bands[1][QStringLiteral("points")].toArray())
+        QVERIFY(p[QStringLiteral("R")].toDouble() > 0);
+    // No resistance under 0 is ever printed: a scan across the lengths where the old model went
+    // negative.
+    const Run scan = cli({"model", "--scan", "190-200", "--step", "2", "--bands", "160", "--format", "csv"},
+                         cache.path());
+    QCOMPARE(scan.status, 0);
+    QVERIFY2(!QString::fromUtf8(scan.out).contains(QRegularExpression(QStringLiteral(",-[0-9]"))), scan.out.constData());
+    // A rod in real ground: approximate, and saying why.
+    const Run rod = cli({"model", "20.5", "--feed", "ground", "--counterpoise", "0", "--bands", "40"}, cache.path());
+    QCOMPARE(rod.status, 0);
+    QVERIFY2(rod.out.contains("approximate: NEC-2 cannot model a ground rod in real ground"), rod.out.constData());
+    // A counterpoise above the transformer would lie along the down-lead: refused.
+    const Run above = cli({"model", "20.5", "--counterpoise-height", "10"}, cache.path());
+    QCOMPARE(above.status, 2);
+    QVERIFY2(above.err.contains("cannot hang above the transformer"), above.err.constData());
+}
+
+void TestModel::feetEverywhere()
+{
+    // A newcomer who gives feet reads feet: the wire, its heights, the counterpoise, the limits.
+    QTemporaryDir cache;
+    const Run r = cli({"model", "67", "--unit", "ft", "--height", "33", "--down-lead", "3", "--counterpoise", "16.4",
+                       "--bands", "40", "--velocity-factor", "0.95"},
+                      cache.path());
+    QCOMPARE(r.status, 0);
+    QVERIFY2(r.out.startsWith("67.000 ft wire, 33 ft up, fed at its end through a 9:1 transformer 30 ft up "
+                              "(a 3 ft down-lead), a 16.4 ft counterpoise 30 ft up"),
+             r.out.constData());
+    const QByteArray first = r.out.left(r.out.indexOf('\n'));
+    QVERIFY2(!first.contains(" m ") && !first.contains(" m,"), first.constData());  // "40 m" names a band only
+    QVERIFY2(r.out.contains("the 16.40 ft counterpoise"), r.out.constData());
+    QVERIFY(r.out.contains("the velocity factor plays no part"));
+    const QJsonObject j = QJsonDocument::fromJson(cli({"model", "67", "--unit", "ft", "--height", "33", "--bands", "40",
+                                                       "--format", "json"},
+                                                      cache.path()).out).object();
+    QCOMPARE(j[QStringLiteral("model")][QStringLiteral("unit")].toString(), QStringLiteral("ft"));
+    QCOMPARE(j[QStringLiteral("model")][QStringLiteral("height")].toDouble(), 33.0);
+    const Run tooShort = cli({"model", "1", "--unit", "ft"}, cache.path());
+    QCOMPARE(tooShort.status, 2);
+    QVERIFY2(tooShort.err.contains("expected a wire of 1.64 to 656.168 ft"), tooShort.err.constData());
+    const Run cp = cli({"explain", "20", "--counterpoise", "700", "--unit", "ft"}, cache.path());
+    QCOMPARE(cp.status, 2);
+    QVERIFY2(cp.err.contains("expected 0 to 656.168 ft"), cp.err.constData());
+    const Run mm = cli({"model", "20", "--wire-diameter", "60"}, cache.path());
+    QVERIFY2(mm.err.contains("0.1 to 50 mm"), mm.err.constData());
 }
 
 void TestModel::failuresAreOneLine_data()
@@ -230,7 +502,7 @@ void TestModel::failuresAreOneLine_data()
     QTest::newRow("missing") << QString() << "nec2c is not installed: install it with sudo apt install nec2c";
     QTest::newRow("time-out") << "sleep 30" << "nec2c did not finish within 0.5 s";
     QTest::newRow("garbage") << "for a; do case $a in -o*) echo 'FREQUENCY : 7.0 MHz' > \"${a#-o}\";; esac; done"
-                             << "holds 0 of the 3";
+                             << "holds 0 of the";
     QTest::newRow("crash") << "kill -SEGV $$" << "nec2c crashed";
     QTest::newRow("refused deck")
         << "for a; do case $a in -o*) printf '\\n  ERROR: INCORRECT LABEL\\n' > \"${a#-o}\";; esac; done; exit 255"
