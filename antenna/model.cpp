@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
 
 const char* verdictOf(double worstSwr)
 {
@@ -128,4 +131,83 @@ LengthsResult modelLengths(const WireModel& wire, const std::vector<BandLimits>&
         result.bands.push_back(row);
     }
     return result;
+}
+
+namespace {
+
+std::string exact(double v)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.17g", v);  // the C locale: nothing here calls setlocale
+    return buffer;
+}
+
+// A whole field as a finite number, or nullopt.
+std::optional<double> numberIn(const std::string& field)
+{
+    if (field.empty())
+        return std::nullopt;
+    char* end = nullptr;
+    const double v = std::strtod(field.c_str(), &end);
+    if (*end || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+}  // namespace
+
+std::string answerRow(const NecAnswer& a)
+{
+    std::string row = "longwire-answer 1\n";
+    if (a.outside)
+        return row + "outside " + a.problem + "\n";
+    row += "efficiency " + (a.efficiency ? exact(*a.efficiency) : std::string("none")) + "\n";
+    for (const FeedImpedance& z : a.impedances)
+        row += "z " + exact(z.frequencyMHz) + ' ' + exact(z.resistance) + ' ' + exact(z.reactance) + "\n";
+    return row;
+}
+
+std::optional<NecAnswer> readAnswerRow(const std::string& row, const NecJob& job)
+{
+    std::istringstream in(row);
+    std::string line;
+    if (!std::getline(in, line) || line != "longwire-answer 1")
+        return std::nullopt;
+    NecAnswer a;
+    if (!std::getline(in, line))
+        return std::nullopt;
+    if (line.rfind("outside ", 0) == 0) {
+        a.outside = true;
+        a.problem = line.substr(8);
+        if (a.problem.rfind(OutsideNec2, 0) != 0 || std::getline(in, line))
+            return std::nullopt;
+        return a;
+    }
+    if (line.rfind("efficiency ", 0) != 0)
+        return std::nullopt;
+    const std::string eff = line.substr(11);
+    if (eff != "none") {
+        const std::optional<double> e = numberIn(eff);
+        if (!e || *e < 0 || *e > 1.05)
+            return std::nullopt;
+        a.efficiency = e;
+    }
+    if (job.efficiency != a.efficiency.has_value())
+        return std::nullopt;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string tag, f, r, x, extra;
+        if (!(fields >> tag >> f >> r >> x) || tag != "z" || (fields >> extra))
+            return std::nullopt;
+        const std::optional<double> mhz = numberIn(f), resistance = numberIn(r), reactance = numberIn(x);
+        if (!mhz || !resistance || !reactance || *resistance < 0)
+            return std::nullopt;
+        const std::size_t i = a.impedances.size();
+        if (i >= job.frequencies.size() || *mhz != job.frequencies[i])
+            return std::nullopt;
+        a.impedances.push_back({*mhz, *resistance, *reactance});
+    }
+    if (a.impedances.size() != job.frequencies.size())
+        return std::nullopt;
+    return a;
 }

@@ -30,6 +30,12 @@ struct NecAnswer {
     bool cached = false;
 };
 
+// An answer as a cache keeps it, and read back: the impedances, efficiency and NEC-2's limit, with
+// every number exact. The reader refuses a row that is not a whole answer to that job (a frequency
+// missing or another, a number that does not read, a negative resistance): nullopt.
+std::string answerRow(const NecAnswer& answer);
+std::optional<NecAnswer> readAnswerRow(const std::string& row, const NecJob& job);
+
 // Runs the jobs and gives every answer, in order.
 using NecRun = std::function<std::vector<NecAnswer>(const std::vector<NecJob>&)>;
 

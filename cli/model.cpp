@@ -58,7 +58,8 @@ NecRunner runnerOf(const Options& o)
     NecRunner r;
     r.timeoutSeconds = o.timeout;
     r.parallel = int(std::max(1u, std::thread::hardware_concurrency()));
-    r.cacheDir = defaultNecCacheDir();
+    r.cacheFile = defaultNecCacheFile();
+    r.note = [](const std::string& line) { std::fprintf(stderr, "longwire-cli: %s\n", line.c_str()); };
     return r;
 }
 
@@ -83,6 +84,7 @@ QJsonValue jsonNumber(double v) { return std::isfinite(v) ? QJsonValue(v) : QJso
 LengthsResult runLengths(const Options& o, const std::vector<double>& lengths, bool progress)
 {
     NecRunner runner = runnerOf(o);
+    removeTemporaryFoldersOnSignals();
     const auto begun = std::chrono::steady_clock::now();
     bool shown = false;
     if (progress && ::isatty(STDERR_FILENO))

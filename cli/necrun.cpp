@@ -2,12 +2,16 @@
 
 #include "filewrite.h"
 
+#include <sqlite3.h>
+
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <optional>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -35,8 +39,8 @@ std::string readFile(const std::string& path, bool* ok)
     return text.str();
 }
 
-// A key for the cache: FNV-1a of the deck, 64 bits, in hex; the file holds the deck too, so that
-// a collision reads as a miss.
+// A key for the cache: FNV-1a of the deck, 64 bits, in hex; the row holds the deck too, so that a
+// collision reads as a miss.
 std::string keyOf(const std::string& deck)
 {
     std::uint64_t h = 1469598103934665603ULL;
@@ -49,28 +53,265 @@ std::string keyOf(const std::string& deck)
     return buffer;
 }
 
-constexpr const char* Separator = "\n==== nec2c output ====\n";
-
 void makeDirs(const std::string& path)
 {
     for (std::size_t at = 1; at != std::string::npos; at = path.find('/', at + 1))
-        ::mkdir(path.substr(0, at).c_str(), 0755);
-    ::mkdir(path.c_str(), 0755);
+        ::mkdir(path.substr(0, at).c_str(), 0777);  // the umask decides, as for any folder
+    ::mkdir(path.c_str(), 0777);
 }
+
+// The folders of runs under way, for the signal handler: fixed slots, so that it needs no lock.
+constexpr int Slots = 64;
+char folders[Slots][256];
+std::atomic<bool> taken[Slots];
+
+int claimSlot(const char* folder)
+{
+    for (int i = 0; i < Slots; ++i) {
+        bool expected = false;
+        if (taken[i].compare_exchange_strong(expected, true)) {
+            std::snprintf(folders[i], sizeof folders[i], "%s", folder);
+            return i;
+        }
+    }
+    return -1;  // more runs than slots: that folder is only removed the usual way
+}
+
+void releaseSlot(int slot)
+{
+    if (slot >= 0)
+        taken[slot] = false;
+}
+
+extern "C" void removeFoldersAndDie(int sig)
+{
+    // Only async-signal-safe calls: unlink, rmdir, signal, raise.
+    for (int i = 0; i < Slots; ++i)
+        if (taken[i]) {
+            char path[300];
+            const char* names[] = {"/deck.nec", "/deck.out"};
+            for (const char* name : names) {
+                std::size_t n = 0;
+                for (const char* c = folders[i]; *c && n < sizeof path - 16; ++c)
+                    path[n++] = *c;
+                for (const char* c = name; *c; ++c)
+                    path[n++] = *c;
+                path[n] = '\0';
+                ::unlink(path);
+            }
+            ::rmdir(folders[i]);
+        }
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
+
+// The SQLite cache: one file, WAL so that parallel programs read while one writes, a busy timeout
+// for them to wait on each other, bounded in size. A damaged file is set aside and started afresh.
+class Cache {
+public:
+    Cache(const std::string& file, std::int64_t limit, const std::function<void(const std::string&)>& note)
+        : m_file(file), m_limit(limit), m_note(note)
+    {
+        if (!m_file.empty())
+            open(true);
+    }
+    ~Cache() { close(); }
+    Cache(const Cache&) = delete;
+    Cache& operator=(const Cache&) = delete;
+
+    std::optional<NecAnswer> find(const NecJob& job)
+    {
+        if (!m_db)
+            return std::nullopt;
+        sqlite3_stmt* st = nullptr;
+        std::optional<NecAnswer> found;
+        if (prepare("SELECT deck, answer FROM answers WHERE key = ?1", &st)) {
+            const std::string key = keyOf(job.deck);
+            sqlite3_bind_text(st, 1, key.c_str(), int(key.size()), SQLITE_TRANSIENT);
+            const int rc = sqlite3_step(st);
+            if (rc == SQLITE_ROW) {
+                const std::string deck = text(st, 0), row = text(st, 1);
+                if (deck == job.deck) {
+                    found = readAnswerRow(row, job);
+                    if (!found)
+                        m_unreadable.push_back(key);  // replaced by the fresh answer
+                }
+            } else if (rc != SQLITE_DONE) {
+                damaged(rc);
+            }
+        }
+        sqlite3_finalize(st);
+        if (found) {
+            found->cached = true;
+            m_used.push_back(keyOf(job.deck));
+        }
+        return found;
+    }
+
+    // Keeps the new answers and marks the ones used, in one transaction; then trims to the limit.
+    void keep(const std::vector<std::pair<const NecJob*, const NecAnswer*>>& answers)
+    {
+        if (!m_db)
+            return;
+        exec("BEGIN IMMEDIATE");
+        const std::int64_t now = std::int64_t(std::time(nullptr));
+        sqlite3_stmt* put = nullptr;
+        if (prepare("INSERT OR REPLACE INTO answers(key, deck, answer, size, used) VALUES (?1, ?2, ?3, ?4, ?5)",
+                    &put)) {
+            for (const auto& [job, answer] : answers) {
+                const std::string key = keyOf(job->deck), row = answerRow(*answer);
+                sqlite3_bind_text(put, 1, key.c_str(), int(key.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(put, 2, job->deck.c_str(), int(job->deck.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(put, 3, row.c_str(), int(row.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_int64(put, 4, std::int64_t(key.size() + job->deck.size() + row.size()));
+                sqlite3_bind_int64(put, 5, now);
+                step(put);
+                sqlite3_reset(put);
+            }
+        }
+        sqlite3_finalize(put);
+        sqlite3_stmt* touch = nullptr;
+        if (prepare("UPDATE answers SET used = ?2 WHERE key = ?1", &touch)) {
+            for (const std::string& key : m_used) {
+                sqlite3_bind_text(touch, 1, key.c_str(), int(key.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_int64(touch, 2, now);
+                step(touch);
+                sqlite3_reset(touch);
+            }
+        }
+        sqlite3_finalize(touch);
+        // The oldest answers out until the rest fit.
+        exec(("DELETE FROM answers WHERE key IN (SELECT key FROM (SELECT key, SUM(size) OVER (ORDER BY used DESC, "
+              "key) AS kept FROM answers) WHERE kept > " +
+              std::to_string(m_limit) + ")")
+                 .c_str());
+        exec("COMMIT");
+    }
+
+private:
+    static std::string text(sqlite3_stmt* st, int column)
+    {
+        const unsigned char* t = sqlite3_column_text(st, column);
+        return t ? std::string(reinterpret_cast<const char*>(t), std::size_t(sqlite3_column_bytes(st, column)))
+                 : std::string();
+    }
+
+    bool open(bool firstTime)
+    {
+        const std::size_t slash = m_file.rfind('/');
+        if (slash != std::string::npos)
+            makeDirs(m_file.substr(0, slash));
+        if (sqlite3_open_v2(m_file.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK) {
+            close();
+            return false;  // no cache: only costs time
+        }
+        sqlite3_busy_timeout(m_db, 10000);
+        const bool ok = exec("PRAGMA journal_mode=WAL") &&
+                        exec("CREATE TABLE IF NOT EXISTS answers(key TEXT PRIMARY KEY, deck TEXT NOT NULL, "
+                             "answer TEXT NOT NULL, size INTEGER NOT NULL, used INTEGER NOT NULL)") &&
+                        exec("PRAGMA quick_check");
+        if (!ok && firstTime && m_db) {
+            damaged(sqlite3_errcode(m_db));
+            return m_db != nullptr;
+        }
+        return ok;
+    }
+
+    void close()
+    {
+        if (m_db)
+            sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+
+    // A file that is no database, or a damaged one: set aside beside it, and a new one begun.
+    void damaged(int rc)
+    {
+        if (rc != SQLITE_CORRUPT && rc != SQLITE_NOTADB)
+            return;
+        const std::string reason = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
+        close();
+        const std::string aside = m_file + ".damaged";
+        ::rename(m_file.c_str(), aside.c_str());
+        ::unlink((m_file + "-wal").c_str());
+        ::unlink((m_file + "-shm").c_str());
+        if (m_note)
+            m_note("the NEC-2 answer cache was damaged (" + reason + "); it is set aside as " + aside +
+                   " and begun again");
+        open(false);
+    }
+
+    bool prepare(const char* sql, sqlite3_stmt** st)
+    {
+        const int rc = sqlite3_prepare_v2(m_db, sql, -1, st, nullptr);
+        if (rc != SQLITE_OK)
+            damaged(sqlite3_errcode(m_db));
+        return rc == SQLITE_OK && m_db;
+    }
+
+    void step(sqlite3_stmt* st)
+    {
+        const int rc = sqlite3_step(st);
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+            damaged(rc);
+    }
+
+    bool exec(const char* sql)
+    {
+        if (!m_db)
+            return false;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr) != SQLITE_OK) {
+            const int rc = sqlite3_errcode(m_db);
+            sqlite3_finalize(st);
+            damaged(rc);
+            return false;
+        }
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            // quick_check answers "ok" or the damage it found
+            const unsigned char* t = sqlite3_column_text(st, 0);
+            if (t && std::string(reinterpret_cast<const char*>(t)) != "ok" &&
+                std::string(sql).find("quick_check") != std::string::npos)
+                rc = SQLITE_CORRUPT;
+            if (rc == SQLITE_CORRUPT)
+                break;
+        }
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE) {
+            damaged(rc == SQLITE_ROW ? SQLITE_CORRUPT : rc);
+            return false;
+        }
+        return true;
+    }
+
+    std::string m_file;
+    std::int64_t m_limit;
+    const std::function<void(const std::string&)>& m_note;
+    sqlite3* m_db = nullptr;
+    std::vector<std::string> m_used, m_unreadable;
+};
 
 // One deck through nec2c in a temporary folder, with the time limit; its output text, or why not.
 bool runOnce(const NecRunner& r, const std::string& deck, std::string* output, std::string* problem)
 {
-    char folder[] = "/tmp/longwire-nec.XXXXXX";
-    if (!::mkdtemp(folder)) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string templ = std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/longwire-nec.XXXXXX";
+    std::vector<char> name(templ.begin(), templ.end());
+    name.push_back('\0');
+    if (!::mkdtemp(name.data())) {
         *problem = std::string("cannot make a temporary folder: ") + std::strerror(errno);
         return false;
     }
+    const char* folder = name.data();
+    const int slot = claimSlot(folder);
     const std::string in = std::string(folder) + "/deck.nec", out = std::string(folder) + "/deck.out";
     const auto cleanUp = [&] {
         ::unlink(in.c_str());
         ::unlink(out.c_str());
         ::rmdir(folder);
+        releaseSlot(slot);
     };
     std::string writeError;
     if (!replaceFile(in, deck, &writeError)) {
@@ -137,79 +378,96 @@ bool runOnce(const NecRunner& r, const std::string& deck, std::string* output, s
 
 }  // namespace
 
-std::string defaultNecCacheDir()
+std::string defaultNecCacheFile()
 {
     const char* xdg = std::getenv("XDG_CACHE_HOME");
     if (xdg && *xdg == '/')
-        return std::string(xdg) + "/longwire/nec";
+        return std::string(xdg) + "/longwire/nec.sqlite";
     const char* home = std::getenv("HOME");
     if (home && *home == '/')
-        return std::string(home) + "/.cache/longwire/nec";
+        return std::string(home) + "/.cache/longwire/nec.sqlite";
     return std::string();
+}
+
+void removeTemporaryFoldersOnSignals()
+{
+    struct sigaction action {};
+    action.sa_handler = removeFoldersAndDie;
+    sigemptyset(&action.sa_mask);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP})
+        ::sigaction(sig, &action, nullptr);
 }
 
 std::vector<NecAnswer> NecRunner::run(const std::vector<NecJob>& jobs, std::size_t* started) const
 {
     std::vector<NecAnswer> answers(jobs.size());
-    std::atomic<std::size_t> next{0}, done{0}, spawned{0};
-    if (!cacheDir.empty())
-        makeDirs(cacheDir);
+    Cache cache(cacheFile, cacheLimitBytes, note);
+    // What the cache has is answered at once; the rest is run.
+    std::vector<std::size_t> toRun;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        if (std::optional<NecAnswer> kept = cache.find(jobs[i]))
+            answers[i] = *kept;
+        else
+            toRun.push_back(i);
+    }
+    std::atomic<std::size_t> next{0}, done{jobs.size() - toRun.size()}, spawned{0};
+    std::atomic<bool> failed{false};
+    std::mutex firstFailure;
+    std::string failure;
     const auto work = [&] {
-        for (std::size_t i = next++; i < jobs.size(); i = next++) {
-            const NecJob& job = jobs[i];
-            NecAnswer& answer = answers[i];
-            const std::string cacheFile = cacheDir.empty() ? std::string() : cacheDir + "/" + keyOf(job.deck);
-            std::string output;
-            bool have = false;
-            if (!cacheFile.empty()) {
-                bool ok = false;
-                const std::string kept = readFile(cacheFile, &ok);
-                const std::size_t at = kept.find(Separator);
-                if (ok && at != std::string::npos && kept.compare(0, at, job.deck) == 0) {
-                    output = kept.substr(at + std::strlen(Separator));
-                    have = answer.cached = true;
-                }
+        for (std::size_t n = next++; n < toRun.size() && !failed; n = next++) {
+            const NecJob& job = jobs[toRun[n]];
+            NecAnswer& answer = answers[toRun[n]];
+            ++spawned;
+            std::string output, problem;
+            if (runOnce(*this, job.deck, &output, &problem)) {
+                const NecResult read = readNecOutput(output, job.frequencies, job.efficiency);
+                answer.impedances = read.impedances;
+                answer.efficiency = read.efficiency;
+                answer.outside = read.outside;
+                problem = read.problem;
             }
-            if (!have) {
-                ++spawned;
-                std::string problem;
-                if (!runOnce(*this, job.deck, &output, &problem)) {
-                    answer.problem = problem;
-                    ++done;
-                    continue;
-                }
-            }
-            const NecResult read = readNecOutput(output, job.frequencies, job.efficiency);
-            answer.impedances = read.impedances;
-            answer.efficiency = read.efficiency;
-            answer.outside = read.outside;
-            answer.problem = read.problem;
-            // Only a good answer is kept; a cache that cannot be written only costs time.
-            if (!have && !cacheFile.empty() && read.problem.empty()) {
-                std::string ignored;
-                replaceFile(cacheFile, job.deck + Separator + output, &ignored);
+            answer.problem = problem;
+            if (!problem.empty() && !answer.outside) {
+                const std::lock_guard<std::mutex> lock(firstFailure);
+                if (!failed)
+                    failure = problem;
+                failed = true;
             }
             ++done;
         }
     };
     std::vector<std::thread> threads;
-    const int count = std::max(1, std::min<int>(parallel, int(jobs.size())));
+    const int count = std::max(1, std::min<int>(parallel, int(toRun.size())));
+    threads.reserve(std::size_t(count));
     for (int t = 1; t < count; ++t)
         threads.emplace_back(work);
     if (progress) {
         // The calling thread reports while the others work, then joins in.
         std::thread last(work);
-        while (done < jobs.size()) {
+        while (done < jobs.size() && !failed) {
             progress(done, jobs.size());
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         last.join();
-        progress(done, jobs.size());
+        if (!failed)
+            progress(done, jobs.size());
     } else {
         work();
     }
     for (std::thread& t : threads)
         t.join();
+    // Jobs not started after a failure answer with it; good answers, and what NEC-2 cannot model,
+    // are kept.
+    std::vector<std::pair<const NecJob*, const NecAnswer*>> fresh;
+    for (std::size_t i : toRun) {
+        NecAnswer& a = answers[i];
+        if (a.problem.empty() && a.impedances.empty() && !a.outside)
+            a.problem = failure;
+        else if (a.problem.empty() || a.outside)
+            fresh.emplace_back(&jobs[i], &a);
+    }
+    cache.keep(fresh);
     if (started)
         *started = spawned;
     return answers;

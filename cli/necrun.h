@@ -1,24 +1,33 @@
 // Running nec2c: each deck in a temporary folder, as a process with a time limit, several at once,
-// its output read back by the project's own reader, and kept in a cache keyed by the deck's text.
+// its output read back by the project's own reader, and the answers kept in an SQLite cache keyed
+// by the deck. Standard C++, POSIX and SQLite; no Qt.
 #pragma once
 
 #include "model.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 struct NecRunner {
     double timeoutSeconds = 20;
-    int parallel = 1;            // processes at once
-    std::string cacheDir;        // empty: no cache
+    int parallel = 1;             // processes at once
+    std::string cacheFile;        // the SQLite file; empty: no cache
+    std::int64_t cacheLimitBytes = 50 * 1024 * 1024;  // the answers kept, at most; the oldest go first
     std::string program = "nec2c";
     // Called now and then with the jobs done so far (from the calling thread).
     std::function<void(std::size_t done, std::size_t total)> progress;
+    // Called with a line worth telling the user that is no failure (a damaged cache set aside).
+    std::function<void(const std::string&)> note;
 
-    // Every job's answer, in order. Processes started are counted in *started.
+    // Every job's answer, in order. The first run that fails stops the others from starting: they
+    // answer with its problem. Processes started are counted in *started.
     std::vector<NecAnswer> run(const std::vector<NecJob>& jobs, std::size_t* started = nullptr) const;
 };
 
-// $XDG_CACHE_HOME/longwire/nec, or ~/.cache/longwire/nec.
-std::string defaultNecCacheDir();
+// $XDG_CACHE_HOME/longwire/nec.sqlite, or ~/.cache/longwire/nec.sqlite; empty with neither.
+std::string defaultNecCacheFile();
+
+// Temporary folders of runs under way are removed when SIGINT or SIGTERM ends the program.
+void removeTemporaryFoldersOnSignals();

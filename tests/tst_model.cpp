@@ -19,6 +19,9 @@
 
 #include <cmath>
 
+#include <signal.h>
+#include <sys/stat.h>
+
 namespace {
 
 struct Run {
@@ -116,6 +119,11 @@ private slots:
     void bandsSampledDenselyEnough();
     void whatNec2CannotModelIsSaid();
     void feetEverywhere();
+    void cacheSurvivesDamage();
+    void cacheIsBounded();
+    void parallelProgramsShareTheCache();
+    void interruptedScanLeavesNoFolders();
+    void scanStopsAtItsFirstFailure();
     void failuresAreOneLine_data();
     void failuresAreOneLine();
     void secondScanRunsNoProcess();
@@ -495,6 +503,137 @@ void TestModel::feetEverywhere()
     QVERIFY2(mm.err.contains("0.1 to 50 mm"), mm.err.constData());
 }
 
+void TestModel::cacheSurvivesDamage()
+{
+    // A file that is no database, and a row that does not read: the command still answers as before,
+    // from nec2c; the damaged file is set aside and the cache begun again.
+    QTemporaryDir cache, empty;
+    const QStringList args{"model", "20.5", "--bands", "40,20"};
+    const Run first = cli(args, cache.path());
+    QCOMPARE(first.status, 0);
+    const QString file = cache.path() + QStringLiteral("/longwire/nec.sqlite");
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(8192, 'x'));
+    }
+    const Run garbage = cli(args, cache.path());
+    QCOMPARE(garbage.status, 0);
+    QCOMPARE(garbage.out, first.out);
+    QVERIFY2(garbage.err.contains("cache was damaged") && garbage.err.count('\n') == 1, garbage.err.constData());
+    QVERIFY(QFileInfo::exists(file + QStringLiteral(".damaged")));
+    const Run rebuilt = cli(args, cache.path(), empty.path());  // no nec2c: the new cache answers
+    QCOMPARE(rebuilt.status, 0);
+    QCOMPARE(rebuilt.out, first.out);
+    // A row edited by hand is not trusted: it is answered afresh and replaced.
+    QProcess sql;
+    sql.start(QStringLiteral("sqlite3"), {file, QStringLiteral("UPDATE answers SET answer = replace(answer, 'z 7 ', 'z 7 -')")});
+    QVERIFY(sql.waitForFinished() && sql.exitCode() == 0);
+    QCOMPARE(cli(args, cache.path(), empty.path()).status, 1);  // the edited row is a miss, and no nec2c
+    const Run fresh = cli(args, cache.path());
+    QCOMPARE(fresh.status, 0);
+    QCOMPARE(fresh.out, first.out);
+    QCOMPARE(cli(args, cache.path(), empty.path()).out, first.out);
+}
+
+void TestModel::cacheIsBounded()
+{
+    // Answers past the limit go, the oldest first; the newest stay.
+    QTemporaryDir dir;
+    NecRunner runner;
+    runner.parallel = 2;
+    runner.cacheFile = dir.filePath(QStringLiteral("nec.sqlite")).toStdString();
+    runner.cacheLimitBytes = 6000;
+    const auto jobOf = [](double length) {
+        DeckRequest r;
+        r.model.length = length;
+        r.frequencies = {7.1};
+        return NecJob{writeDeck(r).deck->text, r.frequencies, false};
+    };
+    std::vector<NecJob> jobs;
+    for (double l = 20; l < 30; l += 0.5)
+        jobs.push_back(jobOf(l));
+    // One at a time, a second apart in their use, so that "oldest" is well defined.
+    for (std::size_t i = 0; i < jobs.size(); i += 5) {
+        runner.run(std::vector<NecJob>(jobs.begin() + long(i), jobs.begin() + long(i + 5)));
+        if (i + 5 < jobs.size())
+            QTest::qWait(1100);
+    }
+    QProcess sql;
+    sql.start(QStringLiteral("sqlite3"), {QString::fromStdString(runner.cacheFile),
+                                          QStringLiteral("SELECT COUNT(*), SUM(size) FROM answers")});
+    QVERIFY(sql.waitForFinished());
+    const QList<QByteArray> counts = sql.readAllStandardOutput().trimmed().split('|');
+    QVERIFY2(counts.size() == 2 && counts[1].toLongLong() <= 6000 && counts[0].toInt() > 0 && counts[0].toInt() < 20,
+             counts.join(' ').constData());
+    // The last five are kept, the first five gone.
+    std::size_t started = 0;
+    runner.run(std::vector<NecJob>(jobs.end() - 5, jobs.end()), &started);
+    QCOMPARE(started, std::size_t(0));
+    runner.run(std::vector<NecJob>(jobs.begin(), jobs.begin() + 5), &started);
+    QCOMPARE(started, std::size_t(5));
+}
+
+void TestModel::parallelProgramsShareTheCache()
+{
+    // Two scans at once on one cache, under the usual umask: both answer, the file is not
+    // world-writable.
+    QTemporaryDir cache;
+    const mode_t before = ::umask(022);
+    QProcess a, b;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), cache.path());
+    for (QProcess* p : {&a, &b}) {
+        p->setProcessEnvironment(env);
+        p->start(QStringLiteral(LONGWIRE_CLI),
+                 {"model", "--scan", p == &a ? "10-14" : "12-16", "--step", "0.5", "--bands", "40,20"});
+    }
+    QVERIFY(a.waitForFinished(120000) && b.waitForFinished(120000));
+    ::umask(before);
+    QCOMPARE(a.exitCode(), 0);
+    QCOMPARE(b.exitCode(), 0);
+    QVERIFY2(a.readAllStandardError().isEmpty() && b.readAllStandardError().isEmpty(), "no warning");
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(cache.path() + QStringLiteral("/longwire/nec.sqlite")).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, mode_t(0644));
+}
+
+void TestModel::interruptedScanLeavesNoFolders()
+{
+    // Ctrl-C during a scan: the temporary folders of the runs under way go with the program.
+    QTemporaryDir cache, bin, tmp;
+    const QString path = fakeNec(bin, QStringLiteral("sleep 30"));
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), cache.path());
+    env.insert(QStringLiteral("PATH"), path);
+    env.insert(QStringLiteral("TMPDIR"), tmp.path());
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(LONGWIRE_CLI), {"model", "--scan", "10-20", "--bands", "40"});
+    QVERIFY(p.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(!QDir(tmp.path()).entryList({"longwire-nec.*"}, QDir::Dirs).isEmpty(), 10000);
+    ::kill(pid_t(p.processId()), SIGINT);
+    QVERIFY(p.waitForFinished(10000));
+    QCOMPARE(p.exitStatus(), QProcess::CrashExit);  // ended by the signal, as a program should
+    QCOMPARE(QDir(tmp.path()).entryList({"longwire-nec.*"}, QDir::Dirs), QStringList());
+}
+
+void TestModel::scanStopsAtItsFirstFailure()
+{
+    // A nec2c that always fails: the scan reports the failure after the runs already under way, not
+    // after every one of its 41 decks.
+    QTemporaryDir cache, bin;
+    const QString count = bin.filePath(QStringLiteral("count"));
+    const QString path = fakeNec(bin, QStringLiteral("echo x >> '%1'; exit 3").arg(count));
+    const Run r = cli({"model", "--scan", "10-20", "--bands", "40"}, cache.path(), path);
+    QCOMPARE(r.status, 1);
+    QCOMPARE(r.err.count('\n'), 1);
+    QFile f(count);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const int runs = int(f.readAll().count('\n'));
+    QVERIFY2(runs >= 1 && runs <= 4, qPrintable(QString::number(runs)));
+}
+
 void TestModel::failuresAreOneLine_data()
 {
     QTest::addColumn<QString>("fake");  // the stand-in's script; empty: no nec2c on the PATH at all
@@ -534,7 +673,7 @@ void TestModel::secondScanRunsNoProcess()
     const Run second = cli(args, cache.path(), empty.path());
     QCOMPARE(second.status, 0);
     QCOMPARE(second.out, first.out);
-    QVERIFY(!QDir(cache.path() + QStringLiteral("/longwire/nec")).entryList(QDir::Files).isEmpty());
+    QVERIFY(QFileInfo::exists(cache.path() + QStringLiteral("/longwire/nec.sqlite")));
     // ... and its chart, PNG or SVG, all or nothing as every file the program writes.
     QTemporaryDir out;
     for (const char* name : {"scan.png", "scan.svg"}) {
