@@ -8,9 +8,9 @@ _longwire_cli()
     else
         cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]} words=("${COMP_WORDS[@]}") cword=$COMP_CWORD
     fi
-    local commands="gaps explain plot model" command="" i
+    local commands="gaps explain plot model suggest" command="" i
     for ((i = 1; i < cword; i++)); do
-        case ${words[i]} in gaps|explain|plot|model) command=${words[i]}; break ;; esac
+        case ${words[i]} in gaps|explain|plot|model|suggest) command=${words[i]}; break ;; esac
     done
     if [ -z "$command" ]; then
         COMPREPLY=($(compgen -W "$commands --help --version" -- "$cur"))
@@ -19,10 +19,12 @@ _longwire_cli()
     local common="--bands --band --region --unit --velocity-factor --multiples --help"
     local options
     case $command in
-        gaps) options="$common --format --min-width --min-length --max-length --counterpoise" ;;
-        explain) options="$common --format --counterpoise" ;;
+        gaps) options="$common --format --min-width --min-length --max-length --counterpoise --transformer" ;;
+        explain) options="$common --format --counterpoise --transformer" ;;
         model) options="$common --format --height --feed --down-lead --counterpoise --counterpoise-height
                         --wire-diameter --ground --transformer --scan --step --plot --timeout" ;;
+        suggest) options="$common --format --min-length --max-length --top --height --feed --down-lead --counterpoise
+                          --counterpoise-height --wire-diameter --ground --transformer --timeout" ;;
         plot) options="$common --min-length --max-length --size --scale" ;;
     esac
     case $prev in
@@ -42,7 +44,7 @@ _longwire_cli()
         --transformer) COMPREPLY=($(compgen -W "9:1 49:1 4:1 1:1" -- "$cur")); return ;;
         --plot) COMPREPLY=($(compgen -f -X '!*.@(png|svg|PNG|SVG)' -- "$cur") $(compgen -d -- "$cur")); return ;;
         --band|--velocity-factor|--min-width|--min-length|--max-length|--size|--scale|--height|--down-lead) return ;;
-        --counterpoise|--counterpoise-height|--wire-diameter|--scan|--step|--timeout) return ;;
+        --counterpoise|--counterpoise-height|--wire-diameter|--scan|--step|--timeout|--top) return ;;
     esac
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$options" -- "$cur"))

@@ -96,6 +96,10 @@ int main(int argc, char** argv)
             const int status = runModel(o, out);
             return printOut(out, closed, status);
         }
+        if (o.command == QLatin1String("suggest")) {
+            const int status = runSuggest(o, out);
+            return printOut(out, closed, status);
+        }
         const int status = o.command == QLatin1String("gaps") ? runGaps(o, out) : runExplain(o, out);
         // explain's text and CSV end with what the counterpoise meets
         if (o.command == QLatin1String("explain") && o.counterpoise && o.format != QLatin1String("json"))

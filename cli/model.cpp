@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cmath>
 #include <complex>
+#include <memory>
 #include <cstdio>
 #include <thread>
 
@@ -79,27 +80,38 @@ QString percent(double share) { return QString::number(std::lround(share * 100))
 
 QJsonValue jsonNumber(double v) { return std::isfinite(v) ? QJsonValue(v) : QJsonValue(); }
 
-// Every length's bands, run with the cache and, for many decks, a progress bar on standard error
-// once it has taken a second, if a person watches it. Fails with the first problem.
-LengthsResult runLengths(const Options& o, const std::vector<double>& lengths, bool progress)
+}  // namespace
+
+NecRun necRunOf(const Options& o, bool progress)
 {
-    NecRunner runner = runnerOf(o);
+    auto runner = std::make_shared<NecRunner>(runnerOf(o));
     removeTemporaryFoldersOnSignals();
-    const auto begun = std::chrono::steady_clock::now();
-    bool shown = false;
-    if (progress && ::isatty(STDERR_FILENO))
-        runner.progress = [&](std::size_t done, std::size_t total) {
-            if (std::chrono::steady_clock::now() - begun < std::chrono::seconds(1) && !shown)
+    if (progress && ::isatty(STDERR_FILENO)) {
+        struct Bar {
+            std::chrono::steady_clock::time_point begun = std::chrono::steady_clock::now();
+            bool shown = false;
+        };
+        auto bar = std::make_shared<Bar>();
+        runner->progress = [bar](std::size_t done, std::size_t total) {
+            if (std::chrono::steady_clock::now() - bar->begun < std::chrono::seconds(1) && !bar->shown)
                 return;
-            shown = true;
+            bar->shown = true;
             const int width = 40, filled = int(width * done / std::max<std::size_t>(total, 1));
             std::fprintf(stderr, "\r[%s%s] %zu/%zu", std::string(std::size_t(filled), '#').c_str(),
                          std::string(std::size_t(width - filled), ' ').c_str(), done, total);
             if (done == total)
                 std::fputc('\n', stderr);
         };
-    LengthsResult result = modelLengths(o.wire, o.bands, lengths, o.transformer,
-                                        [&](const std::vector<NecJob>& jobs) { return runner.run(jobs); });
+    }
+    return [runner](const std::vector<NecJob>& jobs) { return runner->run(jobs); };
+}
+
+namespace {
+
+// Every length's bands; fails with the first problem.
+LengthsResult runLengths(const Options& o, const std::vector<double>& lengths, bool progress)
+{
+    LengthsResult result = modelLengths(o.wire, o.bands, lengths, o.transformer, necRunOf(o, progress));
     if (result.refused)
         throw Failure{ExitUsage, QStringLiteral("model: %1").arg(QString::fromStdString(result.problem))};
     if (!result.problem.empty())

@@ -12,6 +12,7 @@ const char* const Usage =
     "       longwire-cli plot FILE [options]\n"
     "       longwire-cli model LENGTH [options]\n"
     "       longwire-cli model --scan FROM-TO [options]\n"
+    "       longwire-cli suggest [options]\n"
     "       longwire-cli COMMAND --help\n"
     "       longwire-cli --version\n";
 
@@ -42,39 +43,49 @@ const std::vector<OptionSpec> Table{
      "half-wavelengths 1 to N (N from 1 to 100), or all of them up to the\n"
      "longest length looked at; default 15, as the window draws",
      0, 0, "", "15 all"},
-    {OptionSpec::Choice, "format", "text|csv|json", CommandGaps | CommandExplain | CommandModel, "default text", 0, 0,
-     "", "text csv json"},
+    {OptionSpec::Choice, "format", "text|csv|json", CommandGaps | CommandExplain | CommandModel | CommandSuggest,
+     "default text", 0, 0, "", "text csv json"},
     {OptionSpec::Length, "min-width", "W", CommandGaps, "leave out gaps narrower than W", 0, MaxLengthMetres},
     {OptionSpec::Length, "min-length", "L", CommandGaps | CommandPlot, "lengths from L instead of 0", 0,
      MaxLengthMetres},
     {OptionSpec::Length, "max-length", "L", CommandGaps | CommandPlot,
      "lengths up to L instead of 100 m (at most 10000 m)", 0, MaxLengthMetres},
+    {OptionSpec::Length, "min-length", "L", CommandSuggest, "the shortest wire the garden takes; default 5 m",
+     MinModelMetres, MaxModelMetres},
+    {OptionSpec::Length, "max-length", "L", CommandSuggest, "the longest wire the garden takes; default 50 m",
+     MinModelMetres, MaxModelMetres},
     {OptionSpec::Length, "counterpoise", "M", CommandGaps | CommandExplain,
      "also say whether a counterpoise of M lies on a red stretch", 0, 200},
     {OptionSpec::Text, "size", "WxH", CommandPlot, "the chart's size in pixels; default 905x81"},
     {OptionSpec::Number, "scale", "S", CommandPlot, "pixels per chart pixel, 0.5 to 8; default 1", 0.5, 8, "times"},
-    {OptionSpec::Length, "height", "H", CommandModel, "the wire's height; default 10 m", 0.5, 100},
-    {OptionSpec::Choice, "feed", "end|ground", CommandModel,
+    {OptionSpec::Length, "height", "H", CommandModel | CommandSuggest, "the wire's height; default 10 m", 0.5, 100},
+    {OptionSpec::Choice, "feed", "end|ground", CommandModel | CommandSuggest,
      "end: the transformer hangs below the wire's end on a down-lead;\n"
      "ground: at the ground, with a vertical riser (an inverted L); default end",
      0, 0, "", "end ground"},
-    {OptionSpec::Length, "down-lead", "D", CommandModel, "with --feed end; default 1 m", 0.1, 100},
+    {OptionSpec::Length, "down-lead", "D", CommandModel | CommandSuggest, "with --feed end; default 1 m", 0.1, 100},
     {OptionSpec::Length, "counterpoise", "M", CommandModel,
      "its length, 0 for none (a ground rod, with --feed ground); default 5 m", 0, 200},
-    {OptionSpec::Length, "counterpoise-height", "H", CommandModel, "default the transformer's height", 0.05, 100},
-    {OptionSpec::Number, "wire-diameter", "MM", CommandModel, "in millimetres, 0.1 to 50; default 2", 0.1, 50, "mm"},
-    {OptionSpec::Text, "ground", "G", CommandModel,
+    {OptionSpec::Text, "counterpoise", "M[,M...]", CommandSuggest,
+     "the counterpoise, or several to try (the answer names the best); default 5 m", 0, 200},
+    {OptionSpec::Number, "top", "N", CommandSuggest, "how many lengths to give, 1 to 20; default 5", 1, 20},
+    {OptionSpec::Length, "counterpoise-height", "H", CommandModel | CommandSuggest, "default the transformer's height",
+     0.05, 100},
+    {OptionSpec::Number, "wire-diameter", "MM", CommandModel | CommandSuggest, "in millimetres, 0.1 to 50; default 2",
+     0.1, 50, "mm"},
+    {OptionSpec::Text, "ground", "G", CommandModel | CommandSuggest,
      "free, perfect, poor (5, 0.001 S/m), average (13, 0.005), good (20, 0.03),\n"
      "sea (80, 5) or EPS,SIGMA; default average",
      0, 0, "", "free perfect poor average good sea"},
-    {OptionSpec::Choice, "transformer", "9:1|49:1|4:1|1:1", CommandModel,
+    {OptionSpec::Choice, "transformer", "9:1|49:1|4:1|1:1", AllCommands & ~CommandPlot,
      "450, 2450, 200 or 50 ohm on the wire's side; default 9:1", 0, 0, "", "9:1 49:1 4:1 1:1"},
     {OptionSpec::Text, "scan", "FROM-TO", CommandModel, "|Z| over a range of wire lengths instead of one LENGTH"},
     {OptionSpec::Length, "step", "S", CommandModel, "the scan's step; default 0.25 m", 0.01, 100},
     {OptionSpec::Text, "plot", "FILE", CommandModel,
      "with --scan, a chart of |Z| against the length, PNG or SVG, with\n"
      "the rule's red stretches beneath"},
-    {OptionSpec::Number, "timeout", "S", CommandModel, "seconds for one nec2c run, 0.1 to 3600; default 20", 0.1, 3600,
+    {OptionSpec::Number, "timeout", "S", CommandModel | CommandSuggest, "seconds for one nec2c run, 0.1 to 3600; default 20",
+     0.1, 3600,
      "s"},
     {OptionSpec::Flag, "help", "", AllCommands, "this help"},
 };
@@ -194,7 +205,11 @@ unsigned commandBit(const QString& command)
     static const struct {
         const char* name;
         unsigned bit;
-    } commands[] = {{"gaps", CommandGaps}, {"explain", CommandExplain}, {"plot", CommandPlot}, {"model", CommandModel}};
+    } commands[] = {{"gaps", CommandGaps},
+                    {"explain", CommandExplain},
+                    {"plot", CommandPlot},
+                    {"model", CommandModel},
+                    {"suggest", CommandSuggest}};
     for (const auto& c : commands)
         if (command == QLatin1String(c.name))
             return c.bit;
@@ -282,11 +297,23 @@ template <typename Given, typename Last>
 void parseModel(Options& o, const Given& given, const Last& last)
 {
     WireModel& w = o.wire;
-    if (given("counterpoise")) {
+    if (given("counterpoise") && o.command == QLatin1String("suggest")) {
+        o.counterpoises.clear();
+        for (const QString& one : last("counterpoise").split(QLatin1Char(','))) {
+            const double metres = lengthOption(o, "counterpoise", one.trimmed());
+            if (std::find(o.counterpoises.begin(), o.counterpoises.end(), metres) == o.counterpoises.end())
+                o.counterpoises.push_back(metres);
+        }
+        w.counterpoise = o.counterpoises.front();
+    } else if (given("counterpoise")) {
         o.counterpoise = lengthOption(o, "counterpoise", last("counterpoise"));
         w.counterpoise = *o.counterpoise;
     }
-    if (o.command != QLatin1String("model"))
+    if (given("top"))
+        o.top = int(numberOption(o, "top", last("top")));
+    if (given("transformer"))
+        o.transformer = choiceOption(o, "transformer", last("transformer")).section(QLatin1Char(':'), 0, 0).toInt();
+    if (o.command != QLatin1String("model") && o.command != QLatin1String("suggest"))
         return;
     if (given("height"))
         w.height = lengthOption(o, "height", last("height"));
@@ -307,8 +334,6 @@ void parseModel(Options& o, const Given& given, const Last& last)
                     .arg(last("ground")));
         w.ground = *g;
     }
-    if (given("transformer"))
-        o.transformer = choiceOption(o, "transformer", last("transformer")).section(QLatin1Char(':'), 0, 0).toInt();
     if (given("timeout"))
         o.timeout = numberOption(o, "timeout", last("timeout"));
     if (given("step"))
@@ -352,7 +377,7 @@ Options parse(const QStringList& args)
 {
     Options o;
     if (args.isEmpty())
-        failUsage(QStringLiteral("no command given; expected gaps, explain LENGTH, plot FILE or model LENGTH"));
+        failUsage(QStringLiteral("no command given; expected gaps, explain LENGTH, plot FILE, model LENGTH or suggest"));
     o.command = args[0];
     if (o.command == QLatin1String("--version") || o.command == QLatin1String("-v")) {
         o.version = true;
@@ -364,9 +389,9 @@ Options parse(const QStringList& args)
         o.command.clear();
         return o;
     }
-    if (o.command != QLatin1String("gaps") && o.command != QLatin1String("explain") &&
-        o.command != QLatin1String("plot") && o.command != QLatin1String("model"))
-        failUsage(QStringLiteral("unknown command \"%1\"; expected gaps, explain, plot or model").arg(o.command));
+    if (!commandBit(o.command))
+        failUsage(
+            QStringLiteral("unknown command \"%1\"; expected gaps, explain, plot, model or suggest").arg(o.command));
 
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -397,13 +422,19 @@ Options parse(const QStringList& args)
     const auto last = [&parser](const char* name) { return parser.values(QLatin1String(name)).constLast(); };
 
     BandPlan plan = BandPlan::Table;
+    o.plan = QStringLiteral("the window's table (IARU Region 1)");
     if (given("region")) {
         const QString r = choiceOption(o, "region", last("region"));
         const std::optional<BandPlan> p = regionPlan(r.toStdString());
         if (!p)
             failUsage(QStringLiteral("--region: \"%1\" is not a region; expected 1, 2 or 3").arg(r));
         plan = *p;
+        o.plan = QStringLiteral("IARU Region %1").arg(r);
     }
+    if (!given("bands") && given("band"))
+        o.plan = QStringLiteral("your bands");
+    else if (given("band"))
+        o.plan += QStringLiteral(" and your bands");
     for (const QString& list : parser.values(QStringLiteral("bands")))
         addPlanBands(o, bandPlan(plan), list);
     for (const QString& band : parser.values(QStringLiteral("band")))
@@ -438,19 +469,30 @@ Options parse(const QStringList& args)
             failUsage(QStringLiteral("--min-width: %1 is negative; expected a length >= 0").arg(t));
         checkBound(o, QStringLiteral("--min-width"), t, o.minWidth);
     }
-    if (given("max-length")) {
+    if (given("max-length") && o.command != QLatin1String("suggest")) {
         const QString t = last("max-length");
         o.maxLength = finiteNumber(QStringLiteral("--max-length"), t, "a length > 0");
         if (*o.maxLength <= 0)
             failUsage(QStringLiteral("--max-length: %1 is not positive; expected a length > 0").arg(t));
         checkBound(o, QStringLiteral("--max-length"), t, *o.maxLength);
     }
-    if (given("min-length")) {
+    if (given("min-length") && o.command != QLatin1String("suggest")) {
         const QString t = last("min-length");
         o.minLength = finiteNumber(QStringLiteral("--min-length"), t, "a length >= 0");
         if (o.minLength < 0)
             failUsage(QStringLiteral("--min-length: %1 is negative; expected a length >= 0").arg(t));
         checkBound(o, QStringLiteral("--min-length"), t, o.minLength);
+    }
+    if (o.command == QLatin1String("suggest")) {
+        // the garden: wires the model takes, 5 to 50 m unless given
+        if (given("min-length"))
+            o.minLength = toUnit(o, lengthOption(o, "min-length", last("min-length")));
+        else
+            o.minLength = toUnit(o, 5);
+        if (given("max-length"))
+            o.maxLength = toUnit(o, lengthOption(o, "max-length", last("max-length")));
+        else
+            o.maxLength = toUnit(o, 50);
     }
     if (o.minLength >= maxLengthInUnit(o))
         failUsage(QStringLiteral("--min-length: %1 is not below the maximum length").arg(o.minLength));
@@ -474,7 +516,7 @@ Options parse(const QStringList& args)
     parseModel(o, given, last);
 
     const QStringList positional = parser.positionalArguments();
-    const int wanted = o.command == QLatin1String("gaps") || o.scan ? 0 : 1;
+    const int wanted = o.command == QLatin1String("gaps") || o.command == QLatin1String("suggest") || o.scan ? 0 : 1;
     if (positional.size() != wanted) {
         if (o.command == QLatin1String("explain"))
             failUsage(QStringLiteral("explain needs one LENGTH, e.g. longwire-cli explain 23.5"));
@@ -484,8 +526,8 @@ Options parse(const QStringList& args)
             failUsage(o.scan
                           ? QStringLiteral("model --scan takes no LENGTH")
                           : QStringLiteral("model needs one LENGTH, e.g. longwire-cli model 20.5, or --scan FROM-TO"));
-        failUsage(
-            QStringLiteral("gaps takes no argument \"%1\"; see longwire-cli gaps --help").arg(positional.value(0)));
+        failUsage(QStringLiteral("%1 takes no argument \"%2\"; see longwire-cli %1 --help")
+                      .arg(o.command, positional.value(0)));
     }
     if (wanted)
         o.argument = positional[0];
@@ -541,6 +583,14 @@ QString help(const QString& command)
             "high edge the feed impedance R + jX, |Z|, and the SWR a 50 ohm radio sees through the\n"
             "transformer, with a verdict per band from its worst SWR: easy below 3, tuner up to 10, hard\n"
             "above. Lengths are in the unit (--unit), the wire's diameter in millimetres.\n");
+    else if (command == QLatin1String("suggest"))
+        head = QStringLiteral(
+            "usage: longwire-cli suggest [options]\n"
+            "The lengths to cut, best first, for the ticked bands, the transformer and the wire as it hangs,\n"
+            "by the model (NEC-2): each length is ranked by the worst SWR over the bands within 0.15 m\n"
+            "either way, so that a wire cut a little long or short still works; with the window of lengths\n"
+            "around it whose SWR stays within 10 %, and a line for each band no length in the range makes\n"
+            "workable. Lengths are in the unit (--unit).\n");
     else
         return QString::fromLatin1(Usage) + QLatin1String("\nCommon options:\n") + optionLines(QString()) +
                QLatin1String(TailHelp);
@@ -579,6 +629,7 @@ QJsonObject inputsJson(const Options& o)
                                  {QStringLiteral("lowMHz"), toDouble(b.startf)},
                                  {QStringLiteral("highMHz"), toDouble(b.stopf)}});
     return QJsonObject{
+        {QStringLiteral("plan"), o.plan},
         {QStringLiteral("bands"), bands},
         {QStringLiteral("unit"), unitName(o)},
         {QStringLiteral("velocityFactor"), toDouble(o.velocityFactor)},
@@ -590,17 +641,26 @@ QJsonObject inputsJson(const Options& o)
 QString table(const QStringList& header, const QList<QStringList>& rows, bool textFirst)
 {
     QList<int> widths;
-    for (const QString& h : header)
+    QList<bool> numeric;
+    for (const QString& h : header) {
         widths << int(h.size());
+        numeric << true;
+    }
+    // A column of numbers (or "-" where there is none) is right-aligned, one of words left-aligned.
+    static const QRegularExpression number(QStringLiteral("^(-|[-+>]?[0-9.]+( %)?)$"));
     for (const QStringList& r : rows)
-        for (int i = 0; i < r.size(); ++i)
+        for (int i = 0; i < r.size(); ++i) {
             widths[i] = std::max(widths[i], int(r[i].size()));
+            if (!r[i].isEmpty() && !number.match(r[i]).hasMatch())
+                numeric[i] = false;
+        }
     QString out;
     const auto line = [&](const QStringList& cells) {
         for (int i = 0; i < cells.size(); ++i) {
             if (i)
                 out += QStringLiteral("  ");
-            out += i == 0 && textFirst ? cells[i].leftJustified(widths[i]) : cells[i].rightJustified(widths[i]);
+            const bool left = (i == 0 && textFirst) || !numeric[i];
+            out += left ? cells[i].leftJustified(widths[i]) : cells[i].rightJustified(widths[i]);
         }
         while (out.endsWith(QLatin1Char(' ')))  // a row with empty cells at its end
             out.chop(1);
@@ -635,4 +695,14 @@ QString counterpoiseLines(const Options& o, bool csv)
         lines = QStringLiteral("# ") + lines.trimmed().replace(QLatin1Char('\n'), QStringLiteral("\n# ")) +
                 QLatin1Char('\n');
     return lines;
+}
+
+QString planText(const Options& o) { return o.plan; }
+
+std::string bandList(const std::vector<BandLimits>& bands)
+{
+    std::string list;
+    for (const BandLimits& b : bands)
+        list += (list.empty() ? "" : ", ") + bandLabel(b);
+    return list;
 }

@@ -4,6 +4,7 @@
 
 #include "bandplans.h"
 #include "deck.h"
+#include "model.h"
 #include "reports.h"
 
 #include <QJsonObject>
@@ -37,7 +38,8 @@ enum : unsigned {
     CommandExplain = 2,
     CommandPlot = 4,
     CommandModel = 8,
-    AllCommands = CommandGaps | CommandExplain | CommandPlot | CommandModel,
+    CommandSuggest = 16,
+    AllCommands = CommandGaps | CommandExplain | CommandPlot | CommandModel | CommandSuggest,
 };
 
 // One option of the command line, declared once: its name, its value's name, the commands that
@@ -95,6 +97,11 @@ struct Options {
     double step = 0.25;                             // metres
     double timeout = 20;                            // seconds, per nec2c run
     QString plotFile;                               // the scan as a chart
+    // suggest: the counterpoises to try (metres) and how many answers.
+    std::vector<double> counterpoises{5};
+    int top = 5;
+    // The band plan the bands come from, as the outputs name it.
+    QString plan;
 };
 
 inline double toUnit(const Options& o, double metres) { return o.feet ? metres / MetresPerFoot : metres; }
@@ -136,3 +143,12 @@ int runGaps(const Options& o, QString& out);
 int runExplain(const Options& o, QString& out);
 int runPlot(const Options& o);
 int runModel(const Options& o, QString& out);
+int runSuggest(const Options& o, QString& out);
+
+// Running NEC-2 for a command: nec2c processes on every core with the cache, and with progress a
+// bar on standard error once it has taken a second, if a person watches it.
+NecRun necRunOf(const Options& o, bool progress);
+// "the window's table (IARU Region 1)", "IARU Region 2", "your bands", ...
+QString planText(const Options& o);
+// "80 m, 40 m, 7.0-7.3 MHz"
+std::string bandList(const std::vector<BandLimits>& bands);

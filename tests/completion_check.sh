@@ -22,7 +22,7 @@ check() {  # LOADER: a file to source first, or none
             local got; got=$(offered "$@" | tr "\n" " ")
             [ "$got" = "$wanted " ] || { echo "completing \"$*\": offered \"$got\", expected \"$wanted \""; exit 1; }
         }
-        expect "--help --version explain gaps model plot" longwire-cli ""
+        expect "--help --version explain gaps model plot suggest" longwire-cli ""
         expect "average free good perfect poor sea" longwire-cli model 20 --ground ""
         expect "1:1 49:1 4:1 9:1" longwire-cli model 20 --transformer ""
         expect "explain" longwire-cli ex

@@ -1,0 +1,49 @@
+// The lengths to cut, best first: a coarse search over the garden's lengths, then a fine one around
+// the best, each length judged by the worst SWR over the ticked bands and, so that a wire cut a
+// little long or short still works, by the worst within a tolerance around it. Standard C++; NEC-2
+// runs through the caller's function, as for a scan.
+#pragma once
+
+#include "model.h"
+
+#include <string>
+#include <vector>
+
+struct SuggestRequest {
+    WireModel wire;  // its length is what is searched for
+    std::vector<BandLimits> bands;
+    double transformer = 9;
+    double fromMetres = 5, toMetres = 50;
+    std::vector<double> counterpoises{5};  // metres, each tried
+    int top = 5;
+    double coarseStep = 0.5, fineStep = 0.05;
+    double tolerance = 0.15;  // a wire is cut this much long or short
+    double withinShare = 0.10;  // the window reported: lengths whose SWR stays within this of the answer's
+};
+
+struct Suggestion {
+    double length = 0;              // metres
+    double from = 0, to = 0;        // the window around it within withinShare of its SWR
+    double counterpoise = 0;
+    double worstSwr = 0;            // over the bands, at the length
+    double toleratedSwr = 0;        // over the bands and the tolerance around it: what it is ranked by
+    std::vector<BandResult> bands;  // at the length
+    int notModelled = 0;            // bands NEC-2 cannot model at this length
+};
+
+// A band no length of the range makes workable (SWR above TunerSwr at its worst, at every length).
+struct Unworkable {
+    std::size_t band;
+    double bestSwr;             // the lowest worst SWR any length gave it
+    bool shorterThanQuarterWave;  // every length of the range is shorter than a quarter-wave there
+};
+
+struct SuggestResult {
+    std::vector<Suggestion> suggestions;  // best first
+    std::vector<Unworkable> unworkable;
+    std::size_t lengthsModelled = 0;
+    std::string problem;  // a rule broken (refused) or a run that failed; then nothing else
+    bool refused = false;
+};
+
+SuggestResult suggest(const SuggestRequest& request, const NecRun& run);

@@ -1,0 +1,147 @@
+// longwire-cli suggest: the lengths to cut, best first, by the model, for the ticked bands, the
+// transformer, the garden and the wire as it hangs; as text, CSV or JSON.
+#include "options.h"
+
+#include "suggest.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTextStream>
+
+#include <cmath>
+
+namespace {
+
+QJsonValue jsonSwr(double swr) { return std::isfinite(swr) ? QJsonValue(swr) : QJsonValue(); }
+
+QString swrText(double swr) { return swr < 1000 ? num(swr, 1) : QStringLiteral(">999"); }
+
+// "80 m: nothing from 6.1 to 27.4 m gets below SWR 26: ..."
+QString unworkableLine(const Options& o, const SuggestRequest& q, const Unworkable& u)
+{
+    QString line = QStringLiteral("%1: nothing from %2 to %3 gets below SWR %4: ")
+                       .arg(QString::fromStdString(bandLabel(o.bands[u.band])),
+                            QString::fromStdString(shortText(toUnit(o, q.fromMetres))),
+                            QString::fromStdString(shortText(toUnit(o, q.toMetres))) + QLatin1Char(' ') + unitName(o),
+                            swrText(u.bestSwr));
+    if (u.shorterThanQuarterWave)
+        line += QStringLiteral("the wire is shorter than a quarter-wave there; add a loading coil or a tuner at the feed");
+    else
+        line += QStringLiteral("no length in the range matches it through the %1:1; a tuner at the feed may")
+                    .arg(o.transformer);
+    return line;
+}
+
+}  // namespace
+
+int runSuggest(const Options& o, QString& text)
+{
+    SuggestRequest q;
+    q.wire = o.wire;
+    q.bands = o.bands;
+    q.transformer = o.transformer;
+    q.fromMetres = toMetres(o, o.minLength);
+    q.toMetres = toMetres(o, *o.maxLength);
+    q.counterpoises = o.counterpoises;
+    q.top = o.top;
+    const SuggestResult r = suggest(q, necRunOf(o, true));
+    if (r.refused)
+        throw Failure{ExitUsage, QStringLiteral("suggest: %1").arg(QString::fromStdString(r.problem))};
+    if (!r.problem.empty())
+        throw Failure{ExitOutput, QStringLiteral("suggest: %1").arg(QString::fromStdString(r.problem))};
+
+    QTextStream out(&text);
+    const QString ratio = QStringLiteral("%1:1").arg(o.transformer);
+    const QString u = unitName(o);
+    if (o.format == QLatin1String("json")) {
+        QJsonArray suggestions;
+        for (const Suggestion& s : r.suggestions) {
+            QJsonArray bands;
+            for (std::size_t b = 0; b < o.bands.size(); ++b) {
+                const BandResult& br = s.bands[b];
+                QJsonObject band{{QStringLiteral("band"), QString::fromStdString(o.bands[b].name)}};
+                if (br.modelled()) {
+                    band[QStringLiteral("worstSwr")] = jsonSwr(br.worst.swr);
+                    band[QStringLiteral("verdict")] = QLatin1String(verdictOf(br.worst.swr));
+                    band[QStringLiteral("efficiency")] = br.efficiency ? QJsonValue(*br.efficiency) : QJsonValue();
+                } else {
+                    band[QStringLiteral("outside")] = QString::fromStdString(br.outside);
+                }
+                bands.append(band);
+            }
+            suggestions.append(QJsonObject{{QStringLiteral("length"), toUnit(o, s.length)},
+                                           {QStringLiteral("from"), toUnit(o, s.from)},
+                                           {QStringLiteral("to"), toUnit(o, s.to)},
+                                           {QStringLiteral("counterpoise"), toUnit(o, s.counterpoise)},
+                                           {QStringLiteral("worstSwr"), jsonSwr(s.worstSwr)},
+                                           {QStringLiteral("toleratedSwr"), jsonSwr(s.toleratedSwr)},
+                                           {QStringLiteral("bands"), bands}});
+        }
+        QJsonArray unworkable;
+        for (const Unworkable& w : r.unworkable)
+            unworkable.append(QJsonObject{{QStringLiteral("band"), QString::fromStdString(o.bands[w.band].name)},
+                                          {QStringLiteral("bestSwr"), jsonSwr(w.bestSwr)},
+                                          {QStringLiteral("text"), unworkableLine(o, q, w)}});
+        QJsonObject inputs = inputsJson(o);
+        inputs[QStringLiteral("transformer")] = ratio;
+        inputs[QStringLiteral("minLength")] = toUnit(o, q.fromMetres);
+        inputs[QStringLiteral("maxLength")] = toUnit(o, q.toMetres);
+        inputs[QStringLiteral("tolerance")] = toUnit(o, q.tolerance);
+        out << QJsonDocument(QJsonObject{{QStringLiteral("inputs"), inputs},
+                                         {QStringLiteral("suggestions"), suggestions},
+                                         {QStringLiteral("unworkable"), unworkable}})
+                   .toJson(QJsonDocument::Indented);
+        return 0;
+    }
+    const bool csv = o.format == QLatin1String("csv");
+    const QString head =
+        QStringLiteral("lengths to cut from %1 to %2 %3, %4, through a %5 transformer, best first by the worst SWR "
+                       "over the bands (%6) within %7 %3 either way")
+            .arg(QString::fromStdString(shortText(toUnit(o, q.fromMetres))),
+                 QString::fromStdString(shortText(toUnit(o, q.toMetres))), u, planText(o), ratio,
+                 QString::fromStdString(bandList(o.bands)), QString::fromStdString(shortText(toUnit(o, q.tolerance))));
+    QStringList header{QStringLiteral("length (%1)").arg(u), QStringLiteral("from"), QStringLiteral("to"),
+                       QStringLiteral("counterpoise"), QStringLiteral("SWR within %1").arg(QString::fromStdString(shortText(toUnit(o, q.tolerance))))};
+    for (const BandLimits& b : o.bands)
+        header << QString::fromStdString(bandLabel(b));
+    QList<QStringList> rows;
+    for (const Suggestion& s : r.suggestions) {
+        QStringList row{num(toUnit(o, s.length), 2), num(toUnit(o, s.from), 2), num(toUnit(o, s.to), 2),
+                        num(toUnit(o, s.counterpoise), 2), swrText(s.toleratedSwr)};
+        for (const BandResult& b : s.bands)
+            row << (b.modelled() ? swrText(b.worst.swr) + QLatin1Char(' ') + QLatin1String(verdictOf(b.worst.swr))
+                                 : QStringLiteral("not modelled"));
+        rows << row;
+    }
+    if (csv) {
+        out << "# " << head << '\n';
+        for (const Unworkable& w : r.unworkable)
+            out << "# " << unworkableLine(o, q, w) << '\n';
+        QStringList csvHeader{QStringLiteral("length_%1").arg(u), QStringLiteral("from_%1").arg(u),
+                              QStringLiteral("to_%1").arg(u), QStringLiteral("counterpoise_%1").arg(u),
+                              QStringLiteral("worst_swr")};
+        for (const BandLimits& b : o.bands)
+            csvHeader << QStringLiteral("swr_%1").arg(QString::fromStdString(b.name))
+                      << QStringLiteral("verdict_%1").arg(QString::fromStdString(b.name));
+        out << csvHeader.join(QLatin1Char(',')) << '\n';
+        for (const Suggestion& s : r.suggestions) {
+            QStringList row{num(toUnit(o, s.length), 3), num(toUnit(o, s.from), 3), num(toUnit(o, s.to), 3),
+                            num(toUnit(o, s.counterpoise), 3), num(s.toleratedSwr, 2)};
+            for (const BandResult& b : s.bands)
+                row << (b.modelled() ? num(b.worst.swr, 2) : QString())
+                    << (b.modelled() ? QLatin1String(verdictOf(b.worst.swr)) : QLatin1String("not modelled"));
+            out << row.join(QLatin1Char(',')) << '\n';
+        }
+        return 0;
+    }
+    out << head << ":\n";
+    out << table(header, rows);
+    out << "from, to: the lengths around it whose SWR stays within 10 %; per band the worst SWR and the verdict "
+           "(easy below "
+        << EasySwr << ", tuner up to " << TunerSwr << ", hard above)\n";
+    for (const Unworkable& w : r.unworkable)
+        out << unworkableLine(o, q, w) << '\n';
+    if (o.velocityFactor != 1)
+        out << "NEC-2 models the wire as bare copper: the velocity factor plays no part in these lengths\n";
+    return 0;
+}
