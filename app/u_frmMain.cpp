@@ -147,7 +147,10 @@ QString TfrmMain::freeLengthsText() const
 {
     const std::vector<BandLimits> bands = tickedBands();
     const std::vector<Gap> gaps = freeGaps(bands, 1, HalfWaveMultiples, 0, rc->Scale1XMax(), 0, 1);
-    return QString::fromStdString(gapsReport(gaps, {"m", 1.0, rc->Scale1XMax(), 0, HalfWaveMultiples}));
+    std::string text = ruleHead(planName(m_plan)) + gapsReport(gaps, {"m", 1.0, rc->Scale1XMax(), 0, HalfWaveMultiples});
+    for (const std::string& note : quarterWaveNotes(bands, 1, 0.01, rc->Scale1XMax(), "m"))
+        text += note + "\n";
+    return QString::fromStdString(text);
 }
 
 std::string TfrmMain::chartSvgText() const

@@ -7,11 +7,51 @@
 
 #include <algorithm>
 
+namespace {
+
+// Through a 49:1 the wire is meant to be near a half-wave: the rule's red is what such a wire
+// wants, so the rule says nothing here; the model answers, where nec2c is there.
+int explainThrough49(const Options& o, QString& text)
+{
+    QTextStream out(&text);
+    const QString says = QStringLiteral(
+        "the rule of thumb does not apply through a 49:1 transformer: an end-fed half-wave wants the wire near a "
+        "half-wave on every band, which is what the rule marks red");
+    if (o.format == QLatin1String("json")) {
+        out << QJsonDocument(QJsonObject{{QStringLiteral("inputs"), inputsJson(o)},
+                                         {QStringLiteral("rule"), says},
+                                         {QStringLiteral("model"), QStringLiteral("longwire-cli model %1 --transformer 49:1")
+                                                                       .arg(o.argument)}})
+                   .toJson(QJsonDocument::Indented);
+        return 0;
+    }
+    if (o.format == QLatin1String("csv")) {
+        out << "# " << says << '\n';
+        return runModel(o, text);
+    }
+    out << says << "; the model's answer:\n";
+    try {
+        return runModel(o, text);
+    } catch (const Failure& f) {
+        if (!f.message.contains(QLatin1String("not installed")))
+            throw;
+        out << "install nec2c (sudo apt install nec2c) for the model's answer: longwire-cli model " << o.argument
+            << " --transformer 49:1\n";
+        return 0;
+    }
+}
+
+}  // namespace
+
 int runExplain(const Options& options, QString& text)
 {
-    const double asked = finiteNumber(QStringLiteral("LENGTH"), options.argument, "a length >= 0, e.g. 23.5");
+    const double asked = finiteNumber(QStringLiteral("LENGTH"), options.argument, "a length > 0, e.g. 23.5");
     if (asked < 0)
-        failUsage(QStringLiteral("LENGTH: %1 is negative; expected a length >= 0").arg(options.argument));
+        failUsage(QStringLiteral("LENGTH: %1 is negative; expected a length > 0").arg(options.argument));
+    if (asked == 0)
+        failUsage(QStringLiteral("LENGTH: %1 is no wire; expected a length > 0").arg(options.argument));
+    if (options.transformer == 49)
+        return explainThrough49(options, text);
     checkBound(options, QStringLiteral("LENGTH"), options.argument, asked);
     const double metres = toMetres(options, asked);
     // With --multiples all, every half-wave up to the length or the chart's end, whichever is longer.
@@ -39,8 +79,16 @@ int runExplain(const Options& options, QString& text)
     const QString verdict = !holding.empty() ? QStringLiteral("red") : !e.higher.empty() ? QStringLiteral("higher")
                                                                                           : QStringLiteral("free");
 
+    const std::vector<std::string> quarterNotes =
+        quarterWaveNotes(o.bands, o.velocityFactor, metres, metres, unitName(o).toStdString());
     if (o.format == QLatin1String("json")) {
-        QJsonObject result{{QStringLiteral("inputs"), inputsJson(o)}, {QStringLiteral("length"), asked},
+        QJsonArray notes;
+        for (const std::string& n : quarterNotes)
+            notes.append(QString::fromStdString(n));
+        QJsonObject result{{QStringLiteral("inputs"), inputsJson(o)},
+                           {QStringLiteral("rule"), QString::fromStdString(ruleAssumption())},
+                           {QStringLiteral("notes"), notes},
+                           {QStringLiteral("length"), asked},
                            {QStringLiteral("free"), e.free()}, {QStringLiteral("verdict"), verdict}};
         if (holding.empty()) {
             QJsonObject gap{{QStringLiteral("start"), toUnit(o, gapLo)}};
@@ -97,6 +145,11 @@ int runExplain(const Options& options, QString& text)
         }
     const int d = decimalsToTell(asked, edges, 3);
     const QString counted = countedText(o, reach);
+    out << QString::fromStdString(ruleHead(planText(o).toStdString()));
+    const auto notes = [&] {
+        for (const std::string& n : quarterNotes)
+            out << QString::fromStdString(n) << '\n';
+    };
     const auto stretchTable = [&](const std::vector<RedInterval>& list) {
         QList<QStringList> rows;
         for (const RedInterval& r : list)
@@ -109,6 +162,7 @@ int runExplain(const Options& options, QString& text)
     if (!holding.empty()) {
         out << num(asked, d) << ' ' << u << " is to be avoided (" << counted << "): it lies in\n";
         stretchTable(holding);
+        notes();
         return 0;
     }
     if (!e.higher.empty()) {
@@ -116,6 +170,7 @@ int runExplain(const Options& options, QString& text)
             << ", but not free: more half-waves land on it\n";
         stretchTable(e.higher);
         out << "Count them too: --multiples all\n";
+        notes();
         return 0;
     }
     if (!hasAbove) {
@@ -127,6 +182,7 @@ int runExplain(const Options& options, QString& text)
             out << "; more half-waves begin above it: " << e.aboveHigher->multiple << " on " << label(*e.aboveHigher)
                 << " at " << num(toUnit(o, e.aboveHigher->lo), d) << ' ' << u;
         out << '\n';
+        notes();
         return 0;
     }
     out << num(asked, d) << ' ' << u << " is free (" << counted << "): it lies in the gap from "
@@ -136,5 +192,6 @@ int runExplain(const Options& options, QString& text)
             << ", multiple " << below->multiple << '\n';
     out << "  nearest red above: " << num(toUnit(o, above->lo), d) << ' ' << u << ", band " << label(*above)
         << ", multiple " << above->multiple << '\n';
+    notes();
     return 0;
 }

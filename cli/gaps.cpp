@@ -4,14 +4,32 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
+
 int runGaps(const Options& asked, QString& out)
 {
     const double maxMetres = asked.maxLength ? toMetres(asked, *asked.maxLength) : 100.0;
+    if (asked.transformer == 49) {
+        // Through a 49:1 the wire is meant to be near a half-wave: the rule's gaps are not the answer.
+        const QString says = QStringLiteral(
+            "the rule of thumb does not apply through a 49:1 transformer: an end-fed half-wave wants the wire near a "
+            "half-wave on every band, which is what the rule marks red; longwire-cli suggest --transformer 49:1 finds "
+            "the lengths by the model");
+        if (asked.format == QLatin1String("json"))
+            out += QString::fromUtf8(
+                QJsonDocument(QJsonObject{{QStringLiteral("inputs"), inputsJson(asked)}, {QStringLiteral("rule"), says}})
+                    .toJson(QJsonDocument::Indented));
+        else
+            out += (asked.format == QLatin1String("csv") ? QStringLiteral("# ") : QString()) + says + QLatin1Char('\n');
+        return 0;
+    }
     const Options o = counting(asked, maxMetres);
     const double metresPerUnit = o.feet ? MetresPerFoot : 1.0;
     const std::vector<Gap> gaps = freeGaps(o.bands, o.velocityFactor, o.multiples, toMetres(o, o.minLength), maxMetres,
                                            o.minWidth, metresPerUnit);
 
+    const std::vector<std::string> quarterNotes = quarterWaveNotes(
+        o.bands, o.velocityFactor, std::max(toMetres(o, o.minLength), 0.01), maxMetres, unitName(o).toStdString());
     if (o.format == QLatin1String("json")) {
         QJsonArray list;
         for (const Gap& g : gaps) {
@@ -28,7 +46,13 @@ int runGaps(const Options& asked, QString& out)
         QJsonObject inputs = inputsJson(o);
         inputs[QStringLiteral("minWidth")] = o.minWidth;
         inputs[QStringLiteral("maxLength")] = toUnit(o, maxMetres);
-        QJsonObject result{{QStringLiteral("inputs"), inputs}, {QStringLiteral("gaps"), list}};
+        QJsonArray notes;
+        for (const std::string& n : quarterNotes)
+            notes.append(QString::fromStdString(n));
+        QJsonObject result{{QStringLiteral("inputs"), inputs},
+                           {QStringLiteral("rule"), QString::fromStdString(ruleAssumption())},
+                           {QStringLiteral("notes"), notes},
+                           {QStringLiteral("gaps"), list}};
         if (o.counterpoise)
             result[QStringLiteral("counterpoise")] = counterpoiseJson(o);
         out += QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Indented));
@@ -40,7 +64,10 @@ int runGaps(const Options& asked, QString& out)
         GapsQuery query{unitName(o).toStdString(), metresPerUnit, toUnit(o, maxMetres), o.minWidth, o.multiples};
         query.allMultiples = o.allMultiples;
         query.minLength = o.minLength;
+        out += QString::fromStdString(ruleHead(planText(o).toStdString()));
         out += QString::fromStdString(gapsReport(gaps, query));
+        for (const std::string& n : quarterNotes)
+            out += QString::fromStdString(n) + QLatin1Char('\n');
     }
     if (o.counterpoise)
         out += counterpoiseLines(o, o.format == QLatin1String("csv"));

@@ -102,7 +102,8 @@ int main(int argc, char** argv)
         }
         const int status = o.command == QLatin1String("gaps") ? runGaps(o, out) : runExplain(o, out);
         // explain's text and CSV end with what the counterpoise meets
-        if (o.command == QLatin1String("explain") && o.counterpoise && o.format != QLatin1String("json"))
+        if (o.command == QLatin1String("explain") && o.counterpoise && o.format != QLatin1String("json") &&
+            o.transformer != 49)
             out += counterpoiseLines(o, o.format == QLatin1String("csv"));
         return printOut(out, closed, status);
     } catch (const Failure& f) {

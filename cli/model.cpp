@@ -119,6 +119,30 @@ LengthsResult runLengths(const Options& o, const std::vector<double>& lengths, b
     return result;
 }
 
+// What the model says of each band on whose half-wave the counterpoise lies (or just below): its
+// verdict, which no rule of thumb contradicts; through a 49:1 a half-wave is the design.
+QString modelCounterpoiseLines(const Options& o, const std::vector<BandResult>& views)
+{
+    if (!(o.wire.counterpoise > 0))
+        return QString();
+    const std::string unit = unitName(o).toStdString();
+    QString lines;
+    for (const RedInterval& r : counterpoiseStretches(o.wire.counterpoise, o.bands, 1)) {  // bare wire, as modelled
+        const BandResult& v = views[r.band];
+        const QString band = QString::fromStdString(bandLabel(o.bands[r.band]));
+        lines += QString::fromStdString(counterpoiseOn(o.wire.counterpoise, r, o.bands, unit)) + QStringLiteral(": ");
+        if (o.transformer == 49)
+            lines += QStringLiteral("through a 49:1 a half-wave is the design, not a fault; ");
+        if (v.modelled())
+            lines += QStringLiteral("NEC-2 rates %1 %2 (SWR %3) with it\n")
+                         .arg(band, QLatin1String(verdictOf(v.worst.swr)),
+                              v.worst.swr < 1000 ? num(v.worst.swr, 1) : QStringLiteral(">999"));
+        else
+            lines += QStringLiteral("NEC-2 cannot model %1 here\n").arg(band);
+    }
+    return lines;
+}
+
 int runOneLength(const Options& o, QString& text)
 {
     const double asked = finiteNumber(QStringLiteral("LENGTH"), o.argument, "a length, e.g. 20.5");
@@ -170,7 +194,9 @@ int runOneLength(const Options& o, QString& text)
             {QStringLiteral("transformer"), ratio},
             {QStringLiteral("thresholds"),
              QJsonObject{{QStringLiteral("easyBelow"), EasySwr}, {QStringLiteral("tunerUpTo"), TunerSwr}}}};
-        out << QJsonDocument(QJsonObject{{QStringLiteral("model"), model}, {QStringLiteral("bands"), bands}})
+        out << QJsonDocument(QJsonObject{{QStringLiteral("inputs"), inputsJson(o)},
+                                         {QStringLiteral("model"), model},
+                                         {QStringLiteral("bands"), bands}})
                    .toJson(QJsonDocument::Indented);
         return 0;
     }
@@ -192,7 +218,7 @@ int runOneLength(const Options& o, QString& text)
         }
         return 0;
     }
-    out << describe(o, length) << '\n';
+    out << describe(o, length) << "; bands of " << planText(o) << '\n';
     out << "SWR for a 50 ohm radio through the " << ratio << " transformer, the worst over each band from edge to edge; "
         << "verdict: easy below " << EasySwr << ", tuner up to " << TunerSwr << ", hard above; efficiency: the share "
         << "of the power radiated into the sky at the band's centre\n";
@@ -236,12 +262,7 @@ int runOneLength(const Options& o, QString& text)
         }
     if (o.velocityFactor != 1)
         out << "NEC-2 models the wire as bare copper: the velocity factor plays no part in these numbers\n";
-    if (o.wire.counterpoise > 0) {
-        Options cp = o;
-        cp.counterpoise = o.wire.counterpoise;
-        cp.velocityFactor = 1;  // the model's wire is bare
-        out << counterpoiseLines(cp, false);
-    }
+    out << modelCounterpoiseLines(o, views);
     return 0;
 }
 
@@ -378,7 +399,8 @@ int runScan(const Options& o, QString& text)
             rows.append(
                 QJsonObject{{QStringLiteral("length"), toUnit(o, lengths[li])}, {QStringLiteral("bands"), bands}});
         }
-        out << QJsonDocument(QJsonObject{{QStringLiteral("model"),
+        out << QJsonDocument(QJsonObject{{QStringLiteral("inputs"), inputsJson(o)},
+                                         {QStringLiteral("model"),
                                           describe(o, lengths.front()).section(QLatin1Char(','), 1).trimmed()},
                                          {QStringLiteral("transformer"), QStringLiteral("%1:1").arg(o.transformer)},
                                          {QStringLiteral("scan"), rows}})
@@ -386,7 +408,7 @@ int runScan(const Options& o, QString& text)
         return 0;
     }
     const bool csv = o.format == QLatin1String("csv");
-    out << "# " << describe(o, lengths.front()).section(QLatin1Char(','), 1).trimmed()
+    out << "# " << describe(o, lengths.front()).section(QLatin1Char(','), 1).trimmed() << "; bands of " << planText(o)
         << "; per band the greatest |Z| (ohm) and the worst SWR through " << o.transformer
         << ":1 from edge to edge; - where NEC-2 cannot model the band\n";
     QStringList header{QStringLiteral("length_%1").arg(unitName(o))};

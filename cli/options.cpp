@@ -422,14 +422,14 @@ Options parse(const QStringList& args)
     const auto last = [&parser](const char* name) { return parser.values(QLatin1String(name)).constLast(); };
 
     BandPlan plan = BandPlan::Table;
-    o.plan = QStringLiteral("the window's table (IARU Region 1)");
+    o.plan = QString::fromStdString(planName(BandPlan::Table));
     if (given("region")) {
         const QString r = choiceOption(o, "region", last("region"));
         const std::optional<BandPlan> p = regionPlan(r.toStdString());
         if (!p)
             failUsage(QStringLiteral("--region: \"%1\" is not a region; expected 1, 2 or 3").arg(r));
         plan = *p;
-        o.plan = QStringLiteral("IARU Region %1").arg(r);
+        o.plan = QString::fromStdString(planName(*p));
     }
     if (!given("bands") && given("band"))
         o.plan = QStringLiteral("your bands");

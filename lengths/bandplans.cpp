@@ -113,3 +113,14 @@ std::string megahertzToKilohertzText(std::string_view mhz)
     digits = firstNonZero == std::string::npos ? "0" : digits.substr(firstNonZero);
     return rest.empty() ? digits : digits + "." + rest;
 }
+
+std::string planName(BandPlan plan)
+{
+    switch (plan) {
+    case BandPlan::Table: return "the window's table (IARU Region 1)";
+    case BandPlan::Region1: return "IARU Region 1";
+    case BandPlan::Region2: return "IARU Region 2";
+    case BandPlan::Region3: return "IARU Region 3";
+    }
+    return std::string();
+}

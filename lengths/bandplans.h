@@ -34,5 +34,8 @@ const std::vector<PlanBand>& bandPlan(BandPlan plan);
 // "1", "2" or "3"; nullopt for anything else.
 std::optional<BandPlan> regionPlan(std::string_view region);
 
+// How the outputs name a plan: "the window's table (IARU Region 1)", "IARU Region 2".
+std::string planName(BandPlan plan);
+
 // A decimal number of MHz as kHz, by moving the point: "1.81" gives "1810", "5.3515" "5351.5".
 std::string megahertzToKilohertzText(std::string_view mhz);

@@ -220,20 +220,55 @@ std::string counterpoiseText(double metres, const std::vector<RedInterval>& stre
 {
     const double metresPerUnit = toDouble(exactMetresPerUnit(unitName));
     const auto in = [metresPerUnit](double m) { return fixedText(m / metresPerUnit, 2); };
-    const std::string cp = "the " + in(metres) + " " + unitName + " counterpoise";
+    const std::string cp = "by the rule of thumb, the " + in(metres) + " " + unitName + " counterpoise";
     if (stretches.empty())
         return cp + " is clear of every half-wave of the bands, and of " +
                std::to_string(int(std::lround(CounterpoiseMargin * 100))) + " % below each\n";
     std::string text;
     for (const RedInterval& r : stretches) {
         const std::string band = bandLabel(bands[r.band]);
-        const std::string where =
-            metres >= r.lo ? " is "
-                           : " is within " + std::to_string(int(std::ceil((r.lo - metres) / r.lo * 100))) + " % of ";
-        text.append(cp).append(where).append(halfWaves(r.multiple)).append(" on ").append(band);
-        text.append(" (").append(in(r.lo)).append("\u2013").append(in(r.hi)).append(" ").append(unitName);
-        text.append("): expect all of ").append(band).append(" to be hard to match, whatever the wire's length\n");
+        text.append("by the rule of thumb, ").append(counterpoiseOn(metres, r, bands, unitName));
+        text.append(": expect all of ").append(band).append(" to be hard to match through a 9:1 or a tuner, whatever the wire's length\n");
     }
     return text;
 }
 
+std::string counterpoiseOn(double metres, const RedInterval& r, const std::vector<BandLimits>& bands,
+                           const std::string& unitName)
+{
+    const double metresPerUnit = toDouble(exactMetresPerUnit(unitName));
+    const auto in = [metresPerUnit](double m) { return fixedText(m / metresPerUnit, 2); };
+    const std::string where =
+        metres >= r.lo ? " is " : " is within " + std::to_string(int(std::ceil((r.lo - metres) / r.lo * 100))) + " % of ";
+    return "the " + in(metres) + " " + unitName + " counterpoise" + where + halfWaves(r.multiple) + " on " +
+           bandLabel(bands[r.band]) + " (" + in(r.lo) + "\u2013" + in(r.hi) + " " + unitName + ")";
+}
+
+
+std::string ruleAssumption()
+{
+    return "the rule of thumb, for a random wire fed through a 9:1 transformer or a tuner";
+}
+
+std::vector<std::string> quarterWaveNotes(const std::vector<BandLimits>& bands, const Extended& velocityFactor,
+                                          double fromMetres, double toMetres, const std::string& unitName)
+{
+    const double metresPerUnit = toDouble(exactMetresPerUnit(unitName));
+    std::vector<std::string> notes;
+    for (const BandLimits& b : bands) {
+        // The shortest quarter-wave of the band: a wire shorter is short of it at every frequency.
+        const double quarter = toDouble(Extended(HalfWaveConstant * velocityFactor / 2 / b.stopf));
+        if (fromMetres >= quarter)
+            continue;
+        const std::string band = bandLabel(b);
+        if (toMetres <= quarter)
+            notes.push_back("shorter than a quarter-wave on " + band + ": hard to match there at any length");
+        else
+            notes.push_back("shorter than a quarter-wave on " + band + " below " +
+                            fixedText(quarter / metresPerUnit, 2) + " " + unitName +
+                            ": hard to match there at any such length");
+    }
+    return notes;
+}
+
+std::string ruleHead(const std::string& plan) { return ruleAssumption() + "; bands of " + plan + "\n"; }

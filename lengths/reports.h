@@ -63,3 +63,21 @@ std::string chartLegend(const std::vector<BandLimits>& bands, double velocityFac
 // expect all of 10 m to be hard to match, whatever the wire's length"; or one line saying it is clear.
 std::string counterpoiseText(double metres, const std::vector<RedInterval>& stretches,
                              const std::vector<BandLimits>& bands, const std::string& unitName = "m");
+
+// What the rule is for, said beside its answers: "the rule of thumb, for a random wire fed through a
+// 9:1 transformer or a tuner".
+std::string ruleAssumption();
+
+// For each band whose quarter-wave is longer than some of the lengths fromMetres to toMetres:
+// "shorter than a quarter-wave on 80 m: hard to match there at any length" (all of them), or
+// "... on 80 m below 19.74 m: ..." (the shorter ones).
+std::vector<std::string> quarterWaveNotes(const std::vector<BandLimits>& bands, const Extended& velocityFactor,
+                                          double fromMetres, double toMetres, const std::string& unitName);
+
+// "the 5.00 m counterpoise is within 1 % of 1 half-wave on 10 m (5.05–5.36 m)": where a counterpoise
+// lies against one of its stretches.
+std::string counterpoiseOn(double metres, const RedInterval& r, const std::vector<BandLimits>& bands,
+                           const std::string& unitName);
+
+// The first line of the rule's text answers: what the rule is for, and the band plan.
+std::string ruleHead(const std::string& plan);

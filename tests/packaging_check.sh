@@ -72,7 +72,8 @@ for page in longwire longwire-cli; do
     # wide, so that no option is broken over two lines
     MANWIDTH=400 man -l "$file" 2>/dev/null | col -b | sed 's/\xe2\x80\x90/-/g' >"$work/$page.txt"
 done
-for args in "longwire" "longwire-cli" "longwire-cli gaps" "longwire-cli explain" "longwire-cli plot"; do
+for args in "longwire" "longwire-cli" "longwire-cli gaps" "longwire-cli explain" "longwire-cli plot" "longwire-cli model" \
+    "longwire-cli suggest"; do
     set -- $args
     page=$1 program="$work/root/usr/bin/$1"
     shift

@@ -275,9 +275,15 @@ void TestCli::csvAndJsonAgree()
         QVERIFY(qAbs(cells[1].toDouble() - gaps[i][QStringLiteral("end")].toDouble()) < 1e-6);
     }
     const Run text = cli(args);
-    // what was counted, the header, the rows, and what the column of higher half-waves means
-    QCOMPARE(text.out.trimmed().split('\n').size(), gaps.size() + 3);
-    QVERIFY(text.out.trimmed().endsWith("only lengths between them are free"));
+    // what the rule is for, what was counted, the header, the rows, what the column of higher
+    // half-waves means, and the bands whose quarter-wave is longer than some of the lengths
+    const QList<QByteArray> textLines = text.out.trimmed().split('\n');
+    const auto quarter = std::count_if(textLines.begin(), textLines.end(),
+                                       [](const QByteArray& l) { return l.startsWith("shorter than a quarter-wave on "); });
+    QVERIFY(quarter > 0);
+    QCOMPARE(textLines.size(), gaps.size() + 4 + int(quarter));
+    QVERIFY(textLines.first().startsWith("the rule of thumb, for a random wire fed through a 9:1 transformer or a tuner"));
+    QVERIFY(textLines[textLines.size() - 1 - int(quarter)].endsWith("only lengths between them are free"));
 }
 
 void TestCli::plotIsTheWindowsChart()
@@ -773,7 +779,7 @@ void TestCli::higherHalfWavesAreSaid()
 {
     // 88 m with the window's bands: clear of the 15 half-waves drawn, but not free.
     const Run text = cli({"explain", "88"});
-    QVERIFY2(text.out.startsWith("88.000 m is clear of half-waves 1 to 15, but not free: more half-waves land on it\n"
+    QVERIFY2(text.out.mid(text.out.indexOf('\n') + 1).startsWith("88.000 m is clear of half-waves 1 to 15, but not free: more half-waves land on it\n"
                                  "band  multiple  from (m)  to (m)\n"
                                  "10 m        17    85.859  91.071\n"),
              text.out.constData());

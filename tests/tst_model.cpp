@@ -200,21 +200,23 @@ void TestModel::counterpoiseVerdicts()
     };
     const std::vector<BandLimits> initial = bands({"80", "40", "20", "15", "10"});
     QCOMPARE(QString::fromStdString(counterpoiseText(5, counterpoiseStretches(5, initial, 1), initial)),
-             QStringLiteral("the 5.00 m counterpoise is within 1 % of 1 half-wave on 10 m (5.05\u20135.36 m): "
-                            "expect all of 10 m to be hard to match, whatever the wire's length\n"));
+             QStringLiteral("by the rule of thumb, the 5.00 m counterpoise is within 1 % of 1 half-wave on 10 m "
+                            "(5.05\u20135.36 m): expect all of 10 m to be hard to match through a 9:1 or a tuner, "
+                            "whatever the wire's length\n"));
     // Inside two stretches at once: 20 m once and 10 m twice, a line each.
     QCOMPARE(QString::fromStdString(counterpoiseText(10.5, counterpoiseStretches(10.5, initial, 1), initial)),
              QStringLiteral(
-                 "the 10.50 m counterpoise is 1 half-wave on 20 m (10.45\u201310.71 m): expect all of 20 m to be "
-                 "hard to match, whatever the wire's length\n"
-                 "the 10.50 m counterpoise is 2 half-waves on 10 m (10.10\u201310.71 m): expect all of 10 m to be "
-                 "hard to match, whatever the wire's length\n"));
+                 "by the rule of thumb, the 10.50 m counterpoise is 1 half-wave on 20 m (10.45\u201310.71 m): expect "
+                 "all of 20 m to be hard to match through a 9:1 or a tuner, whatever the wire's length\n"
+                 "by the rule of thumb, the 10.50 m counterpoise is 2 half-waves on 10 m (10.10\u201310.71 m): expect "
+                 "all of 10 m to be hard to match through a 9:1 or a tuner, whatever the wire's length\n"));
     // 4 % is the margin: 5.05 m less 5 % is clear, and 3 m is clear of everything.
     QVERIFY(counterpoiseStretches(5.0505 * 0.95, initial, 1).empty());
     QVERIFY(!counterpoiseStretches(5.0505 * 0.961, initial, 1).empty());
     QCOMPARE(
         QString::fromStdString(counterpoiseText(3, counterpoiseStretches(3, initial, 1), initial)),
-        QStringLiteral("the 3.00 m counterpoise is clear of every half-wave of the bands, and of 4 % below each\n"));
+        QStringLiteral("by the rule of thumb, the 3.00 m counterpoise is clear of every half-wave of the bands, and of 4 % "
+                       "below each\n"));
     // explain and gaps say it too.
     QTemporaryDir cache;
     const Run r =
@@ -238,7 +240,8 @@ void TestModel::modelAsAUserRunsIt()
     QCOMPARE(text.status, 0);
     QVERIFY2(text.out.startsWith(
                  "20.500 m wire, 10 m up, fed at its end through a 9:1 transformer 9 m up (a 1 m down-lead), "
-                 "a 5 m counterpoise 9 m up, 2 mm copper wire, real ground, permittivity 13, conductivity 0.005 S/m\n"),
+                 "a 5 m counterpoise 9 m up, 2 mm copper wire, real ground, permittivity 13, conductivity 0.005 S/m; "
+                 "bands of the window's table (IARU Region 1)\n"),
              text.out.constData());
     QVERIFY(text.out.contains("easy below 3, tuner up to 10, hard above"));
     QVERIFY(text.err.isEmpty());
@@ -478,7 +481,7 @@ void TestModel::feetEverywhere()
     // A newcomer who gives feet reads feet: the wire, its heights, the counterpoise, the limits.
     QTemporaryDir cache;
     const Run r = cli({"model", "67", "--unit", "ft", "--height", "33", "--down-lead", "3", "--counterpoise", "16.4",
-                       "--bands", "40", "--velocity-factor", "0.95"},
+                       "--bands", "40,10", "--velocity-factor", "0.95"},
                       cache.path());
     QCOMPARE(r.status, 0);
     QVERIFY2(r.out.startsWith("67.000 ft wire, 33 ft up, fed at its end through a 9:1 transformer 30 ft up "
@@ -486,7 +489,7 @@ void TestModel::feetEverywhere()
              r.out.constData());
     const QByteArray first = r.out.left(r.out.indexOf('\n'));
     QVERIFY2(!first.contains(" m ") && !first.contains(" m,"), first.constData());  // "40 m" names a band only
-    QVERIFY2(r.out.contains("the 16.40 ft counterpoise"), r.out.constData());
+    QVERIFY2(r.out.contains("the 16.40 ft counterpoise is within 2 % of 1 half-wave on 10 m (16.57"), r.out.constData());
     QVERIFY(r.out.contains("the velocity factor plays no part"));
     const QJsonObject j = QJsonDocument::fromJson(cli({"model", "67", "--unit", "ft", "--height", "33", "--bands", "40",
                                                        "--format", "json"},
