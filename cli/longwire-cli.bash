@@ -16,7 +16,7 @@ _longwire_cli()
         COMPREPLY=($(compgen -W "$commands --help --version" -- "$cur"))
         return
     fi
-    local common="--bands --band --region --unit --velocity-factor --multiples --help"
+    local common="--bands --band --region --unit --velocity-factor --multiples --no-config --help"
     local options
     case $command in
         gaps) options="$common --format --min-width --min-length --max-length --counterpoise --transformer" ;;

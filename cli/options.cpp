@@ -1,9 +1,11 @@
 #include "options.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <QJsonArray>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 const char* const Usage =
@@ -20,7 +22,11 @@ namespace {
 
 const char* const TailHelp =
     "Options take their value as --option VALUE or --option=VALUE. Repeated, --bands and --band add\n"
-    "up; of any other option the last one counts.\n";
+    "up; of any other option the last one counts.\n"
+    "Defaults come from $XDG_CONFIG_HOME/longwire/longwire-cli.conf (~/.config/longwire/longwire-cli.conf):\n"
+    "one option per line as --option=VALUE, # for a comment; a line whose option a command does not take\n"
+    "is left out for it, and the command line wins (--bands or --band there replace the file's bands).\n"
+    "--no-config leaves the file out.\n";
 
 
 // Every option of every command. Where one name means another thing to another command, it has a
@@ -87,6 +93,7 @@ const std::vector<OptionSpec> Table{
     {OptionSpec::Number, "timeout", "S", CommandModel | CommandSuggest, "seconds for one nec2c run, 0.1 to 3600; default 20",
      0.1, 3600,
      "s"},
+    {OptionSpec::Flag, "no-config", "", AllCommands, "leave the configuration file out"},
     {OptionSpec::Flag, "help", "", AllCommands, "this help"},
 };
 
@@ -173,7 +180,9 @@ QList<QCommandLineOption> optionsOf(const QString& command)
         if (spec.takenBy(command) && !seen.contains(QLatin1String(spec.name))) {
             seen << QLatin1String(spec.name);
             if (spec.kind == OptionSpec::Flag)
-                options.append(QCommandLineOption(QStringList{QStringLiteral("h"), QLatin1String(spec.name)}));
+                options.append(QCommandLineOption(qstrcmp(spec.name, "help") == 0
+                                                      ? QStringList{QStringLiteral("h"), QLatin1String(spec.name)}
+                                                      : QStringList{QLatin1String(spec.name)}));
             else
                 options.append(QCommandLineOption(QLatin1String(spec.name), QString(), QLatin1String(spec.value)));
         }
@@ -373,7 +382,9 @@ void parseModel(Options& o, const Given& given, const Last& last)
 
 }  // namespace
 
-Options parse(const QStringList& args)
+namespace {
+
+Options parseArgs(const QStringList& args)
 {
     Options o;
     if (args.isEmpty())
@@ -534,6 +545,92 @@ Options parse(const QStringList& args)
     return o;
 }
 
+}  // namespace
+
+QString configFile()
+{
+    const QByteArray xdg = qgetenv("XDG_CONFIG_HOME");
+    if (xdg.startsWith('/'))
+        return QString::fromLocal8Bit(xdg) + QStringLiteral("/longwire/longwire-cli.conf");
+    const QByteArray home = qgetenv("HOME");
+    if (home.startsWith('/'))
+        return QString::fromLocal8Bit(home) + QStringLiteral("/.config/longwire/longwire-cli.conf");
+    return QString();
+}
+
+Options parse(const QStringList& args)
+{
+    if (args.isEmpty() || !commandBit(args[0]))
+        return parseArgs(args);
+    const QString command = args[0];
+    QStringList given = args.mid(1);
+    const auto isOption = [](const QString& arg, const QString& name) {
+        for (const QString& dashes : {QStringLiteral("--"), QStringLiteral("-")})
+            if (arg == dashes + name || arg.startsWith(dashes + name + QLatin1Char('=')))
+                return true;
+        return false;
+    };
+    bool noConfig = false;
+    for (const QString& a : given)
+        noConfig = noConfig || isOption(a, QStringLiteral("no-config"));
+    QStringList fromFile;
+    const QString file = configFile();
+    QFile f(file);
+    if (!noConfig && !file.isEmpty() && f.exists()) {
+        if (!f.open(QIODevice::ReadOnly))
+            failUsage(QStringLiteral("cannot read %1: %2; --no-config leaves it out").arg(file, f.errorString()));
+        const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+        for (int n = 0; n < lines.size(); ++n) {
+            const QString line = lines[n].trimmed();
+            if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+                continue;
+            const auto bad = [&](const QString& why) {
+                failUsage(QStringLiteral("%1:%2: %3").arg(file).arg(n + 1).arg(why));
+            };
+            if (!line.startsWith(QLatin1String("--")))
+                bad(QStringLiteral("\"%1\" is not an option; expected one option per line, e.g. --region=2").arg(line));
+            const QString name = line.mid(2).section(QLatin1Char('='), 0, 0);
+            const OptionSpec* spec = nullptr;
+            for (const OptionSpec& s : optionTable())
+                if (name == QLatin1String(s.name))
+                    spec = &s;
+            if (!spec)
+                bad(QStringLiteral("unknown option --%1").arg(name));
+            if (name == QLatin1String("help") || name == QLatin1String("no-config"))
+                bad(QStringLiteral("--%1 has no place in the file").arg(name));
+            if ((spec->kind == OptionSpec::Flag) == line.contains(QLatin1Char('=')))
+                bad(spec->kind == OptionSpec::Flag ? QStringLiteral("--%1 takes no value").arg(name)
+                                                   : QStringLiteral("--%1 needs a value: --%1=VALUE").arg(name));
+            // The value is checked as the command line would check it, by a command that takes it.
+            QString probe;
+            for (const char* c : {"gaps", "explain", "plot", "model", "suggest"})
+                if (probe.isEmpty() && specOf(QLatin1String(c), name.toLatin1().constData()))
+                    probe = QLatin1String(c);
+            QStringList probeArgs{probe};
+            if (probe == QLatin1String("explain") || probe == QLatin1String("model"))
+                probeArgs << QStringLiteral("20");
+            if (probe == QLatin1String("plot"))
+                probeArgs << QStringLiteral("chart.svg");
+            try {
+                parseArgs(probeArgs << line);
+            } catch (const Failure& failure) {
+                bad(failure.message);
+            }
+            if (!specOf(command, name.toLatin1().constData()))
+                continue;  // for other commands
+            // The command line wins: its bands replace the file's, any other option comes after.
+            const bool bands = name == QLatin1String("bands") || name == QLatin1String("band");
+            if (bands && std::any_of(given.begin(), given.end(), [&](const QString& a) {
+                    return isOption(a, QStringLiteral("bands")) || isOption(a, QStringLiteral("band"));
+                }))
+                continue;
+            fromFile << line;
+        }
+    }
+    given.removeIf([&](const QString& a) { return isOption(a, QStringLiteral("no-config")); });
+    return parseArgs(QStringList{command} + fromFile + given);
+}
+
 namespace {
 
 // The option lines of a command's help, from the table: its own options first, then those every
@@ -546,7 +643,7 @@ QString optionLines(const QString& command)
             const bool forAll = spec.commands == AllCommands;
             if (forAll != common || !(command.isEmpty() ? forAll : spec.takenBy(command)))
                 continue;
-            QString head = QStringLiteral("  ") + (spec.kind == OptionSpec::Flag ? QStringLiteral("-h, ") : QString()) +
+            QString head = QStringLiteral("  ") + (qstrcmp(spec.name, "help") == 0 ? QStringLiteral("-h, ") : QString()) +
                            QStringLiteral("--") + QLatin1String(spec.name);
             if (*spec.value)
                 head += QLatin1Char(' ') + QLatin1String(spec.value);

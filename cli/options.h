@@ -116,8 +116,11 @@ void checkBound(const Options& o, const QString& option, const QString& text, do
 // A finite number, or a usage error naming the option and the form expected.
 double finiteNumber(const QString& option, const QString& text, const char* form);
 
-// The command line after the program's name: the command, its argument and its options.
+// The command line after the program's name: the command, its argument and its options, after the
+// defaults of the configuration file (unless --no-config).
 Options parse(const QStringList& args);
+// $XDG_CONFIG_HOME/longwire/longwire-cli.conf, or ~/.config/longwire/longwire-cli.conf.
+QString configFile();
 // The help of a command, or with none the synopsis and the common options.
 QString help(const QString& command);
 

@@ -2,7 +2,9 @@
 // ranges it accepts, lengths in the unit given, and the bash completion agreeing with it.
 #include "options.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -52,6 +54,7 @@ private slots:
     void choicesAreTheTables();
     void helpListsTheTable();
     void completionAgreesWithTheTable();
+    void defaultsFromTheConfigFile();
 };
 
 void TestOptions::lengthsAreInTheUnit_data()
@@ -210,6 +213,55 @@ void TestOptions::completionAgreesWithTheTable()
         QVERIFY2(m.hasMatch(), spec.name);
         QCOMPARE(m.captured(1), QLatin1String(spec.values));
     }
+}
+
+void TestOptions::defaultsFromTheConfigFile()
+{
+    QTemporaryDir home;
+    const QByteArray before = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    QDir(home.path()).mkpath(QStringLiteral("longwire"));
+    const QString file = home.filePath(QStringLiteral("longwire/longwire-cli.conf"));
+    const auto write = [&](const QByteArray& text) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    };
+    // A US ham's defaults: the Americas' plan, feet, and a size only plot takes.
+    write("# my station\n\n--region=2\n  --unit=ft\n--size=905x81\n--bands=80,40\n--transformer=9:1\n");
+    Options o = parse({"explain", "126"});
+    QVERIFY(o.feet);
+    QCOMPARE(o.plan, QStringLiteral("IARU Region 2"));
+    QCOMPARE(o.bands.size(), std::size_t(2));
+    QCOMPARE(o.bands[0].stopf, *parseDecimal("4"));  // Region 2's 80 m
+    // The command line wins: its unit, and its bands replace the file's.
+    o = parse({"explain", "126", "--unit", "m", "--bands", "20"});
+    QVERIFY(!o.feet);
+    QCOMPARE(o.bands.size(), std::size_t(1));
+    QCOMPARE(o.bands[0].name, std::string("20"));
+    // --no-config: none of it.
+    o = parse({"explain", "126", "--no-config"});
+    QVERIFY(!o.feet);
+    QCOMPARE(o.plan, QStringLiteral("the window's table (IARU Region 1)"));
+    // A bad line is an error that names the file and the line, with what is wrong.
+    const struct {
+        const char* text;
+        const char* says;
+    } bad[] = {
+        {"--region=2\n--regoin=2\n", ":2: unknown option --regoin"},
+        {"# x\n--region=4\n", ":2: --region: \"4\" is not offered"},
+        {"region=2\n", ":1: \"region=2\" is not an option"},
+        {"--unit\n", ":1: --unit needs a value"},
+        {"--height=1000\n", ":1: --height: 1000 is out of range"},
+        {"--help\n", ":1: --help has no place in the file"},
+    };
+    for (const auto& b : bad) {
+        write(b.text);
+        const QString why = refusal({"gaps"});
+        QVERIFY2(why.startsWith(file + QLatin1String(b.says)), qPrintable(why));
+        QVERIFY(refusal({"gaps", "--no-config"}).isEmpty());
+    }
+    qputenv("XDG_CONFIG_HOME", before);
 }
 
 QTEST_APPLESS_MAIN(TestOptions)
