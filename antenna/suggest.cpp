@@ -14,14 +14,17 @@ struct Score {
     bool operator<(const Score& o) const { return notModelled != o.notModelled ? notModelled < o.notModelled : swr < o.swr; }
 };
 
-Score scoreOf(const std::vector<BandResult>& bands)
+// ranked: the bands that count (those some length can make workable, when there are any)
+Score scoreOf(const std::vector<BandResult>& bands, const std::vector<bool>& ranked)
 {
     Score s;
-    for (const BandResult& b : bands) {
-        if (!b.modelled())
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        if (!ranked[i])
+            continue;
+        if (!bands[i].modelled())
             ++s.notModelled;
         else
-            s.swr = std::max(s.swr, b.worst.swr);
+            s.swr = std::max(s.swr, bands[i].worst.swr);
     }
     return s;
 }
@@ -34,6 +37,7 @@ long long keyOf(double metres) { return std::llround(metres * 1e6); }
 SuggestResult suggest(const SuggestRequest& q, const NecRun& run)
 {
     SuggestResult result;
+    std::vector<bool> ranked(q.bands.size(), true);
     struct Evaluated {
         std::vector<BandResult> bands;
         Score score;
@@ -56,7 +60,7 @@ SuggestResult suggest(const SuggestRequest& q, const NecRun& run)
             return false;
         }
         for (std::size_t i = 0; i < wanted.size(); ++i)
-            known[c][keyOf(wanted[i])] = Evaluated{r.bands[i], scoreOf(r.bands[i])};
+            known[c][keyOf(wanted[i])] = Evaluated{r.bands[i], scoreOf(r.bands[i], ranked)};
         result.lengthsModelled += wanted.size();
         return true;
     };
@@ -69,6 +73,19 @@ SuggestResult suggest(const SuggestRequest& q, const NecRun& run)
     for (std::size_t c = 0; c < q.counterpoises.size(); ++c)
         if (!evaluate(c, grid))
             return result;
+    // A band no length of the coarse search makes workable would decide every ranking while no
+    // length helps it: the others decide, and it is reported apart.
+    std::vector<bool> workable(q.bands.size(), false);
+    for (const auto& byLength : known)
+        for (const auto& [key, e] : byLength)
+            for (std::size_t b = 0; b < q.bands.size(); ++b)
+                workable[b] = workable[b] || (e.bands[b].modelled() && e.bands[b].worst.swr <= TunerSwr);
+    if (std::any_of(workable.begin(), workable.end(), [](bool w) { return w; })) {
+        ranked = workable;
+        for (auto& byLength : known)
+            for (auto& [key, e] : byLength)
+                e.score = scoreOf(e.bands, ranked);
+    }
 
     // The best coarse lengths of each counterpoise, a metre apart at least, so that the fine search
     // looks at as many places as answers are wanted (and a few more).

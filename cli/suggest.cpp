@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -94,12 +95,19 @@ int runSuggest(const Options& o, QString& text)
         return 0;
     }
     const bool csv = o.format == QLatin1String("csv");
+    // the bands the ranking went by: those some length makes workable, when there are any
+    std::vector<BandLimits> ranked;
+    for (std::size_t b = 0; b < o.bands.size(); ++b)
+        if (std::none_of(r.unworkable.begin(), r.unworkable.end(), [b](const Unworkable& w) { return w.band == b; }))
+            ranked.push_back(o.bands[b]);
+    if (ranked.empty())
+        ranked = o.bands;
     const QString head =
         QStringLiteral("lengths to cut from %1 to %2 %3, %4, through a %5 transformer, best first by the worst SWR "
                        "over the bands (%6) within %7 %3 either way")
             .arg(QString::fromStdString(shortText(toUnit(o, q.fromMetres))),
                  QString::fromStdString(shortText(toUnit(o, q.toMetres))), u, planText(o), ratio,
-                 QString::fromStdString(bandList(o.bands)), QString::fromStdString(shortText(toUnit(o, q.tolerance))));
+                 QString::fromStdString(bandList(ranked)), QString::fromStdString(shortText(toUnit(o, q.tolerance))));
     QStringList header{QStringLiteral("length (%1)").arg(u), QStringLiteral("from"), QStringLiteral("to"),
                        QStringLiteral("counterpoise"), QStringLiteral("SWR within %1").arg(QString::fromStdString(shortText(toUnit(o, q.tolerance))))};
     for (const BandLimits& b : o.bands)

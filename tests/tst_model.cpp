@@ -119,6 +119,10 @@ private slots:
     void bandsSampledDenselyEnough();
     void whatNec2CannotModelIsSaid();
     void feetEverywhere();
+    void suggestFindsTheLengthToCut();
+    void suggestForAUsHam();
+    void noOutputContradictsItself_data();
+    void noOutputContradictsItself();
     void cacheSurvivesDamage();
     void cacheIsBounded();
     void parallelProgramsShareTheCache();
@@ -504,6 +508,144 @@ void TestModel::feetEverywhere()
     QVERIFY2(cp.err.contains("expected 0 to 656.168 ft"), cp.err.constData());
     const Run mm = cli({"model", "20", "--wire-diameter", "60"}, cache.path());
     QVERIFY2(mm.err.contains("0.1 to 50 mm"), mm.err.constData());
+}
+
+void TestModel::suggestFindsTheLengthToCut()
+{
+    // 15 to 25 m on four bands through 9:1: best first, each inside its window and the range, its
+    // per-band SWR what model says of that length, and the first within 25 % of the best a 0.1 m
+    // scan of the range finds.
+    QTemporaryDir cache;
+    const QStringList bands{"--bands", "40,20,15,10"};
+    const Run r = cli(QStringList{"suggest", "--min-length", "15", "--max-length", "25", "--format", "json"} + bands,
+                      cache.path());
+    QCOMPARE(r.status, 0);
+    const QJsonObject j = QJsonDocument::fromJson(r.out).object();
+    QCOMPARE(j[QStringLiteral("inputs")][QStringLiteral("plan")].toString(),
+             QStringLiteral("the window's table (IARU Region 1)"));
+    const QJsonArray s = j[QStringLiteral("suggestions")].toArray();
+    QVERIFY(s.size() >= 3 && s.size() <= 5);
+    double previous = 0;
+    for (const auto& v : s) {
+        const double length = v[QStringLiteral("length")].toDouble();
+        QVERIFY(length >= 15 && length <= 25);
+        QVERIFY(v[QStringLiteral("from")].toDouble() <= length && length <= v[QStringLiteral("to")].toDouble());
+        QCOMPARE(v[QStringLiteral("counterpoise")].toDouble(), 5.0);
+        QVERIFY(v[QStringLiteral("toleratedSwr")].toDouble() >= previous);
+        previous = v[QStringLiteral("toleratedSwr")].toDouble();
+        QVERIFY(v[QStringLiteral("toleratedSwr")].toDouble() >= v[QStringLiteral("worstSwr")].toDouble());
+    }
+    const QJsonObject first = s.first().toObject();
+    const QJsonObject model = QJsonDocument::fromJson(cli(QStringList{"model", QString::number(first[QStringLiteral("length")].toDouble()),
+                                                                     "--format", "json"} + bands,
+                                                         cache.path()).out).object();
+    for (int b = 0; b < 4; ++b)
+        QCOMPARE(first[QStringLiteral("bands")].toArray()[b][QStringLiteral("worstSwr")].toDouble(),
+                 model[QStringLiteral("bands")].toArray()[b][QStringLiteral("worstSwr")].toDouble());
+    const QJsonObject scan = QJsonDocument::fromJson(cli(QStringList{"model", "--scan", "15-25", "--step", "0.1",
+                                                                     "--format", "json"} + bands,
+                                                         cache.path()).out).object();
+    double best = HUGE_VAL;
+    for (const auto& row : scan[QStringLiteral("scan")].toArray()) {
+        double worst = 0;
+        for (const auto& band : row[QStringLiteral("bands")].toArray())
+            worst = std::max(worst, band[QStringLiteral("worstSwr")].toDouble());
+        best = std::min(best, worst);
+    }
+    qInfo("first suggestion %.2f m, SWR %.2f (%.2f within 0.15 m); the scan's best %.2f",
+          first[QStringLiteral("length")].toDouble(), first[QStringLiteral("worstSwr")].toDouble(),
+          first[QStringLiteral("toleratedSwr")].toDouble(), best);
+    QVERIFY(first[QStringLiteral("worstSwr")].toDouble() <= 1.25 * best);
+    // A 49:1 is for a half-wave: its first answer is near one on 40 m (20.4 to 21.4 m by the rule,
+    // the model's peak a few per cent below).
+    const QJsonObject half = QJsonDocument::fromJson(cli({"suggest", "--transformer", "49:1", "--bands", "40,20,10",
+                                                          "--min-length", "15", "--max-length", "25", "--format", "json"},
+                                                         cache.path()).out).object();
+    const double l49 = half[QStringLiteral("suggestions")].toArray().first()[QStringLiteral("length")].toDouble();
+    QVERIFY2(l49 > 19.5 && l49 < 21.5, qPrintable(QString::number(l49)));
+    // Several counterpoises: each answer names its own, one of those asked.
+    const QJsonObject cps = QJsonDocument::fromJson(cli({"suggest", "--bands", "40,20", "--counterpoise", "2.5,5,10",
+                                                         "--min-length", "18", "--max-length", "22", "--format", "json"},
+                                                        cache.path()).out).object();
+    for (const auto& v : cps[QStringLiteral("suggestions")].toArray())
+        QVERIFY(QList<double>({2.5, 5, 10}).contains(v[QStringLiteral("counterpoise")].toDouble()));
+}
+
+void TestModel::suggestForAUsHam()
+{
+    // The US ham of the issue: a configuration file with the Americas' plan and feet, 20 to 90 ft, a
+    // 9:1, 80, 40 and 20 m. Ranked lengths in feet, the plan named, and a plain word for 80 m.
+    QTemporaryDir cache, config;
+    QDir(config.path()).mkpath(QStringLiteral("longwire"));
+    QFile f(config.filePath(QStringLiteral("longwire/longwire-cli.conf")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("--region=2\n--unit=ft\n");
+    f.close();
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), cache.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(LONGWIRE_CLI), {"suggest", "--bands", "80,40,20", "--min-length", "20", "--max-length", "90"});
+    QVERIFY(p.waitForFinished(120000));
+    QCOMPARE(p.exitCode(), 0);
+    const QByteArray out = p.readAllStandardOutput();
+    QVERIFY2(out.startsWith("lengths to cut from 20 to 90 ft, IARU Region 2, through a 9:1 transformer"), out.constData());
+    QVERIFY2(out.contains("\n80 m: nothing from 20 to 90 ft gets below SWR "), out.constData());
+    const QList<QByteArray> lines = out.split('\n');
+    const double first = lines[2].trimmed().split(' ').first().toDouble();
+    QVERIFY2(first >= 20 && first <= 90, lines[2].constData());
+    // the 40 and 20 m of the first answer are workable
+    QVERIFY2(!lines[2].contains("hard") || lines[2].indexOf("hard") < lines[2].indexOf("tuner"), lines[2].constData());
+}
+
+void TestModel::noOutputContradictsItself_data()
+{
+    QTest::addColumn<QString>("length");
+    QTest::addColumn<QString>("transformer");
+    QTest::addColumn<QString>("counterpoise");
+    for (const char* length : {"10.2", "20.5", "41.5"})
+        for (const char* transformer : {"9:1", "49:1"})
+            for (const char* counterpoise : {"5", "10.5"})
+                QTest::addRow("%s m, %s, %s m", length, transformer, counterpoise)
+                    << QString::fromLatin1(length) << QString::fromLatin1(transformer) << QString::fromLatin1(counterpoise);
+}
+
+void TestModel::noOutputContradictsItself()
+{
+    // Whatever model says of a band in a note, its table says too: no band is easy in the table and
+    // hard to match in a note.
+    QFETCH(QString, length);
+    QFETCH(QString, transformer);
+    QFETCH(QString, counterpoise);
+    QTemporaryDir cache;
+    const Run r = cli({"model", length, "--transformer", transformer, "--counterpoise", counterpoise, "--bands",
+                       "80,40,20,15,10"},
+                      cache.path());
+    QCOMPARE(r.status, 0);
+    std::map<QString, QString> verdicts;
+    const QList<QByteArray> lines = r.out.split('\n');
+    static const QRegularExpression row(QStringLiteral("^(\\d+ m)\\s.*\\s(easy|tuner|hard)\\s"));
+    static const QRegularExpression rates(QStringLiteral("NEC-2 rates (\\d+ m) (easy|tuner|hard) "));
+    int notes = 0;
+    for (const QByteArray& l : lines) {
+        const QString line = QString::fromUtf8(l);
+        if (const QRegularExpressionMatch m = row.match(line); m.hasMatch())
+            verdicts[m.captured(1)] = m.captured(2);
+    }
+    QCOMPARE(verdicts.size(), std::size_t(5));
+    for (const QByteArray& l : lines) {
+        const QString line = QString::fromUtf8(l);
+        QVERIFY2(!line.contains(QLatin1String("hard to match")), qPrintable(line));  // the rule's words are not model's
+        if (const QRegularExpressionMatch m = rates.match(line); m.hasMatch()) {
+            ++notes;
+            QCOMPARE(m.captured(2), verdicts[m.captured(1)]);
+        }
+    }
+    if (transformer == QLatin1String("49:1"))
+        QVERIFY(!r.out.contains("a fault") || r.out.contains("the design, not a fault"));
+    // 5 m is about a half-wave on 10 m and 10.5 m on 20 and 10 m: each gets its note
+    QVERIFY(notes >= (counterpoise == QLatin1String("5") ? 1 : 2));
 }
 
 void TestModel::cacheSurvivesDamage()
