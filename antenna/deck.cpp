@@ -220,8 +220,8 @@ DeckResult writeDeck(const DeckRequest& r)
             return refuse("a segment longer than a twentieth of a wavelength");  // never: the writer's own rule
     }
     if (segments > MaxSegments)
-        return refuse("the model needs " + std::to_string(segments) + " segments, more than " + std::to_string(MaxSegments) +
-                      ": a shorter wire, or a lower band");
+        return refuse("the model needs " + std::to_string(segments) + " segments, more than " +
+                      std::to_string(MaxSegments) + ": a shorter wire, or a lower band");
 
     // The ground: a rod in real ground does not converge in NEC-2 (the wire touching lossy ground),
     // so it stands on a perfect ground with the rod's loss in series at the feed, and says so.
@@ -262,7 +262,8 @@ DeckResult writeDeck(const DeckRequest& r)
     std::ostringstream deck;
     // Comment cards are short: nec2c refuses a long one.
     deck << "CM longwire: end-fed wire " << number(m.length) << " m, " << number(m.height) << " m up\n";
-    deck << "CM " << (m.feed == WireModel::End ? "fed at its end " + number(feedZ) + " m up" : std::string("fed at the ground"))
+    deck << "CM "
+         << (m.feed == WireModel::End ? "fed at its end " + number(feedZ) + " m up" : std::string("fed at the ground"))
          << ", counterpoise " << number(m.counterpoise) << " m\n";
     deck << "CM " << (m.ground.kind == Ground::Real ? "ground " + number(m.ground.permittivity) + ", " +
                                                           number(m.ground.conductivity) + " S/m"
@@ -271,8 +272,9 @@ DeckResult writeDeck(const DeckRequest& r)
     deck << "CE\n";
     for (std::size_t i = 0; i < wires.size(); ++i) {
         const Wire& w = wires[i];
-        deck << "GW " << i + 1 << ' ' << w.segments << ' ' << number(w.a.x) << ' ' << number(w.a.y) << ' ' << number(w.a.z)
-             << ' ' << number(w.b.x) << ' ' << number(w.b.y) << ' ' << number(w.b.z) << ' ' << number(radius) << "\n";
+        deck << "GW " << i + 1 << ' ' << w.segments << ' ' << number(w.a.x) << ' ' << number(w.a.y) << ' '
+             << number(w.a.z) << ' ' << number(w.b.x) << ' ' << number(w.b.y) << ' ' << number(w.b.z) << ' '
+             << number(radius) << "\n";
     }
     // A wire touching the ground (a riser on a ground rod) is joined to it.
     deck << "GE " << (touches ? 1 : 0) << "\n";

@@ -11,7 +11,10 @@ namespace {
 struct Score {
     int notModelled = 0;
     double swr = 0;
-    bool operator<(const Score& o) const { return notModelled != o.notModelled ? notModelled < o.notModelled : swr < o.swr; }
+    bool operator<(const Score& o) const
+    {
+        return notModelled != o.notModelled ? notModelled < o.notModelled : swr < o.swr;
+    }
 };
 
 // ranked: the bands that count (those some length can make workable, when there are any)
@@ -99,7 +102,8 @@ SuggestResult suggest(const SuggestRequest& q, const NecRun& run)
         std::vector<Candidate> all;
         for (double l : grid)
             all.push_back({c, l, known[c][keyOf(l)].score});
-        std::stable_sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
+        std::stable_sort(all.begin(), all.end(),
+                         [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
         std::vector<Candidate> picked;
         for (const Candidate& cand : all) {
             if (int(picked.size()) >= q.top + 2)
@@ -146,7 +150,8 @@ SuggestResult suggest(const SuggestRequest& q, const NecRun& run)
                     tolerated.swr = std::max(tolerated.swr, s.swr);
                 }
             if (!best || tolerated < best->first ||
-                (!(best->first < tolerated) && known[c][keyOf(fine[i])].score < known[c][keyOf(fine[best->second])].score))
+                (!(best->first < tolerated) &&
+                 known[c][keyOf(fine[i])].score < known[c][keyOf(fine[best->second])].score))
                 best = std::make_pair(tolerated, i);
         }
         if (!best)

@@ -9,11 +9,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string>
+
+#include <unistd.h>
 
 namespace {
 
-const char* const HowToRun =
-    "Start it from a desktop session, or without one under a virtual X server: xvfb-run longwire";
+// How to run it without a display, with this very program's path: it may be a build in a checkout,
+// not on the PATH; xvfb-run comes with Debian's xvfb package.
+std::string howToRun()
+{
+    char self[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    const std::string program = n > 0 ? std::string(self, std::size_t(n)) : std::string("longwire");
+    return "Start it from a desktop session, or without one under a virtual X server: xvfb-run " + program +
+           " (xvfb-run is in Debian's xvfb package: sudo apt install xvfb)";
+}
 
 // What Qt says while it connects to the window system is held back: if it cannot connect, Qt ends
 // the process after a few lines of its own, and the user gets one line from us instead.
@@ -24,7 +35,7 @@ void startupHandler(QtMsgType type, const QMessageLogContext& context, const QSt
 {
     if (type == QtFatalMsg) {
         const QByteArray display = qgetenv("DISPLAY").isEmpty() ? qgetenv("WAYLAND_DISPLAY") : qgetenv("DISPLAY");
-        std::fprintf(stderr, "longwire: cannot open the display \"%s\". %s\n", display.constData(), HowToRun);
+        std::fprintf(stderr, "longwire: cannot open the display \"%s\". %s\n", display.constData(), howToRun().c_str());
         std::fflush(stderr);
         std::_Exit(EXIT_FAILURE);
     }
@@ -142,7 +153,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "longwire: %s\n", qPrintable(problem));
             return 2;
         }
-        std::fprintf(stderr, "longwire: no display (neither DISPLAY nor WAYLAND_DISPLAY is set). %s\n", HowToRun);
+        std::fprintf(stderr, "longwire: no display (neither DISPLAY nor WAYLAND_DISPLAY is set). %s\n",
+                     howToRun().c_str());
         return EXIT_FAILURE;
     }
 #endif

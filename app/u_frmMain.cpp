@@ -120,8 +120,16 @@ void TfrmMain::setBandPlan(BandPlan plan)
     for (std::size_t i = 0; i < rows.size(); ++i) {
         QCheckBox* box = m_bandBoxes[i];
         box->setText(QString::fromStdString(rows[i].caption()));
-        // The edges must stay readable and exact: where the whole caption does not fit its box,
-        // the unit goes.
+        // The whole caption, edges and unit: a box too narrow for it grows into the room it has,
+        // up to the next column or the frame; only where even that is too little does the unit go.
+        if (box->sizeHint().width() > box->width()) {
+            int room = box->parentWidget()->width() - 3 - box->x();
+            for (const QCheckBox* other : m_bandBoxes)
+                if (other->x() > box->x() && other->geometry().bottom() >= box->y() &&
+                    other->y() <= box->geometry().bottom())
+                    room = std::min(room, other->x() - 3 - box->x());
+            box->resize(std::max(box->width(), std::min(room, box->sizeHint().width())), box->height());
+        }
         if (box->sizeHint().width() > box->width())
             box->setText(QString::fromStdString(rows[i].shortCaption()));
     }
@@ -147,7 +155,8 @@ QString TfrmMain::freeLengthsText() const
 {
     const std::vector<BandLimits> bands = tickedBands();
     const std::vector<Gap> gaps = freeGaps(bands, 1, HalfWaveMultiples, 0, rc->Scale1XMax(), 0, 1);
-    std::string text = ruleHead(planName(m_plan)) + gapsReport(gaps, {"m", 1.0, rc->Scale1XMax(), 0, HalfWaveMultiples});
+    std::string text =
+        ruleHead(planName(m_plan)) + gapsReport(gaps, {"m", 1.0, rc->Scale1XMax(), 0, HalfWaveMultiples});
     for (const std::string& note : quarterWaveNotes(bands, 1, 0.01, rc->Scale1XMax(), "m"))
         text += note + "\n";
     return QString::fromStdString(text);

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# How fast longwire-cli model answers, with nec2c on this machine's cores: one length on all eleven
-# bands, a 2-60 m scan of one band every 0.25 m, and the same scan again from the cache. Medians
-# of five runs; a benchmark, not a test. usage: bench/model_bench.sh [build/cli/longwire-cli]
+# How fast longwire-cli model and suggest answer, with nec2c on this machine's cores: one length on
+# all eleven bands, a 2-60 m scan of one band every 0.25 m, and the same scan again from the cache;
+# one length on the default bands; suggest over 10 m, cold and cached, and how good its first answer
+# is. Medians of five runs (three for the slower ones); a benchmark, not a test.
+# usage: bench/model_bench.sh [build/cli/longwire-cli]
 set -euo pipefail
 cli=$(readlink -f "${1:-build/cli/longwire-cli}")
 cache=$(mktemp -d)
@@ -21,3 +23,16 @@ for _ in 1 2 3 4 5; do fresh "$cli" model --scan 2-60 --step 0.25 --bands 40; do
 XDG_CACHE_HOME=$cache "$cli" model --scan 2-60 --step 0.25 --bands 40 >/dev/null
 for _ in 1 2 3 4 5; do XDG_CACHE_HOME=$cache timed "$cli" model --scan 2-60 --step 0.25 --bands 40; done | median \
     | xargs printf "the same scan again, from the cache: %.3f s\n"
+for _ in 1 2 3; do fresh "$cli" model 20.5 --counterpoise 5; done | median \
+    | xargs printf "model 20.5 --counterpoise 5, the default bands, nothing kept: %.3f s\n"
+for _ in 1 2 3; do fresh "$cli" suggest --bands 40,20,15,10 --min-length 15 --max-length 25; done | median \
+    | xargs printf "suggest, 4 bands over 15-25 m, one counterpoise, nothing kept: %.3f s\n"
+XDG_CACHE_HOME=$cache "$cli" suggest --bands 40,20,15,10 --min-length 15 --max-length 25 >/dev/null
+for _ in 1 2 3; do XDG_CACHE_HOME=$cache timed "$cli" suggest --bands 40,20,15,10 --min-length 15 --max-length 25; done \
+    | median | xargs printf "the same suggest again, from the cache: %.3f s\n"
+# How good the first answer is: its SWR against the best of a 0.1 m scan of the same range.
+first=$(XDG_CACHE_HOME=$cache "$cli" suggest --bands 40,20,15,10 --min-length 15 --max-length 25 --format json \
+    | python3 -c 'import json,sys; print(json.load(sys.stdin)["suggestions"][0]["worstSwr"])')
+best=$(XDG_CACHE_HOME=$cache "$cli" model --scan 15-25 --step 0.1 --bands 40,20,15,10 --format json \
+    | python3 -c 'import json,sys; print(min(max(b["worstSwr"] for b in r["bands"]) for r in json.load(sys.stdin)["scan"]))')
+printf "suggest's first answer: SWR %.2f; the best of a 0.1 m scan: %.2f\n" "$first" "$best"

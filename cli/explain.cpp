@@ -20,8 +20,8 @@ int explainThrough49(const Options& o, QString& text)
     if (o.format == QLatin1String("json")) {
         out << QJsonDocument(QJsonObject{{QStringLiteral("inputs"), inputsJson(o)},
                                          {QStringLiteral("rule"), says},
-                                         {QStringLiteral("model"), QStringLiteral("longwire-cli model %1 --transformer 49:1")
-                                                                       .arg(o.argument)}})
+                                         {QStringLiteral("model"),
+                                          QStringLiteral("longwire-cli model %1 --transformer 49:1").arg(o.argument)}})
                    .toJson(QJsonDocument::Indented);
         return 0;
     }

@@ -16,9 +16,9 @@ int runGaps(const Options& asked, QString& out)
             "half-wave on every band, which is what the rule marks red; longwire-cli suggest --transformer 49:1 finds "
             "the lengths by the model");
         if (asked.format == QLatin1String("json"))
-            out += QString::fromUtf8(
-                QJsonDocument(QJsonObject{{QStringLiteral("inputs"), inputsJson(asked)}, {QStringLiteral("rule"), says}})
-                    .toJson(QJsonDocument::Indented));
+            out += QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("inputs"), inputsJson(asked)},
+                                                               {QStringLiteral("rule"), says}})
+                                         .toJson(QJsonDocument::Indented));
         else
             out += (asked.format == QLatin1String("csv") ? QStringLiteral("# ") : QString()) + says + QLatin1Char('\n');
         return 0;

@@ -219,7 +219,8 @@ int runOneLength(const Options& o, QString& text)
         return 0;
     }
     out << describe(o, length) << "; bands of " << planText(o) << '\n';
-    out << "SWR for a 50 ohm radio through the " << ratio << " transformer, the worst over each band from edge to edge; "
+    out << "SWR for a 50 ohm radio through the " << ratio
+        << " transformer, the worst over each band from edge to edge; "
         << "verdict: easy below " << EasySwr << ", tuner up to " << TunerSwr << ", hard above; efficiency: the share "
         << "of the power radiated into the sky at the band's centre\n";
     QList<QStringList> rows;

@@ -90,9 +90,8 @@ const std::vector<OptionSpec> Table{
     {OptionSpec::Text, "plot", "FILE", CommandModel,
      "with --scan, a chart of |Z| against the length, PNG or SVG, with\n"
      "the rule's red stretches beneath"},
-    {OptionSpec::Number, "timeout", "S", CommandModel | CommandSuggest, "seconds for one nec2c run, 0.1 to 3600; default 20",
-     0.1, 3600,
-     "s"},
+    {OptionSpec::Number, "timeout", "S", CommandModel | CommandSuggest,
+     "seconds for one nec2c run, 0.1 to 3600; default 20", 0.1, 3600, "s"},
     {OptionSpec::Flag, "no-config", "", AllCommands, "leave the configuration file out"},
     {OptionSpec::Flag, "help", "", AllCommands, "this help"},
 };
@@ -388,7 +387,8 @@ Options parseArgs(const QStringList& args)
 {
     Options o;
     if (args.isEmpty())
-        failUsage(QStringLiteral("no command given; expected gaps, explain LENGTH, plot FILE, model LENGTH or suggest"));
+        failUsage(
+            QStringLiteral("no command given; expected gaps, explain LENGTH, plot FILE, model LENGTH or suggest"));
     o.command = args[0];
     if (o.command == QLatin1String("--version") || o.command == QLatin1String("-v")) {
         o.version = true;
@@ -643,7 +643,8 @@ QString optionLines(const QString& command)
             const bool forAll = spec.commands == AllCommands;
             if (forAll != common || !(command.isEmpty() ? forAll : spec.takenBy(command)))
                 continue;
-            QString head = QStringLiteral("  ") + (qstrcmp(spec.name, "help") == 0 ? QStringLiteral("-h, ") : QString()) +
+            QString head = QStringLiteral("  ") +
+                           (qstrcmp(spec.name, "help") == 0 ? QStringLiteral("-h, ") : QString()) +
                            QStringLiteral("--") + QLatin1String(spec.name);
             if (*spec.value)
                 head += QLatin1Char(' ') + QLatin1String(spec.value);

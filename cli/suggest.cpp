@@ -26,7 +26,8 @@ QString unworkableLine(const Options& o, const SuggestRequest& q, const Unworkab
                             QString::fromStdString(shortText(toUnit(o, q.toMetres))) + QLatin1Char(' ') + unitName(o),
                             swrText(u.bestSwr));
     if (u.shorterThanQuarterWave)
-        line += QStringLiteral("the wire is shorter than a quarter-wave there; add a loading coil or a tuner at the feed");
+        line +=
+            QStringLiteral("the wire is shorter than a quarter-wave there; add a loading coil or a tuner at the feed");
     else
         line += QStringLiteral("no length in the range matches it through the %1:1; a tuner at the feed may")
                     .arg(o.transformer);
@@ -109,7 +110,8 @@ int runSuggest(const Options& o, QString& text)
                  QString::fromStdString(shortText(toUnit(o, q.toMetres))), u, planText(o), ratio,
                  QString::fromStdString(bandList(ranked)), QString::fromStdString(shortText(toUnit(o, q.tolerance))));
     QStringList header{QStringLiteral("length (%1)").arg(u), QStringLiteral("from"), QStringLiteral("to"),
-                       QStringLiteral("counterpoise"), QStringLiteral("SWR within %1").arg(QString::fromStdString(shortText(toUnit(o, q.tolerance))))};
+                       QStringLiteral("counterpoise"),
+                       QStringLiteral("SWR within %1").arg(QString::fromStdString(shortText(toUnit(o, q.tolerance))))};
     for (const BandLimits& b : o.bands)
         header << QString::fromStdString(bandLabel(b));
     QList<QStringList> rows;

@@ -228,7 +228,9 @@ std::string counterpoiseText(double metres, const std::vector<RedInterval>& stre
     for (const RedInterval& r : stretches) {
         const std::string band = bandLabel(bands[r.band]);
         text.append("by the rule of thumb, ").append(counterpoiseOn(metres, r, bands, unitName));
-        text.append(": expect all of ").append(band).append(" to be hard to match through a 9:1 or a tuner, whatever the wire's length\n");
+        text.append(": expect all of ")
+            .append(band)
+            .append(" to be hard to match through a 9:1 or a tuner, whatever the wire's length\n");
     }
     return text;
 }
@@ -239,7 +241,8 @@ std::string counterpoiseOn(double metres, const RedInterval& r, const std::vecto
     const double metresPerUnit = toDouble(exactMetresPerUnit(unitName));
     const auto in = [metresPerUnit](double m) { return fixedText(m / metresPerUnit, 2); };
     const std::string where =
-        metres >= r.lo ? " is " : " is within " + std::to_string(int(std::ceil((r.lo - metres) / r.lo * 100))) + " % of ";
+        metres >= r.lo ? " is "
+                       : " is within " + std::to_string(int(std::ceil((r.lo - metres) / r.lo * 100))) + " % of ";
     return "the " + in(metres) + " " + unitName + " counterpoise" + where + halfWaves(r.multiple) + " on " +
            bandLabel(bands[r.band]) + " (" + in(r.lo) + "\u2013" + in(r.hi) + " " + unitName + ")";
 }

@@ -213,6 +213,9 @@ for case in "unset" ":$(( $(head -n1 "$work/display") + 37 ))"; do
     fi
     [ "$status" -eq 1 ] || fail "without a display ($case) the exit status is $status, not 1"
     [ "$(wc -l <"$work/nd.err")" -eq 1 ] || fail "without a display ($case) stderr is not one line: $(cat "$work/nd.err")"
-    grep -q "xvfb-run longwire" "$work/nd.err" || fail "the message does not say how to run it: $(cat "$work/nd.err")"
+    # the command it gives names this very program, wherever it was started from
+    suggested=$(grep -o 'xvfb-run /[^ ]*' "$work/nd.err" | head -n1 | cut -d' ' -f2)
+    [ -n "$suggested" ] && [ "$suggested" -ef "$program" ] \
+        || fail "the message does not say how to run this program: $(cat "$work/nd.err")"
     pass "display $case: one line, status 1: $(cat "$work/nd.err")"
 done

@@ -151,8 +151,9 @@ void TestAntenna::deckAsWrittenByHand()
                     if (std::abs((vFirst ? v.x1 : v.x2) - x) < 1e-9 && std::abs((vFirst ? v.z1 : v.z2) - z) < 1e-9) {
                         ++met;
                         const double ratio = v.segment() / w.segment();
-                        QVERIFY2(ratio <= 2 + 1e-9 && ratio >= 0.5 - 1e-9,
-                                 qPrintable(QStringLiteral("segments %1 and %2 meet").arg(w.segment()).arg(v.segment())));
+                        QVERIFY2(
+                            ratio <= 2 + 1e-9 && ratio >= 0.5 - 1e-9,
+                            qPrintable(QStringLiteral("segments %1 and %2 meet").arg(w.segment()).arg(v.segment())));
                     }
             }
             freeEnds += met == 0;

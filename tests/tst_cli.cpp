@@ -278,11 +278,13 @@ void TestCli::csvAndJsonAgree()
     // what the rule is for, what was counted, the header, the rows, what the column of higher
     // half-waves means, and the bands whose quarter-wave is longer than some of the lengths
     const QList<QByteArray> textLines = text.out.trimmed().split('\n');
-    const auto quarter = std::count_if(textLines.begin(), textLines.end(),
-                                       [](const QByteArray& l) { return l.startsWith("shorter than a quarter-wave on "); });
+    const auto quarter = std::count_if(textLines.begin(), textLines.end(), [](const QByteArray& l) {
+        return l.startsWith("shorter than a quarter-wave on ");
+    });
     QVERIFY(quarter > 0);
     QCOMPARE(textLines.size(), gaps.size() + 4 + int(quarter));
-    QVERIFY(textLines.first().startsWith("the rule of thumb, for a random wire fed through a 9:1 transformer or a tuner"));
+    QVERIFY(
+        textLines.first().startsWith("the rule of thumb, for a random wire fed through a 9:1 transformer or a tuner"));
     QVERIFY(textLines[textLines.size() - 1 - int(quarter)].endsWith("only lengths between them are free"));
 }
 
@@ -779,9 +781,10 @@ void TestCli::higherHalfWavesAreSaid()
 {
     // 88 m with the window's bands: clear of the 15 half-waves drawn, but not free.
     const Run text = cli({"explain", "88"});
-    QVERIFY2(text.out.mid(text.out.indexOf('\n') + 1).startsWith("88.000 m is clear of half-waves 1 to 15, but not free: more half-waves land on it\n"
-                                 "band  multiple  from (m)  to (m)\n"
-                                 "10 m        17    85.859  91.071\n"),
+    QVERIFY2(text.out.mid(text.out.indexOf('\n') + 1)
+                 .startsWith("88.000 m is clear of half-waves 1 to 15, but not free: more half-waves land on it\n"
+                             "band  multiple  from (m)  to (m)\n"
+                             "10 m        17    85.859  91.071\n"),
              text.out.constData());
     const QJsonObject j = json({"explain", "47", "--bands", "6"});
     QCOMPARE(j[QStringLiteral("free")].toBool(), false);

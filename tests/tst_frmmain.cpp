@@ -624,8 +624,11 @@ void TestFrmMain::regionPlans()
         // every caption fits, and says the plan's edges exactly
         QVERIFY2(box->sizeHint().width() <= box->width(),
                  qPrintable(QStringLiteral("%1 needs %2 px").arg(box->text()).arg(box->sizeHint().width())));
-        QVERIFY(box->text() == QString::fromStdString(rows[i].caption())
-                || box->text() == QString::fromStdString(rows[i].shortCaption()));
+        QCOMPARE(box->text(), QString::fromStdString(rows[i].caption()));
+        // and it stays inside the frame, clear of its neighbours
+        QVERIFY(box->geometry().right() < box->parentWidget()->width() - 2);
+        for (std::size_t j = 0; j < rows.size(); ++j)
+            QVERIFY(j == i || !box->geometry().intersects(w.bandCheckBox(j)->geometry()));
     }
     if (plan == BandPlan::Table) {
         for (std::size_t i = 0; i < rows.size(); ++i)

@@ -217,10 +217,10 @@ void TestModel::counterpoiseVerdicts()
     // 4 % is the margin: 5.05 m less 5 % is clear, and 3 m is clear of everything.
     QVERIFY(counterpoiseStretches(5.0505 * 0.95, initial, 1).empty());
     QVERIFY(!counterpoiseStretches(5.0505 * 0.961, initial, 1).empty());
-    QCOMPARE(
-        QString::fromStdString(counterpoiseText(3, counterpoiseStretches(3, initial, 1), initial)),
-        QStringLiteral("by the rule of thumb, the 3.00 m counterpoise is clear of every half-wave of the bands, and of 4 % "
-                       "below each\n"));
+    QCOMPARE(QString::fromStdString(counterpoiseText(3, counterpoiseStretches(3, initial, 1), initial)),
+             QStringLiteral(
+                 "by the rule of thumb, the 3.00 m counterpoise is clear of every half-wave of the bands, and of 4 % "
+                 "below each\n"));
     // explain and gaps say it too.
     QTemporaryDir cache;
     const Run r =
@@ -383,7 +383,8 @@ void TestModel::efficiencySaysWhereThePowerGoes()
     riser.counterpoise = 0;
     const BandResult vertical = modelled(riser, forty, 20.5).front();
     QVERIFY(vertical.efficiency);
-    QVERIFY2(*vertical.efficiency > 0.97 && *vertical.efficiency <= 1.0, qPrintable(QString::number(*vertical.efficiency)));
+    QVERIFY2(*vertical.efficiency > 0.97 && *vertical.efficiency <= 1.0,
+             qPrintable(QString::number(*vertical.efficiency)));
     const BandResult perfect = modelled(w, forty, 20.5).front();
     w.ground = *groundNamed("poor");
     const BandResult poor = modelled(w, forty, 20.5).front();
@@ -469,7 +470,8 @@ void TestModel::whatNec2CannotModelIsSaid()
     const Run scan = cli({"model", "--scan", "190-200", "--step", "2", "--bands", "160", "--format", "csv"},
                          cache.path());
     QCOMPARE(scan.status, 0);
-    QVERIFY2(!QString::fromUtf8(scan.out).contains(QRegularExpression(QStringLiteral(",-[0-9]"))), scan.out.constData());
+    QVERIFY2(!QString::fromUtf8(scan.out).contains(QRegularExpression(QStringLiteral(",-[0-9]"))),
+             scan.out.constData());
     // A rod in real ground: approximate, and saying why.
     const Run rod = cli({"model", "20.5", "--feed", "ground", "--counterpoise", "0", "--bands", "40"}, cache.path());
     QCOMPARE(rod.status, 0);
@@ -493,7 +495,8 @@ void TestModel::feetEverywhere()
              r.out.constData());
     const QByteArray first = r.out.left(r.out.indexOf('\n'));
     QVERIFY2(!first.contains(" m ") && !first.contains(" m,"), first.constData());  // "40 m" names a band only
-    QVERIFY2(r.out.contains("the 16.40 ft counterpoise is within 2 % of 1 half-wave on 10 m (16.57"), r.out.constData());
+    QVERIFY2(r.out.contains("the 16.40 ft counterpoise is within 2 % of 1 half-wave on 10 m (16.57"),
+             r.out.constData());
     QVERIFY(r.out.contains("the velocity factor plays no part"));
     const QJsonObject j = QJsonDocument::fromJson(cli({"model", "67", "--unit", "ft", "--height", "33", "--bands", "40",
                                                        "--format", "json"},
@@ -536,9 +539,13 @@ void TestModel::suggestFindsTheLengthToCut()
         QVERIFY(v[QStringLiteral("toleratedSwr")].toDouble() >= v[QStringLiteral("worstSwr")].toDouble());
     }
     const QJsonObject first = s.first().toObject();
-    const QJsonObject model = QJsonDocument::fromJson(cli(QStringList{"model", QString::number(first[QStringLiteral("length")].toDouble()),
-                                                                     "--format", "json"} + bands,
-                                                         cache.path()).out).object();
+    const QJsonObject model =
+        QJsonDocument::fromJson(
+            cli(QStringList{"model", QString::number(first[QStringLiteral("length")].toDouble()), "--format", "json"} +
+                    bands,
+                cache.path())
+                .out)
+            .object();
     for (int b = 0; b < 4; ++b)
         QCOMPARE(first[QStringLiteral("bands")].toArray()[b][QStringLiteral("worstSwr")].toDouble(),
                  model[QStringLiteral("bands")].toArray()[b][QStringLiteral("worstSwr")].toDouble());
@@ -558,15 +565,21 @@ void TestModel::suggestFindsTheLengthToCut()
     QVERIFY(first[QStringLiteral("worstSwr")].toDouble() <= 1.25 * best);
     // A 49:1 is for a half-wave: its first answer is near one on 40 m (20.4 to 21.4 m by the rule,
     // the model's peak a few per cent below).
-    const QJsonObject half = QJsonDocument::fromJson(cli({"suggest", "--transformer", "49:1", "--bands", "40,20,10",
-                                                          "--min-length", "15", "--max-length", "25", "--format", "json"},
-                                                         cache.path()).out).object();
+    const QJsonObject half =
+        QJsonDocument::fromJson(cli({"suggest", "--transformer", "49:1", "--bands", "40,20,10", "--min-length", "15",
+                                     "--max-length", "25", "--format", "json"},
+                                    cache.path())
+                                    .out)
+            .object();
     const double l49 = half[QStringLiteral("suggestions")].toArray().first()[QStringLiteral("length")].toDouble();
     QVERIFY2(l49 > 19.5 && l49 < 21.5, qPrintable(QString::number(l49)));
     // Several counterpoises: each answer names its own, one of those asked.
-    const QJsonObject cps = QJsonDocument::fromJson(cli({"suggest", "--bands", "40,20", "--counterpoise", "2.5,5,10",
-                                                         "--min-length", "18", "--max-length", "22", "--format", "json"},
-                                                        cache.path()).out).object();
+    const QJsonObject cps =
+        QJsonDocument::fromJson(cli({"suggest", "--bands", "40,20", "--counterpoise", "2.5,5,10", "--min-length", "18",
+                                     "--max-length", "22", "--format", "json"},
+                                    cache.path())
+                                    .out)
+            .object();
     for (const auto& v : cps[QStringLiteral("suggestions")].toArray())
         QVERIFY(QList<double>({2.5, 5, 10}).contains(v[QStringLiteral("counterpoise")].toDouble()));
 }
@@ -586,11 +599,13 @@ void TestModel::suggestForAUsHam()
     env.insert(QStringLiteral("XDG_CACHE_HOME"), cache.path());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(LONGWIRE_CLI), {"suggest", "--bands", "80,40,20", "--min-length", "20", "--max-length", "90"});
+    p.start(QStringLiteral(LONGWIRE_CLI),
+            {"suggest", "--bands", "80,40,20", "--min-length", "20", "--max-length", "90"});
     QVERIFY(p.waitForFinished(120000));
     QCOMPARE(p.exitCode(), 0);
     const QByteArray out = p.readAllStandardOutput();
-    QVERIFY2(out.startsWith("lengths to cut from 20 to 90 ft, IARU Region 2, through a 9:1 transformer"), out.constData());
+    QVERIFY2(out.startsWith("lengths to cut from 20 to 90 ft, IARU Region 2, through a 9:1 transformer"),
+             out.constData());
     QVERIFY2(out.contains("\n80 m: nothing from 20 to 90 ft gets below SWR "), out.constData());
     const QList<QByteArray> lines = out.split('\n');
     const double first = lines[2].trimmed().split(' ').first().toDouble();
@@ -608,7 +623,8 @@ void TestModel::noOutputContradictsItself_data()
         for (const char* transformer : {"9:1", "49:1"})
             for (const char* counterpoise : {"5", "10.5"})
                 QTest::addRow("%s m, %s, %s m", length, transformer, counterpoise)
-                    << QString::fromLatin1(length) << QString::fromLatin1(transformer) << QString::fromLatin1(counterpoise);
+                    << QString::fromLatin1(length) << QString::fromLatin1(transformer)
+                    << QString::fromLatin1(counterpoise);
 }
 
 void TestModel::noOutputContradictsItself()
@@ -672,7 +688,8 @@ void TestModel::cacheSurvivesDamage()
     QCOMPARE(rebuilt.out, first.out);
     // A row edited by hand is not trusted: it is answered afresh and replaced.
     QProcess sql;
-    sql.start(QStringLiteral("sqlite3"), {file, QStringLiteral("UPDATE answers SET answer = replace(answer, 'z 7 ', 'z 7 -')")});
+    sql.start(QStringLiteral("sqlite3"),
+              {file, QStringLiteral("UPDATE answers SET answer = replace(answer, 'z 7 ', 'z 7 -')")});
     QVERIFY(sql.waitForFinished() && sql.exitCode() == 0);
     QCOMPARE(cli(args, cache.path(), empty.path()).status, 1);  // the edited row is a miss, and no nec2c
     const Run fresh = cli(args, cache.path());

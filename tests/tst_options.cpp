@@ -116,7 +116,8 @@ void TestOptions::everyRangeHoldsAtItsEnds()
                 const bool bounded = spec.lo > 0 || QLatin1String(spec.name) == QLatin1String("counterpoise");
                 if (bounded) {
                     // (the range may then end before its start: said of --min-length)
-                    QVERIFY2(refusal(with(lo)).isEmpty() || refusal(with(lo)).startsWith(QStringLiteral("--min-length")),
+                    QVERIFY2(refusal(with(lo)).isEmpty() ||
+                                 refusal(with(lo)).startsWith(QStringLiteral("--min-length")),
                              qPrintable(command + " " + option + ": " + refusal(with(lo))));
                     const QString below = refusal(with(lo * 0.99 - 1e-9));
                     QVERIFY2(below.startsWith(option + QStringLiteral(":")), qPrintable(below));

@@ -337,6 +337,13 @@ EMSCRIPTEN_KEEPALIVE const char* lw_frame()
                 ",\"plot\":" + jsonText(c.plot) + ",\"red\":" + jsonText(c.red) + ",\"ink\":" + jsonText(c.ink) + "}");
 }
 
+// What the rule is for, said beside its answers.
+EMSCRIPTEN_KEEPALIVE const char* lw_rule()
+{
+    return give("Red is " + ruleAssumption() + "; through a 49:1 the wire is meant to be a half-wave, which the "
+                "rule does not judge.");
+}
+
 // One line saying what the chart shows, for saved charts and the printout.
 EMSCRIPTEN_KEEPALIVE const char* lw_legend()
 {

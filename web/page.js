@@ -456,6 +456,7 @@
   function start(module) {
     lw = module;
     FRAME = JSON.parse(call("lw_frame", "string", [], []));
+    $("assumption").textContent = call("lw_rule", "string", [], []);
     CHART_HEIGHT = FRAME.height; PLOT_TOP = FRAME.top; PLOT_BOTTOM = FRAME.bottom; MARGIN = FRAME.left;
     buildBoxes();
     regionField.addEventListener("change", function () { commit({ region: Number(regionField.value), bands: tickedNames() }); });

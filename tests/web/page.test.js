@@ -330,8 +330,9 @@ test("my wire: a red, a free and a higher-half-wave length, with a marker and th
   // the counterpoise has lengths to avoid too
   await page.$eval("#counterpoise", (e) => { e.value = "5"; e.dispatchEvent(new Event("change")); });
   await page.waitForFunction(() => location.hash.includes("cp=5"));
-  assert.equal(await text(page, "#cpVerdict"), "the 5.00 m counterpoise is within 1 % of 1 half-wave on 10 m (5.05\u20135.36 m): " +
-               "expect all of 10 m to be hard to match, whatever the wire's length\n");
+  assert.equal(await text(page, "#cpVerdict"), "by the rule of thumb, the 5.00 m counterpoise is within 1 % of 1 half-wave " +
+               "on 10 m (5.05\u20135.36 m): expect all of 10 m to be hard to match through a 9:1 or a tuner, whatever the " +
+               "wire's length\n");
   assert.deepEqual(log.errors, []);
 });
 
@@ -346,6 +347,8 @@ test("take it away: the CSV and the SVG are the command line's bytes, the PNG ca
   assert.equal(png.subarray(1, 4).toString(), "PNG");
   assert.equal(await text(page, "#legend"),
                "bands 80 m, 40 m, 20 m, 15 m, 10 m; velocity factor 1; half-waves 1 to 15 counted; lengths in ft; standard plan; 10 to 90 ft");
+  assert.equal(await text(page, "#assumption"), "Red is the rule of thumb, for a random wire fed through a 9:1 " +
+               "transformer or a tuner; through a 49:1 the wire is meant to be a half-wave, which the rule does not judge.");
   assert.deepEqual(log.errors, []);
 });
 
