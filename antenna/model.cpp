@@ -21,6 +21,7 @@ std::vector<double> bandFrequencies(const BandLimits& band, double structureMetr
     const double turn = structureMetres * (hi - lo) / 150;
     const int n = std::max(3, int(std::ceil(SamplesPerHalfWave * turn)) + 1);
     std::vector<double> f;
+    f.reserve(std::size_t(n));
     for (int i = 0; i < n; ++i)
         f.push_back(i == n - 1 ? hi : lo + (hi - lo) * i / (n - 1));
     return f;

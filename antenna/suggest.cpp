@@ -100,6 +100,7 @@ SuggestResult suggest(const SuggestRequest& q, const NecRun& run)
     std::vector<Candidate> candidates;
     for (std::size_t c = 0; c < q.counterpoises.size(); ++c) {
         std::vector<Candidate> all;
+        all.reserve(grid.size());
         for (double l : grid)
             all.push_back({c, l, known[c][keyOf(l)].score});
         std::stable_sort(all.begin(), all.end(),

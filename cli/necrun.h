@@ -14,7 +14,7 @@ struct NecRunner {
     double timeoutSeconds = 20;
     int parallel = 1;             // processes at once
     std::string cacheFile;        // the SQLite file; empty: no cache
-    std::int64_t cacheLimitBytes = 50 * 1024 * 1024;  // the answers kept, at most; the oldest go first
+    std::int64_t cacheLimitBytes = std::int64_t(50) * 1024 * 1024;  // the answers kept, at most; the oldest go first
     std::string program = "nec2c";
     // Called now and then with the jobs done so far (from the calling thread).
     std::function<void(std::size_t done, std::size_t total)> progress;

@@ -562,7 +562,7 @@ Options parse(const QStringList& args)
 {
     if (args.isEmpty() || !commandBit(args[0]))
         return parseArgs(args);
-    const QString command = args[0];
+    const QString& command = args[0];
     QStringList given = args.mid(1);
     const auto isOption = [](const QString& arg, const QString& name) {
         for (const QString& dashes : {QStringLiteral("--"), QStringLiteral("-")})

@@ -267,9 +267,12 @@ std::vector<std::string> quarterWaveNotes(const std::vector<BandLimits>& bands, 
         if (toMetres <= quarter)
             notes.push_back("shorter than a quarter-wave on " + band + ": hard to match there at any length");
         else
-            notes.push_back("shorter than a quarter-wave on " + band + " below " +
-                            fixedText(quarter / metresPerUnit, 2) + " " + unitName +
-                            ": hard to match there at any such length");
+        {
+            std::string note = "shorter than a quarter-wave on " + band + " below ";
+            note += fixedText(quarter / metresPerUnit, 2);
+            note += " " + unitName + ": hard to match there at any such length";
+            notes.push_back(note);
+        }
     }
     return notes;
 }
