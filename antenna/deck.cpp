@@ -368,6 +368,8 @@ NecResult readNecOutput(const std::string& output, const std::vector<double>& fr
         }
         if (n != 11 || !frequency) {
             result.problem = "nec2c's output has an impedance line that does not read as numbers: " + line;
+            result.impedances.clear();
+            result.efficiency.reset();
             return result;
         }
         result.impedances.push_back({*frequency, v[6], v[7]});

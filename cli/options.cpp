@@ -228,7 +228,16 @@ bool OptionSpec::takenBy(const QString& command) const { return (commands & comm
 
 [[noreturn]] void failUsage(const QString& message)
 {
-    throw Failure{ExitUsage, message};
+    // One line, whatever the user typed into it: control characters are shown, not obeyed.
+    QString line;
+    for (const QChar c : message) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            line += c == QLatin1Char('\n') ? QStringLiteral("\\n")
+                                             : QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            line += c;
+    }
+    throw Failure{ExitUsage, line};
 }
 
 // A length given in the unit, refused beyond the bound for a wire.

@@ -4,6 +4,8 @@
 
 #include <boost/multiprecision/cpp_int.hpp>
 
+#include <algorithm>
+
 namespace {
 
 using boost::multiprecision::cpp_int;
@@ -52,13 +54,13 @@ std::optional<DecimalParts> parseDecimalParts(std::string_view text, int exponen
         bool negativeExponent = false;
         if (i < text.size() && (text[i] == '+' || text[i] == '-'))
             negativeExponent = text[i++] == '-';
+        // Held at a bound past which any non-zero value of MaxDigits digits is out of range either way,
+        // so that "0e-99999" still reads as zero.
+        constexpr int Bound = MaxDecimalExponent + int(MaxDigits) + 10;
         int e = 0;
         std::size_t expDigits = 0;
-        for (; i < text.size() && isDigit(text[i]); ++i, ++expDigits) {
-            e = e * 10 + (text[i] - '0');
-            if (e > MaxDecimalExponent)
-                return std::nullopt;
-        }
+        for (; i < text.size() && isDigit(text[i]); ++i, ++expDigits)
+            e = std::min(e * 10 + (text[i] - '0'), Bound + 1);
         if (expDigits == 0)
             return std::nullopt;
         exponent10 += negativeExponent ? -e : e;
@@ -68,6 +70,8 @@ std::optional<DecimalParts> parseDecimalParts(std::string_view text, int exponen
     exponent10 += exponentShift;
     if (n == 0)
         return result;
+    if (exponent10 > MaxDecimalExponent + int(MaxDigits) || exponent10 < -(MaxDecimalExponent + 2 * int(MaxDigits)))
+        return std::nullopt;  // beyond the format's range, whatever the digits
 
     // value = num / den exactly
     cpp_int num = n, den = 1;

@@ -95,6 +95,7 @@ private slots:
     void initTestCase();
     void decimalsRoundToNearestEven();
     void decimalsAgreeWithTheCLibrary();
+    void farExponentsReadAsTheirValue();
     void malformedDecimalsAreRefused_data();
     void malformedDecimalsAreRefused();
     void bandEdgesAgree();
@@ -167,6 +168,20 @@ void TestExact::decimalsAgreeWithTheCLibrary()
         const std::optional<Portable> portable = parseDecimalAs<Portable>(text);
         QVERIFY2(portable && same(reference, *portable), text.c_str());
     }
+}
+
+void TestExact::farExponentsReadAsTheirValue()
+{
+    // Zero is zero at any exponent, and a long mantissa brings a far exponent back into range (both
+    // refused before fuzzing found them); out of range stays refused.
+    QCOMPARE(*parseDecimal("0e-99999"), Extended(0));
+    QCOMPARE(*parseDecimal("-0.000e99999"), Extended(0));
+    const std::string longMantissa = "1" + std::string(199, '0') + "e-5001";  // 10^-4802
+    const std::optional<long double> ours = parseDecimalAs<long double>(longMantissa);
+    QVERIFY(ours.has_value());
+    QCOMPARE(*ours, std::strtold(longMantissa.c_str(), nullptr));
+    QVERIFY(!parseDecimal("1e-99999").has_value());
+    QVERIFY(!parseDecimal("1" + std::string(199, '0') + "e4800").has_value());
 }
 
 void TestExact::malformedDecimalsAreRefused_data()

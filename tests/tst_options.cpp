@@ -138,6 +138,10 @@ void TestOptions::everyRangeHoldsAtItsEnds()
              QStringLiteral("--height: 400 is out of range; expected 1.64 to 328.084 ft"));
     QCOMPARE(refusal({"model", "20", "--wire-diameter", "60"}),
              QStringLiteral("--wire-diameter: 60 is out of range; expected 0.1 to 50 mm"));
+    // What was typed is echoed on one line, control characters shown and not obeyed (found by fuzzing).
+    QCOMPARE(refusal({"gaps", "--band", "7\n30\x1b[2J"}),
+             QStringLiteral("--band: \"7\\n30\\x1b[2J\" is not a band; expected LO-HI in MHz with 0 < LO < HI, e.g. "
+                            "7.0-7.3, 7000-7300kHz or 7000kHz-7.3MHz"));
 }
 
 void TestOptions::choicesAreTheTables()

@@ -1,0 +1,58 @@
+// The page's link fragment, as its C++ checks it (from=, to=, len=, cp=, vf=, min=, unit=): the
+// fields are the input's lines. A view set is one the page can draw; every answer for it is JSON or
+// text of one piece, whatever the fields held.
+#include "fuzz.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+extern "C" {
+int lw_velocity_factor_ok(const char* text);
+int lw_min_width_ok(const char* text);
+int lw_range_ok(const char* fromText, const char* toText, int feet);
+const char* lw_convert(const char* text, int toFeet);
+int lw_view(int region, unsigned mask, const char* vfText, int all, int feet, const char* fromText, const char* toText,
+            int cssWidth);
+const char* lw_check(const char* lengthText);
+const char* lw_counterpoise(const char* lengthText);
+const char* lw_gaps(const char* minWidthText);
+const char* lw_ticks();
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size)
+{
+    if (size < 2 || size > 1000)
+        return 0;
+    const unsigned flags = data[0];
+    std::vector<std::string> f;
+    std::string field;
+    for (std::size_t i = 1; i < size; ++i) {
+        if (data[i] == '\n') {
+            f.push_back(field);
+            field.clear();
+        } else {
+            field += char(data[i]);
+        }
+    }
+    f.push_back(field);
+    f.resize(6);  // vf, from, to, len, cp, min
+    const int feet = flags & 1, all = (flags >> 1) & 1, region = int((flags >> 2) & 3);
+    lw_velocity_factor_ok(f[0].c_str());
+    lw_min_width_ok(f[5].c_str());
+    lw_convert(f[3].c_str(), feet);
+    // Small charts: the fuzzer's time goes to the fields, not to drawing.
+    if (!lw_view(region, 0x7ffu, f[0].c_str(), all, feet, f[1].c_str(), f[2].c_str(), 200))
+        return 0;
+    FUZZ_REQUIRE(lw_range_ok(f[1].c_str(), f[2].c_str(), feet), "a view set from a range refused");
+    const std::string check = lw_check(f[3].c_str());
+    FUZZ_REQUIRE(check.rfind("{\"ok\":", 0) == 0 && check.back() == '}', "%s", check.c_str());
+    const std::string ticks = lw_ticks();
+    FUZZ_REQUIRE(ticks.rfind("{\"major\":", 0) == 0, "%s", ticks.c_str());
+    lw_counterpoise(f[4].c_str());
+    if (lw_min_width_ok(f[5].c_str())) {
+        const std::string gaps = lw_gaps(f[5].c_str());
+        FUZZ_REQUIRE(!gaps.empty() && gaps.front() == '{' && gaps.back() == '}', "%s", gaps.c_str());
+    }
+    return 0;
+}
