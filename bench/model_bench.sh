@@ -18,7 +18,7 @@ timed() {  # prints the seconds one run takes
 }
 fresh() { rm -rf "$cache"/*; XDG_CACHE_HOME=$cache timed "$@"; }
 echo "cores: $(nproc)"
-for _ in 1 2 3 4 5; do fresh "$cli" model 20.5 --bands all; done | median | xargs printf "one length, all eleven bands (33 frequencies, 11 decks): %.3f s\n"
+for _ in 1 2 3 4 5; do fresh "$cli" model 20.5 --bands all; done | median | xargs printf "one length, all eleven bands (11 decks, each band sampled edge to edge): %.3f s\n"
 for _ in 1 2 3 4 5; do fresh "$cli" model --scan 2-60 --step 0.25 --bands 40; done | median | xargs printf "scan 2-60 m every 0.25 m, 40 m (233 decks): %.3f s\n"
 XDG_CACHE_HOME=$cache "$cli" model --scan 2-60 --step 0.25 --bands 40 >/dev/null
 for _ in 1 2 3 4 5; do XDG_CACHE_HOME=$cache timed "$cli" model --scan 2-60 --step 0.25 --bands 40; done | median \
