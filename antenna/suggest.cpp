@@ -193,6 +193,7 @@ SuggestResult suggest(const SuggestRequest& q, const NecRun& run)
             result.suggestions.push_back(s);
     }
 
+    result.ranked = ranked;
     // The bands no length makes workable.
     for (std::size_t b = 0; b < q.bands.size(); ++b) {
         double bestSwr = HUGE_VAL;

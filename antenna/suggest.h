@@ -41,6 +41,9 @@ struct Unworkable {
 struct SuggestResult {
     std::vector<Suggestion> suggestions;  // best first
     std::vector<Unworkable> unworkable;
+    // The bands the ranking went by: those some length of the coarse search made workable, or all of
+    // them when none was.
+    std::vector<bool> ranked;
     std::size_t lengthsModelled = 0;
     std::string problem;  // a rule broken (refused) or a run that failed; then nothing else
     bool refused = false;

@@ -14,9 +14,7 @@ namespace {
 int explainThrough49(const Options& o, QString& text)
 {
     QTextStream out(&text);
-    const QString says = QStringLiteral(
-        "the rule of thumb does not apply through a 49:1 transformer: an end-fed half-wave wants the wire near a "
-        "half-wave on every band, which is what the rule marks red");
+    const QString says = QString::fromStdString(ruleNotThrough49());
     if (o.format == QLatin1String("json")) {
         out << QJsonDocument(QJsonObject{{QStringLiteral("inputs"), inputsJson(o)},
                                          {QStringLiteral("rule"), says},

@@ -31,69 +31,69 @@ const char* const TailHelp =
 
 // Every option of every command. Where one name means another thing to another command, it has a
 // row for each.
-const std::vector<OptionSpec> Table{
-    {OptionSpec::Text, "bands", "LIST", AllCommands,
+const std::vector<OptionRow> Table{
+    {OptionRow::Text, "bands", "LIST", AllCommands,
      "bands of the plan, e.g. 80,40,20 (160 80 60 40 30 20 17 15 12 10 6),\n"
      "or all; default 80,40,20,15,10 as the window opens; repeated, the lists add up",
      0, 0, "", "160 80 60 40 30 20 17 15 12 10 6 all"},
-    {OptionSpec::Text, "band", "LO-HI", AllCommands,
+    {OptionRow::Text, "band", "LO-HI", AllCommands,
      "a band of your own, in MHz or with a unit: 7.0-7.3, 7000-7300kHz,\n"
      "7000kHz-7.3MHz; repeated, the bands add up"},
-    {OptionSpec::Choice, "region", "1|2|3", AllCommands,
+    {OptionRow::Choice, "region", "1|2|3", AllCommands,
      "the IARU region whose band plan --bands names; default the window's table", 0, 0, "", "1 2 3"},
-    {OptionSpec::Choice, "unit", "m|ft", AllCommands, "unit of lengths in and out (1 ft = 0.3048 m); default m", 0, 0,
+    {OptionRow::Choice, "unit", "m|ft", AllCommands, "unit of lengths in and out (1 ft = 0.3048 m); default m", 0, 0,
      "", "m ft"},
-    {OptionSpec::Text, "velocity-factor", "VF", AllCommands,
+    {OptionRow::Text, "velocity-factor", "VF", AllCommands,
      "0.1 <= VF <= 1: half a wavelength is 150*VF/f m; default 1"},
-    {OptionSpec::Text, "multiples", "N|all", AllCommands,
+    {OptionRow::Text, "multiples", "N|all", AllCommands,
      "half-wavelengths 1 to N (N from 1 to 100), or all of them up to the\n"
      "longest length looked at; default 15, as the window draws",
      0, 0, "", "15 all"},
-    {OptionSpec::Choice, "format", "text|csv|json", CommandGaps | CommandExplain | CommandModel | CommandSuggest,
+    {OptionRow::Choice, "format", "text|csv|json", CommandGaps | CommandExplain | CommandModel | CommandSuggest,
      "default text", 0, 0, "", "text csv json"},
-    {OptionSpec::Length, "min-width", "W", CommandGaps, "leave out gaps narrower than W", 0, MaxLengthMetres},
-    {OptionSpec::Length, "min-length", "L", CommandGaps | CommandPlot, "lengths from L instead of 0", 0,
+    {OptionRow::Length, "min-width", "W", CommandGaps, "leave out gaps narrower than W", 0, MaxLengthMetres},
+    {OptionRow::Length, "min-length", "L", CommandGaps | CommandPlot, "lengths from L instead of 0", 0,
      MaxLengthMetres},
-    {OptionSpec::Length, "max-length", "L", CommandGaps | CommandPlot,
+    {OptionRow::Length, "max-length", "L", CommandGaps | CommandPlot,
      "lengths up to L instead of 100 m (at most 10000 m)", 0, MaxLengthMetres},
-    {OptionSpec::Length, "min-length", "L", CommandSuggest, "the shortest wire the garden takes; default 5 m",
+    {OptionRow::Length, "min-length", "L", CommandSuggest, "the shortest wire the garden takes; default 5 m",
      MinModelMetres, MaxModelMetres},
-    {OptionSpec::Length, "max-length", "L", CommandSuggest, "the longest wire the garden takes; default 50 m",
+    {OptionRow::Length, "max-length", "L", CommandSuggest, "the longest wire the garden takes; default 50 m",
      MinModelMetres, MaxModelMetres},
-    {OptionSpec::Length, "counterpoise", "M", CommandGaps | CommandExplain,
+    {OptionRow::Length, "counterpoise", "M", CommandGaps | CommandExplain,
      "also say whether a counterpoise of M lies on a red stretch", 0, 200},
-    {OptionSpec::Text, "size", "WxH", CommandPlot, "the chart's size in pixels; default 905x81"},
-    {OptionSpec::Number, "scale", "S", CommandPlot, "pixels per chart pixel, 0.5 to 8; default 1", 0.5, 8, "times"},
-    {OptionSpec::Length, "height", "H", CommandModel | CommandSuggest, "the wire's height; default 10 m", 0.5, 100},
-    {OptionSpec::Choice, "feed", "end|ground", CommandModel | CommandSuggest,
+    {OptionRow::Text, "size", "WxH", CommandPlot, "the chart's size in pixels; default 905x81"},
+    {OptionRow::Number, "scale", "S", CommandPlot, "pixels per chart pixel, 0.5 to 8; default 1", 0.5, 8, "times"},
+    {OptionRow::Length, "height", "H", CommandModel | CommandSuggest, "the wire's height; default 10 m", 0.5, 100},
+    {OptionRow::Choice, "feed", "end|ground", CommandModel | CommandSuggest,
      "end: the transformer hangs below the wire's end on a down-lead;\n"
      "ground: at the ground, with a vertical riser (an inverted L); default end",
      0, 0, "", "end ground"},
-    {OptionSpec::Length, "down-lead", "D", CommandModel | CommandSuggest, "with --feed end; default 1 m", 0.1, 100},
-    {OptionSpec::Length, "counterpoise", "M", CommandModel,
+    {OptionRow::Length, "down-lead", "D", CommandModel | CommandSuggest, "with --feed end; default 1 m", 0.1, 100},
+    {OptionRow::Length, "counterpoise", "M", CommandModel,
      "its length, 0 for none (a ground rod, with --feed ground); default 5 m", 0, 200},
-    {OptionSpec::Text, "counterpoise", "M[,M...]", CommandSuggest,
+    {OptionRow::Text, "counterpoise", "M[,M...]", CommandSuggest,
      "the counterpoise, or several to try (the answer names the best); default 5 m", 0, 200},
-    {OptionSpec::Number, "top", "N", CommandSuggest, "how many lengths to give, 1 to 20; default 5", 1, 20},
-    {OptionSpec::Length, "counterpoise-height", "H", CommandModel | CommandSuggest, "default the transformer's height",
+    {OptionRow::Number, "top", "N", CommandSuggest, "how many lengths to give, 1 to 20; default 5", 1, 20},
+    {OptionRow::Length, "counterpoise-height", "H", CommandModel | CommandSuggest, "default the transformer's height",
      0.05, 100},
-    {OptionSpec::Number, "wire-diameter", "MM", CommandModel | CommandSuggest, "in millimetres, 0.1 to 50; default 2",
+    {OptionRow::Number, "wire-diameter", "MM", CommandModel | CommandSuggest, "in millimetres, 0.1 to 50; default 2",
      0.1, 50, "mm"},
-    {OptionSpec::Text, "ground", "G", CommandModel | CommandSuggest,
+    {OptionRow::Text, "ground", "G", CommandModel | CommandSuggest,
      "free, perfect, poor (5, 0.001 S/m), average (13, 0.005), good (20, 0.03),\n"
      "sea (80, 5) or EPS,SIGMA; default average",
      0, 0, "", "free perfect poor average good sea"},
-    {OptionSpec::Choice, "transformer", "9:1|49:1|4:1|1:1", AllCommands & ~CommandPlot,
+    {OptionRow::Choice, "transformer", "9:1|49:1|4:1|1:1", AllCommands & ~CommandPlot,
      "450, 2450, 200 or 50 ohm on the wire's side; default 9:1", 0, 0, "", "9:1 49:1 4:1 1:1"},
-    {OptionSpec::Text, "scan", "FROM-TO", CommandModel, "|Z| over a range of wire lengths instead of one LENGTH"},
-    {OptionSpec::Length, "step", "S", CommandModel, "the scan's step; default 0.25 m", 0.01, 100},
-    {OptionSpec::Text, "plot", "FILE", CommandModel,
+    {OptionRow::Text, "scan", "FROM-TO", CommandModel, "|Z| over a range of wire lengths instead of one LENGTH"},
+    {OptionRow::Length, "step", "S", CommandModel, "the scan's step; default 0.25 m", 0.01, 100},
+    {OptionRow::Text, "plot", "FILE", CommandModel,
      "with --scan, a chart of |Z| against the length, PNG or SVG, with\n"
      "the rule's red stretches beneath"},
-    {OptionSpec::Number, "timeout", "S", CommandModel | CommandSuggest,
+    {OptionRow::Number, "timeout", "S", CommandModel | CommandSuggest,
      "seconds for one nec2c run, 0.1 to 3600; default 20", 0.1, 3600, "s"},
-    {OptionSpec::Flag, "no-config", "", AllCommands, "leave the configuration file out"},
-    {OptionSpec::Flag, "help", "", AllCommands, "this help"},
+    {OptionRow::Flag, "no-config", "", AllCommands, "leave the configuration file out"},
+    {OptionRow::Flag, "help", "", AllCommands, "this help"},
 };
 
 // Band edges from 1 Hz to 1000 MHz: below 1 Hz a walk of 0.01 m steps would start where such a
@@ -175,24 +175,24 @@ QList<QCommandLineOption> optionsOf(const QString& command)
 {
     QList<QCommandLineOption> options;
     QStringList seen;
-    for (const OptionSpec& spec : optionTable())
-        if (spec.takenBy(command) && !seen.contains(QLatin1String(spec.name))) {
-            seen << QLatin1String(spec.name);
-            if (spec.kind == OptionSpec::Flag)
-                options.append(QCommandLineOption(qstrcmp(spec.name, "help") == 0
-                                                      ? QStringList{QStringLiteral("h"), QLatin1String(spec.name)}
-                                                      : QStringList{QLatin1String(spec.name)}));
+    for (const OptionRow& row : optionTable())
+        if (row.takenBy(command) && !seen.contains(QLatin1String(row.name))) {
+            seen << QLatin1String(row.name);
+            if (row.kind == OptionRow::Flag)
+                options.append(QCommandLineOption(qstrcmp(row.name, "help") == 0
+                                                      ? QStringList{QStringLiteral("h"), QLatin1String(row.name)}
+                                                      : QStringList{QLatin1String(row.name)}));
             else
-                options.append(QCommandLineOption(QLatin1String(spec.name), QString(), QLatin1String(spec.value)));
+                options.append(QCommandLineOption(QLatin1String(row.name), QString(), QLatin1String(row.value)));
         }
     return options;
 }
 
-const OptionSpec* specOf(const QString& command, const char* name)
+const OptionRow* rowOf(const QString& command, const char* name)
 {
-    for (const OptionSpec& spec : optionTable())
-        if (spec.takenBy(command) && qstrcmp(spec.name, name) == 0)
-            return &spec;
+    for (const OptionRow& row : optionTable())
+        if (row.takenBy(command) && qstrcmp(row.name, name) == 0)
+            return &row;
     return nullptr;
 }
 
@@ -206,7 +206,7 @@ bool looksNegative(const QString& name)
 
 }  // namespace
 
-const std::vector<OptionSpec>& optionTable() { return Table; }
+const std::vector<OptionRow>& optionTable() { return Table; }
 
 unsigned commandBit(const QString& command)
 {
@@ -224,7 +224,7 @@ unsigned commandBit(const QString& command)
     return 0;
 }
 
-bool OptionSpec::takenBy(const QString& command) const { return (commands & commandBit(command)) != 0; }
+bool OptionRow::takenBy(const QString& command) const { return (commands & commandBit(command)) != 0; }
 
 [[noreturn]] void failUsage(const QString& message)
 {
@@ -262,20 +262,20 @@ double finiteNumber(const QString& option, const QString& text, const char* form
 
 namespace {
 
-const OptionSpec& specFor(const Options& o, const char* name)
+const OptionRow& rowFor(const Options& o, const char* name)
 {
-    const OptionSpec* spec = specOf(o.command, name);
-    Q_ASSERT(spec);
-    return *spec;
+    const OptionRow* row = rowOf(o.command, name);
+    Q_ASSERT(row);
+    return *row;
 }
 
 // A Length option: a number in the unit within the row's range, said in the unit; in metres.
-double lengthOption(const Options& o, const char* name, const QString& text)
+// A length in the unit from loMetres to hiMetres, said in the unit; in metres.
+double lengthIn(const Options& o, const char* name, const QString& text, double loMetres, double hiMetres)
 {
-    const OptionSpec& spec = specFor(o, name);
     const QString option = QStringLiteral("--") + QLatin1String(name);
     const double v = finiteNumber(option, text, o.feet ? "a length in feet" : "a length in metres");
-    const double lo = toUnit(o, spec.lo), hi = toUnit(o, spec.hi);
+    const double lo = toUnit(o, loMetres), hi = toUnit(o, hiMetres);
     if (v < lo * (1 - 1e-12) || v > hi * (1 + 1e-12))
         failUsage(QStringLiteral("%1: %2 is out of range; expected %3 to %4 %5")
                       .arg(option, text, QString::fromStdString(shortText(lo)), QString::fromStdString(shortText(hi)),
@@ -283,24 +283,31 @@ double lengthOption(const Options& o, const char* name, const QString& text)
     return toMetres(o, v);
 }
 
+// A Length option: within the row's range.
+double lengthOption(const Options& o, const char* name, const QString& text)
+{
+    const OptionRow& row = rowFor(o, name);
+    return lengthIn(o, name, text, row.lo, row.hi);
+}
+
 // A Number option, within the row's range.
 double numberOption(const Options& o, const char* name, const QString& text)
 {
-    const OptionSpec& spec = specFor(o, name);
+    const OptionRow& row = rowFor(o, name);
     const QString option = QStringLiteral("--") + QLatin1String(name);
     const double v = finiteNumber(option, text, "a number");
-    if (v < spec.lo || v > spec.hi)
+    if (v < row.lo || v > row.hi)
         failUsage(QStringLiteral("%1: %2 is out of range; expected %3 to %4%5")
-                      .arg(option, text, QString::fromStdString(shortText(spec.lo)),
-                           QString::fromStdString(shortText(spec.hi)),
-                           *spec.unit ? QStringLiteral(" ") + QLatin1String(spec.unit) : QString()));
+                      .arg(option, text, QString::fromStdString(shortText(row.lo)),
+                           QString::fromStdString(shortText(row.hi)),
+                           *row.unit ? QStringLiteral(" ") + QLatin1String(row.unit) : QString()));
     return v;
 }
 
 // A Choice option: one of the row's values.
 QString choiceOption(const Options& o, const char* name, const QString& text)
 {
-    const QStringList values = QString::fromLatin1(specFor(o, name).values).split(QLatin1Char(' '));
+    const QStringList values = QString::fromLatin1(rowFor(o, name).values).split(QLatin1Char(' '));
     if (!values.contains(text)) {
         QString expected = values.mid(0, values.size() - 1).join(QStringLiteral(", "));
         expected += (values.size() > 1 ? QStringLiteral(" or ") : QString()) + values.constLast();
@@ -360,18 +367,8 @@ void parseModel(Options& o, const Given& given, const Last& last)
         if (ends.size() != 2)
             failUsage(QStringLiteral("--scan: \"%1\" is not a range; expected FROM-TO, e.g. 5-60").arg(last("scan")));
         // the ends of a scan are wire lengths: the range of the model's LENGTH
-        const OptionSpec wire{OptionSpec::Length, "scan", "", CommandModel, "", MinModelMetres, MaxModelMetres};
-        const auto end = [&](const QString& text) {
-            const double v =
-                finiteNumber(QStringLiteral("--scan"), text, o.feet ? "a length in feet" : "a length in metres");
-            if (v < toUnit(o, wire.lo) * (1 - 1e-12) || v > toUnit(o, wire.hi) * (1 + 1e-12))
-                failUsage(QStringLiteral("--scan: %1 is out of range; expected %2 to %3 %4")
-                              .arg(text, QString::fromStdString(shortText(toUnit(o, wire.lo))),
-                                   QString::fromStdString(shortText(toUnit(o, wire.hi))), unitName(o)));
-            return toMetres(o, v);
-        };
-        const double from = end(ends[0]);
-        const double to = end(ends[1]);
+        const double from = lengthIn(o, "scan", ends[0], MinModelMetres, MaxModelMetres);
+        const double to = lengthIn(o, "scan", ends[1], MinModelMetres, MaxModelMetres);
         if (!(from < to))
             failUsage(QStringLiteral("--scan: \"%1\" is empty; expected FROM-TO with FROM < TO").arg(last("scan")));
         if ((to - from) / o.step > 2000)
@@ -599,21 +596,21 @@ Options parse(const QStringList& args)
             if (!line.startsWith(QLatin1String("--")))
                 bad(QStringLiteral("\"%1\" is not an option; expected one option per line, e.g. --region=2").arg(line));
             const QString name = line.mid(2).section(QLatin1Char('='), 0, 0);
-            const OptionSpec* spec = nullptr;
-            for (const OptionSpec& s : optionTable())
+            const OptionRow* row = nullptr;
+            for (const OptionRow& s : optionTable())
                 if (name == QLatin1String(s.name))
-                    spec = &s;
-            if (!spec)
+                    row = &s;
+            if (!row)
                 bad(QStringLiteral("unknown option --%1").arg(name));
             if (name == QLatin1String("help") || name == QLatin1String("no-config"))
                 bad(QStringLiteral("--%1 has no place in the file").arg(name));
-            if ((spec->kind == OptionSpec::Flag) == line.contains(QLatin1Char('=')))
-                bad(spec->kind == OptionSpec::Flag ? QStringLiteral("--%1 takes no value").arg(name)
+            if ((row->kind == OptionRow::Flag) == line.contains(QLatin1Char('=')))
+                bad(row->kind == OptionRow::Flag ? QStringLiteral("--%1 takes no value").arg(name)
                                                    : QStringLiteral("--%1 needs a value: --%1=VALUE").arg(name));
             // The value is checked as the command line would check it, by a command that takes it.
             QString probe;
             for (const char* c : {"gaps", "explain", "plot", "model", "suggest"})
-                if (probe.isEmpty() && specOf(QLatin1String(c), name.toLatin1().constData()))
+                if (probe.isEmpty() && rowOf(QLatin1String(c), name.toLatin1().constData()))
                     probe = QLatin1String(c);
             QStringList probeArgs{probe};
             if (probe == QLatin1String("explain") || probe == QLatin1String("model"))
@@ -625,7 +622,7 @@ Options parse(const QStringList& args)
             } catch (const Failure& failure) {
                 bad(failure.message);
             }
-            if (!specOf(command, name.toLatin1().constData()))
+            if (!rowOf(command, name.toLatin1().constData()))
                 continue;  // for other commands
             // The command line wins: its bands replace the file's, any other option comes after.
             const bool bands = name == QLatin1String("bands") || name == QLatin1String("band");
@@ -648,17 +645,17 @@ QString optionLines(const QString& command)
 {
     QString lines;
     for (bool common : {false, true})
-        for (const OptionSpec& spec : optionTable()) {
-            const bool forAll = spec.commands == AllCommands;
-            if (forAll != common || !(command.isEmpty() ? forAll : spec.takenBy(command)))
+        for (const OptionRow& row : optionTable()) {
+            const bool forAll = row.commands == AllCommands;
+            if (forAll != common || !(command.isEmpty() ? forAll : row.takenBy(command)))
                 continue;
             QString head = QStringLiteral("  ") +
-                           (qstrcmp(spec.name, "help") == 0 ? QStringLiteral("-h, ") : QString()) +
-                           QStringLiteral("--") + QLatin1String(spec.name);
-            if (*spec.value)
-                head += QLatin1Char(' ') + QLatin1String(spec.value);
+                           (qstrcmp(row.name, "help") == 0 ? QStringLiteral("-h, ") : QString()) +
+                           QStringLiteral("--") + QLatin1String(row.name);
+            if (*row.value)
+                head += QLatin1Char(' ') + QLatin1String(row.value);
             const int column = std::max(25, int(head.size()) + 2);
-            const QStringList help = QString::fromLatin1(spec.help).split(QLatin1Char('\n'));
+            const QStringList help = QString::fromLatin1(row.help).split(QLatin1Char('\n'));
             lines += head.leftJustified(column) + help.first() + QLatin1Char('\n');
             for (int i = 1; i < help.size(); ++i)
                 lines += QString(column, QLatin1Char(' ')) + help[i] + QLatin1Char('\n');

@@ -45,7 +45,7 @@ enum : unsigned {
 // One option of the command line, declared once: its name, its value's name, the commands that
 // take it, its help, and what it accepts. Parsing, --help, the error messages and the bash
 // completion (checked by a test) follow from the table of them.
-struct OptionSpec {
+struct OptionRow {
     enum Kind {
         Flag,    // no value
         Text,    // read by the option's own code (bands, sizes, ranges)
@@ -63,7 +63,7 @@ struct OptionSpec {
 
     bool takenBy(const QString& command) const;
 };
-const std::vector<OptionSpec>& optionTable();
+const std::vector<OptionRow>& optionTable();
 // The command's bit, or 0 for an unknown command.
 unsigned commandBit(const QString& command);
 

@@ -96,13 +96,10 @@ int runSuggest(const Options& o, QString& text)
         return 0;
     }
     const bool csv = o.format == QLatin1String("csv");
-    // the bands the ranking went by: those some length makes workable, when there are any
-    std::vector<BandLimits> ranked;
+    std::vector<BandLimits> ranked;  // the bands the ranking went by
     for (std::size_t b = 0; b < o.bands.size(); ++b)
-        if (std::none_of(r.unworkable.begin(), r.unworkable.end(), [b](const Unworkable& w) { return w.band == b; }))
+        if (r.ranked[b])
             ranked.push_back(o.bands[b]);
-    if (ranked.empty())
-        ranked = o.bands;
     const QString head =
         QStringLiteral("lengths to cut from %1 to %2 %3, %4, through a %5 transformer, best first by the worst SWR "
                        "over the bands (%6) within %7 %3 either way")

@@ -277,4 +277,10 @@ std::vector<std::string> quarterWaveNotes(const std::vector<BandLimits>& bands, 
     return notes;
 }
 
+std::string ruleNotThrough49()
+{
+    return "the rule of thumb does not apply through a 49:1 transformer: an end-fed half-wave wants the wire near a "
+           "half-wave on every band, which is what the rule marks red";
+}
+
 std::string ruleHead(const std::string& plan) { return ruleAssumption() + "; bands of " + plan + "\n"; }

@@ -79,5 +79,8 @@ std::vector<std::string> quarterWaveNotes(const std::vector<BandLimits>& bands, 
 std::string counterpoiseOn(double metres, const RedInterval& r, const std::vector<BandLimits>& bands,
                            const std::string& unitName);
 
+// What the rule says through a 49:1, where it does not apply.
+std::string ruleNotThrough49();
+
 // The first line of the rule's text answers: what the rule is for, and the band plan.
 std::string ruleHead(const std::string& plan);

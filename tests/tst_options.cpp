@@ -23,11 +23,11 @@ QString refusal(const QStringList& args)
     return QString();
 }
 
-QStringList commandsOf(const OptionSpec& spec)
+QStringList commandsOf(const OptionRow& row)
 {
     QStringList commands;
     for (const char* c : {"gaps", "explain", "plot", "model", "suggest"})
-        if (spec.takenBy(QLatin1String(c)))
+        if (row.takenBy(QLatin1String(c)))
             commands << QLatin1String(c);
     return commands;
 }
@@ -94,26 +94,26 @@ void TestOptions::everyRangeHoldsAtItsEnds()
     // Each length and number of the table, for each command taking it: its ends are accepted, a little
     // beyond them is refused with one line that names the option and gives the range in the unit.
     int checked = 0;
-    for (const OptionSpec& spec : optionTable()) {
-        if (spec.kind != OptionSpec::Length && spec.kind != OptionSpec::Number)
+    for (const OptionRow& row : optionTable()) {
+        if (row.kind != OptionRow::Length && row.kind != OptionRow::Number)
             continue;
-        const QString option = QStringLiteral("--") + QLatin1String(spec.name);
-        for (const QString& command : commandsOf(spec))
+        const QString option = QStringLiteral("--") + QLatin1String(row.name);
+        for (const QString& command : commandsOf(row))
             for (bool feet : {false, true}) {
-                const bool length = spec.kind == OptionSpec::Length;
+                const bool length = row.kind == OptionRow::Length;
                 if (!length && feet)
                     continue;
                 const double per = feet && length ? 0.3048 : 1.0;
-                const double lo = spec.lo / per, hi = spec.hi / per;
+                const double lo = row.lo / per, hi = row.hi / per;
                 QStringList args = base(command);
                 if (feet)
                     args << QStringLiteral("--unit") << QStringLiteral("ft");
                 if ((command == QLatin1String("model") || command == QLatin1String("suggest")) &&
-                    QLatin1String(spec.name) != QLatin1String("height"))
+                    QLatin1String(row.name) != QLatin1String("height"))
                     args << QStringLiteral("--height") << QStringLiteral("100");  // room for any down-lead
                 const auto with = [&](double v) { return args + QStringList{option, QString::number(v, 'g', 12)}; };
                 // Options checked against others (the gaps' range) are left to those checks.
-                const bool bounded = spec.lo > 0 || QLatin1String(spec.name) == QLatin1String("counterpoise");
+                const bool bounded = row.lo > 0 || QLatin1String(row.name) == QLatin1String("counterpoise");
                 if (bounded) {
                     // (the range may then end before its start: said of --min-length)
                     QVERIFY2(refusal(with(lo)).isEmpty() ||
@@ -146,12 +146,12 @@ void TestOptions::everyRangeHoldsAtItsEnds()
 
 void TestOptions::choicesAreTheTables()
 {
-    for (const OptionSpec& spec : optionTable()) {
-        if (spec.kind != OptionSpec::Choice)
+    for (const OptionRow& row : optionTable()) {
+        if (row.kind != OptionRow::Choice)
             continue;
-        const QString option = QStringLiteral("--") + QLatin1String(spec.name);
-        for (const QString& command : commandsOf(spec)) {
-            for (const QString& value : QString::fromLatin1(spec.values).split(QLatin1Char(' ')))
+        const QString option = QStringLiteral("--") + QLatin1String(row.name);
+        for (const QString& command : commandsOf(row)) {
+            for (const QString& value : QString::fromLatin1(row.values).split(QLatin1Char(' ')))
                 QVERIFY2(refusal(base(command) + QStringList{option, value}).isEmpty(),
                          qPrintable(option + " " + value));
             const QString wrong = refusal(base(command) + QStringList{option, QStringLiteral("x")});
@@ -166,15 +166,15 @@ void TestOptions::helpListsTheTable()
     for (const char* c : {"gaps", "explain", "plot", "model", "suggest"}) {
         const QString command = QLatin1String(c);
         const QString text = help(command);
-        for (const OptionSpec& spec : optionTable()) {
-            const QString option = QStringLiteral("--") + QLatin1String(spec.name);
+        for (const OptionRow& row : optionTable()) {
+            const QString option = QStringLiteral("--") + QLatin1String(row.name);
             const bool listed = text.contains(QRegularExpression(
                 QStringLiteral("^  (-h, )?") + QRegularExpression::escape(option) + QStringLiteral("\\b"),
                 QRegularExpression::MultilineOption));
-            if (spec.takenBy(command))
+            if (row.takenBy(command))
                 QVERIFY2(listed, qPrintable(command + " --help lacks " + option));
-            else if (std::none_of(optionTable().begin(), optionTable().end(), [&](const OptionSpec& other) {
-                         return qstrcmp(other.name, spec.name) == 0 && other.takenBy(command);
+            else if (std::none_of(optionTable().begin(), optionTable().end(), [&](const OptionRow& other) {
+                         return qstrcmp(other.name, row.name) == 0 && other.takenBy(command);
                      }))
                 QVERIFY2(!listed && refusal(base(command) + QStringList{option + QStringLiteral("=1")})
                                         .contains(QStringLiteral("unknown option")),
@@ -199,9 +199,9 @@ void TestOptions::completionAgreesWithTheTable()
         QStringList completed =
             commonOptions + m.captured(1).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
         QStringList declared;
-        for (const OptionSpec& spec : optionTable())
-            if (spec.takenBy(command))
-                declared << QStringLiteral("--") + QLatin1String(spec.name);
+        for (const OptionRow& row : optionTable())
+            if (row.takenBy(command))
+                declared << QStringLiteral("--") + QLatin1String(row.name);
         completed.sort();
         completed.removeDuplicates();
         declared.sort();
@@ -209,14 +209,14 @@ void TestOptions::completionAgreesWithTheTable()
         QCOMPARE(completed, declared);
     }
     // Each option's values, as bash completes them.
-    for (const OptionSpec& spec : optionTable()) {
-        if (!*spec.values)
+    for (const OptionRow& row : optionTable()) {
+        if (!*row.values)
             continue;
-        const QRegularExpression values(QStringLiteral("--") + QRegularExpression::escape(QLatin1String(spec.name)) +
+        const QRegularExpression values(QStringLiteral("--") + QRegularExpression::escape(QLatin1String(row.name)) +
                                         QStringLiteral("\\)[^;]*?-W \"([^\"]*)\""));
         const QRegularExpressionMatch m = values.match(bash);
-        QVERIFY2(m.hasMatch(), spec.name);
-        QCOMPARE(m.captured(1), QLatin1String(spec.values));
+        QVERIFY2(m.hasMatch(), row.name);
+        QCOMPARE(m.captured(1), QLatin1String(row.values));
     }
 }
 

@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     QString refusal;
     const std::optional<BandLimits> band = bandOf(text, &refusal);
     if (!band) {
-        FUZZ_REQUIRE(refusal.startsWith(QLatin1String("--band")) || refusal.startsWith(QLatin1String("unknown option")) ||
+        FUZZ_REQUIRE(refusal.startsWith(QLatin1String("--band")) ||
+                         refusal.startsWith(QLatin1String("unknown option")) ||
                          refusal.contains(QLatin1String("See longwire-cli")),
                      "refusal \"%s\"", qPrintable(refusal));
         FUZZ_REQUIRE(!refusal.contains(QLatin1Char('\n')), "a refusal of more than one line");
