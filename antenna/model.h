@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+// The wires the model takes (NEC-2's segments grow with the length), in metres.
+inline constexpr double MinModelMetres = 0.5, MaxModelMetres = 200;
+
 // One deck to run, and the frequencies (MHz, in order) it asks for; with efficiency, the last of
 // them is where the deck asks for the power radiated into the sky too.
 struct NecJob {

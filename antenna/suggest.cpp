@@ -1,5 +1,8 @@
 #include "suggest.h"
 
+#include "fixedtext.h"
+#include "reports.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -207,4 +210,17 @@ SuggestResult suggest(const SuggestRequest& q, const NecRun& run)
         }
     }
     return result;
+}
+
+std::string swrText(double swr) { return swr < 1000 ? fixedText(swr, 1) : std::string(">999"); }
+
+std::string unworkableText(const SuggestRequest& q, const Unworkable& u, double metresPerUnit, const std::string& unit)
+{
+    std::string line = bandLabel(q.bands[u.band]) + ": nothing from " + shortText(q.fromMetres / metresPerUnit) +
+                       " to " + shortText(q.toMetres / metresPerUnit) + " " + unit + " gets below SWR " +
+                       swrText(u.bestSwr) + ": ";
+    if (u.shorterThanQuarterWave)
+        return line + "the wire is shorter than a quarter-wave there; add a loading coil or a tuner at the feed";
+    return line + "no length in the range matches it through the " + shortText(q.transformer) +
+           ":1; a tuner at the feed may";
 }

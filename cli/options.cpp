@@ -803,10 +803,3 @@ QString counterpoiseLines(const Options& o, bool csv)
 
 QString planText(const Options& o) { return o.plan; }
 
-std::string bandList(const std::vector<BandLimits>& bands)
-{
-    std::string list;
-    for (const BandLimits& b : bands)
-        list += (list.empty() ? "" : ", ") + bandLabel(b);
-    return list;
-}

@@ -26,8 +26,6 @@ constexpr double MaxImagePixels = 10e6;
 // No wire is longer: well past 15 half-waves of 160 m. Lengths beyond it are refused, not printed
 // with hundreds of digits.
 constexpr double MaxLengthMetres = 10000;
-// The wires the model takes (NEC-2's segments grow with the length).
-constexpr double MinModelMetres = 0.5, MaxModelMetres = 200;
 
 // The synopsis, printed with a usage error that names no command.
 extern const char* const Usage;
@@ -153,5 +151,3 @@ int runSuggest(const Options& o, QString& out);
 NecRun necRunOf(const Options& o, bool progress);
 // "the window's table (IARU Region 1)", "IARU Region 2", "your bands", ...
 QString planText(const Options& o);
-// "80 m, 40 m, 7.0-7.3 MHz"
-std::string bandList(const std::vector<BandLimits>& bands);

@@ -15,23 +15,11 @@ namespace {
 
 QJsonValue jsonSwr(double swr) { return std::isfinite(swr) ? QJsonValue(swr) : QJsonValue(); }
 
-QString swrText(double swr) { return swr < 1000 ? num(swr, 1) : QStringLiteral(">999"); }
+QString swrCell(double swr) { return QString::fromStdString(swrText(swr)); }
 
-// "80 m: nothing from 6.1 to 27.4 m gets below SWR 26: ..."
 QString unworkableLine(const Options& o, const SuggestRequest& q, const Unworkable& u)
 {
-    QString line = QStringLiteral("%1: nothing from %2 to %3 gets below SWR %4: ")
-                       .arg(QString::fromStdString(bandLabel(o.bands[u.band])),
-                            QString::fromStdString(shortText(toUnit(o, q.fromMetres))),
-                            QString::fromStdString(shortText(toUnit(o, q.toMetres))) + QLatin1Char(' ') + unitName(o),
-                            swrText(u.bestSwr));
-    if (u.shorterThanQuarterWave)
-        line +=
-            QStringLiteral("the wire is shorter than a quarter-wave there; add a loading coil or a tuner at the feed");
-    else
-        line += QStringLiteral("no length in the range matches it through the %1:1; a tuner at the feed may")
-                    .arg(o.transformer);
-    return line;
+    return QString::fromStdString(unworkableText(q, u, o.feet ? MetresPerFoot : 1.0, unitName(o).toStdString()));
 }
 
 }  // namespace
@@ -114,9 +102,9 @@ int runSuggest(const Options& o, QString& text)
     QList<QStringList> rows;
     for (const Suggestion& s : r.suggestions) {
         QStringList row{num(toUnit(o, s.length), 2), num(toUnit(o, s.from), 2), num(toUnit(o, s.to), 2),
-                        num(toUnit(o, s.counterpoise), 2), swrText(s.toleratedSwr)};
+                        num(toUnit(o, s.counterpoise), 2), swrCell(s.toleratedSwr)};
         for (const BandResult& b : s.bands)
-            row << (b.modelled() ? swrText(b.worst.swr) + QLatin1Char(' ') + QLatin1String(verdictOf(b.worst.swr))
+            row << (b.modelled() ? swrCell(b.worst.swr) + QLatin1Char(' ') + QLatin1String(verdictOf(b.worst.swr))
                                  : QStringLiteral("not modelled"));
         rows << row;
     }

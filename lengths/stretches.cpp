@@ -193,3 +193,11 @@ std::vector<RedInterval> counterpoiseStretches(double metres, const std::vector<
 }
 
 }  // namespace LONGWIRE_EXTENDED_NS
+
+std::string bandList(const std::vector<BandLimits>& bands)
+{
+    std::string list;
+    for (const BandLimits& b : bands)
+        list += (list.empty() ? "" : ", ") + bandLabel(b);
+    return list;
+}

@@ -127,6 +127,8 @@ std::string higherNote(const std::vector<HigherRun>& runs, const std::vector<Ban
 
 // "80 m" for a band of a plan, "7.0-7.3 MHz" for one given by its limits.
 std::string bandLabel(const BandLimits& band);
+// Their labels: "80 m, 40 m, 20 m".
+std::string bandList(const std::vector<BandLimits>& bands);
 
 // The fewest decimals, from `least` up to 9, with which the value's text differs from that of every
 // other number it is compared with.

@@ -1,5 +1,6 @@
 // The page's computing, in the project's C++: the sweep, the chart's mapping and ticks, the gaps,
-// the explanations, the CSV and the SVG. JavaScript sets the view once (lw_view) and then asks for
+// the explanations, the CSV and the SVG, and the model: the decks the command line writes, NEC-2's
+// answers read by its reader, the verdicts and suggest. JavaScript sets the view once (lw_view) and then asks for
 // what it draws; it gets plain values, text or JSON back and does no length arithmetic of its own.
 #include "bandplans.h"
 #include "chartpicture.h"
@@ -7,6 +8,8 @@
 #include "columns.h"
 #include "reports.h"
 #include "lengths.h"
+#include "model.h"
+#include "suggest.h"
 
 #include <emscripten/emscripten.h>
 
@@ -14,6 +17,8 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <cstdio>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -122,6 +127,107 @@ std::optional<double> metresAt(int x)
     if (x < view.frame.plotLeft() || x > view.frame.plotRight())
         return std::nullopt;
     return view.frame.xMap().invTransform(x) * view.metresPerUnit();
+}
+
+
+// ---- the model ---------------------------------------------------------------------------------
+// The wire as it hangs and the transformer, as `longwire-cli model` takes them (its defaults too).
+struct WireView {
+    WireModel wire;
+    double transformer = 9;
+};
+WireView wireView;
+
+// NEC-2's answers, by deck: the page's workers run the decks and hand the output back here. A call
+// that needs decks not yet answered says which (pending) and is asked again once they are, so the
+// model's every decision is the command line's, made by the same code.
+std::unordered_map<std::string, NecAnswer> answers;
+std::unordered_map<std::string, NecJob> asked;  // decks handed out, not yet answered
+std::vector<std::string> pending;                // what the call being answered lacks
+constexpr std::size_t MostAnswersKept = 40000;    // then the oldest inputs' answers go
+
+const char* const Pending = "pending";
+
+std::vector<NecAnswer> fromAnswers(const std::vector<NecJob>& jobs)
+{
+    std::vector<NecAnswer> out;
+    out.reserve(jobs.size());
+    for (const NecJob& job : jobs) {
+        const auto found = answers.find(job.deck);
+        if (found != answers.end()) {
+            out.push_back(found->second);
+            continue;
+        }
+        if (asked.emplace(job.deck, job).second || std::find(pending.begin(), pending.end(), job.deck) == pending.end())
+            pending.push_back(job.deck);
+        NecAnswer missing;
+        missing.problem = Pending;
+        out.push_back(missing);
+    }
+    return out;
+}
+
+std::string number(double v)
+{
+    if (!std::isfinite(v))
+        return "null";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", v);
+    return text;
+}
+
+// {"pending":[deck, ...]}: what the last call lacks, or empty when it lacked nothing.
+std::string pendingJson()
+{
+    if (pending.empty())
+        return "";
+    std::string json = "{\"pending\":[";
+    for (std::size_t i = 0; i < pending.size(); ++i)
+        json += (i ? "," : "") + jsonText(pending[i]);
+    pending.clear();
+    return json + "]}";
+}
+
+double metresOfTyped(double typed) { return typed * view.metresPerUnit(); }
+
+std::string inUnit(double metres, int decimals) { return fixedText(metres / view.metresPerUnit(), decimals); }
+
+// One band of one length, as the model table shows it.
+std::string bandJson(const BandLimits& band, const BandResult& r)
+{
+    std::string json = "{\"band\":" + jsonText(band.name) + ",\"label\":" + jsonText(bandLabel(band));
+    if (!r.modelled())
+        return json + ",\"outside\":" + jsonText(r.outside) + "}";
+    json += ",\"swr\":" + number(r.worst.swr) + ",\"swrText\":" + jsonText(swrText(r.worst.swr)) +
+            ",\"mhz\":" + jsonText(fixedText(r.worstAt.frequencyMHz, 3)) +
+            ",\"r\":" + jsonText(fixedText(r.worstAt.resistance, 1)) +
+            ",\"x\":" + jsonText(fixedText(r.worstAt.reactance, 1)) + ",\"absZ\":" + jsonText(fixedText(r.worst.absZ, 0)) +
+            ",\"efficiency\":" + (r.efficiency ? number(*r.efficiency) : "null") +
+            ",\"verdict\":" + jsonText(verdictOf(r.worst.swr)) +
+            ",\"ground\":" + jsonText(groundModelText(r.deck.ground));
+    if (r.efficiency && *r.efficiency < 0.5)
+        json += ",\"note\":" + jsonText("only " + std::to_string(std::lround(*r.efficiency * 100)) +
+                                        " % of the power is radiated" +
+                                        (r.worst.swr < EasySwr ? ": easy to match because the ground eats the power"
+                                                               : ""));
+    if (!r.deck.approximation.empty())
+        json += ",\"approximate\":" + jsonText(r.deck.approximation);
+    return json + "}";
+}
+
+// The model of the wires of the given lengths (metres), or what the run lacks or why it failed.
+std::optional<std::string> modelOrWhy(const std::vector<double>& lengths, LengthsResult* result)
+{
+    if (answers.size() > MostAnswersKept)
+        answers.clear();
+    *result = modelLengths(wireView.wire, view.bands, lengths, wireView.transformer, fromAnswers);
+    const std::string lacking = pendingJson();
+    if (!lacking.empty())
+        return lacking;
+    if (!result->problem.empty())
+        return "{\"problem\":" + jsonText(result->problem) + ",\"refused\":" + (result->refused ? "true" : "false") +
+               "}";
+    return std::nullopt;
 }
 
 }  // namespace
@@ -363,6 +469,174 @@ EMSCRIPTEN_KEEPALIVE const char* lw_svg()
     return give(chartSvg(f, redRuns(redColumns(view.bands, view.vf, view.multiples, layout)),
                          "Long wire lengths to avoid",
                          chartLegend(view.bands, toDouble(view.vf), countedText(), view.unit())));
+}
+
+// The wire as it hangs, for the model: the transformer ratio (9, 49, 4 or 1), the height and the
+// counterpoise in the unit (the counterpoise empty: the model's 5 m; 0: none, a ground rod), fed
+// at its end or at the ground, the ground by name ("average") or as "EPS,SIGMA". 0 when a value is
+// not one longwire-cli model takes; the wire is then as it was.
+EMSCRIPTEN_KEEPALIVE int lw_wire(int transformer, const char* heightText, int atGround, const char* groundName,
+                                 const char* counterpoiseText)
+{
+    const std::optional<double> height = numberOf(heightText);
+    const std::optional<Ground> ground = groundNamed(groundName);
+    const std::string cpText = counterpoiseText;
+    const std::optional<double> counterpoise = cpText.empty() ? std::optional<double>(5 / view.metresPerUnit())
+                                                              : numberOf(counterpoiseText);
+    if ((transformer != 9 && transformer != 49 && transformer != 4 && transformer != 1) || !height || !ground ||
+        !counterpoise)
+        return 0;
+    const double h = metresOfTyped(*height), cp = metresOfTyped(*counterpoise);
+    if (!(h >= 0.5 && h <= 100) || !(cp >= 0 && cp <= 200))
+        return 0;
+    WireView w;
+    w.transformer = transformer;
+    w.wire.height = h;
+    w.wire.feed = atGround ? WireModel::AtGround : WireModel::End;
+    w.wire.ground = *ground;
+    w.wire.counterpoise = cp;
+    wireView = w;
+    return 1;
+}
+
+// NEC-2's output for a deck handed out (nec2c's output file, read as longwire-cli reads it); with
+// a problem instead, why the run failed (out of time, crashed). 0 for a deck not asked for.
+EMSCRIPTEN_KEEPALIVE int lw_answer(const char* deckText, const char* output, const char* problem)
+{
+    const auto job = asked.find(deckText);
+    if (job == asked.end())
+        return 0;
+    NecAnswer a;
+    if (*problem) {
+        a.problem = problem;
+    } else {
+        const NecResult read = readNecOutput(output, job->second.frequencies, job->second.efficiency);
+        a.impedances = read.impedances;
+        a.efficiency = read.efficiency;
+        a.outside = read.outside;
+        a.problem = read.problem;
+    }
+    answers[job->first] = a;
+    asked.erase(job);
+    return 1;
+}
+
+// The model of My wire, typed in the unit, as `longwire-cli model` answers it: JSON, one of
+//   {"pending":[deck, ...]}   decks to run first (then ask again)
+//   {"problem":text,"refused":bool}   a wire the model refuses, or a run that failed
+//   {"error":text}            not a length the model takes
+//   {"bands":[{"band","label","swr","swrText","mhz","r","x","absZ","efficiency","verdict","ground",...}
+//              or {"band","label","outside"}], "describe":text}
+EMSCRIPTEN_KEEPALIVE const char* lw_model(const char* lengthText)
+{
+    const std::optional<double> typed = numberOf(lengthText);
+    if (!typed || !(metresOfTyped(*typed) >= MinModelMetres && metresOfTyped(*typed) <= MaxModelMetres))
+        return give("{\"error\":" +
+                    jsonText("the model takes wires of " + inUnit(MinModelMetres, 2) + " to " +
+                             shortText(MaxModelMetres / view.metresPerUnit()) + " " + view.unit()) + "}");
+    if (view.bands.empty())
+        return give("{\"bands\":[]}");
+    LengthsResult r;
+    if (const std::optional<std::string> why = modelOrWhy({metresOfTyped(*typed)}, &r))
+        return give(*why);
+    std::string json = "{\"bands\":[";
+    for (std::size_t b = 0; b < view.bands.size(); ++b)
+        json += (b ? "," : "") + bandJson(view.bands[b], r.bands.front()[b]);
+    const WireModel& w = wireView.wire;
+    const std::string u = " " + view.unit();
+    const std::string describe =
+        inUnit(metresOfTyped(*typed), 3) + u + " wire, " + shortText(w.height / view.metresPerUnit()) + u + " up, " +
+        (w.feed == WireModel::End ? "fed at its end" : "fed at the ground") + " through a " +
+        shortText(wireView.transformer) + ":1, " +
+        (w.counterpoise > 0 ? "a " + shortText(w.counterpoise / view.metresPerUnit()) + u + " counterpoise"
+                            : std::string("a ground rod")) +
+        ", " + groundText(w.ground);
+    return give(json + "],\"describe\":" + jsonText(describe) + "}");
+}
+
+// The model along the chart: the wire as long as CSS column x of the chart shows, every ticked
+// band's worst SWR: {"pending":[...]}, {"problem":...}, {"none":true} off the lengths the model
+// takes, or {"length":text in the unit,"worst":SWR over the bands modelled or null,"verdict":...,
+// "bands":[{"label","swr"} or {"label","outside"}]}.
+EMSCRIPTEN_KEEPALIVE const char* lw_strip(int x)
+{
+    const std::optional<double> metres = metresAt(x);
+    if (!metres || !(*metres >= MinModelMetres && *metres <= MaxModelMetres) || view.bands.empty())
+        return give("{\"none\":true}");
+    LengthsResult r;
+    if (const std::optional<std::string> why = modelOrWhy({*metres}, &r))
+        return give(r.refused ? "{\"none\":true}" : *why);
+    double worst = 0;
+    bool any = false;
+    std::string bands;
+    for (std::size_t b = 0; b < view.bands.size(); ++b) {
+        const BandResult& one = r.bands.front()[b];
+        bands += std::string(b ? "," : "") + "{\"label\":" + jsonText(bandLabel(view.bands[b]));
+        if (one.modelled()) {
+            bands += ",\"swr\":" + jsonText(swrText(one.worst.swr)) + "}";
+            worst = any ? std::max(worst, one.worst.swr) : one.worst.swr;
+            any = true;
+        } else {
+            bands += ",\"outside\":true}";
+        }
+    }
+    return give("{\"length\":" + jsonText(inUnit(*metres, 2)) + ",\"worst\":" + (any ? number(worst) : "null") +
+                ",\"verdict\":" + (any ? jsonText(verdictOf(worst)) : "null") + ",\"bands\":[" + bands + "]}");
+}
+
+// Suggest over the lengths from ... to (in the unit) of the range shown, as `longwire-cli suggest`
+// answers it for the wire and the counterpoise given: {"pending":[...]}, {"problem":...}, or
+// {"head":text,"rows":[{"length":number in the unit,"text":[cells]}],"unworkable":[lines],
+//  "columns":[headers]}.
+EMSCRIPTEN_KEEPALIVE const char* lw_suggest(const char* fromText, const char* toText)
+{
+    const std::optional<double> from = numberOf(fromText), to = numberOf(toText);
+    if (!from || !to || view.bands.empty())
+        return give("{\"problem\":\"tick a band and give a range of lengths\",\"refused\":true}");
+    SuggestRequest q;
+    q.wire = wireView.wire;
+    q.bands = view.bands;
+    q.transformer = wireView.transformer;
+    q.fromMetres = std::max(metresOfTyped(*from), MinModelMetres);
+    q.toMetres = std::min(metresOfTyped(*to), MaxModelMetres);
+    q.counterpoises = {wireView.wire.counterpoise};
+    if (answers.size() > MostAnswersKept)
+        answers.clear();
+    const SuggestResult r = suggest(q, fromAnswers);
+    const std::string lacking = pendingJson();
+    if (!lacking.empty())
+        return give(lacking);
+    if (!r.problem.empty())
+        return give("{\"problem\":" + jsonText(r.problem) + ",\"refused\":" + (r.refused ? "true" : "false") + "}");
+    const double u = view.metresPerUnit();
+    std::vector<BandLimits> ranked;
+    for (std::size_t b = 0; b < q.bands.size(); ++b)
+        if (r.ranked[b])
+            ranked.push_back(q.bands[b]);
+    std::string json = "{\"head\":" +
+                       jsonText("Lengths to cut from " + shortText(q.fromMetres / u) + " to " +
+                                shortText(q.toMetres / u) + " " + view.unit() + ", best first by the worst SWR over " +
+                                bandList(ranked) + " within " + shortText(q.tolerance / u) + " " + view.unit() +
+                                " either way") +
+                       ",\"columns\":[" + jsonText("length (" + view.unit() + ")") + ",\"from\",\"to\"," +
+                       jsonText("SWR within " + shortText(q.tolerance / u));
+    for (const BandLimits& b : q.bands)
+        json += "," + jsonText(bandLabel(b));
+    json += "],\"rows\":[";
+    for (std::size_t i = 0; i < r.suggestions.size(); ++i) {
+        const Suggestion& s = r.suggestions[i];
+        json += std::string(i ? "," : "") + "{\"length\":" + jsonText(fixedText(s.length / u, 2)) + ",\"text\":[" +
+                jsonText(fixedText(s.length / u, 2)) + "," + jsonText(fixedText(s.from / u, 2)) + "," +
+                jsonText(fixedText(s.to / u, 2)) + "," + jsonText(swrText(s.toleratedSwr));
+        for (const BandResult& b : s.bands)
+            json += "," + jsonText(b.modelled() ? swrText(b.worst.swr) + " " + verdictOf(b.worst.swr)
+                                                : std::string("not modelled"));
+        json += "]}";
+    }
+    json += "],\"unworkable\":[";
+    for (std::size_t i = 0; i < r.unworkable.size(); ++i)
+        json += std::string(i ? "," : "") + jsonText(unworkableText(q, r.unworkable[i], u, view.unit()));
+    return give(json + "]}");
 }
 
 }  // extern "C"

@@ -12,7 +12,11 @@
   // The chart's geometry and colours, as the C++ describes them for every picture (lw_frame).
   let FRAME = null, CHART_HEIGHT = 0, PLOT_TOP = 0, PLOT_BOTTOM = 0, MARGIN = 0;
   // from and to null: the chart's 0 to 100 m, in the unit shown; bands null: the plan's own ticks.
-  const DEFAULTS = { region: 0, vf: "1", unit: "m", min: "0", hw: "15", from: null, to: null, len: "", cp: "", bands: null };
+  // tr, h, feed and g: the wire as it hangs for the model, longwire-cli model's defaults (h null: 10 m).
+  const DEFAULTS = { region: 0, vf: "1", unit: "m", min: "0", hw: "15", from: null, to: null, len: "", cp: "", bands: null,
+                     tr: "9:1", h: null, feed: "end", g: "average" };
+  const TRANSFORMERS = ["9:1", "49:1", "4:1", "1:1"], FEEDS = ["end", "ground"];
+  const GROUNDS = ["average", "poor", "good", "sea", "perfect", "free"];
   const PROMPT = "Point at the chart, tap it, or focus it and use the arrow keys, to see why a length is red.";
 
   const $ = function (id) { return document.getElementById(id); };
@@ -23,6 +27,7 @@
   const cpField = $("counterpoise"), cpVerdict = $("cpVerdict");
   const wireEdges = $("wireEdges"), legend = $("legend"), gapsBody = document.querySelector("#gaps tbody");
   const gapsCaption = $("gapsCaption");
+  const trField = $("transformer"), heightField = $("height"), feedField = $("feed"), groundField = $("ground");
 
   let lw = null;
   let state = null;
@@ -46,6 +51,8 @@
   // The range in the state's unit: the chart's 0 to 100 m unless one was given.
   function fromOf(s) { return s.from === null ? "0" : s.from; }
   function toOf(s) { return s.to === null ? (s.unit === "ft" ? convert("100", true) : "100") : s.to; }
+  // The wire's height in the state's unit: the model's 10 m unless one was given.
+  function heightOf(s) { return s.h === null ? (s.unit === "ft" ? convert("10", true) : "10") : s.h; }
 
   function maskOf(bandNames) {
     let mask = 0;
@@ -84,6 +91,10 @@
         range[key] = value;
       } else if (key === "len" && /^[0-9]*\.?[0-9]+$/.test(value)) s.len = value;
       else if (key === "cp" && /^[0-9]*\.?[0-9]+$/.test(value)) s.cp = value;
+      else if (key === "tr" && TRANSFORMERS.indexOf(value) >= 0) s.tr = value;
+      else if (key === "h" && /^[0-9]*\.?[0-9]+$/.test(value)) s.h = value;
+      else if (key === "feed" && FEEDS.indexOf(value) >= 0) s.feed = value;
+      else if (key === "g" && GROUNDS.indexOf(value) >= 0) s.g = value;
       else if (key === "bands") {
         const wanted = value === "" ? [] : value === "all" ? names.slice() : value.split(",");
         const known = wanted.filter(function (n) { return names.indexOf(n) >= 0; });
@@ -113,6 +124,10 @@
     if (s.to !== null) parts.push("to=" + encodeURIComponent(s.to));
     if (s.len !== "") parts.push("len=" + encodeURIComponent(s.len));
     if (s.cp !== "") parts.push("cp=" + encodeURIComponent(s.cp));
+    if (s.tr !== DEFAULTS.tr) parts.push("tr=" + s.tr);
+    if (s.h !== null) parts.push("h=" + encodeURIComponent(s.h));
+    if (s.feed !== DEFAULTS.feed) parts.push("feed=" + s.feed);
+    if (s.g !== DEFAULTS.g) parts.push("g=" + s.g);
     return "#" + parts.join("&");
   }
 
@@ -139,6 +154,10 @@
     toField.value = toOf(s);
     wireField.value = s.len;
     cpField.value = s.cp;
+    trField.value = s.tr;
+    heightField.value = heightOf(s);
+    feedField.value = s.feed;
+    groundField.value = s.g;
     unitField.value = s.unit;
     multiplesField.value = s.hw;
     document.querySelectorAll(".unit").forEach(function (e) { e.textContent = s.unit; });
@@ -193,6 +212,7 @@
     cpVerdict.textContent = state.cp === "" ? "" : (call("lw_counterpoise", "string", ["string"], [state.cp]) ||
                                                      "Counterpoise: give a length above 0, such as 5.");
     if (lastX !== null && (cursorShown || pointerOver)) follow(lastX);
+    model();
   }
 
   function drawChart() {
@@ -313,6 +333,378 @@
     if (readout.textContent !== text) readout.textContent = text;
     const why = call("lw_explain", "string", ["number"], [x]);
     if (why) explanation.textContent = why;
+  }
+
+  // ---- NEC-2 in workers -------------------------------------------------------------------------
+  // Debian's nec2c, compiled to WebAssembly, runs in workers so that the page stays free while it
+  // works. The C++ writes every deck and reads every answer (lw_model, lw_strip, lw_suggest say
+  // which decks they lack; lw_answer takes nec2c's output); here decks are only queued and carried.
+  const DECK_SECONDS = 60;  // a run past this is stopped by ending its worker
+  const engine = { started: false, failed: "", workers: [], queue: [], entries: new Map(), url: null, serial: 0 };
+
+  function startEngine() {
+    if (engine.started) return;
+    engine.started = true;
+    const source = $("necWorker").textContent;
+    engine.url = URL.createObjectURL(new Blob([source], { type: "text/javascript" }));
+    const count = Math.max(1, Math.min(navigator.hardwareConcurrency || 2, 8));
+    for (let i = 0; i < count; ++i) addWorker();
+  }
+
+  function addWorker() {
+    const slot = { worker: null, ready: false, entry: null, timer: null };
+    try {
+      slot.worker = new Worker(engine.url);
+    } catch (e) {
+      engineFailed("this browser would not start a worker (" + e + ")");
+      return;
+    }
+    slot.worker.onmessage = function (event) {
+      const m = event.data;
+      if (m.ready) { slot.ready = true; pump(); return; }
+      if (m.failed !== undefined) { engineFailed(m.failed); return; }
+      const entry = slot.entry;
+      clearTimeout(slot.timer);
+      slot.entry = null;
+      if (entry) finish(entry, m.output || "", m.problem || "");
+      pump();
+    };
+    slot.worker.onerror = function (event) {
+      event.preventDefault();
+      const entry = slot.entry;
+      replaceWorker(slot);
+      if (entry) finish(entry, "", "nec2c crashed: " + (event.message || "an error in its worker"));
+      else if (!slot.ready) engineFailed(event.message || "its worker did not start");
+    };
+    slot.worker.postMessage({ engine: $("necEngine").textContent });
+    engine.workers.push(slot);
+  }
+
+  function replaceWorker(slot) {
+    clearTimeout(slot.timer);
+    slot.worker.terminate();
+    engine.workers.splice(engine.workers.indexOf(slot), 1);
+    addWorker();
+  }
+
+  function engineFailed(why) {
+    if (engine.failed) return;
+    engine.failed = "NEC-2 could not start in this browser: " + why;
+    engine.workers.forEach(function (slot) { slot.worker.terminate(); });
+    engine.workers = [];
+    engine.queue.splice(0).forEach(function (entry) { finish(entry, "", engine.failed); });
+  }
+
+  // An entry is one deck, wanted by one or more owners ({cancelled}); it is run once.
+  function runDeck(deck, owner, priority) {
+    let entry = engine.entries.get(deck);
+    if (!entry) {
+      entry = { deck: deck, owners: [], priority: priority, serial: engine.serial++, waiting: [] };
+      entry.done = new Promise(function (resolve) { entry.resolve = resolve; });
+      engine.entries.set(deck, entry);
+      if (engine.failed) finish(entry, "", engine.failed);
+      else engine.queue.push(entry);
+    }
+    entry.owners.push(owner);
+    entry.priority = Math.min(entry.priority, priority);
+    pump();
+    return entry.done;
+  }
+
+  function finish(entry, output, problem) {
+    engine.entries.delete(entry.deck);
+    if (!entry.skipped) {
+      const deck = cString(entry.deck), out = cString(output), why = cString(problem);
+      lw._lw_answer(deck, out, why);
+      [deck, out, why].forEach(function (p) { lw._free(p); });
+    }
+    entry.resolve({ output: output, problem: problem });
+  }
+
+  // A string in the module's memory (the caller frees it): nec2c's output can be megabytes, more
+  // than ccall's stack takes.
+  function cString(text) {
+    const size = lw.lengthBytesUTF8(text) + 1;
+    const pointer = lw._malloc(size);
+    lw.stringToUTF8(text, pointer, size);
+    return pointer;
+  }
+
+  // The next wanted deck to a free worker: the table first, then Suggest, then the strip, each in
+  // the order asked; decks no owner wants any more are dropped.
+  function pump() {
+    for (const slot of engine.workers) {
+      if (!slot.ready || slot.entry) continue;
+      let entry = null;
+      while (!entry && engine.queue.length) {
+        let best = 0;
+        for (let i = 1; i < engine.queue.length; ++i) {
+          const e = engine.queue[i], b = engine.queue[best];
+          if (e.priority < b.priority || (e.priority === b.priority && e.serial < b.serial)) best = i;
+        }
+        const next = engine.queue.splice(best, 1)[0];
+        if (next.owners.every(function (o) { return o.cancelled; })) {
+          next.skipped = true;
+          engine.entries.delete(next.deck);
+          next.resolve({ output: "", problem: "cancelled" });
+        } else entry = next;
+      }
+      if (!entry) return;
+      slot.entry = entry;
+      entry.started = performance.now();
+      slot.timer = setTimeout(function () {
+        replaceWorker(slot);
+        finish(entry, "", "nec2c did not finish within " + DECK_SECONDS + " s");
+        pump();
+      }, DECK_SECONDS * 1000);
+      slot.worker.postMessage({ id: entry.serial, deck: entry.deck });
+    }
+  }
+
+  // Asks the C++ (ask returns its JSON) until it lacks no deck, running what it lacks; null when
+  // the owner was cancelled meanwhile.
+  async function solve(ask, owner, priority) {
+    for (let round = 0; round < 50; ++round) {
+      if (owner.cancelled) return null;
+      const answer = JSON.parse(ask());
+      if (!answer.pending) return answer;
+      await Promise.all(answer.pending.map(function (deck) { return runDeck(deck, owner, priority); }));
+    }
+    return { problem: "the model asked for decks without end" };
+  }
+
+  // For tests and the benchmark: one deck through the page's engine, nec2c's output back.
+  window.longwireEngine = {
+    run: function (deck) { return runDeck(deck, { cancelled: false }, 0); },
+    workers: function () { return engine.workers.filter(function (w) { return w.ready; }).length; },
+  };
+
+  // ---- the model: My wire's table, the strip along the chart, Suggest ----------------------------
+  const modelTable = $("model-table"), modelBody = document.querySelector("#model-table tbody");
+  const modelStatus = $("modelStatus"), modelNotes = $("modelNotes"), modelChart = $("model-chart");
+  const stripInfo = $("stripInfo"), stripState = $("stripState");
+  const suggestTable = $("suggest-table"), suggestStatus = $("suggestStatus");
+  const VERDICT_COLOURS = { easy: "#0072b2", tuner: "#f0e442", hard: "#d55e00" };  // tell apart with any colour vision
+  const UNMODELLED = "#b8b8b8";
+  const STRIP_HEIGHT = 18;
+  let tableOwner = { cancelled: true }, stripOwner = { cancelled: true }, suggestOwner = { cancelled: true };
+  let tableKey = null, stripKey = null, suggestKey = null;
+  let strip = null;  // {left, right, verdicts: per CSS column, answers: per CSS column}
+
+  function wireArgs(s) {
+    return [Number(s.tr.split(":")[0]), heightOf(s), s.feed === "ground" ? 1 : 0, s.g, s.cp];
+  }
+  function setWire(s) {
+    return call("lw_wire", "number", ["number", "string", "number", "string", "string"], wireArgs(s)) === 1;
+  }
+  function wireOk(s) {
+    const ok = setWire(s);
+    setWire(state);
+    return ok;
+  }
+
+  // Called with every drawing: starts what the inputs now ask for and stops what they no longer do.
+  function model() {
+    const wireSet = setWire(state);
+    const common = JSON.stringify([state.region, tickedNames(), state.unit, wireArgs(state), wireSet]);
+    const nextTable = common + "|" + state.len;
+    if (nextTable !== tableKey) {
+      tableKey = nextTable;
+      tableOwner.cancelled = true;
+      tableOwner = { cancelled: false };
+      modelTableFor(tableOwner);
+    }
+    const nextStrip = common + "|" + fromOf(state) + "|" + toOf(state) + "|" + cssWidth();
+    if (nextStrip !== stripKey) {
+      stripKey = nextStrip;
+      stripOwner.cancelled = true;
+      stripOwner = { cancelled: false };
+      stripFor(stripOwner, wireSet);
+    } else drawStrip();
+    const nextSuggest = common + "|" + fromOf(state) + "|" + toOf(state);
+    if (suggestKey !== null && nextSuggest !== suggestKey) {
+      suggestKey = null;
+      suggestOwner.cancelled = true;
+      suggestTable.hidden = true;
+      suggestStatus.textContent = "The inputs changed: press Suggest for lengths that fit them.";
+    }
+  }
+
+  async function modelTableFor(owner) {
+    modelBody.replaceChildren();
+    modelNotes.textContent = "";
+    modelTable.hidden = true;
+    if (state.len === "") { modelStatus.textContent = ""; return; }
+    if (!setWire(state)) { modelStatus.textContent = "The wire as it hangs: a value is not one the model takes."; return; }
+    modelStatus.textContent = engine.failed || "NEC-2 is modelling the wire…";
+    const length = state.len;
+    const answer = await solve(function () { setWire(state); return call("lw_model", "string", ["string"], [length]); }, owner, 0);
+    if (!answer || owner.cancelled) return;
+    if (answer.error) { modelStatus.textContent = "Model: " + answer.error + "."; return; }
+    if (answer.problem) { modelStatus.textContent = "Model: " + answer.problem; return; }
+    if (!answer.bands.length) { modelStatus.textContent = "Tick a band to model the wire."; return; }
+    modelStatus.textContent = "NEC-2's model: " + answer.describe + ".";
+    const body = document.createDocumentFragment();
+    const notes = [];
+    answer.bands.forEach(function (b) {
+      const tr = document.createElement("tr");
+      tr.dataset.band = b.band;
+      const cells = b.outside === undefined
+        ? [b.label, b.mhz, b.r, b.x, b.absZ, b.swrText, b.efficiency === null ? "-" : Math.round(b.efficiency * 100) + " %", b.verdict, b.ground]
+        : [b.label, "-", "-", "-", "-", "-", "-", "not modelled", ""];
+      if (b.outside === undefined) { tr.dataset.swr = String(b.swr); tr.className = b.verdict; }
+      cells.forEach(function (c, i) {
+        const td = document.createElement(i ? "td" : "th");
+        if (!i) td.scope = "row";
+        td.textContent = c;
+        tr.appendChild(td);
+      });
+      body.appendChild(tr);
+      if (b.outside !== undefined) notes.push(b.label + ": " + b.outside);
+      if (b.note) notes.push(b.label + ": " + b.note);
+      if (b.approximate && notes.indexOf(b.approximate) < 0) notes.push(b.approximate);
+    });
+    modelBody.replaceChildren(body);
+    modelNotes.textContent = notes.join("\n");
+    modelTable.hidden = false;
+    if (!performance.getEntriesByName("longwire-model-table").length) performance.mark("longwire-model-table");
+  }
+
+  // The strip fills in coarse to fine: every 32nd column first, then the ones between, to every
+  // column; each column shows the nearest one modelled so far.
+  async function stripFor(owner, wireSet) {
+    const width = cssWidth();
+    const left = MARGIN, right = width - FRAME.marginRight;
+    strip = { left: left, right: right, verdicts: new Array(width).fill(undefined), answers: new Array(width).fill(null), step: 0 };
+    const mine = strip;
+    drawStrip();
+    if (!wireSet || !tickedNames().length) {
+      stripState.textContent = tickedNames().length ? "" : "Tick a band to see the model along the chart.";
+      return;
+    }
+    const begun = performance.now();
+    for (let step = 32; step >= 1; step /= 2) {
+      const columns = [];
+      for (let x = left; x <= right; x += step)
+        if (mine.verdicts[x] === undefined) columns.push(x);
+      stripState.textContent = "The model along the chart: filling in, " + step + " px apart…";
+      await Promise.all(columns.map(function (x) {
+        return solve(function () { setView(); setWire(state); return call("lw_strip", "string", ["number"], [x]); }, owner, 2)
+          .then(function (answer) {
+            if (!answer || owner.cancelled) return;
+            mine.verdicts[x] = answer.none ? null : answer.problem ? "failed" : answer.verdict || "unmodelled";
+            mine.answers[x] = answer;
+            scheduleStrip();
+          });
+      }));
+      if (owner.cancelled) return;
+      mine.step = step;
+      performance.mark("longwire-strip-" + step);
+      if (step === 32) performance.measure("longwire-strip-first", { start: begun });
+    }
+    performance.measure("longwire-strip-done", { start: begun });
+    stripState.textContent = "The model along the chart: every column modelled.";
+  }
+
+  let stripFrame = null;
+  function scheduleStrip() {
+    if (stripFrame === null) stripFrame = requestAnimationFrame(function () { stripFrame = null; drawStrip(); });
+  }
+
+  // The column modelled nearest to x, if any.
+  function nearestModelled(x) {
+    if (!strip) return null;
+    for (let d = 0; d < 64; ++d) {
+      if (x - d >= strip.left && strip.verdicts[x - d] !== undefined) return x - d;
+      if (x + d <= strip.right && strip.verdicts[x + d] !== undefined) return x + d;
+    }
+    return null;
+  }
+
+  function drawStrip() {
+    const width = cssWidth();
+    const dpr = window.devicePixelRatio || 1;
+    const deviceWidth = Math.round(width * dpr), deviceHeight = Math.round(STRIP_HEIGHT * dpr);
+    if (modelChart.width !== deviceWidth) modelChart.width = deviceWidth;
+    if (modelChart.height !== deviceHeight) modelChart.height = deviceHeight;
+    modelChart.style.height = STRIP_HEIGHT + "px";
+    const g = modelChart.getContext("2d");
+    g.fillStyle = FRAME.face;
+    g.fillRect(0, 0, deviceWidth, deviceHeight);
+    if (!strip) return;
+    for (let x = strip.left; x <= strip.right; ++x) {
+      const near = nearestModelled(x);
+      if (near === null) continue;
+      const v = strip.verdicts[near];
+      if (v === null) continue;
+      g.fillStyle = VERDICT_COLOURS[v] || UNMODELLED;
+      const a = Math.floor(x * dpr), b = Math.floor((x + 1) * dpr);
+      g.fillRect(a, 0, b - a, deviceHeight);
+    }
+    modelChart.dataset.filled = String(strip.verdicts.filter(function (v) { return v !== undefined; }).length);
+  }
+
+  function onStripPointer(event) {
+    const rect = modelChart.getBoundingClientRect();
+    const x = Math.floor(event.clientX - rect.left);
+    const near = nearestModelled(x);
+    const answer = near === null ? null : strip.answers[near];
+    if (!answer || answer.none) {
+      stripInfo.textContent = x >= MARGIN && x <= cssWidth() - FRAME.marginRight
+        ? call("lw_readout", "string", ["number", "number"], [x, PLOT_TOP]) + " " + state.unit + ": not modelled yet" : "";
+      return;
+    }
+    if (answer.problem) { stripInfo.textContent = answer.length + " " + state.unit + ": " + answer.problem; return; }
+    stripInfo.textContent = answer.length + " " + state.unit + ": " + (answer.verdict || "not modelled") + "; SWR " +
+      answer.bands.map(function (b) { return b.label + " " + (b.outside ? "not modelled" : b.swr); }).join(", ") +
+      (near !== x ? " (the nearest length modelled so far)" : "");
+  }
+
+  async function onSuggest() {
+    suggestOwner.cancelled = true;
+    const owner = suggestOwner = { cancelled: false };
+    suggestKey = JSON.stringify([state.region, tickedNames(), state.unit, wireArgs(state), setWire(state)]) + "|" +
+      fromOf(state) + "|" + toOf(state);
+    suggestTable.hidden = true;
+    if (!setWire(state)) { suggestStatus.textContent = "The wire as it hangs: a value is not one the model takes."; return; }
+    suggestStatus.textContent = engine.failed || "NEC-2 is trying lengths from " + fromOf(state) + " to " + toOf(state) + " " +
+      state.unit + ", coarse then fine…";
+    const from = fromOf(state), to = toOf(state);
+    const begun = performance.now();
+    const answer = await solve(function () { setView(); setWire(state); return call("lw_suggest", "string", ["string", "string"], [from, to]); }, owner, 1);
+    if (!answer || owner.cancelled) return;
+    if (answer.problem) { suggestStatus.textContent = "Suggest: " + answer.problem; return; }
+    performance.measure("longwire-suggest", { start: begun });
+    suggestStatus.textContent = answer.head + "." + (answer.unworkable.length ? "\n" + answer.unworkable.join("\n") : "") +
+      (answer.rows.length ? "\nPick a row to check that length as My wire." : "");
+    const head = document.createElement("tr");
+    answer.columns.forEach(function (c) {
+      const th = document.createElement("th");
+      th.scope = "col";
+      th.textContent = c;
+      head.appendChild(th);
+    });
+    suggestTable.tHead.replaceChildren(head);
+    const body = document.createDocumentFragment();
+    answer.rows.forEach(function (r) {
+      const tr = document.createElement("tr");
+      tr.dataset.length = r.length;
+      r.text.forEach(function (c, i) {
+        const td = document.createElement("td");
+        if (i === 0) {
+          const b = document.createElement("button");
+          b.type = "button";
+          b.textContent = c;
+          b.setAttribute("aria-label", "Check " + c + " " + state.unit + " as My wire");
+          td.appendChild(b);
+        } else td.textContent = c;
+        tr.appendChild(td);
+      });
+      tr.addEventListener("click", function () { commit({ len: r.length }); });
+      body.appendChild(tr);
+    });
+    suggestTable.tBodies[0].replaceChildren(body);
+    suggestTable.hidden = !answer.rows.length;
   }
 
   // ---- events -----------------------------------------------------------------------------------
@@ -438,7 +830,7 @@
     const conv = function (text) { return text === "" ? "" : convert(text, feet); };
     commit({ unit: unitField.value, min: state.min === "0" ? "0" : conv(state.min),
              from: state.from === null ? null : conv(state.from), to: state.to === null ? null : conv(state.to),
-             len: conv(state.len), cp: conv(state.cp) });
+             len: conv(state.len), cp: conv(state.cp), h: state.h === null ? null : conv(state.h) });
   }
 
   function onRange() {
@@ -473,6 +865,21 @@
     fromField.addEventListener("change", onRange);
     toField.addEventListener("change", onRange);
     wireField.addEventListener("change", function () { commit({ len: wireField.value.trim() }); });
+    trField.addEventListener("change", function () { commit({ tr: trField.value }); });
+    feedField.addEventListener("change", function () { commit({ feed: feedField.value }); });
+    groundField.addEventListener("change", function () { commit({ g: groundField.value }); });
+    heightField.addEventListener("change", function () {
+      const h = heightField.value.trim();
+      if (/^[0-9]*\.?[0-9]+$/.test(h) && wireOk(Object.assign({}, state, { h: h }))) { say(""); commit({ h: h }); }
+      else {
+        say("Height: give " + (state.unit === "ft" ? convert("0.5", true) + " to " + convert("100", true) + " ft" : "0.5 to 100 m") +
+            ", such as " + heightOf(DEFAULTS.unit === state.unit ? DEFAULTS : Object.assign({}, DEFAULTS, { unit: state.unit })) +
+            "; still using " + heightOf(state) + ".");
+      }
+    });
+    $("suggest").addEventListener("click", onSuggest);
+    modelChart.addEventListener("pointermove", onStripPointer);
+    modelChart.addEventListener("pointerdown", onStripPointer);
     cpField.addEventListener("change", function () { commit({ cp: cpField.value.trim() }); });
     chart.addEventListener("pointermove", onPointer);
     chart.addEventListener("pointerdown", onPointer);
@@ -501,6 +908,8 @@
       resizing = requestAnimationFrame(function () { render(); });
     });
     onHashChange();
+    // The engine is decoded and started once the first chart stands, in the workers.
+    setTimeout(startEngine, 0);
     if (window.matchMedia("(min-width: 921px)").matches) fitCaptions();
     explanation.textContent = PROMPT;
     document.documentElement.dataset.ready = "1";
