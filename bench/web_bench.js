@@ -1,14 +1,26 @@
-// The page's speed in Debian's Chromium (headless): the first chart after opening the file, and the
-// redraw after a tick that makes all eleven bands ticked. Medians of repeated runs; a benchmark,
-// not a test. usage: node bench/web_bench.js [build-web/longwire.html]
-// (puppeteer-core comes from tests/web: ./dev test installs it.)
+// The page's speed in Debian's Chromium (headless). Medians of repeated runs; a benchmark, not a
+// test. usage: node bench/web_bench.js [build-web/longwire.html] [--strip-seconds S]
+//   - the first chart after opening the file, and the redraw after a tick that makes all eleven
+//     bands ticked, with the page idle and again while NEC-2 fills the model strip;
+//   - My wire's model table on 5 bands after opening #len=20.5;
+//   - the model strip over 0-100 m on the default bands: the first coarse pass, and how far it is
+//     after 120 s (and after S seconds, default 120, when it is not done by then);
+//   - the time per deck in the page against Debian's native nec2c on the same decks, as a ratio.
+// (puppeteer-core comes from tests/web: ./dev test installs it; nec2c from Debian.)
 "use strict";
 
 const path = require("node:path");
+const fs = require("node:fs");
+const os = require("node:os");
+const { execFileSync } = require("node:child_process");
 const puppeteer = require(path.join(__dirname, "..", "tests", "web", "node_modules", "puppeteer-core"));
 
-const page = "file://" + path.resolve(process.argv[2] || "build-web/longwire.html");
+const args = process.argv.slice(2);
+const stripAt = args.indexOf("--strip-seconds");
+const stripSeconds = stripAt >= 0 ? Number(args.splice(stripAt, 2)[1]) : 120;
+const page = "file://" + path.resolve(args[0] || "build-web/longwire.html");
 const median = (xs) => { const s = xs.slice().sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 (async () => {
   const browser = await puppeteer.launch({
@@ -18,17 +30,80 @@ const median = (xs) => { const s = xs.slice().sort((a, b) => a - b); return s[Ma
   });
   const tab = await browser.newPage();
   await tab.setViewport({ width: 1000, height: 700, deviceScaleFactor: 1 });
-  const firstChart = [], tick = [];
-  for (let i = 0; i < 15; ++i) {
+  const fresh = async (fragment) => {
     await tab.goto("about:blank");  // a new document each time, not a jump within the page
-    await tab.goto(page + "#bands=160,80,60,40,30,20,17,15,12,10");
+    await tab.goto(page + fragment);
     await tab.waitForFunction(() => performance.getEntriesByName("longwire-first-chart").length > 0);
-    firstChart.push(await tab.evaluate(() => performance.getEntriesByName("longwire-first-chart")[0].startTime));
-    await tab.click("label:has(#cb6)");  // all eleven bands
+  };
+  const tickRedraw = async () => {
+    await tab.click("label:has(#cb6)");
     await tab.waitForFunction(() => performance.getEntriesByName("longwire-tick-redraw").length > 0);
-    tick.push(await tab.evaluate(() => performance.getEntriesByName("longwire-tick-redraw")[0].duration));
+    return tab.evaluate(() => performance.getEntriesByName("longwire-tick-redraw")[0].duration);
+  };
+
+  const firstChart = [], tick = [], tickBusy = [], table = [];
+  for (let i = 0; i < 15; ++i) {
+    await fresh("#bands=160,80,60,40,30,20,17,15,12,10");
+    firstChart.push(await tab.evaluate(() => performance.getEntriesByName("longwire-first-chart")[0].startTime));
+    tick.push(await tickRedraw());  // all eleven bands
+  }
+  for (let i = 0; i < 7; ++i) {
+    await fresh("#bands=160,80,60,40,30,20,17,15,12,10");
+    await tab.waitForFunction(() => Number(document.getElementById("model-chart").dataset.filled || 0) >= 3, { timeout: 120000 });
+    tickBusy.push(await tickRedraw());
+  }
+  for (let i = 0; i < 7; ++i) {
+    await fresh("#len=20.5");
+    await tab.waitForFunction(() => performance.getEntriesByName("longwire-model-table").length > 0, { timeout: 120000 });
+    table.push(await tab.evaluate(() => performance.getEntriesByName("longwire-model-table")[0].startTime));
   }
   console.log("first chart after opening the file: median %s ms (of %d)", median(firstChart).toFixed(1), firstChart.length);
   console.log("tick to all eleven bands, chart redrawn: median %s ms (of %d)", median(tick).toFixed(1), tick.length);
+  console.log("the same while NEC-2 fills the strip: median %s ms (of %d)", median(tickBusy).toFixed(1), tickBusy.length);
+  console.log("My wire's model table, 5 bands, after opening #len=20.5: median %s ms (of %d)",
+              median(table).toFixed(0), table.length);
+
+  // The strip over 0-100 m on the default bands.
+  await fresh("");
+  const begun = Date.now();
+  await tab.waitForFunction(() => performance.getEntriesByName("longwire-strip-first").length > 0, { timeout: 600000 });
+  console.log("model strip, 0-100 m, default bands: first coarse pass (every 32nd column) in %s s",
+              ((await tab.evaluate(() => performance.getEntriesByName("longwire-strip-first")[0].duration)) / 1000).toFixed(1));
+  const report = async () => {
+    const s = await tab.evaluate(() => ({ filled: Number(document.getElementById("model-chart").dataset.filled),
+                                          passes: performance.getEntriesByType("mark").map((m) => m.name)
+                                            .filter((n) => n.startsWith("longwire-strip-")).join(" ") }));
+    console.log("  after %d s: %d columns modelled; passes done: %s", Math.round((Date.now() - begun) / 1000), s.filled, s.passes);
+  };
+  const until = async (seconds) => {
+    while (Date.now() - begun < seconds * 1000) {
+      if (await tab.evaluate(() => performance.getEntriesByName("longwire-strip-done").length > 0)) break;
+      await sleep(1000);
+    }
+    await report();
+  };
+  await until(120);
+  if (stripSeconds > 120) await until(stripSeconds);
+  const done = await tab.evaluate(() => performance.getEntriesByName("longwire-strip-done").map((m) => m.duration));
+  if (done.length) console.log("  every column modelled in %s s", (done[0] / 1000).toFixed(1));
+
+  // Time per deck: the decks the page ran for My wire on all bands, in the page and natively.
+  await fresh("#len=20.5&bands=all");
+  await tab.waitForFunction(() => performance.getEntriesByName("longwire-model-table").length > 0, { timeout: 120000 });
+  const log = await tab.evaluate(() => window.longwireEngine.log());
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), "web-bench-"));
+  let pageMs = 0, nativeMs = 0;
+  log.forEach((run, i) => {
+    const deck = path.join(work, i + ".nec");
+    fs.writeFileSync(deck, run.deck);
+    const t = process.hrtime.bigint();
+    execFileSync("nec2c", ["-i", deck, "-o", deck + ".out"]);
+    nativeMs += Number(process.hrtime.bigint() - t) / 1e6;
+    pageMs += run.ms;
+  });
+  fs.rmSync(work, { recursive: true });
+  console.log("time per deck, %d decks (My wire 20.5 m, all bands): page %s ms, native nec2c %s ms: %s x",
+              log.length, (pageMs / log.length).toFixed(1), (nativeMs / log.length).toFixed(1), (pageMs / nativeMs).toFixed(2));
+  console.log("the page: %d bytes", fs.statSync(new URL(page)).size);
   await browser.close();
 })();

@@ -683,10 +683,10 @@ QString help(const QString& command)
         head = QStringLiteral(
             "usage: longwire-cli model LENGTH [options]\n"
             "       longwire-cli model --scan FROM-TO [options]\n"
-            "The wire as it hangs, computed with NEC-2 (nec2c): for each band at its low edge, centre and\n"
-            "high edge the feed impedance R + jX, |Z|, and the SWR a 50 ohm radio sees through the\n"
-            "transformer, with a verdict per band from its worst SWR: easy below 3, tuner up to 10, hard\n"
-            "above. Lengths are in the unit (--unit), the wire's diameter in millimetres.\n");
+            "The wire as it hangs, computed with NEC-2 (nec2c): for each band from edge to edge (the more\n"
+            "half-waves the wire holds, the denser) the feed impedance R + jX, |Z|, and the SWR a 50 ohm\n"
+            "radio sees through the transformer, with a verdict per band from its worst SWR: easy below 3,\n"
+            "tuner up to 10, hard above. Lengths are in the unit (--unit), the wire's diameter in millimetres.\n");
     else if (command == QLatin1String("suggest"))
         head = QStringLiteral(
             "usage: longwire-cli suggest [options]\n"
@@ -702,7 +702,8 @@ QString help(const QString& command)
     if (command == QLatin1String("model"))
         tail = QStringLiteral(
             "Segments are at most a twentieth of a wavelength and 1 m, at least 4 wire radii; the source\n"
-            "segment at the transformer 0.25 m. Answers are kept in $XDG_CACHE_HOME/longwire/nec.\n");
+            "segment at the transformer 5 cm, and the segments beside it as short for 0.5 m. Answers are\n"
+            "kept in $XDG_CACHE_HOME/longwire/nec.sqlite.\n");
     return head + optionLines(command) + tail + QLatin1String(TailHelp);
 }
 

@@ -30,5 +30,6 @@ expected garden --max-length 25
 "$cli" plot "$work/chart-ft.svg" --bands 80,40,20,15,10 --unit ft --min-length 10 --max-length 90
 
 cd "$src/tests/web"
-LONGWIRE_PAGE="$page" LONGWIRE_EXPECTED="$work" CHROMIUM="${CHROMIUM:-/usr/bin/chromium}" \
+LONGWIRE_PAGE="$page" LONGWIRE_EXPECTED="$work" LONGWIRE_CLI="$cli" XDG_CACHE_HOME="$work/cache" \
+    LONGWIRE_BROWSER="${LONGWIRE_BROWSER:-chromium}" CHROMIUM="${CHROMIUM:-/usr/bin/chromium}" \
     node --test page.test.js

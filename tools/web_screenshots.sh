@@ -1,17 +1,30 @@
 #!/usr/bin/env bash
-# Screenshots of the built page in Debian's Chromium, at desktop and at phone width, for the README.
-# usage: tools/web_screenshots.sh [build-web/longwire.html]
+# Screenshots of the built page in Debian's Chromium, at desktop (1280 px) and at phone width, for
+# the README: with My wire's model table and the model strip part filled in (NEC-2 runs in the page).
+# usage: tools/web_screenshots.sh [build-web/longwire.html]   (puppeteer-core from tests/web)
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/.."
 page=$(readlink -f "${1:-build-web/longwire.html}")
-profile=$(mktemp -d)
-trap 'rm -rf "$profile"' EXIT
-shot() {  # OUT WIDTHxHEIGHT SCALE FRAGMENT
-    chromium --headless --no-sandbox --disable-gpu --no-first-run --disable-background-networking \
-        --disable-component-update --disable-sync --user-data-dir="$profile" --hide-scrollbars \
-        --window-size="${2/x/,}" --force-device-scale-factor="$3" --virtual-time-budget=5000 \
-        --screenshot="$1" "file://$page$4" >/dev/null 2>&1
-    echo "wrote $1"
-}
-shot docs/web-desktop.png 940x560 1 ""
-shot docs/web-phone.png 375x900 2 "#bands=80,40,20,15,10&region=2"
+PAGE="$page" node - <<'JS'
+const puppeteer = require(process.cwd() + "/tests/web/node_modules/puppeteer-core");
+(async () => {
+  const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || "/usr/bin/chromium", headless: true,
+                                           args: ["--no-sandbox", "--disable-gpu", "--hide-scrollbars"] });
+  const shot = async (out, viewport, fragment) => {
+    const tab = await browser.newPage();
+    await tab.setViewport(viewport);
+    await tab.goto("file://" + process.env.PAGE + fragment);
+    await tab.waitForFunction(() => !document.getElementById("model-table").hidden, { timeout: 120000 });
+    // the strip's first passes, every 32nd then every 16th column
+    await tab.waitForFunction(() => performance.getEntriesByName("longwire-strip-16").length > 0, { timeout: 300000 });
+    await tab.screenshot({ path: out, fullPage: viewport.width < 600 });
+    console.log("wrote " + out);
+    await tab.close();
+  };
+  await shot("docs/web-desktop.png", { width: 1280, height: 800, deviceScaleFactor: 1 },
+             "#len=20.5&tr=49:1&bands=40,20,15,10&cp=5");
+  await shot("docs/web-phone.png", { width: 375, height: 800, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+             "#bands=80,40,20,15,10&region=2&len=20.5");
+  await browser.close();
+})();
+JS

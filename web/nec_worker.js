@@ -3,7 +3,7 @@
 // deck runs in a fresh instance of the compiled module, because nec2c keeps its state in globals,
 // and the answer is nec2c's output text, read by the same C++ reader as longwire-cli's.
 //   in:  {engine: base64}              out: {ready: true} or {failed: text}
-//   in:  {id, deck}                    out: {id, output} or {id, problem}
+//   in:  {id, deck}                    out: {id, output, ms} or {id, problem, ms}
 "use strict";
 
 let engine = null;
@@ -56,8 +56,10 @@ onmessage = function (event) {
     }, function (e) { postMessage({ failed: String(e) }); });
     return;
   }
+  const begun = performance.now();
   run(m.deck).then(function (answer) {
     answer.id = m.id;
+    answer.ms = performance.now() - begun;
     postMessage(answer);
   }, function (e) { postMessage({ id: m.id, problem: "nec2c crashed: " + e }); });
 };

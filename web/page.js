@@ -340,7 +340,8 @@
   // works. The C++ writes every deck and reads every answer (lw_model, lw_strip, lw_suggest say
   // which decks they lack; lw_answer takes nec2c's output); here decks are only queued and carried.
   const DECK_SECONDS = 60;  // a run past this is stopped by ending its worker
-  const engine = { started: false, failed: "", workers: [], queue: [], entries: new Map(), url: null, serial: 0 };
+  const engine = { started: false, failed: "", workers: [], queue: [], entries: new Map(), url: null, serial: 0,
+                   log: [] };  // each deck run and its time in the worker, for the benchmark
 
   function startEngine() {
     if (engine.started) return;
@@ -366,6 +367,7 @@
       const entry = slot.entry;
       clearTimeout(slot.timer);
       slot.entry = null;
+      if (entry && engine.log.length < 5000) engine.log.push({ deck: entry.deck, ms: m.ms });
       if (entry) finish(entry, m.output || "", m.problem || "");
       pump();
     };
@@ -477,6 +479,7 @@
   window.longwireEngine = {
     run: function (deck) { return runDeck(deck, { cancelled: false }, 0); },
     workers: function () { return engine.workers.filter(function (w) { return w.ready; }).length; },
+    log: function () { return engine.log; },
   };
 
   // ---- the model: My wire's table, the strip along the chart, Suggest ----------------------------

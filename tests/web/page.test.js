@@ -1,9 +1,11 @@
-// The page as a user meets it, in Debian's Chromium: opened from file://, clicked, pointed at,
-// tapped, linked to with good and bad fragments, at desktop and phone sizes. Expected red columns
-// come from the project's C++ (web_check.sh writes them from longwire-cli's plot).
+// The page as a user meets it, in Debian's Chromium or Firefox ESR (LONGWIRE_BROWSER): opened from
+// file://, clicked, pointed at, tapped, linked to with good and bad fragments, at desktop and phone
+// sizes. Expected red columns come from the project's C++ (web_check.sh writes them from
+// longwire-cli's plot), the model's numbers from longwire-cli model and suggest.
 "use strict";
 
-const { test, before, after } = require("node:test");
+const { test, before, after, afterEach } = require("node:test");
+const { execFileSync } = require("node:child_process");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
@@ -12,16 +14,27 @@ const puppeteer = require("puppeteer-core");
 const PAGE = process.env.LONGWIRE_PAGE;
 const EXPECTED = process.env.LONGWIRE_EXPECTED;
 const URL_BASE = "file://" + PAGE;
+const FIREFOX = process.env.LONGWIRE_BROWSER === "firefox";
+const CLI = process.env.LONGWIRE_CLI;
 
 let browser;
 
 before(async () => {
-  browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-    headless: true,
-    args: ["--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-           "--disable-component-update", "--disable-sync", "--disable-quic"],
-  });
+  browser = FIREFOX
+    ? await puppeteer.launch({ browser: "firefox", executablePath: process.env.FIREFOX || "/usr/bin/firefox-esr",
+                               headless: true, protocol: "webDriverBiDi" })
+    : await puppeteer.launch({
+      executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+      headless: true,
+      args: ["--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+             "--disable-component-update", "--disable-sync", "--disable-quic"],
+    });
+});
+
+// Every page a test opened is closed after it: a page left open would go on modelling.
+const opened = [];
+afterEach(async () => {
+  for (const page of opened.splice(0)) if (!page.isClosed()) await page.close();
 });
 
 after(async () => {
@@ -31,10 +44,18 @@ after(async () => {
 // A page at a viewport, with every request, console error and uncaught exception recorded.
 async function open(fragment = "", viewport = { width: 1000, height: 700, deviceScaleFactor: 1 }) {
   const page = await browser.newPage();
+  opened.push(page);
   const log = { requests: [], errors: [] };
   page.on("request", (r) => log.requests.push(r.url()));
   page.on("console", (m) => { if (m.type() === "error") log.errors.push(m.text()); });
   page.on("pageerror", (e) => log.errors.push(String(e)));
+  if (FIREFOX) {
+    // WebDriver BiDi rounds a pointer's position to the nearest pixel; CDP keeps the fraction, and
+    // the tests aim at the middle of a pixel. Both land on the pixel aimed at this way.
+    const move = page.mouse.move.bind(page.mouse), tap = page.touchscreen.tap.bind(page.touchscreen);
+    page.mouse.move = (x, y, options) => move(Math.floor(x), Math.floor(y), options);
+    page.touchscreen.tap = (x, y) => tap(Math.floor(x), Math.floor(y));
+  }
   await page.setViewport(viewport);
   await page.goto(URL_BASE + fragment);
   await page.waitForFunction(() => document.documentElement.dataset.ready === "1");
@@ -109,7 +130,7 @@ test("the boxes: a click and Space tick and untick, and the chart follows", asyn
   assert.equal(await page.$eval("#cb6", (e) => e.checked), true);
   assert.equal(await column31(), "r");
   await page.focus("#cb6");
-  await page.keyboard.press("Space");
+  await page.keyboard.press(" ");
   await page.waitForFunction(() => !document.getElementById("cb6").checked);
   assert.equal(await column31(), "w");
   // The window's keyboard order through the boxes.
@@ -222,15 +243,19 @@ test("malformed fragments: defaults or what was valid, a notice, never blank, ne
 test("a phone: the chart takes the width, the boxes flow in columns, nothing scrolls sideways, touch works", async () => {
   const { page, log } = await open("", { width: 375, height: 667, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
   const box = await chartBox(page);
-  assert.equal(Math.round(box.width), 375 - 16);
+  // the width less the margins, and less a scroll bar where the browser shows one (Firefox does)
+  const inner = await page.evaluate(() => document.documentElement.clientWidth);
+  assert.equal(Math.round(box.width), inner - 16);
   assert.ok(await page.evaluate(() => document.scrollingElement.scrollWidth <= 375), "no sideways scroll");
   const columns = await page.$$eval("#bands label", (ls) => new Set(ls.map((l) => Math.round(l.getBoundingClientRect().x))).size);
   assert.ok(columns === 2 || columns === 3, columns + " columns");
   const row = await chartRow(page, 25);
   assert.ok(row.includes("r"));
-  await page.touchscreen.tap(box.x + 100.2, box.y + 25.2);  // touch points are whole pixels
-  // column 100 of a 359 px chart: (100 - 5) * 100 / (359 - 10) = 27.22 m
-  assert.equal(await readout(page), "27.22");
+  // touch points are whole pixels; Firefox's headless WebDriver BiDi synthesises no touch: a click there
+  if (FIREFOX) await page.mouse.click(box.x + 100.2, box.y + 25.2);
+  else await page.touchscreen.tap(box.x + 100.2, box.y + 25.2);
+  // column 100 of a 359 px chart: (100 - 5) * 100 / (359 - 10) = 27.22 m; of a 347 px one 28.19 m
+  assert.equal(await readout(page), { 359: "27.22", 347: "28.19" }[Math.round(box.width)]);
   assert.deepEqual(log.errors, []);
 });
 
@@ -240,9 +265,12 @@ test("the page asks for nothing but itself and says no error", async () => {
   await page.mouse.move(box.x + 200, box.y + 25);
   await page.click("label:has(#cb6)");
   await new Promise((r) => setTimeout(r, 200));
-  assert.deepEqual(log.requests.filter((u) => !u.startsWith("data:")).map((u) => u.split("#")[0]), [URL_BASE]);
+  // blob: is the page's own worker script, made from its text; Firefox reports no request for a file
+  const asked = log.requests.filter((u) => !u.startsWith("data:") && !u.startsWith("blob:")).map((u) => u.split("#")[0]);
+  assert.deepEqual(asked.filter((u) => u !== URL_BASE), []);
+  if (!FIREFOX) assert.deepEqual(asked, [URL_BASE]);
   assert.deepEqual(log.errors, []);
-  assert.ok(fs.statSync(PAGE).size <= 500 * 1024, "the page weighs at most 500 kB");
+  assert.ok(fs.statSync(PAGE).size < 1024 * 1024, "the page, NEC-2 included, weighs under 1 MiB");
 });
 
 test("accessibility: axe-core finds nothing serious or critical", async () => {
@@ -336,7 +364,9 @@ test("my wire: a red, a free and a higher-half-wave length, with a marker and th
   assert.deepEqual(log.errors, []);
 });
 
-test("take it away: the CSV and the SVG are the command line's bytes, the PNG carries the legend", async () => {
+// Downloads are caught and print is emulated through CDP, which Firefox does not speak.
+test("take it away: the CSV and the SVG are the command line's bytes, the PNG carries the legend",
+     { skip: FIREFOX && "downloads are caught through CDP" }, async () => {
   const { page, log } = await open("#bands=80,40,20,15,10&unit=ft&from=10&to=90&min=2");
   const csv = await downloaded(page, "#downloadCsv", "longwire-gaps.csv");
   assert.equal(csv.toString(), fs.readFileSync(path.join(EXPECTED, "gaps-ft.csv"), "utf8"));
@@ -352,7 +382,8 @@ test("take it away: the CSV and the SVG are the command line's bytes, the PNG ca
   assert.deepEqual(log.errors, []);
 });
 
-test("print: the chart, the legend and the gap table, no controls", async () => {
+test("print: the chart, the legend and the gap table, no controls", { skip: FIREFOX && "print is emulated through CDP" },
+     async () => {
   const { page } = await open();
   await page.emulateMediaType("print");
   const shown = await page.evaluate(() => Object.fromEntries(["chart", "legend", "gaps", "bands", "options", "exports", "readoutBox"]
@@ -387,7 +418,7 @@ test("small things: back with a focused field, bands by frequency on a phone, li
   await page.$eval("#vf", (e) => { e.value = "0.95"; e.dispatchEvent(new Event("change")); });
   await page.waitForFunction(() => location.hash.includes("vf=0.95"));
   await page.focus("#vf");
-  await page.goBack();
+  await page.evaluate(() => history.back());  // puppeteer's goBack waits for a load Firefox does not report here
   await page.waitForFunction(() => !location.hash.includes("vf="));
   assert.equal(await page.$eval("#vf", (e) => e.value), "1");
   // the explanation goes when the pointer leaves the chart
@@ -406,4 +437,110 @@ test("small things: back with a focused field, bands by frequency on a phone, li
     .sort((a, b) => a[0].y - b[0].y || a[0].x - b[0].x).map((x) => x[1]));
   assert.deepEqual(order, ["cb160", "cb80", "cb60", "cb40", "cb30", "cb20", "cb17", "cb15", "cb12", "cb10", "cb6"]);
   assert.equal(await page.$eval("#region option[value='0']", (o) => o.textContent), "Standard (the desktop window's)");
+});
+
+// ---- NEC-2 in the page ----------------------------------------------------------------------------
+function cli(args) {
+  return JSON.parse(execFileSync(CLI, [...args, "--format", "json", "--no-config"], { encoding: "utf8" }));
+}
+
+async function modelRows(page) {
+  await page.waitForFunction(() => !document.getElementById("model-table").hidden ||
+                                   /^Model:/.test(document.getElementById("modelStatus").textContent), { timeout: 120000 });
+  return page.$$eval("#model-table tbody tr", (rows) => rows.map((r) => ({ band: r.dataset.band, swr: Number(r.dataset.swr),
+                                                                            text: r.textContent })));
+}
+
+function assertSameModel(rows, want, what) {
+  assert.deepEqual(rows.map((r) => r.band), want.bands.map((b) => b.band), what + ": the bands");
+  want.bands.forEach((b, i) => {
+    assert.ok(Math.abs(rows[i].swr - b.worstSwr) <= 0.01 * b.worstSwr, `${what}: ${b.band} m SWR ${rows[i].swr} against ${b.worstSwr}`);
+    assert.ok(rows[i].text.includes(b.verdict), `${what}: ${b.band} m ${b.verdict}`);
+  });
+}
+
+test("My wire's model is longwire-cli model's, for every input of the wire as it hangs", async () => {
+  const { page, log } = await open("#len=20.5&tr=49:1&bands=40,20,15,10&cp=5");
+  assertSameModel(await modelRows(page), cli(["model", "20.5", "--transformer", "49:1", "--bands", "40,20,15,10",
+                                              "--counterpoise", "5"]), "49:1");
+  // the transformer changes: the table follows (the earlier runs no longer wanted)
+  await page.select("#transformer", "9:1");
+  await page.waitForFunction(() => location.hash.indexOf("tr=") < 0);
+  assertSameModel(await modelRows(page), cli(["model", "20.5", "--bands", "40,20,15,10", "--counterpoise", "5"]), "9:1");
+  assert.deepEqual(log.errors, []);
+  // height, feed and ground from the link, in feet: an inverted L on a rod over poor ground
+  const other = await open("#len=98&unit=ft&h=20&feed=ground&g=poor&cp=0&bands=80,40");
+  assertSameModel(await modelRows(other.page), cli(["model", "98", "--unit", "ft", "--height", "20", "--feed", "ground",
+                                                    "--ground", "poor", "--counterpoise", "0", "--bands", "80,40"]), "inverted L");
+  assert.match(await text(other.page, "#modelNotes"), /rod/);
+  // a wire the model refuses says so in one line
+  const refused = await open("#len=30&feed=end&cp=0&bands=40");
+  await refused.page.waitForFunction(() => /^Model: /.test(document.getElementById("modelStatus").textContent), { timeout: 60000 });
+  assert.deepEqual(refused.log.errors, []);
+});
+
+test("the engine is Debian's nec2c: a deck gives its digits, and a bad deck one line, not a stuck page", async () => {
+  const { page, log } = await open("#bands=40");
+  const deck = ["CM a half-wave dipole", "CE", "GW 1 21 0 0 -10.4 0 0 10.4 0.001", "GE 0", "GN 1",
+                "EX 0 1 11 0 1 0", "FR 0 3 0 0 7.0 0.1", "XQ", "EN", ""].join("\n");
+  const got = await page.evaluate((d) => window.longwireEngine.run(d), deck);
+  const work = fs.mkdtempSync(path.join(require("node:os").tmpdir(), "nec-"));
+  fs.writeFileSync(path.join(work, "d.nec"), deck);
+  execFileSync("nec2c", ["-i", path.join(work, "d.nec"), "-o", path.join(work, "d.out")]);
+  const native = fs.readFileSync(path.join(work, "d.out"), "utf8");
+  fs.rmSync(work, { recursive: true });
+  const numbers = (t) => t.split("\n").filter((l) => !/msec|TIME/i.test(l)).join("\n");
+  assert.equal(got.problem, "");
+  assert.ok(numbers(native).includes("IMPEDANCE"), "nec2c answered");
+  assert.equal(numbers(got.output), numbers(native));
+  const bad = await page.evaluate(() => window.longwireEngine.run("GW 1 x\nEN\n"));
+  assert.ok(bad.problem !== "" || /ERROR/.test(bad.output), "the failure is reported");
+  await page.click("label:has(#cb20)");  // and the page still answers
+  assert.match(await page.evaluate(() => location.hash), /bands=40,20/);
+  assert.deepEqual(log.errors, []);
+});
+
+test("the model strip fills in, coarse then fine, each column the model's verdict for its length", async () => {
+  const { page, log } = await open("#bands=40&from=19&to=22");
+  await page.waitForFunction(() => Number(document.getElementById("model-chart").dataset.filled || 0) >= 20, { timeout: 120000 });
+  const box = await page.$eval("#model-chart", (e) => { const r = e.getBoundingClientRect(); return { x: r.x, y: r.y, width: r.width }; });
+  const colours = { easy: [0, 114, 178], tuner: [240, 228, 66], hard: [213, 94, 0] };
+  const seen = new Set();
+  for (const x of [5, 133, 389, 581, 645, 837]) {  // columns of the first pass: modelled at that very length
+    await page.mouse.move(box.x + x + 0.5, box.y + 9);
+    const info = await text(page, "#stripInfo");
+    // (a browser may land the pointer a column off a modelled one: it then names the one it shows)
+    const m = /^([0-9.]+) m: (easy|tuner|hard); SWR 40 m ([0-9.]+|>999)( \(the nearest length modelled so far\))?$/.exec(info);
+    assert.ok(m, info);
+    const want = cli(["model", m[1], "--bands", "40"]).bands[0];
+    assert.equal(m[2], want.verdict, info);
+    // the readout rounds the column's length to 0.01 m for the command line: the SWR to 1 %
+    if (m[3] === ">999") assert.ok(want.worstSwr >= 999, info);
+    else assert.ok(Math.abs(Number(m[3]) - want.worstSwr) <= 0.05 + 0.01 * want.worstSwr, `${info}: ${want.worstSwr}`);
+    const pixel = await page.evaluate((cx) => Array.from(document.getElementById("model-chart").getContext("2d")
+      .getImageData(cx, 9, 1, 1).data.slice(0, 3)), x);
+    assert.deepEqual(pixel, colours[m[2]], `${info}: the column's colour`);
+    seen.add(m[2]);
+  }
+  assert.ok(seen.has("hard") && seen.size >= 2, "the half-wave at 20.8 m stands out: " + [...seen]);
+  // a new input starts it again
+  await page.click("label:has(#cb20)");
+  await page.waitForFunction(() => Number(document.getElementById("model-chart").dataset.filled) < 20);
+  assert.deepEqual(log.errors, []);
+});
+
+test("Suggest lists longwire-cli suggest's lengths, and a row sets My wire", async () => {
+  const { page, log } = await open("#bands=40,20&from=15&to=25&cp=5");
+  await page.click("#suggest");
+  await page.waitForFunction(() => !document.getElementById("suggest-table").hidden ||
+                                   /^Suggest:/.test(document.getElementById("suggestStatus").textContent), { timeout: 300000 });
+  const lengths = await page.$$eval("#suggest-table tbody tr", (rows) => rows.map((r) => Number(r.dataset.length)));
+  const want = cli(["suggest", "--bands", "40,20", "--min-length", "15", "--max-length", "25", "--counterpoise", "5"]);
+  assert.ok(lengths.length >= 1, "some lengths");
+  assert.ok(Math.abs(lengths[0] - want.suggestions[0].length) <= 0.05, `first ${lengths[0]} against ${want.suggestions[0].length}`);
+  assert.deepEqual(lengths, want.suggestions.map((s) => Number(s.length.toFixed(2))));
+  await page.click("#suggest-table tbody tr:nth-child(2) td:nth-child(3)");
+  assert.equal(await page.$eval("#wire", (e) => e.value), lengths[1].toFixed(2));
+  assert.equal((await modelRows(page)).length, 2);
+  assert.deepEqual(log.errors, []);
 });
