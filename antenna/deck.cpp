@@ -105,6 +105,8 @@ double WireModel::feedHeight() const
     return counterpoise > 0 ? 0.2 : 0.0;
 }
 
+double shortestWireBelow(const WireModel& m) { return m.height - m.feedHeight() + 0.1; }
+
 DeckResult writeDeck(const DeckRequest& r)
 {
     const WireModel& m = r.model;
@@ -125,7 +127,7 @@ DeckResult writeDeck(const DeckRequest& r)
         return refuse("the wire must hang at least 0.5 m up");
     if (m.feed == WireModel::End && !(m.downLead >= 0.1 && m.downLead < m.height))
         return refuse("the down-lead must be at least 0.1 m and shorter than the wire's height");
-    if (!(m.length > vertical + 0.1))
+    if (!(m.length > shortestWireBelow(m)))
         return refuse("the wire must be longer than its " +
                       std::string(m.feed == WireModel::End ? "down-lead" : "riser") + " (" + number(vertical) +
                       " m) by at least 0.1 m");

@@ -78,6 +78,9 @@ struct DeckResult {
 };
 DeckResult writeDeck(const DeckRequest& request);
 
+// The wire must be longer than this (metres): its down-lead or riser and 0.1 m beyond.
+double shortestWireBelow(const WireModel& model);
+
 // The most segments a deck may have: memory grows with their square and time with their cube.
 inline constexpr int MaxSegments = 1500;
 

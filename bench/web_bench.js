@@ -32,6 +32,7 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
   await tab.setViewport({ width: 1000, height: 700, deviceScaleFactor: 1 });
   const fresh = async (fragment) => {
     await tab.goto("about:blank");  // a new document each time, not a jump within the page
+    await sleep(1500);  // and a quiet machine: the last page's engine compiles on in the background a while
     await tab.goto(page + fragment);
     await tab.waitForFunction(() => performance.getEntriesByName("longwire-first-chart").length > 0);
   };
@@ -67,7 +68,7 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
   await fresh("");
   const begun = Date.now();
   await tab.waitForFunction(() => performance.getEntriesByName("longwire-strip-first").length > 0, { timeout: 600000 });
-  console.log("model strip, 0-100 m, default bands: first coarse pass (every 32nd column) in %s s",
+  console.log("model strip, 0-100 m, default bands: first coarse pass (every 64th column) in %s s",
               ((await tab.evaluate(() => performance.getEntriesByName("longwire-strip-first")[0].duration)) / 1000).toFixed(1));
   const report = async () => {
     const s = await tab.evaluate(() => ({ filled: Number(document.getElementById("model-chart").dataset.filled),

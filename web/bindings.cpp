@@ -472,29 +472,33 @@ EMSCRIPTEN_KEEPALIVE const char* lw_svg()
 }
 
 // The wire as it hangs, for the model: the transformer ratio (9, 49, 4 or 1), the height and the
-// counterpoise in the unit (the counterpoise empty: the model's 5 m; 0: none, a ground rod), fed
+// counterpoise in feet or metres (empty: the model's 10 m and 5 m; a counterpoise of 0: none, a ground rod), fed
 // at its end or at the ground, the ground by name ("average") or as "EPS,SIGMA". 0 when a value is
 // not one longwire-cli model takes; the wire is then as it was.
 EMSCRIPTEN_KEEPALIVE int lw_wire(int transformer, const char* heightText, int atGround, const char* groundName,
-                                 const char* counterpoiseText)
+                                 const char* counterpoiseText, int feet)
 {
-    const std::optional<double> height = numberOf(heightText);
+    const double metresPerUnit = feet ? MetresPerFoot : 1.0;
+    // in metres, as the command line converts its options; empty: the model's default
+    const auto metresOf = [metresPerUnit](const char* text, double otherwise) -> std::optional<double> {
+        if (!*text)
+            return otherwise;
+        const std::optional<double> typed = numberOf(text);
+        return typed ? std::optional<double>(*typed * metresPerUnit) : std::nullopt;
+    };
+    const WireModel defaults;
+    const std::optional<double> h = metresOf(heightText, defaults.height);
+    const std::optional<double> cp = metresOf(counterpoiseText, defaults.counterpoise);
     const std::optional<Ground> ground = groundNamed(groundName);
-    const std::string cpText = counterpoiseText;
-    const std::optional<double> counterpoise = cpText.empty() ? std::optional<double>(5 / view.metresPerUnit())
-                                                              : numberOf(counterpoiseText);
-    if ((transformer != 9 && transformer != 49 && transformer != 4 && transformer != 1) || !height || !ground ||
-        !counterpoise)
-        return 0;
-    const double h = metresOfTyped(*height), cp = metresOfTyped(*counterpoise);
-    if (!(h >= 0.5 && h <= 100) || !(cp >= 0 && cp <= 200))
+    if ((transformer != 9 && transformer != 49 && transformer != 4 && transformer != 1) || !h || !cp || !ground ||
+        !(*h >= 0.5 && *h <= 100) || !(*cp >= 0 && *cp <= 200))
         return 0;
     WireView w;
     w.transformer = transformer;
-    w.wire.height = h;
+    w.wire.height = *h;
     w.wire.feed = atGround ? WireModel::AtGround : WireModel::End;
     w.wire.ground = *ground;
-    w.wire.counterpoise = cp;
+    w.wire.counterpoise = *cp;
     wireView = w;
     return 1;
 }
@@ -597,7 +601,9 @@ EMSCRIPTEN_KEEPALIVE const char* lw_suggest(const char* fromText, const char* to
     q.wire = wireView.wire;
     q.bands = view.bands;
     q.transformer = wireView.transformer;
-    q.fromMetres = std::max(metresOfTyped(*from), MinModelMetres);
+    // The range shown may begin at 0: the search begins at the shortest wire this one can be.
+    q.fromMetres = std::max({metresOfTyped(*from), MinModelMetres,
+                             std::ceil((shortestWireBelow(q.wire) + 1e-9) * 100) / 100});
     q.toMetres = std::min(metresOfTyped(*to), MaxModelMetres);
     q.counterpoises = {wireView.wire.counterpoise};
     if (answers.size() > MostAnswersKept)

@@ -103,6 +103,10 @@
       } else ignored.push(key + (at < 0 ? "" : "=" + value));
     });
     if (bands !== null) s.bands = names.filter(function (n) { return bands.indexOf(n) >= 0; });
+    if (s.h !== null && !wireOk(s)) {
+      ignored.push("h=" + s.h);
+      s.h = null;
+    }
     if (range) {
       const from = range.from !== undefined ? range.from : fromOf(s), to = range.to !== undefined ? range.to : toOf(s);
       if (rangeOk(from, to, s.unit)) {
@@ -212,7 +216,8 @@
     cpVerdict.textContent = state.cp === "" ? "" : (call("lw_counterpoise", "string", ["string"], [state.cp]) ||
                                                      "Counterpoise: give a length above 0, such as 5.");
     if (lastX !== null && (cursorShown || pointerOver)) follow(lastX);
-    model();
+    stopChanged();
+    scheduleModel();
   }
 
   function drawChart() {
@@ -495,36 +500,63 @@
   let strip = null;  // {left, right, verdicts: per CSS column, answers: per CSS column}
 
   function wireArgs(s) {
-    return [Number(s.tr.split(":")[0]), heightOf(s), s.feed === "ground" ? 1 : 0, s.g, s.cp];
+    return [Number(s.tr.split(":")[0]), s.h === null ? "" : s.h, s.feed === "ground" ? 1 : 0, s.g, s.cp, s.unit === "ft" ? 1 : 0];
   }
   function setWire(s) {
-    return call("lw_wire", "number", ["number", "string", "number", "string", "string"], wireArgs(s)) === 1;
+    return call("lw_wire", "number", ["number", "string", "number", "string", "string", "number"], wireArgs(s)) === 1;
   }
   function wireOk(s) {
     const ok = setWire(s);
-    setWire(state);
+    if (state) setWire(state);
     return ok;
   }
 
-  // Called with every drawing: starts what the inputs now ask for and stops what they no longer do.
-  function model() {
+  // After every drawing, once the chart stands: starts what the inputs now ask for and stops what
+  // they no longer do.
+  let modelTimer = null;
+  function scheduleModel() {
+    if (modelTimer === null) modelTimer = setTimeout(function () { modelTimer = null; model(); }, 0);
+  }
+
+  // At most limit of fn(item) at a time, in order: each asks the C++ for its decks on the main
+  // thread, so a few at a time keep the workers busy and the page free.
+  async function eachFew(items, limit, fn) {
+    let next = 0;
+    const lane = async function () { while (next < items.length) await fn(items[next++]); };
+    await Promise.all(Array.from({ length: Math.min(limit, items.length) }, lane));
+  }
+
+  // What each part of the model was started for; a part whose inputs change is stopped at once.
+  function modelKeys() {
     const wireSet = setWire(state);
     const common = JSON.stringify([state.region, tickedNames(), state.unit, wireArgs(state), wireSet]);
-    const nextTable = common + "|" + state.len;
+    return { wireSet: wireSet, table: common + "|" + state.len, strip: common + "|" + fromOf(state) + "|" + toOf(state) + "|" + cssWidth(),
+             suggest: common + "|" + fromOf(state) + "|" + toOf(state) };
+  }
+  function stopChanged() {
+    const k = modelKeys();
+    if (k.table !== tableKey) tableOwner.cancelled = true;
+    if (k.strip !== stripKey) stripOwner.cancelled = true;
+    if (suggestKey !== null && k.suggest !== suggestKey) suggestOwner.cancelled = true;
+  }
+
+  function model() {
+    const keys = modelKeys(), wireSet = keys.wireSet;
+    const nextTable = keys.table;
     if (nextTable !== tableKey) {
       tableKey = nextTable;
       tableOwner.cancelled = true;
       tableOwner = { cancelled: false };
       modelTableFor(tableOwner);
     }
-    const nextStrip = common + "|" + fromOf(state) + "|" + toOf(state) + "|" + cssWidth();
+    const nextStrip = keys.strip;
     if (nextStrip !== stripKey) {
       stripKey = nextStrip;
       stripOwner.cancelled = true;
       stripOwner = { cancelled: false };
       stripFor(stripOwner, wireSet);
     } else drawStrip();
-    const nextSuggest = common + "|" + fromOf(state) + "|" + toOf(state);
+    const nextSuggest = keys.suggest;
     if (suggestKey !== null && nextSuggest !== suggestKey) {
       suggestKey = null;
       suggestOwner.cancelled = true;
@@ -573,7 +605,7 @@
     if (!performance.getEntriesByName("longwire-model-table").length) performance.mark("longwire-model-table");
   }
 
-  // The strip fills in coarse to fine: every 32nd column first, then the ones between, to every
+  // The strip fills in coarse to fine: every 64th column first, then the ones between, to every
   // column; each column shows the nearest one modelled so far.
   async function stripFor(owner, wireSet) {
     const width = cssWidth();
@@ -586,12 +618,12 @@
       return;
     }
     const begun = performance.now();
-    for (let step = 32; step >= 1; step /= 2) {
+    for (let step = 64; step >= 1; step /= 2) {
       const columns = [];
       for (let x = left; x <= right; x += step)
         if (mine.verdicts[x] === undefined) columns.push(x);
       stripState.textContent = "The model along the chart: filling in, " + step + " px apart…";
-      await Promise.all(columns.map(function (x) {
+      await eachFew(columns, 2 * Math.max(2, engine.workers.length), function (x) {
         return solve(function () { setView(); setWire(state); return call("lw_strip", "string", ["number"], [x]); }, owner, 2)
           .then(function (answer) {
             if (!answer || owner.cancelled) return;
@@ -599,11 +631,11 @@
             mine.answers[x] = answer;
             scheduleStrip();
           });
-      }));
+      });
       if (owner.cancelled) return;
       mine.step = step;
       performance.mark("longwire-strip-" + step);
-      if (step === 32) performance.measure("longwire-strip-first", { start: begun });
+      if (step === 64) performance.measure("longwire-strip-first", { start: begun });
     }
     performance.measure("longwire-strip-done", { start: begun });
     stripState.textContent = "The model along the chart: every column modelled.";
@@ -617,7 +649,7 @@
   // The column modelled nearest to x, if any.
   function nearestModelled(x) {
     if (!strip) return null;
-    for (let d = 0; d < 64; ++d) {
+    for (let d = 0; d < 128; ++d) {
       if (x - d >= strip.left && strip.verdicts[x - d] !== undefined) return x - d;
       if (x + d <= strip.right && strip.verdicts[x + d] !== undefined) return x + d;
     }
@@ -666,8 +698,7 @@
   async function onSuggest() {
     suggestOwner.cancelled = true;
     const owner = suggestOwner = { cancelled: false };
-    suggestKey = JSON.stringify([state.region, tickedNames(), state.unit, wireArgs(state), setWire(state)]) + "|" +
-      fromOf(state) + "|" + toOf(state);
+    suggestKey = modelKeys().suggest;
     suggestTable.hidden = true;
     if (!setWire(state)) { suggestStatus.textContent = "The wire as it hangs: a value is not one the model takes."; return; }
     suggestStatus.textContent = engine.failed || "NEC-2 is trying lengths from " + fromOf(state) + " to " + toOf(state) + " " +
@@ -876,8 +907,7 @@
       if (/^[0-9]*\.?[0-9]+$/.test(h) && wireOk(Object.assign({}, state, { h: h }))) { say(""); commit({ h: h }); }
       else {
         say("Height: give " + (state.unit === "ft" ? convert("0.5", true) + " to " + convert("100", true) + " ft" : "0.5 to 100 m") +
-            ", such as " + heightOf(DEFAULTS.unit === state.unit ? DEFAULTS : Object.assign({}, DEFAULTS, { unit: state.unit })) +
-            "; still using " + heightOf(state) + ".");
+            ", such as " + heightOf({ h: null, unit: state.unit }) + "; still using " + heightOf(state) + ".");
       }
     });
     $("suggest").addEventListener("click", onSuggest);
