@@ -1,4 +1,4 @@
-// The page's link fragment, as its C++ checks it (from=, to=, len=, cp=, vf=, min=, unit=): the
+// The page's link fragment, as its C++ checks it (from=, to=, len=, cp=, vf=, min=, unit=, h=, g=): the
 // fields are the input's lines. A view set is one the page can draw; every answer for it is JSON or
 // text of one piece, whatever the fields held.
 #include "fuzz.h"
@@ -18,6 +18,9 @@ const char* lw_check(const char* lengthText);
 const char* lw_counterpoise(const char* lengthText);
 const char* lw_gaps(const char* minWidthText);
 const char* lw_ticks();
+int lw_wire(int transformer, const char* heightText, int atGround, const char* groundName, const char* counterpoiseText,
+            int feet);
+const char* lw_model(const char* lengthText);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size)
@@ -36,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
         }
     }
     f.push_back(field);
-    f.resize(6);  // vf, from, to, len, cp, min
+    f.resize(8);  // vf, from, to, len, cp, min, h, g
     const int feet = flags & 1, all = (flags >> 1) & 1, region = int((flags >> 2) & 3);
     lw_velocity_factor_ok(f[0].c_str());
     lw_min_width_ok(f[5].c_str());
@@ -50,6 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     const std::string ticks = lw_ticks();
     FUZZ_REQUIRE(ticks.rfind("{\"major\":", 0) == 0, "%s", ticks.c_str());
     lw_counterpoise(f[4].c_str());
+    // The wire as it hangs: accepted or not, My wire's model is one JSON answer (decks to run,
+    // a refusal, or a length the model does not take), never a crash.
+    if (lw_wire((flags & 0x40) ? 49 : 9, f[6].c_str(), (flags >> 7) & 1, f[7].c_str(), f[4].c_str(), feet)) {
+        const std::string model = lw_model(f[3].c_str());
+        FUZZ_REQUIRE(model.rfind("{\"pending\":[", 0) == 0 || model.rfind("{\"error\":", 0) == 0 ||
+                         model.rfind("{\"problem\":", 0) == 0 || model.rfind("{\"bands\":", 0) == 0,
+                     "%s", model.c_str());
+    }
     if (lw_min_width_ok(f[5].c_str())) {
         const std::string gaps = lw_gaps(f[5].c_str());
         FUZZ_REQUIRE(!gaps.empty() && gaps.front() == '{' && gaps.back() == '}', "%s", gaps.c_str());
