@@ -6,6 +6,7 @@
 //   - the model strip over 0-100 m on the default bands: the first coarse pass, and how far it is
 //     after 120 s (and after S seconds, default 120, when it is not done by then);
 //   - the time per deck in the page against Debian's native nec2c on the same decks, as a ratio.
+// Each page is opened after a pause, so that the last one's engine no longer compiles meanwhile.
 // (puppeteer-core comes from tests/web: ./dev test installs it; nec2c from Debian.)
 "use strict";
 
@@ -88,10 +89,9 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
   const done = await tab.evaluate(() => performance.getEntriesByName("longwire-strip-done").map((m) => m.duration));
   if (done.length) console.log("  every column modelled in %s s", (done[0] / 1000).toFixed(1));
 
-  // Time per deck: the decks the page ran for My wire on all bands, in the page and natively.
-  await fresh("#len=20.5&bands=all");
-  await tab.waitForFunction(() => performance.getEntriesByName("longwire-model-table").length > 0, { timeout: 120000 });
-  const log = await tab.evaluate(() => window.longwireEngine.log());
+  // Time per deck: the strip's first 150 decks (wires of 1 to 100 m on five bands), as long as
+  // each took in a worker of the page, and run again one by one with Debian's native nec2c.
+  const log = (await tab.evaluate(() => window.longwireEngine.log())).slice(0, 150);
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "web-bench-"));
   let pageMs = 0, nativeMs = 0;
   log.forEach((run, i) => {
@@ -103,7 +103,7 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
     pageMs += run.ms;
   });
   fs.rmSync(work, { recursive: true });
-  console.log("time per deck, %d decks (My wire 20.5 m, all bands): page %s ms, native nec2c %s ms: %s x",
+  console.log("time per deck, the strip's first %d decks: page %s ms, native nec2c %s ms: %s x",
               log.length, (pageMs / log.length).toFixed(1), (nativeMs / log.length).toFixed(1), (pageMs / nativeMs).toFixed(2));
   console.log("the page: %d bytes", fs.statSync(new URL(page)).size);
   await browser.close();
