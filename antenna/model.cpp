@@ -1,5 +1,8 @@
 #include "model.h"
 
+#include "fixedtext.h"
+#include "reports.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -211,4 +214,25 @@ std::optional<NecAnswer> readAnswerRow(const std::string& row, const NecJob& job
     if (a.impedances.size() != job.frequencies.size())
         return std::nullopt;
     return a;
+}
+
+std::string swrText(double swr) { return swr < 1000 ? fixedText(swr, 1) : std::string(">999"); }
+
+std::string modelCounterpoiseText(const WireModel& wire, const std::vector<BandLimits>& bands,
+                                  const std::vector<BandResult>& results, double transformer, const std::string& unit)
+{
+    if (!(wire.counterpoise > 0))
+        return "";
+    std::string lines;
+    for (const RedInterval& r : counterpoiseStretches(wire.counterpoise, bands, 1)) {  // bare wire, as modelled
+        const BandResult& v = results[r.band];
+        const std::string band = bandLabel(bands[r.band]);
+        lines += counterpoiseOn(wire.counterpoise, r, bands, unit) + ": ";
+        if (transformer == 49)
+            lines += "through a 49:1 a half-wave is the design, not a fault; ";
+        lines += v.modelled() ? "NEC-2 rates " + band + " " + verdictOf(v.worst.swr) + " (SWR " + swrText(v.worst.swr) +
+                                    ") with it\n"
+                              : "NEC-2 cannot model " + band + " here\n";
+    }
+    return lines;
 }

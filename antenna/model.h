@@ -97,6 +97,16 @@ LengthsResult modelLengths(const WireModel& wire, const std::vector<BandLimits>&
                            const std::vector<double>& lengths, double transformer, const NecRun& run,
                            double segmentScale = 1);
 
+// An SWR as the tables give it: one decimal, ">999" past 999.
+std::string swrText(double swr);
+
+// What the model says of each band on whose half-wave the counterpoise lies (or just below), a
+// line each: "the 5.00 m counterpoise is within 1 % of 1 half-wave on 10 m (5.05–5.36 m): NEC-2
+// rates 10 m tuner (SWR 7.5) with it"; through a 49:1 a half-wave is the design. The wire is bare
+// copper, as modelled; results are the bands' answers at one length. Empty without a counterpoise.
+std::string modelCounterpoiseText(const WireModel& wire, const std::vector<BandLimits>& bands,
+                                  const std::vector<BandResult>& results, double transformer, const std::string& unit);
+
 // The lengths of a scan from `from` to `to` (metres) in steps of `step`, both ends included where
 // the steps land on them.
 std::vector<double> scanLengths(double from, double to, double step);

@@ -212,7 +212,6 @@ SuggestResult suggest(const SuggestRequest& q, const NecRun& run)
     return result;
 }
 
-std::string swrText(double swr) { return swr < 1000 ? fixedText(swr, 1) : std::string(">999"); }
 
 std::string unworkableText(const SuggestRequest& q, const Unworkable& u, double metresPerUnit, const std::string& unit)
 {

@@ -51,8 +51,6 @@ struct SuggestResult {
 
 SuggestResult suggest(const SuggestRequest& request, const NecRun& run);
 
-// An SWR as the tables give it: one decimal, ">999" past 999.
-std::string swrText(double swr);
 // A band no length matches, in one line with the range in the unit: "80 m: nothing from 6.1 to
 // 27.4 m gets below SWR 26: ...", and what may help.
 std::string unworkableText(const SuggestRequest& request, const Unworkable& band, double metresPerUnit,

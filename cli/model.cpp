@@ -123,24 +123,8 @@ LengthsResult runLengths(const Options& o, const std::vector<double>& lengths, b
 // verdict, which no rule of thumb contradicts; through a 49:1 a half-wave is the design.
 QString modelCounterpoiseLines(const Options& o, const std::vector<BandResult>& views)
 {
-    if (!(o.wire.counterpoise > 0))
-        return QString();
-    const std::string unit = unitName(o).toStdString();
-    QString lines;
-    for (const RedInterval& r : counterpoiseStretches(o.wire.counterpoise, o.bands, 1)) {  // bare wire, as modelled
-        const BandResult& v = views[r.band];
-        const QString band = QString::fromStdString(bandLabel(o.bands[r.band]));
-        lines += QString::fromStdString(counterpoiseOn(o.wire.counterpoise, r, o.bands, unit)) + QStringLiteral(": ");
-        if (o.transformer == 49)
-            lines += QStringLiteral("through a 49:1 a half-wave is the design, not a fault; ");
-        if (v.modelled())
-            lines += QStringLiteral("NEC-2 rates %1 %2 (SWR %3) with it\n")
-                         .arg(band, QLatin1String(verdictOf(v.worst.swr)),
-                              v.worst.swr < 1000 ? num(v.worst.swr, 1) : QStringLiteral(">999"));
-        else
-            lines += QStringLiteral("NEC-2 cannot model %1 here\n").arg(band);
-    }
-    return lines;
+    return QString::fromStdString(
+        modelCounterpoiseText(o.wire, o.bands, views, o.transformer, unitName(o).toStdString()));
 }
 
 int runOneLength(const Options& o, QString& text)

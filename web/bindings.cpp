@@ -555,7 +555,8 @@ EMSCRIPTEN_KEEPALIVE const char* lw_model(const char* lengthText)
         (w.counterpoise > 0 ? "a " + shortText(w.counterpoise / view.metresPerUnit()) + u + " counterpoise"
                             : std::string("a ground rod")) +
         ", " + groundText(w.ground);
-    return give(json + "],\"describe\":" + jsonText(describe) + "}");
+    return give(json + "],\"describe\":" + jsonText(describe) + ",\"counterpoise\":" +
+                jsonText(modelCounterpoiseText(w, view.bands, r.bands.front(), wireView.transformer, view.unit())) + "}");
 }
 
 // The model along the chart: the wire as long as CSS column x of the chart shows, every ticked

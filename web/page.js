@@ -600,7 +600,7 @@
       if (b.approximate && notes.indexOf(b.approximate) < 0) notes.push(b.approximate);
     });
     modelBody.replaceChildren(body);
-    modelNotes.textContent = notes.join("\n");
+    modelNotes.textContent = notes.join("\n") + (notes.length && answer.counterpoise ? "\n" : "") + answer.counterpoise.trim();
     modelTable.hidden = false;
     if (!performance.getEntriesByName("longwire-model-table").length) performance.mark("longwire-model-table");
   }

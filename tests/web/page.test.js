@@ -461,8 +461,14 @@ function assertSameModel(rows, want, what) {
 
 test("My wire's model is longwire-cli model's, for every input of the wire as it hangs", async () => {
   const { page, log } = await open("#len=20.5&tr=49:1&bands=40,20,15,10&cp=5");
-  assertSameModel(await modelRows(page), cli(["model", "20.5", "--transformer", "49:1", "--bands", "40,20,15,10",
-                                              "--counterpoise", "5"]), "49:1");
+  const args = ["model", "20.5", "--transformer", "49:1", "--bands", "40,20,15,10", "--counterpoise", "5"];
+  assertSameModel(await modelRows(page), cli(args), "49:1");
+  // what the model says of the counterpoise on 10 m's half-wave, in the command line's words
+  const said = execFileSync(CLI, [...args, "--no-config"], { encoding: "utf8" }).split("\n")
+    .filter((l) => l.startsWith("the 5.00 m counterpoise"));
+  assert.equal(said.length, 1);
+  assert.match(said[0], /NEC-2 rates 10 m easy/);
+  assert.ok((await text(page, "#modelNotes")).split("\n").includes(said[0]), said[0]);
   // the transformer changes: the table follows (the earlier runs no longer wanted)
   await page.select("#transformer", "9:1");
   await page.waitForFunction(() => location.hash.indexOf("tr=") < 0);
