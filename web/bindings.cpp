@@ -198,13 +198,13 @@ std::string bandJson(const BandLimits& band, const BandResult& r)
     std::string json = "{\"band\":" + jsonText(band.name) + ",\"label\":" + jsonText(bandLabel(band));
     if (!r.modelled())
         return json + ",\"outside\":" + jsonText(r.outside) + "}";
-    json += ",\"swr\":" + number(r.worst.swr) + ",\"swrText\":" + jsonText(swrText(r.worst.swr)) +
-            ",\"mhz\":" + jsonText(fixedText(r.worstAt.frequencyMHz, 3)) +
-            ",\"r\":" + jsonText(fixedText(r.worstAt.resistance, 1)) +
-            ",\"x\":" + jsonText(fixedText(r.worstAt.reactance, 1)) + ",\"absZ\":" + jsonText(fixedText(r.worst.absZ, 0)) +
-            ",\"efficiency\":" + (r.efficiency ? number(*r.efficiency) : "null") +
-            ",\"verdict\":" + jsonText(verdictOf(r.worst.swr)) +
-            ",\"ground\":" + jsonText(groundModelText(r.deck.ground));
+    json +=
+        ",\"swr\":" + number(r.worst.swr) + ",\"swrText\":" + jsonText(swrText(r.worst.swr)) +
+        ",\"mhz\":" + jsonText(fixedText(r.worstAt.frequencyMHz, 3)) +
+        ",\"r\":" + jsonText(fixedText(r.worstAt.resistance, 1)) +
+        ",\"x\":" + jsonText(fixedText(r.worstAt.reactance, 1)) + ",\"absZ\":" + jsonText(fixedText(r.worst.absZ, 0)) +
+        ",\"efficiency\":" + (r.efficiency ? number(*r.efficiency) : "null") +
+        ",\"verdict\":" + jsonText(verdictOf(r.worst.swr)) + ",\"ground\":" + jsonText(groundModelText(r.deck.ground));
     if (r.efficiency && *r.efficiency < 0.5)
         json += ",\"note\":" + jsonText("only " + std::to_string(std::lround(*r.efficiency * 100)) +
                                         " % of the power is radiated" +
@@ -556,7 +556,8 @@ EMSCRIPTEN_KEEPALIVE const char* lw_model(const char* lengthText)
                             : std::string("a ground rod")) +
         ", " + groundText(w.ground);
     return give(json + "],\"describe\":" + jsonText(describe) + ",\"counterpoise\":" +
-                jsonText(modelCounterpoiseText(w, view.bands, r.bands.front(), wireView.transformer, view.unit())) + "}");
+                jsonText(modelCounterpoiseText(w, view.bands, r.bands.front(), wireView.transformer, view.unit())) +
+                "}");
 }
 
 // The model along the chart: the wire as long as CSS column x of the chart shows, every ticked
