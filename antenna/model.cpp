@@ -218,6 +218,14 @@ std::optional<NecAnswer> readAnswerRow(const std::string& row, const NecJob& job
 
 std::string swrText(double swr) { return swr < 1000 ? fixedText(swr, 1) : std::string(">999"); }
 
+std::string lowEfficiencyText(const BandResult& band)
+{
+    if (!band.modelled() || !band.efficiency || !(*band.efficiency < 0.5))
+        return "";
+    return "only " + std::to_string(std::lround(*band.efficiency * 100)) + " % of the power is radiated" +
+           (band.worst.swr < EasySwr ? ": easy to match because the ground eats the power" : "");
+}
+
 std::string modelCounterpoiseText(const WireModel& wire, const std::vector<BandLimits>& bands,
                                   const std::vector<BandResult>& results, double transformer, const std::string& unit)
 {

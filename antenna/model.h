@@ -100,6 +100,10 @@ LengthsResult modelLengths(const WireModel& wire, const std::vector<BandLimits>&
 // An SWR as the tables give it: one decimal, ">999" past 999.
 std::string swrText(double swr);
 
+// Where a band radiates less than half the power: "only 38 % of the power is radiated", and when
+// its SWR is easy, why. Empty otherwise.
+std::string lowEfficiencyText(const BandResult& band);
+
 // What the model says of each band on whose half-wave the counterpoise lies (or just below), a
 // line each: "the 5.00 m counterpoise is within 1 % of 1 half-wave on 10 m (5.05–5.36 m): NEC-2
 // rates 10 m tuner (SWR 7.5) with it"; through a 49:1 a half-wave is the design. The wire is bare

@@ -236,9 +236,8 @@ int runOneLength(const Options& o, QString& text)
         const QString band = QString::fromStdString(bandLabel(o.bands[b]));
         if (!v.modelled())
             out << band << ": " << QString::fromStdString(v.outside) << '\n';
-        else if (v.efficiency && *v.efficiency < 0.5)
-            out << band << ": only " << percent(*v.efficiency) << " of the power is radiated"
-                << (v.worst.swr < EasySwr ? ": easy to match because the ground eats the power" : QString()) << '\n';
+        else if (const std::string low = lowEfficiencyText(v); !low.empty())
+            out << band << ": " << QString::fromStdString(low) << '\n';
     }
     for (const BandResult& v : views)
         if (!v.deck.approximation.empty()) {

@@ -158,7 +158,8 @@ std::vector<NecAnswer> fromAnswers(const std::vector<NecJob>& jobs)
             out.push_back(found->second);
             continue;
         }
-        if (asked.emplace(job.deck, job).second || std::find(pending.begin(), pending.end(), job.deck) == pending.end())
+        asked.emplace(job.deck, job);
+        if (std::find(pending.begin(), pending.end(), job.deck) == pending.end())
             pending.push_back(job.deck);
         NecAnswer missing;
         missing.problem = Pending;
@@ -205,11 +206,8 @@ std::string bandJson(const BandLimits& band, const BandResult& r)
         ",\"x\":" + jsonText(fixedText(r.worstAt.reactance, 1)) + ",\"absZ\":" + jsonText(fixedText(r.worst.absZ, 0)) +
         ",\"efficiency\":" + (r.efficiency ? number(*r.efficiency) : "null") +
         ",\"verdict\":" + jsonText(verdictOf(r.worst.swr)) + ",\"ground\":" + jsonText(groundModelText(r.deck.ground));
-    if (r.efficiency && *r.efficiency < 0.5)
-        json += ",\"note\":" + jsonText("only " + std::to_string(std::lround(*r.efficiency * 100)) +
-                                        " % of the power is radiated" +
-                                        (r.worst.swr < EasySwr ? ": easy to match because the ground eats the power"
-                                                               : ""));
+    if (const std::string low = lowEfficiencyText(r); !low.empty())
+        json += ",\"note\":" + jsonText(low);
     if (!r.deck.approximation.empty())
         json += ",\"approximate\":" + jsonText(r.deck.approximation);
     return json + "}";
@@ -218,8 +216,6 @@ std::string bandJson(const BandLimits& band, const BandResult& r)
 // The model of the wires of the given lengths (metres), or what the run lacks or why it failed.
 std::optional<std::string> modelOrWhy(const std::vector<double>& lengths, LengthsResult* result)
 {
-    if (answers.size() > MostAnswersKept)
-        answers.clear();
     *result = modelLengths(wireView.wire, view.bands, lengths, wireView.transformer, fromAnswers);
     const std::string lacking = pendingJson();
     if (!lacking.empty())
@@ -520,6 +516,8 @@ EMSCRIPTEN_KEEPALIVE int lw_answer(const char* deckText, const char* output, con
         a.outside = read.outside;
         a.problem = read.problem;
     }
+    if (answers.size() >= MostAnswersKept)
+        answers.clear();
     answers[job->first] = a;
     asked.erase(job);
     return 1;
@@ -608,8 +606,6 @@ EMSCRIPTEN_KEEPALIVE const char* lw_suggest(const char* fromText, const char* to
                              std::ceil((shortestWireBelow(q.wire) + 1e-9) * 100) / 100});
     q.toMetres = std::min(metresOfTyped(*to), MaxModelMetres);
     q.counterpoises = {wireView.wire.counterpoise};
-    if (answers.size() > MostAnswersKept)
-        answers.clear();
     const SuggestResult r = suggest(q, fromAnswers);
     const std::string lacking = pendingJson();
     if (!lacking.empty())

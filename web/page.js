@@ -220,18 +220,25 @@
     scheduleModel();
   }
 
-  function drawChart() {
+  // A canvas of the chart's CSS width and the given height, sized in device pixels and filled with
+  // the window's face: its context, ratio and device size.
+  function freshCanvas(canvas, cssHeight) {
     const width = cssWidth();
     const dpr = window.devicePixelRatio || 1;
-    const deviceWidth = Math.round(width * dpr), deviceHeight = Math.round(CHART_HEIGHT * dpr);
-    if (chart.width !== deviceWidth) chart.width = deviceWidth;
-    if (chart.height !== deviceHeight) chart.height = deviceHeight;
-    chart.style.height = CHART_HEIGHT + "px";
-    const g = chart.getContext("2d");
+    const deviceWidth = Math.round(width * dpr), deviceHeight = Math.round(cssHeight * dpr);
+    if (canvas.width !== deviceWidth) canvas.width = deviceWidth;
+    if (canvas.height !== deviceHeight) canvas.height = deviceHeight;
+    canvas.style.height = cssHeight + "px";
+    const g = canvas.getContext("2d");
     g.setTransform(1, 0, 0, 1, 0, 0);
     g.imageSmoothingEnabled = false;
     g.fillStyle = FRAME.face;
     g.fillRect(0, 0, deviceWidth, deviceHeight);
+    return { g: g, width: width, dpr: dpr, deviceWidth: deviceWidth, deviceHeight: deviceHeight };
+  }
+
+  function drawChart() {
+    const { g, width, dpr, deviceWidth, deviceHeight } = freshCanvas(chart, CHART_HEIGHT);
     // The plotting area in device pixels: what its CSS pixels, borders included, cover.
     const left = Math.floor(MARGIN * dpr), right = Math.min(deviceWidth - 1, Math.ceil((width - FRAME.marginRight + 1) * dpr) - 1);
     const top = Math.floor(PLOT_TOP * dpr), bottom = Math.ceil((PLOT_BOTTOM + 1) * dpr) - 1;
@@ -610,7 +617,7 @@
   async function stripFor(owner, wireSet) {
     const width = cssWidth();
     const left = MARGIN, right = width - FRAME.marginRight;
-    strip = { left: left, right: right, verdicts: new Array(width).fill(undefined), answers: new Array(width).fill(null), step: 0 };
+    strip = { left: left, right: right, verdicts: new Array(width).fill(undefined), answers: new Array(width).fill(null) };
     const mine = strip;
     drawStrip();
     if (!wireSet || !tickedNames().length) {
@@ -633,7 +640,6 @@
           });
       });
       if (owner.cancelled) return;
-      mine.step = step;
       performance.mark("longwire-strip-" + step);
       if (step === 64) performance.measure("longwire-strip-first", { start: begun });
     }
@@ -657,15 +663,7 @@
   }
 
   function drawStrip() {
-    const width = cssWidth();
-    const dpr = window.devicePixelRatio || 1;
-    const deviceWidth = Math.round(width * dpr), deviceHeight = Math.round(STRIP_HEIGHT * dpr);
-    if (modelChart.width !== deviceWidth) modelChart.width = deviceWidth;
-    if (modelChart.height !== deviceHeight) modelChart.height = deviceHeight;
-    modelChart.style.height = STRIP_HEIGHT + "px";
-    const g = modelChart.getContext("2d");
-    g.fillStyle = FRAME.face;
-    g.fillRect(0, 0, deviceWidth, deviceHeight);
+    const { g, dpr, deviceHeight } = freshCanvas(modelChart, STRIP_HEIGHT);
     if (!strip) return;
     for (let x = strip.left; x <= strip.right; ++x) {
       const near = nearestModelled(x);
