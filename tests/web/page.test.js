@@ -259,6 +259,63 @@ test("a phone: the chart takes the width, the boxes flow in columns, nothing scr
   assert.deepEqual(log.errors, []);
 });
 
+// A tap where a finger would land: the element's middle must be the element (or its label), not
+// something drawn over it. Headless Firefox synthesises no touch: a click at the same point there.
+async function tap(page, selector, touch) {
+  const at = await page.$eval(selector, (e) => {
+    e.scrollIntoView({ block: "center" });
+    const r = e.getBoundingClientRect();
+    const x = r.x + r.width / 2, y = r.y + r.height / 2;
+    const hit = document.elementFromPoint(x, y);
+    return { x, y, hit: hit === e || (hit && (hit.contains(e) && hit.tagName === "LABEL" || e.contains(hit))) ? "" :
+      hit ? hit.tagName + (hit.id ? "#" + hit.id : "") + (hit.className ? "." + hit.className : "") : "nothing" };
+  });
+  assert.equal(at.hit, "", `${selector}: a tap lands on ${at.hit}`);
+  if (touch && !FIREFOX) await page.touchscreen.tap(at.x, at.y);
+  else await page.mouse.click(at.x, at.y);
+}
+
+async function noSidewaysScroll(page, what) {
+  const [scroll, client] = await page.evaluate(() => [document.scrollingElement.scrollWidth, document.documentElement.clientWidth]);
+  assert.ok(scroll <= client, `${what}: the page is ${scroll} px wide in a ${client} px view`);
+}
+
+const WIDTHS = [375, 800, 920, 1280];
+function viewportOf(width) {
+  return { width, height: 800, deviceScaleFactor: 1, isMobile: width < 600, hasTouch: width < 600 };
+}
+
+test("every band box ticks and unticks by touch at 375, 800, 920 and 1280 px, and the chart follows", async () => {
+  for (const width of WIDTHS) {
+    const { page, log } = await open("#bands=", viewportOf(width));
+    const touch = width < 600;
+    const ids = await page.$$eval("#bands input", (b) => b.map((e) => e.id));
+    assert.equal(ids.length, 11);
+    const reds = async () => (await chartRow(page, 25)).split("r").length - 1;
+    assert.equal(await reds(), 0, `${width} px: nothing ticked, nothing red`);
+    for (const id of ids) {
+      await tap(page, "#" + id, touch);
+      await page.waitForFunction((i) => location.hash.includes(i.slice(2)) && document.getElementById(i).checked, {}, id);
+    }
+    const ticked = await page.evaluate(() => location.hash);
+    assert.match(ticked, /bands=160,80,60,40,30,20,17,15,12,10,6/, `${width} px`);
+    const allRow = await chartRow(page, 25);
+    // the same chart as the link to every band draws at this width
+    const linked = await open("#bands=all", viewportOf(width));
+    assert.equal(allRow, await chartRow(linked.page, 25), `${width} px: every band ticked by touch`);
+    await linked.page.close();
+    for (const id of ids) {
+      await tap(page, "#" + id, touch);
+      await page.waitForFunction((i) => !document.getElementById(i).checked, {}, id);
+    }
+    assert.match(await page.evaluate(() => location.hash), /bands=(&|$)/, `${width} px: every band unticked`);
+    assert.equal(await reds(), 0, `${width} px: every band unticked, nothing red`);
+    await noSidewaysScroll(page, width + " px");
+    assert.deepEqual(log.errors, []);
+    await page.close();
+  }
+});
+
 test("the page asks for nothing but itself and says no error", async () => {
   const { page, log } = await open("#bands=80,40");
   const box = await chartBox(page);
