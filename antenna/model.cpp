@@ -90,16 +90,18 @@ LengthsResult modelLengths(const WireModel& wire, const std::vector<BandLimits>&
     std::vector<LengthDecks> all;
     all.reserve(lengths.size());
     std::vector<NecJob> jobs;
-    for (double l : lengths) {
-        all.push_back(decksOf(wire, bands, l, segmentScale));
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+        all.push_back(decksOf(wire, bands, lengths[i], segmentScale));
         if (!all.back().problem.empty()) {
             result.problem = all.back().problem;
             result.refused = true;
             return result;
         }
         for (const std::optional<NecJob>& j : all.back().jobs)
-            if (j)
+            if (j) {
                 jobs.push_back(*j);
+                jobs.back().length = i;
+            }
     }
     const std::vector<NecAnswer> answers = jobs.empty() ? std::vector<NecAnswer>() : run(jobs);
     for (const NecAnswer& a : answers)

@@ -21,6 +21,7 @@ struct NecJob {
     std::string deck;
     std::vector<double> frequencies;
     bool efficiency = false;
+    std::size_t length = 0;  // which of the lengths asked it belongs to, for a runner's progress
 };
 
 // NEC-2's answer to one job: an impedance per frequency asked for (and the efficiency, if asked),

@@ -76,6 +76,8 @@ SuggestResult suggest(const SuggestRequest& q, const NecRun& run)
     std::vector<double> grid = coarse;
     if (grid.back() < q.toMetres - 1e-9)
         grid.push_back(q.toMetres);
+    if (q.onStage)
+        q.onStage("coarse", grid.size() * q.counterpoises.size());
     for (std::size_t c = 0; c < q.counterpoises.size(); ++c)
         if (!evaluate(c, grid))
             return result;
@@ -130,14 +132,23 @@ SuggestResult suggest(const SuggestRequest& q, const NecRun& run)
         for (double l = first; l <= hi + 1e-9; l = first + double(fineOf[k].size()) * q.fineStep)
             fineOf[k].push_back(std::round(l * 1e6) / 1e6);
     }
+    std::vector<std::vector<double>> fineLengths(q.counterpoises.size());
+    std::size_t fineCount = 0;
     for (std::size_t c = 0; c < q.counterpoises.size(); ++c) {
-        std::vector<double> all;
+        std::vector<double>& all = fineLengths[c];
         for (std::size_t k = 0; k < candidates.size(); ++k)
             if (candidates[k].counterpoise == c)
-                all.insert(all.end(), fineOf[k].begin(), fineOf[k].end());
-        if (!evaluate(c, all))
-            return result;
+                for (double l : fineOf[k])
+                    if (std::none_of(all.begin(), all.end(), [&](double m) { return keyOf(m) == keyOf(l); }))
+                        all.push_back(l);
+        for (double l : all)
+            fineCount += known[c].count(keyOf(l)) ? 0 : 1;
     }
+    if (q.onStage)
+        q.onStage("fine", fineCount);
+    for (std::size_t c = 0; c < q.counterpoises.size(); ++c)
+        if (!evaluate(c, fineLengths[c]))
+            return result;
 
     // Each neighbourhood's best length by the worst within the tolerance around it.
     std::vector<Suggestion> found;

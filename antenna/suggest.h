@@ -6,6 +6,7 @@
 
 #include "model.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ struct SuggestRequest {
     double coarseStep = 0.5, fineStep = 0.05;
     double tolerance = 0.15;  // a wire is cut this much long or short
     double withinShare = 0.10;  // the window reported: lengths whose SWR stays within this of the answer's
+    // Told before each stage runs its lengths: "coarse" or "fine", and how many lengths it models.
+    std::function<void(const char* stage, std::size_t lengths)> onStage;
 };
 
 struct Suggestion {

@@ -43,14 +43,9 @@ int explainThrough49(const Options& o, QString& text)
 
 int runExplain(const Options& options, QString& text)
 {
-    const double asked = finiteNumber(QStringLiteral("LENGTH"), options.argument, "a length > 0, e.g. 23.5");
-    if (asked < 0)
-        failUsage(QStringLiteral("LENGTH: %1 is negative; expected a length > 0").arg(options.argument));
-    if (asked == 0)
-        failUsage(QStringLiteral("LENGTH: %1 is no wire; expected a length > 0").arg(options.argument));
+    const double asked = lengthArgument(options, 0, MaxLengthMetres, true);
     if (options.transformer == 49)
         return explainThrough49(options, text);
-    checkBound(options, QStringLiteral("LENGTH"), options.argument, asked);
     const double metres = toMetres(options, asked);
     // With --multiples all, every half-wave up to the length or the chart's end, whichever is longer.
     const double reach = std::max(metres, 100.0);

@@ -69,20 +69,13 @@ NecRunner runnerOf(const Options& o)
     throw Failure{ExitOutput, QStringLiteral("model: %1").arg(QString::fromStdString(problem))};
 }
 
-// The model's wire lengths, in the unit, for messages.
-QString modelRange(const Options& o)
-{
-    return QStringLiteral("%1 to %2").arg(QString::fromStdString(shortText(toUnit(o, MinModelMetres))),
-                                          inUnit(o, MaxModelMetres));
-}
-
 QString percent(double share) { return QString::number(std::lround(share * 100)) + QStringLiteral(" %"); }
 
 QJsonValue jsonNumber(double v) { return std::isfinite(v) ? QJsonValue(v) : QJsonValue(); }
 
 }  // namespace
 
-NecRun necRunOf(const Options& o, bool progress)
+NecRun necRunOf(const Options& o, bool progress, std::shared_ptr<const std::string> stage)
 {
     auto runner = std::make_shared<NecRunner>(runnerOf(o));
     removeTemporaryFoldersOnSignals();
@@ -92,12 +85,13 @@ NecRun necRunOf(const Options& o, bool progress)
             bool shown = false;
         };
         auto bar = std::make_shared<Bar>();
-        runner->progress = [bar](std::size_t done, std::size_t total) {
+        runner->progress = [bar, stage](std::size_t done, std::size_t total) {
             if (std::chrono::steady_clock::now() - bar->begun < std::chrono::seconds(1) && !bar->shown)
                 return;
             bar->shown = true;
             const int width = 40, filled = int(width * done / std::max<std::size_t>(total, 1));
-            std::fprintf(stderr, "\r[%s%s] %zu/%zu", std::string(std::size_t(filled), '#').c_str(),
+            const std::string label = stage && !stage->empty() ? *stage + " " : std::string();
+            std::fprintf(stderr, "\r%s[%s%s] %zu/%zu runs", label.c_str(), std::string(std::size_t(filled), '#').c_str(),
                          std::string(std::size_t(width - filled), ' ').c_str(), done, total);
             if (done == total)
                 std::fputc('\n', stderr);
@@ -129,10 +123,8 @@ QString modelCounterpoiseLines(const Options& o, const std::vector<BandResult>& 
 
 int runOneLength(const Options& o, QString& text)
 {
-    const double asked = finiteNumber(QStringLiteral("LENGTH"), o.argument, "a length, e.g. 20.5");
+    const double asked = lengthArgument(o, MinModelMetres, MaxModelMetres, false);
     const double length = toMetres(o, asked);
-    if (!(length >= MinModelMetres && length <= MaxModelMetres))
-        failUsage(QStringLiteral("LENGTH: %1 is out of range; expected a wire of %2").arg(o.argument, modelRange(o)));
     const std::vector<BandResult> views = runLengths(o, {length}, false).bands.front();
 
     QTextStream out(&text);

@@ -199,9 +199,7 @@ const OptionRow* rowOf(const QString& command, const char* name)
 // "-3" or "-2.5": a negative number where a LENGTH was meant, not an option.
 bool looksNegative(const QString& name)
 {
-    bool number = false;
-    name.toDouble(&number);
-    return number;
+    return !name.isEmpty() && (name[0].isDigit() || name[0] == QLatin1Char('.') || name[0] == QLatin1Char(','));
 }
 
 }  // namespace
@@ -255,6 +253,36 @@ double finiteNumber(const QString& option, const QString& text, const char* form
     if (!ok || !std::isfinite(v) || text.trimmed() != text || text.isEmpty())
         failUsage(QStringLiteral("%1: \"%2\" is not a number; expected %3").arg(option, text, QLatin1String(form)));
     return v;
+}
+
+namespace {
+
+LengthField lengthFieldOf(const Options& o, double loMetres, double hiMetres, bool aboveLo)
+{
+    LengthField field;
+    field.feet = o.feet;
+    field.loMetres = loMetres;
+    field.hiMetres = hiMetres;
+    field.aboveLo = aboveLo;
+    return field;
+}
+
+// The wire lengths a command's LENGTH takes.
+LengthField wireFieldOf(const Options& o)
+{
+    return o.command == QLatin1String("model") ? lengthFieldOf(o, MinModelMetres, MaxModelMetres, false)
+                                               : lengthFieldOf(o, 0, MaxLengthMetres, true);
+}
+
+}  // namespace
+
+double lengthArgument(const Options& o, double loMetres, double hiMetres, bool aboveLo)
+{
+    const TypedLength t = readTypedLength(o.argument.toStdString(), lengthFieldOf(o, loMetres, hiMetres, aboveLo));
+    if (!t.value)
+        failUsage(QStringLiteral("LENGTH: %1").arg(t.problem.empty() ? QStringLiteral("\"\" is not a length")
+                                                                     : QString::fromStdString(t.problem)));
+    return *t.value;
 }
 
 // A band edge or a velocity factor: a plain decimal number, read exactly as the band table's edges
@@ -424,8 +452,11 @@ Options parseArgs(const QStringList& args)
     if (!parser.parse(QStringList{QStringLiteral("longwire-cli")} + args.mid(1))) {
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty()) {
-            if (o.command == QLatin1String("explain") && looksNegative(unknown.first()))
-                failUsage(QStringLiteral("LENGTH: -%1 is negative; expected a length >= 0").arg(unknown.first()));
+            if ((o.command == QLatin1String("explain") || o.command == QLatin1String("model")) &&
+                looksNegative(unknown.first()))
+                failUsage(QStringLiteral("LENGTH: %1")
+                              .arg(QString::fromStdString(
+                                  readTypedLength("-" + unknown.first().toStdString(), wireFieldOf(o)).problem)));
             const QString name =
                 (unknown.first().size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + unknown.first();
             failUsage(QStringLiteral("unknown option %1; see longwire-cli %2 --help").arg(name, o.command));

@@ -6,6 +6,7 @@
 #include "deck.h"
 #include "model.h"
 #include "reports.h"
+#include "typed.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
@@ -14,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,9 +25,6 @@ constexpr int ExitOutput = 1;
 // What a plot may cost: its strokes inside the range shown, and its pixels (width x height x scale^2).
 constexpr double MaxPlotStrokes = 2e6;
 constexpr double MaxImagePixels = 10e6;
-// No wire is longer: well past 15 half-waves of 160 m. Lengths beyond it are refused, not printed
-// with hundreds of digits.
-constexpr double MaxLengthMetres = 10000;
 
 // The synopsis, printed with a usage error that names no command.
 extern const char* const Usage;
@@ -113,6 +112,9 @@ inline double maxLengthInUnit(const Options& o) { return o.maxLength ? *o.maxLen
 void checkBound(const Options& o, const QString& option, const QString& text, double value);
 // A finite number, or a usage error naming the option and the form expected.
 double finiteNumber(const QString& option, const QString& text, const char* form);
+// LENGTH as a ham types it (a decimal comma, a unit after the number) within loMetres to hiMetres
+// (lo refused too with aboveLo), in the unit; else a usage error saying what is wrong with it.
+double lengthArgument(const Options& o, double loMetres, double hiMetres, bool aboveLo);
 
 // The command line after the program's name: the command, its argument and its options, after the
 // defaults of the configuration file (unless --no-config).
@@ -148,6 +150,7 @@ int runSuggest(const Options& o, QString& out);
 
 // Running NEC-2 for a command: nec2c processes on every core with the cache, and with progress a
 // bar on standard error once it has taken a second, if a person watches it.
-NecRun necRunOf(const Options& o, bool progress);
+// With stage, the bar begins with what it names at the time ("coarse (205 lengths)").
+NecRun necRunOf(const Options& o, bool progress, std::shared_ptr<const std::string> stage = nullptr);
 // "the window's table (IARU Region 1)", "IARU Region 2", "your bands", ...
 QString planText(const Options& o);

@@ -34,7 +34,12 @@ int runSuggest(const Options& o, QString& text)
     q.toMetres = toMetres(o, *o.maxLength);
     q.counterpoises = o.counterpoises;
     q.top = o.top;
-    const SuggestResult r = suggest(q, necRunOf(o, true));
+    // The progress bar names the stage it counts: the coarse search, then the fine one.
+    auto stage = std::make_shared<std::string>();
+    q.onStage = [stage](const char* name, std::size_t lengths) {
+        *stage = std::string(name) + " (" + std::to_string(lengths) + (lengths == 1 ? " length)" : " lengths)");
+    };
+    const SuggestResult r = suggest(q, necRunOf(o, true, stage));
     if (r.refused)
         throw Failure{ExitUsage, QStringLiteral("suggest: %1").arg(QString::fromStdString(r.problem))};
     if (!r.problem.empty())

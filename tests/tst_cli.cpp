@@ -91,6 +91,7 @@ private slots:
     void explain_data();
     void explain();
     void feetAndVelocityFactor();
+    void lengthsAsTyped();
     void csvAndJsonAgree();
     void plotIsTheWindowsChart();
     void plotNeverLeavesAPartialFile();
@@ -509,9 +510,15 @@ void TestCli::badInput_data()
     QTest::newRow("bad scale") << QStringList{"plot", "c.png", "--scale", "100"} << "--scale";
     // No wire is 10 km long: such lengths are refused, not printed with hundreds of digits.
     QTest::newRow("length beyond 10 km") << QStringList{"explain", "1e308"}
-                                         << "LENGTH: 1e308 is too long for a wire; expected at most 10000 m";
+                                         << "LENGTH: 1e308 is beyond 10000 m";
     QTest::newRow("length beyond 10 km in feet") << QStringList{"explain", "40000", "--unit", "ft"}
-                                                 << "expected at most 32808.399 ft";
+                                                 << "LENGTH: 40000 is beyond 32808.399 ft";
+    // the same words for the same fault, whichever command: a negative number is no option
+    QTest::newRow("negative model length") << QStringList{"model", "-20"} << "LENGTH: -20 is negative";
+    QTest::newRow("negative explain length") << QStringList{"explain", "-3"}
+                                             << "LENGTH: -3 is negative; type a length above 0 m";
+    QTest::newRow("no wire") << QStringList{"explain", "0"} << "LENGTH: 0 is no wire";
+    QTest::newRow("unknown unit") << QStringList{"explain", "20 yd"} << "yd is not a unit here";
     QTest::newRow("gaps beyond 10 km") << QStringList{"gaps", "--max-length", "1e300"}
                                        << "--max-length: 1e300 is too long";
     QTest::newRow("plot beyond 10 km") << QStringList{"plot", "x.png", "--max-length", "1e9"} << "--max-length";
@@ -810,3 +817,20 @@ void TestCli::higherHalfWavesAreSaid()
 
 QTEST_MAIN(TestCli)
 #include "tst_cli.moc"
+
+// LENGTH as a ham types it: a decimal comma, a unit after the number; the answer is the one for the
+// plain number in the unit asked.
+void TestCli::lengthsAsTyped()
+{
+    const struct {
+        QStringList typed, plain;
+    } cases[] = {{{"explain", "20,5"}, {"explain", "20.5"}},
+                 {{"explain", "39,89 m"}, {"explain", "39.89"}},
+                 {{"explain", "67ft", "--unit", "ft"}, {"explain", "67", "--unit", "ft"}},
+                 {{"explain", "12.192 m", "--unit", "ft"}, {"explain", "40", "--unit", "ft"}}};
+    for (const auto& c : cases) {
+        const Run typed = cli(c.typed), plain = cli(c.plain);
+        QVERIFY2(typed.status == 0 && !typed.out.isEmpty(), typed.err.constData());
+        QCOMPARE(typed.out, plain.out);
+    }
+}

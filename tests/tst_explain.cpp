@@ -2,6 +2,7 @@
 // lengths" and the command line all say.
 #include "bandplans.h"
 #include "reports.h"
+#include "typed.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -86,6 +87,8 @@ private slots:
     void everyMultipleAgreesWithTheFormula();
     void gapsNoteTheHigherHalfWaves();
     void frequencyAgreesWithTheLengthShown();
+    void typedLengths_data();
+    void typedLengths();
 };
 
 void TestExplain::tableIsTheWindowsTable()
@@ -484,3 +487,58 @@ void TestExplain::frequencyAgreesWithTheLengthShown()
 
 QTEST_APPLESS_MAIN(TestExplain)
 #include "tst_explain.moc"
+
+// A length as typed: a decimal comma, a unit after the number, and a refusal that says what is wrong.
+void TestExplain::typedLengths_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("feet");
+    QTest::addColumn<bool>("aboveZero");
+    QTest::addColumn<QString>("text");     // what the field keeps, empty when refused
+    QTest::addColumn<QString>("problem");  // empty when accepted
+    QTest::newRow("point") << "20.5" << false << true << "20.5" << "";
+    QTest::newRow("comma") << "20,5" << false << true << "20.5" << "";
+    QTest::newRow("digits kept") << " 20,50 " << false << true << "20.50" << "";
+    QTest::newRow("leading point") << ",5" << false << true << "0.5" << "";
+    QTest::newRow("metres typed") << "20.5 m" << false << true << "20.5" << "";
+    QTest::newRow("feet in a metre field") << "67 ft" << false << true << "20.422" << "";
+    QTest::newRow("feet, no space") << "67ft" << false << true << "20.422" << "";
+    QTest::newRow("metres in a feet field") << "10m" << true << true << "32.808" << "";
+    QTest::newRow("feet in a feet field") << "67 FT" << true << true << "67" << "";
+    QTest::newRow("too long") << "99999" << false << true << "" << "99999 is beyond 1000 m";
+    QTest::newRow("the end, in metres") << "1000 m" << true << true << "3280.84" << "";
+    QTest::newRow("past feet") << "4000" << true << true << "" << "4000 is beyond 3280.84 ft";
+    QTest::newRow("no wire") << "0" << false << true << "" << "0 is no wire; type a length above 0";
+    QTest::newRow("zero allowed") << "0,0" << false << false << "0.0" << "";
+    QTest::newRow("negative") << "-5" << false << true << "" << "-5 is negative; type a length above 0 m";
+    QTest::newRow("negative from 0") << "-5" << false << false << "" << "-5 is negative; type a length from 0 m up";
+    QTest::newRow("unknown unit") << "20.5 yd" << false << true << ""
+                                  << "\"20.5 yd\": yd is not a unit here; type m or ft, or the number alone";
+    QTest::newRow("two numbers") << "1,234.5" << false << true << ""
+                                 << "\"1,234.5\" is not a length; type one number, such as 20.5";
+    QTest::newRow("words") << "long" << false << true << ""
+                           << "\"long\" is not a length; type a number, such as 20.5";
+    QTest::newRow("exponent") << "1e3" << false << true << "1000" << "";
+    QTest::newRow("huge") << "1e308" << false << true << "" << "1e308 is beyond 1000 m";
+    QTest::newRow("not a number") << "inf" << false << true << ""
+                                  << "\"inf\" is not a length; type a number, such as 20.5";
+    QTest::newRow("empty") << "  " << false << true << "" << "";
+}
+
+void TestExplain::typedLengths()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, feet);
+    QFETCH(bool, aboveZero);
+    QFETCH(QString, text);
+    QFETCH(QString, problem);
+    LengthField field;
+    field.feet = feet;
+    field.aboveLo = aboveZero;
+    const TypedLength got = readTypedLength(typed.toStdString(), field);
+    QCOMPARE(QString::fromStdString(got.text), text);
+    QCOMPARE(QString::fromStdString(got.problem), problem);
+    QCOMPARE(got.value.has_value(), !text.isEmpty());
+    if (got.value)
+        QVERIFY2(std::abs(*got.value - text.toDouble()) <= 0.0005, qPrintable(QString::number(*got.value, 'g', 17)));
+}

@@ -121,6 +121,7 @@ private slots:
     void feetEverywhere();
     void suggestFindsTheLengthToCut();
     void suggestForAUsHam();
+    void suggestProgressNamesItsStage();
     void noOutputContradictsItself_data();
     void noOutputContradictsItself();
     void cacheSurvivesDamage();
@@ -853,3 +854,34 @@ void TestModel::secondScanRunsNoProcess()
 
 QTEST_MAIN(TestModel)
 #include "tst_model.moc"
+
+// Watched from a terminal, suggest's progress bar says which search it counts: the coarse one, then
+// the fine one, each with its lengths, never a bare count starting again at 0.
+void TestModel::suggestProgressNamesItsStage()
+{
+    QTemporaryDir cache;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), cache.path());
+    p.setProcessEnvironment(env);
+    // script(1) gives the program a terminal, as a person at a shell would
+    const QString command = QStringLiteral("%1 suggest --bands 40,20 --min-length 15 --max-length 20 --no-config")
+                                .arg(QStringLiteral(LONGWIRE_CLI));
+    p.start(QStringLiteral("script"), {"-qfec", command, "/dev/null"});
+    QVERIFY(p.waitForFinished(120000));
+    QCOMPARE(p.exitCode(), 0);
+    const QString seen = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression bar(QStringLiteral("\\[[# ]{40}\\] \\d+/\\d+ runs"));
+    static const QRegularExpression labelled(
+        QStringLiteral("^(coarse \\(11 lengths\\)|fine \\(\\d+ lengths\\)) \\[[# ]{40}\\] \\d+/\\d+ runs"));
+    int bars = 0;
+    bool fine = false;
+    for (QString piece : seen.split(QRegularExpression(QStringLiteral("[\r\n]+")))) {
+        if (!bar.match(piece).hasMatch())
+            continue;
+        ++bars;
+        QVERIFY2(labelled.match(piece).hasMatch(), qPrintable(piece));
+        fine = fine || piece.startsWith(QLatin1String("fine"));
+    }
+    QVERIFY2(bars > 0 && fine, qPrintable(seen.left(2000)));
+}
