@@ -81,19 +81,18 @@ SuggestResult suggest(const SuggestRequest& q, const NecRun& run)
     for (std::size_t c = 0; c < q.counterpoises.size(); ++c)
         if (!evaluate(c, grid))
             return result;
-    // A band no length of the coarse search makes workable would decide every ranking while no
-    // length helps it: the others decide, and it is reported apart.
-    std::vector<bool> workable(q.bands.size(), false);
+    // A band no length of the coarse search makes workable is reported apart; the others rank.
+    std::vector<std::vector<std::optional<double>>> worst;
     for (const auto& byLength : known)
-        for (const auto& [key, e] : byLength)
-            for (std::size_t b = 0; b < q.bands.size(); ++b)
-                workable[b] = workable[b] || (e.bands[b].modelled() && e.bands[b].worst.swr <= TunerSwr);
-    if (std::any_of(workable.begin(), workable.end(), [](bool w) { return w; })) {
-        ranked = workable;
-        for (auto& byLength : known)
-            for (auto& [key, e] : byLength)
-                e.score = scoreOf(e.bands, ranked);
-    }
+        for (const auto& [key, e] : byLength) {
+            worst.emplace_back();
+            for (const BandResult& b : e.bands)
+                worst.back().push_back(b.modelled() ? std::optional<double>(b.worst.swr) : std::nullopt);
+        }
+    ranked = rankedBands(worst, q.bands.size());
+    for (auto& byLength : known)
+        for (auto& [key, e] : byLength)
+            e.score = scoreOf(e.bands, ranked);
 
     // The best coarse lengths of each counterpoise, a metre apart at least, so that the fine search
     // looks at as many places as answers are wanted (and a few more).
@@ -223,6 +222,17 @@ SuggestResult suggest(const SuggestRequest& q, const NecRun& run)
     return result;
 }
 
+
+std::vector<bool> rankedBands(const std::vector<std::vector<std::optional<double>>>& worst, std::size_t bands)
+{
+    std::vector<bool> workable(bands, false);
+    for (const std::vector<std::optional<double>>& length : worst)
+        for (std::size_t b = 0; b < bands && b < length.size(); ++b)
+            workable[b] = workable[b] || (length[b] && *length[b] <= TunerSwr);
+    if (std::none_of(workable.begin(), workable.end(), [](bool w) { return w; }))
+        return std::vector<bool>(bands, true);
+    return workable;
+}
 
 std::string unworkableText(const SuggestRequest& q, const Unworkable& u, double metresPerUnit, const std::string& unit)
 {

@@ -54,6 +54,12 @@ struct SuggestResult {
 
 SuggestResult suggest(const SuggestRequest& request, const NecRun& run);
 
+// The bands a ranking goes by: a band no length makes workable (its worst SWR above TunerSwr at
+// every length) would decide every comparison while no length helps it, so only those some length
+// makes workable count, or all of them when none is. worst[length][band]: the band's worst SWR,
+// none where NEC-2 cannot model it.
+std::vector<bool> rankedBands(const std::vector<std::vector<std::optional<double>>>& worst, std::size_t bands);
+
 // A band no length matches, in one line with the range in the unit: "80 m: nothing from 6.1 to
 // 27.4 m gets below SWR 26: ...", and what may help.
 std::string unworkableText(const SuggestRequest& request, const Unworkable& band, double metresPerUnit,

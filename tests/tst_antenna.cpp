@@ -3,6 +3,7 @@
 // "run these decks" given here as a table of answers.
 #include "deck.h"
 #include "model.h"
+#include "suggest.h"
 
 #include <QFile>
 #include <QTest>
@@ -38,6 +39,7 @@ private slots:
     void verdictsAtTheirBounds();
     void scanKeepsLengthsAndBandsApart();
     void scanStopsAtTheFirstProblem();
+    void rankedByTheBandsALengthCanHelp();
 };
 
 void TestAntenna::deckAsWrittenByHand_data()
@@ -329,4 +331,25 @@ void TestAntenna::scanStopsAtTheFirstProblem()
 }
 
 QTEST_APPLESS_MAIN(TestAntenna)
+// Suggest and the page's strip rank by the same bands: a band no length gets to SWR 10 or below is
+// left out, one NEC-2 cannot model counts for nothing, and with no workable band every band counts.
+void TestAntenna::rankedByTheBandsALengthCanHelp()
+{
+    using W = std::vector<std::vector<std::optional<double>>>;
+    const std::optional<double> none;
+    const struct {
+        const char* what;
+        W worst;
+        std::vector<bool> ranked;
+    } cases[] = {
+        {"80 m never workable", W{{26.0, 2.5, 7.0}, {31.0, 12.0, 4.0}}, {false, true, true}},
+        {"exactly 10 is workable", W{{10.0, 40.0}}, {true, false}},
+        {"not modelled counts for nothing", W{{none, 3.0}, {none, 11.0}}, {false, true}},
+        {"nothing workable: every band", W{{12.0, 40.0}, {none, 15.0}}, {true, true}},
+        {"no length yet: every band", W{}, {true, true, true}},
+    };
+    for (const auto& c : cases)
+        QVERIFY2(rankedBands(c.worst, c.ranked.size()) == c.ranked, c.what);
+}
+
 #include "tst_antenna.moc"

@@ -506,7 +506,7 @@ void TestExplain::typedLengths_data()
     QTest::newRow("metres in a feet field") << "10m" << true << true << "32.808" << "";
     QTest::newRow("feet in a feet field") << "67 FT" << true << true << "67" << "";
     QTest::newRow("too long") << "99999" << false << true << "" << "99999 is beyond 1000 m";
-    QTest::newRow("the end, in metres") << "1000 m" << true << true << "3280.84" << "";
+    QTest::newRow("the end, in metres") << "1000 m" << true << true << "3280.839895" << "";
     QTest::newRow("past feet") << "4000" << true << true << "" << "4000 is beyond 3280.84 ft";
     QTest::newRow("no wire") << "0" << false << true << "" << "0 is no wire; type a length above 0";
     QTest::newRow("zero allowed") << "0,0" << false << false << "0.0" << "";

@@ -10,6 +10,7 @@
 #include "lengths.h"
 #include "model.h"
 #include "suggest.h"
+#include "typed.h"
 
 #include <emscripten/emscripten.h>
 
@@ -93,19 +94,48 @@ std::optional<double> numberOf(const char* text)
     return toDouble(*v);
 }
 
+// A JSON string: every control character escaped, so that whatever a field held parses.
 std::string jsonText(const std::string& text)
 {
     std::string out = "\"";
     for (char c : text) {
-        if (c == '"' || c == '\\')
+        if (c == '"' || c == '\\') {
             out += '\\';
-        if (c == '\n') {
+            out += c;
+        } else if (c == '\n') {
             out += "\\n";
-            continue;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(static_cast<unsigned char>(c)));
+            out += escaped;
+        } else {
+            out += c;
         }
-        out += c;
     }
     return out + "\"";
+}
+
+// The page's length fields and link keys, and what each takes in metres: My wire (len) as
+// explain takes it, the counterpoise (cp; 0 is a ground rod) and the height (h) as the model takes
+// them, the range shown (from, to) and the narrowest gap listed (min).
+std::optional<LengthField> fieldNamed(const std::string& name, bool feet)
+{
+    LengthField f;
+    f.feet = feet;
+    if (name == "len") {
+        f.hiMetres = MaxLengthMetres;
+        f.aboveLo = true;
+    } else if (name == "cp") {
+        f.hiMetres = 200;
+    } else if (name == "h") {
+        f.loMetres = 0.5;
+        f.hiMetres = 100;
+    } else if (name == "from" || name == "to" || name == "min") {
+        f.hiMetres = LongestMetres;
+    } else {
+        return std::nullopt;
+    }
+    return f;
 }
 
 // The gaps of the view's range at least minWidth (in the unit) wide, each with its note of higher
@@ -144,6 +174,9 @@ WireView wireView;
 std::unordered_map<std::string, NecAnswer> answers;
 std::unordered_map<std::string, NecJob> asked;  // decks handed out, not yet answered
 std::vector<std::string> pending;                // what the call being answered lacks
+std::vector<std::size_t> pendingLength;          // for each, which of its call's lengths it belongs to
+std::string stageName;                           // suggest's stage that lacks them, and its lengths
+std::size_t stageLengths = 0;
 constexpr std::size_t MostAnswersKept = 40000;    // then the oldest inputs' answers go
 
 const char* const Pending = "pending";
@@ -159,8 +192,10 @@ std::vector<NecAnswer> fromAnswers(const std::vector<NecJob>& jobs)
             continue;
         }
         asked.emplace(job.deck, job);
-        if (std::find(pending.begin(), pending.end(), job.deck) == pending.end())
+        if (std::find(pending.begin(), pending.end(), job.deck) == pending.end()) {
             pending.push_back(job.deck);
+            pendingLength.push_back(job.length);
+        }
         NecAnswer missing;
         missing.problem = Pending;
         out.push_back(missing);
@@ -177,16 +212,27 @@ std::string number(double v)
     return text;
 }
 
-// {"pending":[deck, ...]}: what the last call lacks, or empty when it lacked nothing.
+// {"pending":[deck, ...],"lengthOf":[index of its length, ...]}: what the last call lacks, or empty
+// when it lacked nothing; for suggest also "stage" and "lengths", the lengths that stage models.
 std::string pendingJson()
 {
-    if (pending.empty())
-        return "";
-    std::string json = "{\"pending\":[";
-    for (std::size_t i = 0; i < pending.size(); ++i)
-        json += (i ? "," : "") + jsonText(pending[i]);
+    std::string json;
+    if (!pending.empty()) {
+        json = "{\"pending\":[";
+        for (std::size_t i = 0; i < pending.size(); ++i)
+            json += (i ? "," : "") + jsonText(pending[i]);
+        json += "],\"lengthOf\":[";
+        for (std::size_t i = 0; i < pendingLength.size(); ++i)
+            json += (i ? "," : "") + std::to_string(pendingLength[i]);
+        json += "]";
+        if (!stageName.empty())
+            json += ",\"stage\":" + jsonText(stageName) + ",\"lengths\":" + std::to_string(stageLengths);
+        json += "}";
+    }
     pending.clear();
-    return json + "]}";
+    pendingLength.clear();
+    stageName.clear();
+    return json;
 }
 
 double metresOfTyped(double typed) { return typed * view.metresPerUnit(); }
@@ -241,6 +287,18 @@ EMSCRIPTEN_KEEPALIVE const char* lw_plan(int region)
                 ",\"ticked\":" + (row.tickedAtStart ? "true" : "false") + "}";
     }
     return give(json + "]");
+}
+
+// A length typed into a field, or a link's value, read as a ham types it (a decimal comma, a unit
+// after the number): {"text":what the field and the link keep, in feet when feet != 0,"problem":""}
+// or {"text":"","problem":why it is refused}; both empty for an empty text.
+EMSCRIPTEN_KEEPALIVE const char* lw_typed(const char* fieldName, const char* text, int feet)
+{
+    const std::optional<LengthField> field = fieldNamed(fieldName, feet != 0);
+    if (!field)
+        return give("{\"text\":\"\",\"problem\":\"no such field\"}");
+    const TypedLength t = readTypedLength(text, *field);
+    return give("{\"text\":" + jsonText(t.text) + ",\"problem\":" + jsonText(t.problem) + "}");
 }
 
 // 1 when the text is a velocity factor the page accepts, else 0.
@@ -356,12 +414,13 @@ EMSCRIPTEN_KEEPALIVE const char* lw_explain(int x)
 // "My wire": a length typed in the unit. JSON: {"ok":true,"text":verdict as explain gives it,
 // "column":its CSS column on the chart or null off it, "edges":how far the nearest red (from a free
 // length) or the nearest free length (from a red one) lies on each side}. {"ok":false} when the text
-// is not a length of up to 10 km.
+// is not a length above 0 and up to 10 km, with the problem in words.
 EMSCRIPTEN_KEEPALIVE const char* lw_check(const char* lengthText)
 {
-    const std::optional<double> typed = numberOf(lengthText);
-    if (!typed || *typed < 0 || *typed * view.metresPerUnit() > 10000)
-        return give("{\"ok\":false}");
+    const TypedLength read = readTypedLength(lengthText, *fieldNamed("len", view.feet));
+    if (!read.value)
+        return give("{\"ok\":false,\"problem\":" + jsonText(read.problem) + "}");
+    const std::optional<double> typed = read.value;
     const double metres = *typed * view.metresPerUnit();
     const Explanation e = explainLength(metres, view.bands, view.vf, view.multiples);
     const std::string edges =
@@ -577,7 +636,7 @@ EMSCRIPTEN_KEEPALIVE const char* lw_strip(int x)
         const BandResult& one = r.bands.front()[b];
         bands += std::string(b ? "," : "") + "{\"label\":" + jsonText(bandLabel(view.bands[b]));
         if (one.modelled()) {
-            bands += ",\"swr\":" + jsonText(swrText(one.worst.swr)) + "}";
+            bands += ",\"swr\":" + jsonText(swrText(one.worst.swr)) + ",\"value\":" + number(one.worst.swr) + "}";
             worst = any ? std::max(worst, one.worst.swr) : one.worst.swr;
             any = true;
         } else {
@@ -586,6 +645,56 @@ EMSCRIPTEN_KEEPALIVE const char* lw_strip(int x)
     }
     return give("{\"length\":" + jsonText(inUnit(*metres, 2)) + ",\"worst\":" + (any ? number(worst) : "null") +
                 ",\"verdict\":" + (any ? jsonText(verdictOf(worst)) : "null") + ",\"bands\":[" + bands + "]}");
+}
+
+// The strip's colours, ranked as suggest ranks: worst holds, for each of columns columns, each ticked
+// band's worst SWR (0 where NEC-2 cannot model the band there, -1 for a column not modelled yet).
+// JSON: {"codes": a character per column: ' ' not yet, 'e' easy, 't' tuner, 'h' hard, 'n' a band
+// that counts is not modelled there; "ranked":[per band]; "left": the bands left out, in words}.
+EMSCRIPTEN_KEEPALIVE const char* lw_strip_colours(const double* worst, int columns, int bands)
+{
+    std::vector<std::vector<std::optional<double>>> modelled;
+    std::vector<double> best(std::size_t(std::max(bands, 0)), HUGE_VAL);
+    for (int c = 0; c < columns; ++c) {
+        const double* row = worst + std::size_t(c) * std::size_t(bands);
+        if (bands > 0 && row[0] < 0)
+            continue;
+        modelled.emplace_back();
+        for (int b = 0; b < bands; ++b) {
+            modelled.back().push_back(row[b] > 0 ? std::optional<double>(row[b]) : std::nullopt);
+            if (row[b] > 0)
+                best[std::size_t(b)] = std::min(best[std::size_t(b)], row[b]);
+        }
+    }
+    const std::vector<bool> ranked = rankedBands(modelled, std::size_t(std::max(bands, 0)));
+    std::string codes;
+    for (int c = 0; c < columns; ++c) {
+        const double* row = worst + std::size_t(c) * std::size_t(bands);
+        if (bands <= 0 || row[0] < 0) {
+            codes += ' ';
+            continue;
+        }
+        double swr = 0;
+        bool missing = false;
+        for (int b = 0; b < bands; ++b)
+            if (ranked[std::size_t(b)]) {
+                missing = missing || !(row[b] > 0);
+                swr = std::max(swr, row[b]);
+            }
+        codes += missing ? 'n' : verdictOf(swr)[0];
+    }
+    std::string left;
+    for (int b = 0; b < bands && std::size_t(b) < view.bands.size(); ++b)
+        if (!ranked[std::size_t(b)])
+            left += (left.empty() ? "" : ", ") + bandLabel(view.bands[std::size_t(b)]) +
+                    (std::isfinite(best[std::size_t(b)]) ? " (best SWR " + swrText(best[std::size_t(b)]) + ")" : "");
+    if (!left.empty())
+        left = "left out, as Suggest leaves out a band no length modelled gets to SWR " + shortText(TunerSwr) +
+               ": " + left;
+    std::string json = "{\"codes\":" + jsonText(codes) + ",\"ranked\":[";
+    for (std::size_t b = 0; b < ranked.size(); ++b)
+        json += std::string(b ? "," : "") + (ranked[b] ? "true" : "false");
+    return give(json + "],\"left\":" + jsonText(left) + "}");
 }
 
 // Suggest over the lengths from ... to (in the unit) of the range shown, as `longwire-cli suggest`
@@ -606,6 +715,10 @@ EMSCRIPTEN_KEEPALIVE const char* lw_suggest(const char* fromText, const char* to
                              std::ceil((shortestWireBelow(q.wire) + 1e-9) * 100) / 100});
     q.toMetres = std::min(metresOfTyped(*to), MaxModelMetres);
     q.counterpoises = {wireView.wire.counterpoise};
+    q.onStage = [](const char* name, std::size_t lengths) {
+        stageName = name;
+        stageLengths = lengths;
+    };
     const SuggestResult r = suggest(q, fromAnswers);
     const std::string lacking = pendingJson();
     if (!lacking.empty())

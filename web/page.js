@@ -16,6 +16,7 @@
   const DEFAULTS = { region: 0, vf: "1", unit: "m", min: "0", hw: "15", from: null, to: null, len: "", cp: "", bands: null,
                      tr: "9:1", h: null, feed: "end", g: "average" };
   const TRANSFORMERS = ["9:1", "49:1", "4:1", "1:1"], FEEDS = ["end", "ground"];
+  const LENGTH_KEYS = ["len", "cp", "h", "from", "to", "min"];  // lengths in the link, read as typed
   const GROUNDS = ["average", "poor", "good", "sea", "perfect", "free"];
   const PROMPT = "Point at the chart, tap it, or focus it and use the arrow keys, to see why a length is red.";
 
@@ -44,6 +45,11 @@
     if (!plans[region]) plans[region] = JSON.parse(call("lw_plan", "string", ["number"], [region]));
     return plans[region];
   }
+  // A length as typed (a decimal comma, a unit after the number), read by the C++ for a field or
+  // a link key: {text, problem}.
+  function typed(field, text, feet) {
+    return JSON.parse(call("lw_typed", "string", ["string", "string", "number"], [field, text, feet ? 1 : 0]));
+  }
   function convert(text, toFeet) { return call("lw_convert", "string", ["string", "number"], [text, toFeet ? 1 : 0]); }
   function rangeOk(from, to, unit) {
     return call("lw_range_ok", "number", ["string", "string", "number"], [from, to, unit === "ft" ? 1 : 0]) === 1;
@@ -52,6 +58,7 @@
   function fromOf(s) { return s.from === null ? "0" : s.from; }
   function toOf(s) { return s.to === null ? (s.unit === "ft" ? convert("100", true) : "100") : s.to; }
   // The wire's height in the state's unit: the model's 10 m unless one was given.
+  function cpOf(s) { return s.cp === "" ? (s.unit === "ft" ? convert("5", true) : "5") : s.cp; }
   function heightOf(s) { return s.h === null ? (s.unit === "ft" ? convert("10", true) : "10") : s.h; }
 
   function maskOf(bandNames) {
@@ -70,6 +77,7 @@
     if (!text) return { state: s, ignored: ignored };
     let bands = null;
     let range = null;
+    const lengths = [];  // [key, value]: read once the unit is known
     text.split("&").forEach(function (pair) {
       if (!pair) return;
       const at = pair.indexOf("=");
@@ -84,15 +92,9 @@
       if (key === "region" && /^[0-3]$/.test(value)) s.region = Number(value);
       else if (key === "vf" && call("lw_velocity_factor_ok", "number", ["string"], [value])) s.vf = value;
       else if (key === "unit" && (value === "m" || value === "ft")) s.unit = value;
-      else if (key === "min" && call("lw_min_width_ok", "number", ["string"], [value])) s.min = value;
       else if (key === "hw" && (value === "15" || value === "all")) s.hw = value;
-      else if ((key === "from" || key === "to") && /^[0-9]*\.?[0-9]+$/.test(value)) {
-        range = range || {};
-        range[key] = value;
-      } else if (key === "len" && /^[0-9]*\.?[0-9]+$/.test(value)) s.len = value;
-      else if (key === "cp" && /^[0-9]*\.?[0-9]+$/.test(value)) s.cp = value;
+      else if (LENGTH_KEYS.indexOf(key) >= 0) lengths.push([key, value]);
       else if (key === "tr" && TRANSFORMERS.indexOf(value) >= 0) s.tr = value;
-      else if (key === "h" && /^[0-9]*\.?[0-9]+$/.test(value)) s.h = value;
       else if (key === "feed" && FEEDS.indexOf(value) >= 0) s.feed = value;
       else if (key === "g" && GROUNDS.indexOf(value) >= 0) s.g = value;
       else if (key === "bands") {
@@ -101,6 +103,14 @@
         if (known.length < wanted.length) ignored.push("bands " + wanted.filter(function (n) { return names.indexOf(n) < 0; }).join(","));
         if (known.length || !wanted.length) bands = (bands || []).concat(known);
       } else ignored.push(key + (at < 0 ? "" : "=" + value));
+    });
+    lengths.forEach(function ([key, value]) {
+      const read = typed(key, value, s.unit === "ft");
+      if (read.problem || read.text === "") { ignored.push(key + "=" + value + (read.problem ? " (" + read.problem + ")" : "")); return; }
+      if (key === "from" || key === "to") {
+        range = range || {};
+        range[key] = read.text;
+      } else s[key] = read.text;
     });
     if (bands !== null) s.bands = names.filter(function (n) { return bands.indexOf(n) >= 0; });
     if (s.h !== null && !wireOk(s)) {
@@ -143,7 +153,7 @@
   function allMultiples() { return state.hw === "all" ? 1 : 0; }
 
   // Applies a state to the controls and draws it.
-  function apply(s) {
+  function apply(s, typing) {
     state = s;
     const rows = plan(s.region);
     const ticked = s.bands === null ? planTicks(s.region) : s.bands;
@@ -156,7 +166,10 @@
     minField.value = s.min;
     fromField.value = fromOf(s);
     toField.value = toOf(s);
-    wireField.value = s.len;
+    if (!typing) {
+      wireField.value = s.len;
+      wireProblem = "";
+    }
     cpField.value = s.cp;
     trField.value = s.tr;
     heightField.value = heightOf(s);
@@ -176,12 +189,15 @@
 
   // From the controls: drawn at once, then written to the fragment as a new history entry (whose
   // hashchange then has nothing left to do).
+  // typing: the field being typed in keeps its text, and the link's entry is replaced, not added.
   let written = null;
-  function commit(changes) {
+  function commit(changes, typing) {
     const next = Object.assign({}, state, changes);
-    apply(next);
+    apply(next, typing);
     const hash = fragmentOf(next);
-    if (hash !== location.hash) {
+    if (hash === location.hash) return;
+    if (typing) history.replaceState(history.state, "", hash);
+    else {
       written = hash;
       location.hash = hash;
     }
@@ -213,8 +229,8 @@
     drawChart();
     listGaps();
     legend.textContent = call("lw_legend", "string", [], []);
-    cpVerdict.textContent = state.cp === "" ? "" : (call("lw_counterpoise", "string", ["string"], [state.cp]) ||
-                                                     "Counterpoise: give a length above 0, such as 5.");
+    // (a counterpoise of 0 is none: the wire is fed against a ground rod, which the model says)
+    cpVerdict.textContent = state.cp === "" ? "" : call("lw_counterpoise", "string", ["string"], [state.cp]);
     if (lastX !== null && (cursorShown || pointerOver)) follow(lastX);
     stopChanged();
     scheduleModel();
@@ -321,17 +337,24 @@
                        ". Use the arrow keys to move along it.");
   }
 
+  let wireProblem = "";  // what is wrong with the text in the field, said until it is mended
   function checkWire() {
     wireColumn = null;
     if (state.len === "") {
-      wireVerdict.textContent = "";
+      wireVerdict.textContent = wireProblem;
       wireEdges.textContent = "";
       return;
     }
     const result = JSON.parse(call("lw_check", "string", ["string"], [state.len]));
     if (!result.ok) {
-      wireVerdict.textContent = "Give a length from 0 up, such as 20.5.";
+      wireVerdict.textContent = "My wire: " + result.problem + ".";
       wireEdges.textContent = "";
+      return;
+    }
+    if (wireProblem) {  // the chart still marks the last good length
+      wireVerdict.textContent = wireProblem;
+      wireEdges.textContent = "";
+      wireColumn = result.column;
       return;
     }
     wireVerdict.textContent = result.text;
@@ -477,12 +500,16 @@
 
   // Asks the C++ (ask returns its JSON) until it lacks no deck, running what it lacks; null when
   // the owner was cancelled meanwhile.
-  async function solve(ask, owner, priority) {
+  // watch, if given, hears of each round's answer (watch.round) and of each deck run (watch.deck).
+  async function solve(ask, owner, priority, watch) {
     for (let round = 0; round < 50; ++round) {
       if (owner.cancelled) return null;
       const answer = JSON.parse(ask());
       if (!answer.pending) return answer;
-      await Promise.all(answer.pending.map(function (deck) { return runDeck(deck, owner, priority); }));
+      if (watch) watch.round(answer);
+      await Promise.all(answer.pending.map(function (deck, i) {
+        return runDeck(deck, owner, priority).then(function () { if (watch && !owner.cancelled) watch.deck(answer, i); });
+      }));
     }
     return { problem: "the model asked for decks without end" };
   }
@@ -496,15 +523,19 @@
 
   // ---- the model: My wire's table, the strip along the chart, Suggest ----------------------------
   const modelTable = $("model-table"), modelBody = document.querySelector("#model-table tbody");
+  const modelHeads = Array.from(document.querySelectorAll("#model-table thead th"), function (th) { return th.textContent; });
   const modelStatus = $("modelStatus"), modelNotes = $("modelNotes"), modelChart = $("model-chart");
   const stripInfo = $("stripInfo"), stripState = $("stripState");
   const suggestTable = $("suggest-table"), suggestStatus = $("suggestStatus");
+  const suggestButton = $("suggest"), suggestProgress = $("suggestProgress");
   const VERDICT_COLOURS = { easy: "#0072b2", tuner: "#f0e442", hard: "#d55e00" };  // tell apart with any colour vision
-  const UNMODELLED = "#b8b8b8";
+  const UNMODELLED = "#b8b8b8", NOT_YET = "#9a9a9a";
   const STRIP_HEIGHT = 18;
   let tableOwner = { cancelled: true }, stripOwner = { cancelled: true }, suggestOwner = { cancelled: true };
   let tableKey = null, stripKey = null, suggestKey = null;
-  let strip = null;  // {left, right, verdicts: per CSS column, answers: per CSS column}
+  // {left, right: the plot's columns; answers: lw_strip's per CSS column, null until modelled;
+  //  codes, ranked, leftOut: the colours as lw_strip_colours gives them; columns; step: the pass}
+  let strip = null;
 
   function wireArgs(s) {
     return [Number(s.tr.split(":")[0]), s.h === null ? "" : s.h, s.feed === "ground" ? 1 : 0, s.g, s.cp, s.unit === "ft" ? 1 : 0];
@@ -564,12 +595,7 @@
       stripFor(stripOwner, wireSet);
     } else drawStrip();
     const nextSuggest = keys.suggest;
-    if (suggestKey !== null && nextSuggest !== suggestKey) {
-      suggestKey = null;
-      suggestOwner.cancelled = true;
-      suggestTable.hidden = true;
-      suggestStatus.textContent = "The inputs changed: press Suggest for lengths that fit them.";
-    }
+    if (suggestKey !== null && nextSuggest !== suggestKey) stopSuggest("The inputs changed: press Suggest for lengths that fit them.");
   }
 
   async function modelTableFor(owner) {
@@ -598,6 +624,7 @@
       cells.forEach(function (c, i) {
         const td = document.createElement(i ? "td" : "th");
         if (!i) td.scope = "row";
+        else td.dataset.label = modelHeads[i];  // a phone shows each cell with its name
         td.textContent = c;
         tr.appendChild(td);
       });
@@ -613,11 +640,12 @@
   }
 
   // The strip fills in coarse to fine: every 64th column first, then the ones between, to every
-  // column; each column shows the nearest one modelled so far.
+  // column. Only a column modelled shows a verdict; the others show that they are not modelled yet.
   async function stripFor(owner, wireSet) {
     const width = cssWidth();
     const left = MARGIN, right = width - FRAME.marginRight;
-    strip = { left: left, right: right, verdicts: new Array(width).fill(undefined), answers: new Array(width).fill(null) };
+    strip = { left: left, right: right, answers: new Array(width).fill(null), codes: "", leftOut: "", ranked: [],
+              columns: right - left + 1, step: 64 };
     const mine = strip;
     drawStrip();
     if (!wireSet || !tickedNames().length) {
@@ -628,13 +656,13 @@
     for (let step = 64; step >= 1; step /= 2) {
       const columns = [];
       for (let x = left; x <= right; x += step)
-        if (mine.verdicts[x] === undefined) columns.push(x);
-      stripState.textContent = "The model along the chart: filling in, " + step + " px apart…";
+        if (mine.answers[x] === null) columns.push(x);
+      mine.step = step;
+      showStripState();
       await eachFew(columns, 2 * Math.max(2, engine.workers.length), function (x) {
         return solve(function () { setView(); setWire(state); return call("lw_strip", "string", ["number"], [x]); }, owner, 2)
           .then(function (answer) {
             if (!answer || owner.cancelled) return;
-            mine.verdicts[x] = answer.none ? null : answer.problem ? "failed" : answer.verdict || "unmodelled";
             mine.answers[x] = answer;
             scheduleStrip();
           });
@@ -644,7 +672,16 @@
       if (step === 64) performance.measure("longwire-strip-first", { start: begun });
     }
     performance.measure("longwire-strip-done", { start: begun });
-    stripState.textContent = "The model along the chart: every column modelled.";
+    mine.step = 0;
+    showStripState();
+  }
+
+  function showStripState() {
+    if (!strip) return;
+    const done = strip.answers.filter(function (a) { return a !== null; }).length;
+    stripState.textContent = "The model along the chart: " + done + " of " + strip.columns + " columns modelled" +
+      (strip.step ? " (filling in, " + strip.step + " px apart)…" : ".") + (strip.leftOut ? " " +
+      strip.leftOut[0].toUpperCase() + strip.leftOut.slice(1) + "." : "");
   }
 
   let stripFrame = null;
@@ -652,59 +689,128 @@
     if (stripFrame === null) stripFrame = requestAnimationFrame(function () { stripFrame = null; drawStrip(); });
   }
 
-  // The column modelled nearest to x, if any.
-  function nearestModelled(x) {
-    if (!strip) return null;
-    for (let d = 0; d < 128; ++d) {
-      if (x - d >= strip.left && strip.verdicts[x - d] !== undefined) return x - d;
-      if (x + d <= strip.right && strip.verdicts[x + d] !== undefined) return x + d;
-    }
-    return null;
+  // Each column's code, ranked as suggest ranks the bands (lw_strip_colours): ' ' not yet, '-' not
+  // a wire the model takes, 'e', 't', 'h' the verdict, 'n' a band that counts is not modelled there.
+  function stripCodes() {
+    const bands = tickedNames().length, width = strip.answers.length;
+    if (!bands) return { codes: " ".repeat(width), ranked: [], left: "" };
+    const pointer = lw._malloc(8 * width * bands);
+    const worst = lw.HEAPF64.subarray(pointer / 8, pointer / 8 + width * bands);
+    strip.answers.forEach(function (a, x) {
+      for (let b = 0; b < bands; ++b) {
+        const band = a && a.bands ? a.bands[b] : null;
+        worst[x * bands + b] = a === null || a.none ? -1 : band && band.value !== undefined ? band.value : 0;
+      }
+    });
+    const result = JSON.parse(call("lw_strip_colours", "string", ["number", "number", "number"], [pointer, width, bands]));
+    lw._free(pointer);
+    // a length the model does not take is no column of the strip
+    result.codes = Array.from(result.codes, function (c, x) { return strip.answers[x] && strip.answers[x].none ? "-" : c; }).join("");
+    return result;
   }
 
+  const CODE_COLOURS = { e: "#0072b2", t: "#f0e442", h: "#d55e00", n: UNMODELLED };
+  const CODE_WORDS = { e: "easy", t: "tuner", h: "hard", n: "not modelled" };
   function drawStrip() {
     const { g, dpr, deviceHeight } = freshCanvas(modelChart, STRIP_HEIGHT);
     if (!strip) return;
+    const colours = stripCodes();
+    strip.codes = colours.codes;
+    strip.ranked = colours.ranked;
+    if (colours.left !== strip.leftOut) {
+      strip.leftOut = colours.left;
+      showStripState();
+    }
     for (let x = strip.left; x <= strip.right; ++x) {
-      const near = nearestModelled(x);
-      if (near === null) continue;
-      const v = strip.verdicts[near];
-      if (v === null) continue;
-      g.fillStyle = VERDICT_COLOURS[v] || UNMODELLED;
+      const code = strip.codes[x];
       const a = Math.floor(x * dpr), b = Math.floor((x + 1) * dpr);
+      if (code === " ") {  // not yet: an empty track
+        g.fillStyle = NOT_YET;
+        g.fillRect(a, Math.floor(deviceHeight / 2) - Math.max(1, Math.round(dpr)), b - a, Math.max(1, Math.round(dpr)) * 2);
+        continue;
+      }
+      if (!CODE_COLOURS[code]) continue;
+      g.fillStyle = CODE_COLOURS[code];
       g.fillRect(a, 0, b - a, deviceHeight);
     }
-    modelChart.dataset.filled = String(strip.verdicts.filter(function (v) { return v !== undefined; }).length);
+    modelChart.dataset.filled = String(strip.answers.filter(function (v) { return v !== null; }).length);
   }
 
   function onStripPointer(event) {
     const rect = modelChart.getBoundingClientRect();
     const x = Math.floor(event.clientX - rect.left);
-    const near = nearestModelled(x);
-    const answer = near === null ? null : strip.answers[near];
+    if (!strip || x < strip.left || x > strip.right) { stripInfo.textContent = ""; return; }
+    const answer = strip.answers[x];
     if (!answer || answer.none) {
-      stripInfo.textContent = x >= MARGIN && x <= cssWidth() - FRAME.marginRight
-        ? call("lw_readout", "string", ["number", "number"], [x, PLOT_TOP]) + " " + state.unit + ": not modelled yet" : "";
+      stripInfo.textContent = call("lw_readout", "string", ["number", "number"], [x, PLOT_TOP]) + " " + state.unit +
+        (answer ? ": not a wire the model takes" : ": not modelled yet");
       return;
     }
     if (answer.problem) { stripInfo.textContent = answer.length + " " + state.unit + ": " + answer.problem; return; }
-    stripInfo.textContent = answer.length + " " + state.unit + ": " + (answer.verdict || "not modelled") + "; SWR " +
-      answer.bands.map(function (b) { return b.label + " " + (b.outside ? "not modelled" : b.swr); }).join(", ") +
-      (near !== x ? " (the nearest length modelled so far)" : "");
+    const missing = answer.bands.filter(function (b, i) { return b.outside && strip.ranked[i]; })
+      .map(function (b) { return b.label; });
+    stripInfo.textContent = answer.length + " " + state.unit + ": " +
+      (strip.codes[x] === "n" ? "not modelled on " + missing.join(", ") : CODE_WORDS[strip.codes[x]]) + "; SWR " +
+      answer.bands.map(function (b, i) {
+        return b.label + " " + (b.outside ? "not modelled" : b.swr) + (strip.ranked[i] === false ? " (left out)" : "");
+      }).join(", ");
+  }
+
+  // The button is Cancel while a search runs.
+  function suggestRunning(running) {
+    suggestButton.textContent = running ? "Cancel" : "Suggest";
+    suggestButton.setAttribute("aria-label", running ? "Cancel the search" : "Suggest lengths to cut");
+    suggestProgress.hidden = !running;
+  }
+  function stopSuggest(why) {
+    suggestOwner.cancelled = true;
+    suggestKey = null;
+    suggestRunning(false);
+    suggestTable.hidden = true;
+    suggestStatus.textContent = why;
   }
 
   async function onSuggest() {
+    if (suggestButton.textContent === "Cancel") { stopSuggest("Suggest cancelled."); return; }
     suggestOwner.cancelled = true;
     const owner = suggestOwner = { cancelled: false };
     suggestKey = modelKeys().suggest;
     suggestTable.hidden = true;
     if (!setWire(state)) { suggestStatus.textContent = "The wire as it hangs: a value is not one the model takes."; return; }
-    suggestStatus.textContent = engine.failed || "NEC-2 is trying lengths from " + fromOf(state) + " to " + toOf(state) + " " +
-      state.unit + ", coarse then fine…";
+    if (engine.failed) { suggestStatus.textContent = engine.failed; return; }
     const from = fromOf(state), to = toOf(state);
+    suggestStatus.textContent = "NEC-2 is trying lengths from " + from + " to " + to + " " + state.unit + ", coarse then fine…";
+    suggestRunning(true);
+    suggestProgress.removeAttribute("value");  // until the first stage says how many lengths it has
+    // How far it is: the lengths of the stage whose every deck is answered.
+    const progress = { stage: "", lengths: 0, modelled: 0, outstanding: new Map() };
+    const show = function () {
+      suggestProgress.max = Math.max(1, progress.lengths);
+      suggestProgress.value = progress.modelled;
+      suggestStatus.textContent = "NEC-2 is modelling the " + progress.stage + " search from " + from + " to " + to + " " +
+        state.unit + ": " + progress.modelled + " of " + progress.lengths + " lengths" +
+        (progress.stage === "coarse" ? ", then the fine search around the best" : "") + "…";
+    };
+    const watch = {
+      round: function (answer) {
+        progress.outstanding = new Map();
+        answer.lengthOf.forEach(function (l) { progress.outstanding.set(l, (progress.outstanding.get(l) || 0) + 1); });
+        progress.stage = answer.stage || progress.stage;
+        progress.lengths = answer.lengths || progress.lengths;
+        progress.modelled = Math.max(0, progress.lengths - progress.outstanding.size);
+        show();
+      },
+      deck: function (answer, i) {
+        const l = answer.lengthOf[i], left = progress.outstanding.get(l) - 1;
+        progress.outstanding.set(l, left);
+        if (left === 0) { ++progress.modelled; show(); }
+      },
+    };
     const begun = performance.now();
-    const answer = await solve(function () { setView(); setWire(state); return call("lw_suggest", "string", ["string", "string"], [from, to]); }, owner, 1);
+    const answer = await solve(function () { setView(); setWire(state); return call("lw_suggest", "string", ["string", "string"], [from, to]); },
+                               owner, 1, watch);
     if (!answer || owner.cancelled) return;
+    suggestRunning(false);
     if (answer.problem) { suggestStatus.textContent = "Suggest: " + answer.problem; return; }
     performance.measure("longwire-suggest", { start: begun });
     suggestStatus.textContent = answer.head + "." + (answer.unworkable.length ? "\n" + answer.unworkable.join("\n") : "") +
@@ -729,10 +835,17 @@
           b.textContent = c;
           b.setAttribute("aria-label", "Check " + c + " " + state.unit + " as My wire");
           td.appendChild(b);
-        } else td.textContent = c;
+        } else {
+          td.textContent = c;
+          td.dataset.label = answer.columns[i];
+        }
         tr.appendChild(td);
       });
-      tr.addEventListener("click", function () { commit({ len: r.length }); });
+      tr.addEventListener("click", function () {
+        commit({ len: r.length });
+        // the answer is up at My wire: bring it into view (on a phone it is screens away)
+        $("wireBox").scrollIntoView({ block: "start", behavior: "instant" });
+      });
       body.appendChild(tr);
     });
     suggestTable.tBodies[0].replaceChildren(body);
@@ -855,6 +968,23 @@
     }
   }
 
+  // My wire answers as it is typed, after a pause; a pause writes over the link's last entry, Enter
+  // or leaving the field makes a new one.
+  const TYPING_PAUSE_MS = 400;
+  let wireTyping = null;
+  function onWire(typing) {
+    const read = typed("len", wireField.value, state.unit === "ft");
+    if (read.problem) {
+      wireProblem = "My wire: " + read.problem + (state.len ? "; still showing " + state.len + " " + state.unit : "") + ".";
+      wireVerdict.textContent = wireProblem;
+      wireEdges.textContent = "";
+      return;
+    }
+    wireProblem = "";
+    if (read.text === state.len) { checkWire(); return; }
+    commit({ len: read.text }, typing);
+  }
+
   // A typed length in the unit of the fields, converted when the unit changes.
   function onUnit() {
     const feet = unitField.value === "ft";
@@ -866,7 +996,13 @@
   }
 
   function onRange() {
-    const from = fromField.value.trim(), to = toField.value.trim();
+    const feet = state.unit === "ft";
+    const readFrom = typed("from", fromField.value, feet), readTo = typed("to", toField.value, feet);
+    const from = readFrom.text, to = readTo.text;
+    if (readFrom.problem || readTo.problem) {
+      say("Lengths: " + (readFrom.problem || readTo.problem) + "; still showing " + fromOf(state) + " to " + toOf(state) + ".");
+      return;
+    }
     if (rangeOk(from, to, state.unit)) {
       say("");
       commit({ from: from === "0" ? null : from, to: to === toOf(Object.assign({}, state, { to: null })) ? null : to });
@@ -891,27 +1027,36 @@
       else { say("Velocity factor: give a number from 0.1 to 1, such as 0.95; still using " + state.vf + "."); }
     });
     minField.addEventListener("change", function () {
-      if (call("lw_min_width_ok", "number", ["string"], [minField.value.trim()])) { say(""); commit({ min: minField.value.trim() }); }
-      else { say("Gap width: give a number from 0 up, such as 2; still using " + state.min + "."); }
+      const read = typed("min", minField.value, state.unit === "ft");
+      if (read.text !== "") { say(""); commit({ min: read.text }); }
+      else say("Gap width: " + (read.problem || "type a number from 0 up, such as 2") + "; still using " + state.min + ".");
     });
     fromField.addEventListener("change", onRange);
     toField.addEventListener("change", onRange);
-    wireField.addEventListener("change", function () { commit({ len: wireField.value.trim() }); });
+    wireField.addEventListener("input", function () {
+      clearTimeout(wireTyping);
+      wireTyping = setTimeout(function () { onWire(true); }, TYPING_PAUSE_MS);
+    });
+    wireField.addEventListener("change", function () { clearTimeout(wireTyping); onWire(false); });
     trField.addEventListener("change", function () { commit({ tr: trField.value }); });
     feedField.addEventListener("change", function () { commit({ feed: feedField.value }); });
     groundField.addEventListener("change", function () { commit({ g: groundField.value }); });
     heightField.addEventListener("change", function () {
-      const h = heightField.value.trim();
-      if (/^[0-9]*\.?[0-9]+$/.test(h) && wireOk(Object.assign({}, state, { h: h }))) { say(""); commit({ h: h }); }
+      const read = typed("h", heightField.value, state.unit === "ft");
+      if (read.text !== "" && wireOk(Object.assign({}, state, { h: read.text }))) { say(""); commit({ h: read.text }); }
       else {
-        say("Height: give " + (state.unit === "ft" ? convert("0.5", true) + " to " + convert("100", true) + " ft" : "0.5 to 100 m") +
-            ", such as " + heightOf({ h: null, unit: state.unit }) + "; still using " + heightOf(state) + ".");
+        say("Height: " + (read.problem || "type a height, such as " + heightOf({ h: null, unit: state.unit })) +
+            "; still using " + heightOf(state) + ".");
       }
     });
     $("suggest").addEventListener("click", onSuggest);
     modelChart.addEventListener("pointermove", onStripPointer);
     modelChart.addEventListener("pointerdown", onStripPointer);
-    cpField.addEventListener("change", function () { commit({ cp: cpField.value.trim() }); });
+    cpField.addEventListener("change", function () {
+      const read = typed("cp", cpField.value, state.unit === "ft");
+      if (!read.problem) { say(""); commit({ cp: read.text }); }
+      else say("Counterpoise: " + read.problem + "; still using " + cpOf(state) + ".");
+    });
     chart.addEventListener("pointermove", onPointer);
     chart.addEventListener("pointerdown", onPointer);
     chart.addEventListener("pointerleave", onLeave);

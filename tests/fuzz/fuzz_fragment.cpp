@@ -21,7 +21,43 @@ const char* lw_ticks();
 int lw_wire(int transformer, const char* heightText, int atGround, const char* groundName, const char* counterpoiseText,
             int feet);
 const char* lw_model(const char* lengthText);
+const char* lw_typed(const char* fieldName, const char* text, int feet);
 }
+
+namespace {
+
+// The "text" of lw_typed's answer, or nullopt when it refused (the JSON is the bindings' own: no
+// escaped quote ever stands in an accepted length's text).
+std::string textOf(const std::string& json)
+{
+    const std::size_t at = json.find("{\"text\":\"") == 0 ? 9 : std::string::npos;
+    FUZZ_REQUIRE(at != std::string::npos, "%s", json.c_str());
+    return json.substr(at, json.find('"', at) - at);
+}
+
+// A length read as typed: its answer is JSON with every control character escaped; an accepted
+// text reads back as itself, and a refusal says why in one line.
+void typedReadsBack(const std::string& typed, int feet)
+{
+    for (const char* field : {"len", "cp", "h", "from", "to", "min"}) {
+        const std::string json = lw_typed(field, typed.c_str(), feet);
+        for (const char c : json)
+            FUZZ_REQUIRE(static_cast<unsigned char>(c) >= 0x20, "a raw control character in %s", json.c_str());
+        const bool refused = json.find("\"problem\":\"\"}") == std::string::npos;
+        const std::string text = textOf(json);
+        if (refused) {
+            FUZZ_REQUIRE(text.empty(), "%s", json.c_str());
+            continue;
+        }
+        if (text.empty())
+            continue;  // nothing typed
+        const std::string again = lw_typed(field, text.c_str(), feet);
+        FUZZ_REQUIRE(textOf(again) == text && again.find("\"problem\":\"\"}") != std::string::npos,
+                     "%s: \"%s\" read as \"%s\", then %s", field, typed.c_str(), text.c_str(), again.c_str());
+    }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size)
 {
@@ -41,6 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     f.push_back(field);
     f.resize(8);  // vf, from, to, len, cp, min, h, g
     const int feet = flags & 1, all = (flags >> 1) & 1, region = int((flags >> 2) & 3);
+    typedReadsBack(f[3], feet);
     lw_velocity_factor_ok(f[0].c_str());
     lw_min_width_ok(f[5].c_str());
     lw_convert(f[3].c_str(), feet);

@@ -316,6 +316,48 @@ test("every band box ticks and unticks by touch at 375, 800, 920 and 1280 px, an
   }
 });
 
+test("the unit, the transformer and a suggested length work by touch at every width; a suggestion brings My wire into view", async () => {
+  const { page, log } = await open("#bands=40&from=19&to=21", viewportOf(1280));
+  for (const width of WIDTHS) {
+    await page.setViewport(viewportOf(width));
+    const touch = width < 600;
+    // Suggest (at the first width NEC-2 runs; after that its answers are the page's own)
+    await tap(page, "#suggest", touch);
+    await page.waitForFunction(() => !document.getElementById("suggest-table").hidden, { timeout: 300000 });
+    await noSidewaysScroll(page, width + " px with the Suggest table");
+    const rows = await page.$$eval("#suggest-table tbody tr", (r) => r.map((e) => e.dataset.length));
+    const pick = WIDTHS.indexOf(width) % rows.length;
+    await tap(page, `#suggest-table tbody tr:nth-child(${pick + 1}) button`, touch);
+    await page.waitForFunction((l) => location.hash.includes("len=" + l), {}, rows[pick]);
+    assert.equal(await page.$eval("#wire", (e) => e.value), rows[pick]);
+    // My wire is in view, where the answer is
+    await page.waitForFunction(() => { const r = document.getElementById("wire").getBoundingClientRect();
+                                       return r.top >= 0 && r.bottom <= window.innerHeight; }, { timeout: 5000 });
+    await page.waitForFunction(() => !document.getElementById("model-table").hidden, { timeout: 120000 });
+    await noSidewaysScroll(page, width + " px with the model table");
+    // the transformer: the link, and the model answers for it
+    await tap(page, "#transformer", touch);
+    await page.select("#transformer", "49:1");
+    await page.keyboard.press("Escape");
+    await page.waitForFunction(() => location.hash.includes("tr=49:1"));
+    await page.waitForFunction(() => /through a 49:1/.test(document.getElementById("modelStatus").textContent), { timeout: 120000 });
+    await page.select("#transformer", "9:1");
+    await page.waitForFunction(() => !location.hash.includes("tr="));
+    // the unit: the link, the axis and the readout in feet, then back
+    const metres = await page.$eval("#chart", (e) => e.dataset.ticks);
+    await tap(page, "#unit", touch);
+    await page.select("#unit", "ft");
+    await page.keyboard.press("Escape");
+    await page.waitForFunction(() => location.hash.includes("unit=ft"));
+    assert.notEqual(await page.$eval("#chart", (e) => e.dataset.ticks), metres, width + " px: the axis in feet");
+    assert.match(await page.$eval(".unit", (e) => e.textContent), /^ft$/);
+    await page.select("#unit", "m");
+    await page.waitForFunction(() => !location.hash.includes("unit="));
+    assert.equal(await page.$eval("#chart", (e) => e.dataset.ticks), metres, width + " px: back in metres");
+  }
+  assert.deepEqual(log.errors, []);
+});
+
 test("the page asks for nothing but itself and says no error", async () => {
   const { page, log } = await open("#bands=80,40");
   const box = await chartBox(page);
@@ -422,6 +464,51 @@ test("my wire: a red, a free and a higher-half-wave length, with a marker and th
 });
 
 // Downloads are caught and print is emulated through CDP, which Firefox does not speak.
+test("lengths as hams type them: a decimal comma, a unit after the number, a refusal that says what, answers while typing", async () => {
+  const { page, log } = await open("#bands=80,40,20,15,10");
+  const verdict = () => text(page, "#wireVerdict");
+  // typed key by key, no Enter: the answer comes after a pause, the field keeps what was typed
+  await page.focus("#wire");
+  await page.keyboard.type("20,5");
+  await page.waitForFunction(() => location.hash.includes("len=20.5"));
+  assert.equal(await verdict(), "20.50 m: avoid (10 m band, 4 half-waves at 29.268 MHz)");
+  assert.equal(await page.$eval("#wire", (e) => e.value), "20,5");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "wire", "the field keeps the focus");
+  const typeOver = async (value) => {
+    await page.$eval("#wire", (e) => { e.select(); });
+    await page.keyboard.type(value);
+  };
+  // a unit after the number, in metres or feet
+  await typeOver("67 ft");
+  await page.waitForFunction(() => location.hash.includes("len=20.422"));
+  assert.match(await verdict(), /^20\.42 m: /);
+  await typeOver("38.5 m");
+  await page.waitForFunction(() => location.hash.includes("len=38.5"));
+  assert.match(await verdict(), /^38\.50 m: free/);
+  // refusals say what is wrong, and the link keeps the last good length
+  for (const [typedText, said] of [["99999", "My wire: 99999 is beyond 10000 m; still showing 38.5 m."],
+                                   ["0", "My wire: 0 is no wire; type a length above 0; still showing 38.5 m."],
+                                   ["20.5 yd", "My wire: \"20.5 yd\": yd is not a unit here; type m or ft, or the number alone; still showing 38.5 m."]]) {
+    await typeOver(typedText);
+    await page.waitForFunction((w) => document.getElementById("wireVerdict").textContent === w, { timeout: 5000 }, said)
+      .catch(async () => assert.equal(await verdict(), said));
+    assert.match(await page.evaluate(() => location.hash), /len=38\.5(&|$)/);
+  }
+  // a link with a comma, in feet with a unit typed in metres, and a value out of range named in the notice
+  const linked = await open("#bands=80,40,20,15,10&len=20,5&unit=ft&cp=5m");
+  assert.equal(await linked.page.$eval("#wire", (e) => e.value), "20.5");
+  assert.equal(await linked.page.$eval("#counterpoise", (e) => e.value), "16.404");
+  const refused = await open("#len=99999&h=0,2");
+  assert.match(await text(refused.page, "#notice"), /len=99999 \(99999 is beyond 10000 m\)/);
+  assert.match(await text(refused.page, "#notice"), /h=0,2 \(0,2 is below 0\.5 m\)/);
+  // the other length fields take a comma too
+  await page.$eval("#to", (e) => { e.value = "25,5"; e.dispatchEvent(new Event("change")); });
+  await page.waitForFunction(() => location.hash.includes("to=25.5"));
+  await page.$eval("#height", (e) => { e.value = "12,5"; e.dispatchEvent(new Event("change")); });
+  await page.waitForFunction(() => location.hash.includes("h=12.5"));
+  assert.deepEqual(log.errors, []);
+});
+
 test("take it away: the CSV and the SVG are the command line's bytes, the PNG carries the legend",
      { skip: FIREFOX && "downloads are caught through CDP" }, async () => {
   const { page, log } = await open("#bands=80,40,20,15,10&unit=ft&from=10&to=90&min=2");
@@ -563,26 +650,34 @@ test("the engine is Debian's nec2c: a deck gives its digits, and a bad deck one 
   assert.deepEqual(log.errors, []);
 });
 
-test("the model strip fills in, coarse then fine, each column the model's verdict for its length", async () => {
-  const { page, log } = await open("#bands=40&from=19&to=22");
+test("the model strip fills in, coarse then fine, each column the model's verdict for its length, ranked as suggest ranks", async () => {
+  // 80 m: no length from 19 to 22 m gets it to SWR 10 (about 200 to 320), so it is left out, as suggest leaves it out
+  const { page, log } = await open("#bands=80,40&from=19&to=22");
   await page.waitForFunction(() => Number(document.getElementById("model-chart").dataset.filled || 0) >= 20, { timeout: 120000 });
   const box = await page.$eval("#model-chart", (e) => { const r = e.getBoundingClientRect(); return { x: r.x, y: r.y, width: r.width }; });
   const colours = { easy: [0, 114, 178], tuner: [240, 228, 66], hard: [213, 94, 0] };
+  // a column not modelled yet shows an empty track, never a neighbour's verdict, and says so
+  const pixel = (cx, cy) => page.evaluate((px, py) => Array.from(document.getElementById("model-chart").getContext("2d")
+    .getImageData(px, py, 1, 1).data.slice(0, 3)), cx, cy);
+  assert.deepEqual(await pixel(6, 9), [154, 154, 154], "not yet: the track");
+  assert.deepEqual(await pixel(6, 2), [240, 240, 240], "not yet: no colour");
+  await page.mouse.move(box.x + 6.5, box.y + 9);
+  assert.match(await text(page, "#stripInfo"), /^19\.0[0-9] m: not modelled yet$/);
+  await page.waitForFunction(() => /Left out, as Suggest leaves out a band no length modelled gets to SWR 10: 80 m \(best SWR [0-9.]+\)/
+    .test(document.getElementById("stripState").textContent));
   const seen = new Set();
   for (const x of [5, 133, 389, 581, 645, 837]) {  // columns of the first pass: modelled at that very length
     await page.mouse.move(box.x + x + 0.5, box.y + 9);
     const info = await text(page, "#stripInfo");
-    // (a browser may land the pointer a column off a modelled one: it then names the one it shows)
-    const m = /^([0-9.]+) m: (easy|tuner|hard); SWR 40 m ([0-9.]+|>999)( \(the nearest length modelled so far\))?$/.exec(info);
+    const m = /^([0-9.]+) m: (easy|tuner|hard); SWR 80 m ([0-9.]+|>999) \(left out\), 40 m ([0-9.]+|>999)$/.exec(info);
     assert.ok(m, info);
+    m.splice(3, 1);  // the verdict and the SWR are 40 m's alone
     const want = cli(["model", m[1], "--bands", "40"]).bands[0];
     assert.equal(m[2], want.verdict, info);
     // the readout rounds the column's length to 0.01 m for the command line: the SWR to 1 %
     if (m[3] === ">999") assert.ok(want.worstSwr >= 999, info);
     else assert.ok(Math.abs(Number(m[3]) - want.worstSwr) <= 0.05 + 0.01 * want.worstSwr, `${info}: ${want.worstSwr}`);
-    const pixel = await page.evaluate((cx) => Array.from(document.getElementById("model-chart").getContext("2d")
-      .getImageData(cx, 9, 1, 1).data.slice(0, 3)), x);
-    assert.deepEqual(pixel, colours[m[2]], `${info}: the column's colour`);
+    assert.deepEqual(await pixel(x, 9), colours[m[2]], `${info}: the column's colour`);
     seen.add(m[2]);
   }
   assert.ok(seen.has("hard") && seen.size >= 2, "the half-wave at 20.8 m stands out: " + [...seen]);
@@ -594,7 +689,34 @@ test("the model strip fills in, coarse then fine, each column the model's verdic
 
 test("Suggest lists longwire-cli suggest's lengths, and a row sets My wire", async () => {
   const { page, log } = await open("#bands=40,20&from=15&to=25&cp=5");
+  // a search that is cancelled stops, and says so
   await page.click("#suggest");
+  assert.equal(await text(page, "#suggest"), "Cancel");
+  await page.waitForFunction(() => /NEC-2 is modelling the coarse search from 15 to 25 m: [0-9]+ of 21 lengths/
+    .test(document.getElementById("suggestStatus").textContent), { timeout: 60000 });
+  await page.click("#suggest");
+  assert.equal(await text(page, "#suggestStatus"), "Suggest cancelled.");
+  assert.equal(await text(page, "#suggest"), "Suggest");
+  assert.equal(await page.$eval("#suggestProgress", (e) => e.hidden), true);
+  // and one run to its end says how far it is on the way: the stage, its lengths, a bar
+  await page.click("#suggest");
+  const stages = new Set();
+  let lastValue = -1;
+  while (await page.$eval("#suggest-table", (e) => e.hidden) && !/^Suggest:/.test(await text(page, "#suggestStatus"))) {
+    const [status, value, max, hidden] = await page.$eval("#suggestProgress", (e) =>
+      [document.getElementById("suggestStatus").textContent, e.value, e.max, e.hidden]);
+    const m = /NEC-2 is modelling the (coarse|fine) search from 15 to 25 m: ([0-9]+) of ([0-9]+) lengths/.exec(status);
+    if (m && !hidden) {
+      stages.add(m[1]);
+      assert.equal(value, Number(m[2]), status);
+      assert.equal(max, Number(m[3]), status);
+      lastValue = value;
+    }
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  assert.ok(stages.has("fine"), "the fine stage was shown: " + [...stages]);
+  assert.ok(lastValue >= 0);
+  assert.equal(await text(page, "#suggest"), "Suggest");
   await page.waitForFunction(() => !document.getElementById("suggest-table").hidden ||
                                    /^Suggest:/.test(document.getElementById("suggestStatus").textContent), { timeout: 300000 });
   const lengths = await page.$$eval("#suggest-table tbody tr", (rows) => rows.map((r) => Number(r.dataset.length)));
