@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <string_view>
 
 const char* verdictOf(double worstSwr)
 {
@@ -71,6 +72,38 @@ LengthDecks decksOf(const WireModel& wire, const std::vector<BandLimits>& bands,
         result.outside.emplace_back();
     }
     return result;
+}
+
+std::string lengthWords(double metres, bool feet)
+{
+    if (!feet)
+        return shortText(metres) + " m";
+    const std::string inFeet = shortText(metres / MetresPerFoot), inMetres = shortText(metres);
+    const auto decimals = [](const std::string& t) {
+        const std::size_t point = t.find('.');
+        return point == std::string::npos ? std::size_t(0) : t.size() - point - 1;
+    };
+    if (decimals(inFeet) >= 2 && decimals(inMetres) <= 2)
+        return inFeet + " ft (" + inMetres + " m)";
+    return inFeet + " ft";
+}
+
+std::string wireDescription(const WireModel& w, double lengthMetres, double transformer, bool feet)
+{
+    const std::string ratio = shortText(transformer) + ":1";
+    const std::string feed =
+        w.feed == WireModel::End
+            ? "fed at its end through a " + ratio + " transformer " + lengthWords(w.feedHeight(), feet) + " up on a " +
+                  lengthWords(w.downLead, feet) + " down-lead"
+            : "fed at the ground through a " + ratio + " transformer (a vertical riser)";
+    const std::string cp =
+        w.counterpoise > 0
+            ? "a " + lengthWords(w.counterpoise, feet) + " counterpoise " +
+                  lengthWords(w.counterpoiseHeight ? *w.counterpoiseHeight : w.feedHeight(), feet) + " up"
+            : std::string("no counterpoise (a ground rod)");
+    return fixedText(feet ? lengthMetres / MetresPerFoot : lengthMetres, 3) + (feet ? " ft" : " m") + " wire, " +
+           lengthWords(w.height, feet) + " up, " + feed + ", " + cp + ", " + shortText(w.wireDiameter * 1000) +
+           " mm copper wire, " + groundText(w.ground);
 }
 
 std::vector<double> scanLengths(double from, double to, double step)
@@ -218,7 +251,19 @@ std::optional<NecAnswer> readAnswerRow(const std::string& row, const NecJob& job
     return a;
 }
 
-std::string swrText(double swr) { return swr < 1000 ? fixedText(swr, 1) : std::string(">999"); }
+std::string swrText(double swr)
+{
+    if (!(swr < 1000))
+        return ">999";
+    // As many decimals as keep the printed figure on the verdict's side of its bound.
+    std::string text;
+    for (int decimals = 1; decimals <= 6; ++decimals) {
+        text = fixedText(swr, decimals);
+        if (std::string_view(verdictOf(toDouble(*parseDecimal(text)))) == verdictOf(swr))
+            break;
+    }
+    return text;
+}
 
 std::string lowEfficiencyText(const BandResult& band)
 {

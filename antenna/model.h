@@ -98,7 +98,17 @@ LengthsResult modelLengths(const WireModel& wire, const std::vector<BandLimits>&
                            const std::vector<double>& lengths, double transformer, const NecRun& run,
                            double segmentScale = 1);
 
-// An SWR as the tables give it: one decimal, ">999" past 999.
+// A length of the model's texts in the unit (up to three decimals); in feet, a round figure in
+// metres that is none in feet (the defaults, given in metres) is given in both: "32.808 ft (10 m)".
+std::string lengthWords(double metres, bool feet);
+
+// The wire as it hangs, in words, every length in the unit: "20.500 m wire, 10 m up, fed at its end
+// through a 9:1 transformer 9 m up on a 1 m down-lead, a 5 m counterpoise 9 m up, 2 mm copper wire,
+// real ground, permittivity 13, conductivity 0.005 S/m".
+std::string wireDescription(const WireModel& wire, double lengthMetres, double transformer, bool feet);
+
+// An SWR as the tables give it: one decimal, ">999" past 999; more decimals where one would put the
+// figure on the other side of a verdict's bound ("2.96", not "3.0", for an easy band).
 std::string swrText(double swr);
 
 // Where a band radiates less than half the power: "only 38 % of the power is radiated", and when

@@ -30,28 +30,9 @@
 
 namespace {
 
-// A length in the unit, as the model's texts give it: up to three decimals.
-QString inUnit(const Options& o, double metres)
-{
-    return QString::fromStdString(shortText(toUnit(o, metres))) + QLatin1Char(' ') + unitName(o);
-}
-
 QString describe(const Options& o, double length)
 {
-    const WireModel& w = o.wire;
-    const QString feed =
-        w.feed == WireModel::End
-            ? QStringLiteral("fed at its end through a %1:1 transformer %2 up (a %3 down-lead)")
-                  .arg(QString::number(o.transformer), inUnit(o, w.feedHeight()), inUnit(o, w.downLead))
-            : QStringLiteral("fed at the ground through a %1:1 transformer (a vertical riser)").arg(o.transformer);
-    const QString cp = w.counterpoise > 0
-                           ? QStringLiteral("a %1 counterpoise %2 up")
-                                 .arg(inUnit(o, w.counterpoise),
-                                      inUnit(o, w.counterpoiseHeight ? *w.counterpoiseHeight : w.feedHeight()))
-                           : QStringLiteral("no counterpoise (a ground rod)");
-    return QStringLiteral("%1 wire, %2 up, %3, %4, %5 mm copper wire, %6")
-        .arg(QString::number(toUnit(o, length), 'f', 3) + QLatin1Char(' ') + unitName(o), inUnit(o, w.height), feed, cp,
-             QString::fromStdString(shortText(w.wireDiameter * 1000)), QString::fromStdString(groundText(w.ground)));
+    return QString::fromStdString(wireDescription(o.wire, length, o.transformer, o.feet));
 }
 
 NecRunner runnerOf(const Options& o)
@@ -214,7 +195,7 @@ int runOneLength(const Options& o, QString& text)
                             num(v.worstAt.resistance, 1),
                             num(v.worstAt.reactance, 1),
                             num(v.worst.absZ, 0),
-                            v.worst.swr < 1000 ? num(v.worst.swr, 1) : QStringLiteral(">999"),
+                            QString::fromStdString(swrText(v.worst.swr)),
                             v.efficiency ? percent(*v.efficiency) : QStringLiteral("-"),
                             QLatin1String(verdictOf(v.worst.swr)),
                             QLatin1String(groundModelText(v.deck.ground))};

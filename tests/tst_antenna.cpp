@@ -246,6 +246,14 @@ void TestAntenna::verdictsAtTheirBounds()
     } cases[] = {{1.0, "easy"}, {2.999, "easy"}, {3.0, "tuner"}, {10.0, "tuner"}, {10.001, "hard"}, {HUGE_VAL, "hard"}};
     for (const auto& c : cases)
         QCOMPARE(verdictOf(c.swr), c.verdict);
+    // and the figure printed beside a verdict never reads as the other one
+    const struct {
+        double swr;
+        const char* text;
+    } printed[] = {{2.94, "2.9"}, {2.96, "2.96"}, {2.9996, "2.9996"}, {3.0, "3.0"}, {9.96, "10.0"},
+                   {10.04, "10.04"}, {10.06, "10.1"}, {999.4, "999.4"}, {1500, ">999"}};
+    for (const auto& p : printed)
+        QCOMPARE(swrText(p.swr), std::string(p.text));
     const BandWorst w = worstOf({{7.0, 450, 0}, {7.1, 4500, 0}, {7.2, 50, 5000}}, 9);
     QCOMPARE(w.absZ, std::hypot(50.0, 5000.0));
     QVERIFY(std::abs(w.swr - swrThrough({7.2, 50, 5000}, 9)) < 1e-12);

@@ -244,7 +244,7 @@ void TestModel::modelAsAUserRunsIt()
     const Run text = cli({"model", "20.5", "--bands", "40,10"}, cache.path());
     QCOMPARE(text.status, 0);
     QVERIFY2(text.out.startsWith(
-                 "20.500 m wire, 10 m up, fed at its end through a 9:1 transformer 9 m up (a 1 m down-lead), "
+                 "20.500 m wire, 10 m up, fed at its end through a 9:1 transformer 9 m up on a 1 m down-lead, "
                  "a 5 m counterpoise 9 m up, 2 mm copper wire, real ground, permittivity 13, conductivity 0.005 S/m; "
                  "bands of the window's table (IARU Region 1)\n"),
              text.out.constData());
@@ -492,10 +492,15 @@ void TestModel::feetEverywhere()
                       cache.path());
     QCOMPARE(r.status, 0);
     QVERIFY2(r.out.startsWith("67.000 ft wire, 33 ft up, fed at its end through a 9:1 transformer 30 ft up "
-                              "(a 3 ft down-lead), a 16.4 ft counterpoise 30 ft up"),
+                              "on a 3 ft down-lead, a 16.4 ft counterpoise 30 ft up"),
              r.out.constData());
     const QByteArray first = r.out.left(r.out.indexOf('\n'));
     QVERIFY2(!first.contains(" m ") && !first.contains(" m,"), first.constData());  // "40 m" names a band only
+    // the defaults are round figures in metres, and said so beside the feet
+    const Run defaults = cli({"model", "67", "--unit", "ft", "--bands", "40"}, cache.path());
+    QVERIFY2(defaults.out.startsWith("67.000 ft wire, 32.808 ft (10 m) up, fed at its end through a 9:1 transformer "
+                                     "29.528 ft (9 m) up on a 3.281 ft (1 m) down-lead, a 16.404 ft (5 m) counterpoise"),
+             defaults.out.constData());
     QVERIFY2(r.out.contains("the 16.40 ft counterpoise is within 2 % of 1 half-wave on 10 m (16.57"),
              r.out.constData());
     QVERIFY(r.out.contains("the velocity factor plays no part"));
@@ -506,7 +511,7 @@ void TestModel::feetEverywhere()
     QCOMPARE(j[QStringLiteral("model")][QStringLiteral("height")].toDouble(), 33.0);
     const Run tooShort = cli({"model", "1", "--unit", "ft"}, cache.path());
     QCOMPARE(tooShort.status, 2);
-    QVERIFY2(tooShort.err.contains("expected a wire of 1.64 to 656.168 ft"), tooShort.err.constData());
+    QVERIFY2(tooShort.err.contains("LENGTH: 1 is below 1.64 ft"), tooShort.err.constData());
     const Run cp = cli({"explain", "20", "--counterpoise", "700", "--unit", "ft"}, cache.path());
     QCOMPARE(cp.status, 2);
     QVERIFY2(cp.err.contains("expected 0 to 656.168 ft"), cp.err.constData());

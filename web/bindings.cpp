@@ -604,14 +604,7 @@ EMSCRIPTEN_KEEPALIVE const char* lw_model(const char* lengthText)
     for (std::size_t b = 0; b < view.bands.size(); ++b)
         json += (b ? "," : "") + bandJson(view.bands[b], r.bands.front()[b]);
     const WireModel& w = wireView.wire;
-    const std::string u = " " + view.unit();
-    const std::string describe =
-        inUnit(metresOfTyped(*typed), 3) + u + " wire, " + shortText(w.height / view.metresPerUnit()) + u + " up, " +
-        (w.feed == WireModel::End ? "fed at its end" : "fed at the ground") + " through a " +
-        shortText(wireView.transformer) + ":1, " +
-        (w.counterpoise > 0 ? "a " + shortText(w.counterpoise / view.metresPerUnit()) + u + " counterpoise"
-                            : std::string("a ground rod")) +
-        ", " + groundText(w.ground);
+    const std::string describe = wireDescription(w, metresOfTyped(*typed), wireView.transformer, view.feet);
     return give(json + "],\"describe\":" + jsonText(describe) + ",\"counterpoise\":" +
                 jsonText(modelCounterpoiseText(w, view.bands, r.bands.front(), wireView.transformer, view.unit())) +
                 "}");
