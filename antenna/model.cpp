@@ -90,19 +90,30 @@ std::string lengthWords(double metres, bool feet)
 
 std::string wireDescription(const WireModel& w, double lengthMetres, double transformer, bool feet)
 {
+    return fixedText(feet ? lengthMetres / MetresPerFoot : lengthMetres, 3) + (feet ? " ft" : " m") + " wire, " +
+           hangingDescription(w, transformer, feet);
+}
+
+std::string hangingDescription(const WireModel& w, double transformer, bool feet, const std::vector<double>& counterpoises)
+{
     const std::string ratio = shortText(transformer) + ":1";
     const std::string feed =
         w.feed == WireModel::End
             ? "fed at its end through a " + ratio + " transformer " + lengthWords(w.feedHeight(), feet) + " up on a " +
                   lengthWords(w.downLead, feet) + " down-lead"
             : "fed at the ground through a " + ratio + " transformer (a vertical riser)";
-    const std::string cp =
-        w.counterpoise > 0
-            ? "a " + lengthWords(w.counterpoise, feet) + " counterpoise " +
-                  lengthWords(w.counterpoiseHeight ? *w.counterpoiseHeight : w.feedHeight(), feet) + " up"
-            : std::string("no counterpoise (a ground rod)");
-    return fixedText(feet ? lengthMetres / MetresPerFoot : lengthMetres, 3) + (feet ? " ft" : " m") + " wire, " +
-           lengthWords(w.height, feet) + " up, " + feed + ", " + cp + ", " + shortText(w.wireDiameter * 1000) +
+    const std::string cpHeight = lengthWords(w.counterpoiseHeight ? *w.counterpoiseHeight : w.feedHeight(), feet);
+    std::string cp = w.counterpoise > 0 ? "a " + lengthWords(w.counterpoise, feet) + " counterpoise " + cpHeight + " up"
+                                        : std::string("no counterpoise (a ground rod)");
+    if (counterpoises.size() > 1) {
+        cp = "a counterpoise of ";
+        for (std::size_t i = 0; i < counterpoises.size(); ++i)
+            cp += (i == 0 ? "" : i + 1 == counterpoises.size() ? " or " : ", ") +
+                  (counterpoises[i] > 0 ? shortText(feet ? counterpoises[i] / MetresPerFoot : counterpoises[i])
+                                        : std::string("0 (a ground rod)"));
+        cp += std::string(feet ? " ft " : " m ") + cpHeight + " up";
+    }
+    return lengthWords(w.height, feet) + " up, " + feed + ", " + cp + ", " + shortText(w.wireDiameter * 1000) +
            " mm copper wire, " + groundText(w.ground);
 }
 

@@ -106,6 +106,10 @@ std::string lengthWords(double metres, bool feet);
 // through a 9:1 transformer 9 m up on a 1 m down-lead, a 5 m counterpoise 9 m up, 2 mm copper wire,
 // real ground, permittivity 13, conductivity 0.005 S/m".
 std::string wireDescription(const WireModel& wire, double lengthMetres, double transformer, bool feet);
+// The same without the length: "10 m up, fed at its end ...". With counterpoises, the counterpoise is
+// said to be one of them: "a counterpoise of 2.5, 5 or 10 m 9 m up".
+std::string hangingDescription(const WireModel& wire, double transformer, bool feet,
+                               const std::vector<double>& counterpoises = {});
 
 // An SWR as the tables give it: one decimal, ">999" past 999; more decimals where one would put the
 // figure on the other side of a verdict's bound ("2.96", not "3.0", for an easy band).

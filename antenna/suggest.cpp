@@ -234,6 +234,41 @@ std::vector<bool> rankedBands(const std::vector<std::vector<std::optional<double
     return workable;
 }
 
+std::string suggestHead(const SuggestRequest& q, const SuggestResult& r, const std::string& plan, bool feet)
+{
+    const double u = feet ? MetresPerFoot : 1.0;
+    std::vector<BandLimits> ranked;
+    for (std::size_t b = 0; b < q.bands.size(); ++b)
+        if (b < r.ranked.size() && r.ranked[b])
+            ranked.push_back(q.bands[b]);
+    WireModel wire = q.wire;
+    if (q.counterpoises.size() == 1)
+        wire.counterpoise = q.counterpoises.front();
+    return "lengths to cut from " + shortText(q.fromMetres / u) + " to " + shortText(q.toMetres / u) +
+           (feet ? " ft" : " m") + " for a wire " + hangingDescription(wire, q.transformer, feet, q.counterpoises) +
+           "; " + plan + "; best first by the worst SWR over the bands (" + bandList(ranked) + ") within " +
+           lengthWords(q.tolerance, feet) + " either way";
+}
+
+std::vector<std::string> suggestColumns(const SuggestRequest& q, bool feet)
+{
+    std::vector<std::string> columns{std::string("length (") + (feet ? "ft" : "m") + ")", "from", "to", "counterpoise",
+                                     "SWR within " + lengthWords(q.tolerance, feet)};
+    for (const BandLimits& b : q.bands)
+        columns.push_back(bandLabel(b));
+    return columns;
+}
+
+std::vector<std::string> suggestCells(const Suggestion& s, bool feet)
+{
+    const double u = feet ? MetresPerFoot : 1.0;
+    std::vector<std::string> cells{fixedText(s.length / u, 2), fixedText(s.from / u, 2), fixedText(s.to / u, 2),
+                                   fixedText(s.counterpoise / u, 2), swrText(s.toleratedSwr)};
+    for (const BandResult& b : s.bands)
+        cells.push_back(b.modelled() ? swrText(b.worst.swr) + " " + verdictOf(b.worst.swr) : std::string("not modelled"));
+    return cells;
+}
+
 std::string unworkableText(const SuggestRequest& q, const Unworkable& u, double metresPerUnit, const std::string& unit)
 {
     std::string line = bandLabel(q.bands[u.band]) + ": nothing from " + shortText(q.fromMetres / metresPerUnit) +
@@ -242,5 +277,5 @@ std::string unworkableText(const SuggestRequest& q, const Unworkable& u, double 
     if (u.shorterThanQuarterWave)
         return line + "the wire is shorter than a quarter-wave there; add a loading coil or a tuner at the feed";
     return line + "no length in the range matches it through the " + shortText(q.transformer) +
-           ":1; a tuner at the feed may";
+           ":1; a tuner at the feed may match it";
 }

@@ -60,6 +60,20 @@ SuggestResult suggest(const SuggestRequest& request, const NecRun& run);
 // none where NEC-2 cannot model it.
 std::vector<bool> rankedBands(const std::vector<std::vector<std::optional<double>>>& worst, std::size_t bands);
 
+// What a search answers for, in one line: "lengths to cut from 15 to 25 m for a wire 10 m up, fed at
+// its end ...; the window's table (IARU Region 1); best first by the worst SWR over the bands (40 m,
+// 20 m) within 0.15 m either way", every length in the unit.
+std::string suggestHead(const SuggestRequest& request, const SuggestResult& result, const std::string& plan,
+                        bool feet);
+
+// The columns of the table of answers: "length (m)", "from", "to", "counterpoise", "SWR within 0.15 m",
+// then a band's label each.
+std::vector<std::string> suggestColumns(const SuggestRequest& request, bool feet);
+
+// One answer's cells under those columns: lengths with two decimals in the unit, the SWRs, and per
+// band "3.7 tuner" or "not modelled".
+std::vector<std::string> suggestCells(const Suggestion& s, bool feet);
+
 // A band no length matches, in one line with the range in the unit: "80 m: nothing from 6.1 to
 // 27.4 m gets below SWR 26: ...", and what may help.
 std::string unworkableText(const SuggestRequest& request, const Unworkable& band, double metresPerUnit,

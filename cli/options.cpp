@@ -618,9 +618,15 @@ Options parse(const QStringList& args)
             failUsage(QStringLiteral("cannot read %1: %2; --no-config leaves it out").arg(file, f.errorString()));
         const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
         for (int n = 0; n < lines.size(); ++n) {
-            const QString line = lines[n].trimmed();
+            QString line = lines[n].trimmed();
             if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
                 continue;
+            // "--opt value", as the command line takes it, is "--opt=value"
+            static const QRegularExpression space(QStringLiteral("\\s+"));
+            const QRegularExpressionMatch gap = space.match(line);
+            const int equals = line.indexOf(QLatin1Char('='));
+            if (gap.hasMatch() && (equals < 0 || gap.capturedStart() < equals))
+                line = line.left(gap.capturedStart()) + QLatin1Char('=') + line.mid(gap.capturedEnd());
             const auto bad = [&](const QString& why) {
                 failUsage(QStringLiteral("%1:%2: %3").arg(file).arg(n + 1).arg(why));
             };

@@ -15,7 +15,6 @@ namespace {
 
 QJsonValue jsonSwr(double swr) { return std::isfinite(swr) ? QJsonValue(swr) : QJsonValue(); }
 
-QString swrCell(double swr) { return QString::fromStdString(swrText(swr)); }
 
 QString unworkableLine(const Options& o, const SuggestRequest& q, const Unworkable& u)
 {
@@ -89,28 +88,15 @@ int runSuggest(const Options& o, QString& text)
         return 0;
     }
     const bool csv = o.format == QLatin1String("csv");
-    std::vector<BandLimits> ranked;  // the bands the ranking went by
-    for (std::size_t b = 0; b < o.bands.size(); ++b)
-        if (r.ranked[b])
-            ranked.push_back(o.bands[b]);
-    const QString head =
-        QStringLiteral("lengths to cut from %1 to %2 %3, %4, through a %5 transformer, best first by the worst SWR "
-                       "over the bands (%6) within %7 %3 either way")
-            .arg(QString::fromStdString(shortText(toUnit(o, q.fromMetres))),
-                 QString::fromStdString(shortText(toUnit(o, q.toMetres))), u, planText(o), ratio,
-                 QString::fromStdString(bandList(ranked)), QString::fromStdString(shortText(toUnit(o, q.tolerance))));
-    QStringList header{QStringLiteral("length (%1)").arg(u), QStringLiteral("from"), QStringLiteral("to"),
-                       QStringLiteral("counterpoise"),
-                       QStringLiteral("SWR within %1").arg(QString::fromStdString(shortText(toUnit(o, q.tolerance))))};
-    for (const BandLimits& b : o.bands)
-        header << QString::fromStdString(bandLabel(b));
+    const QString head = QString::fromStdString(suggestHead(q, r, planText(o).toStdString(), o.feet));
+    QStringList header;
+    for (const std::string& c : suggestColumns(q, o.feet))
+        header << QString::fromStdString(c);
     QList<QStringList> rows;
     for (const Suggestion& s : r.suggestions) {
-        QStringList row{num(toUnit(o, s.length), 2), num(toUnit(o, s.from), 2), num(toUnit(o, s.to), 2),
-                        num(toUnit(o, s.counterpoise), 2), swrCell(s.toleratedSwr)};
-        for (const BandResult& b : s.bands)
-            row << (b.modelled() ? swrCell(b.worst.swr) + QLatin1Char(' ') + QLatin1String(verdictOf(b.worst.swr))
-                                 : QStringLiteral("not modelled"));
+        QStringList row;
+        for (const std::string& cell : suggestCells(s, o.feet))
+            row << QString::fromStdString(cell);
         rows << row;
     }
     if (csv) {

@@ -610,9 +610,16 @@ void TestModel::suggestForAUsHam()
     QVERIFY(p.waitForFinished(120000));
     QCOMPARE(p.exitCode(), 0);
     const QByteArray out = p.readAllStandardOutput();
-    QVERIFY2(out.startsWith("lengths to cut from 20 to 90 ft, IARU Region 2, through a 9:1 transformer"),
+    // the head names the wire as it was modelled, the defaults as the round metres they are
+    QVERIFY2(out.startsWith("lengths to cut from 20 to 90 ft for a wire 32.808 ft (10 m) up, fed at its end through a "
+                            "9:1 transformer 29.528 ft (9 m) up on a 3.281 ft (1 m) down-lead, a 16.404 ft (5 m) "
+                            "counterpoise 29.528 ft (9 m) up, 2 mm copper wire, real ground, permittivity 13, "
+                            "conductivity 0.005 S/m; IARU Region 2; best first by the worst SWR over the bands ("),
              out.constData());
+    QVERIFY2(out.contains(" within 0.492 ft (0.15 m) either way:\n"), out.constData());
     QVERIFY2(out.contains("\n80 m: nothing from 20 to 90 ft gets below SWR "), out.constData());
+    QVERIFY2(out.contains("a tuner at the feed may match it\n") || out.contains("a tuner at the feed\n"),
+             out.constData());  // no sentence cut short
     const QList<QByteArray> lines = out.split('\n');
     const double first = lines[2].trimmed().split(' ').first().toDouble();
     QVERIFY2(first >= 20 && first <= 90, lines[2].constData());

@@ -233,7 +233,8 @@ void TestOptions::defaultsFromTheConfigFile()
         f.write(text);
     };
     // A US ham's defaults: the Americas' plan, feet, and a size only plot takes.
-    write("# my station\n\n--region=2\n  --unit=ft\n--size=905x81\n--bands=80,40\n--transformer=9:1\n");
+    // (a line takes "--opt value" as the command line does, as well as "--opt=value")
+    write("# my station\n\n--region 2\n  --unit=ft\n--size=905x81\n--bands   80,40\n--transformer=9:1\n");
     Options o = parse({"explain", "126"});
     QVERIFY(o.feet);
     QCOMPARE(o.plan, QStringLiteral("IARU Region 2"));
@@ -259,6 +260,8 @@ void TestOptions::defaultsFromTheConfigFile()
         {"--unit\n", ":1: --unit needs a value"},
         {"--height=1000\n", ":1: --height: 1000 is out of range"},
         {"--help\n", ":1: --help has no place in the file"},
+        {"--region 4\n", ":1: --region: \"4\" is not offered"},
+        {"--stdin-is-not 2\n", ":1: unknown option --stdin-is-not"},
     };
     for (const auto& b : bad) {
         write(b.text);

@@ -719,28 +719,20 @@ EMSCRIPTEN_KEEPALIVE const char* lw_suggest(const char* fromText, const char* to
     if (!r.problem.empty())
         return give("{\"problem\":" + jsonText(r.problem) + ",\"refused\":" + (r.refused ? "true" : "false") + "}");
     const double u = view.metresPerUnit();
-    std::vector<BandLimits> ranked;
-    for (std::size_t b = 0; b < q.bands.size(); ++b)
-        if (r.ranked[b])
-            ranked.push_back(q.bands[b]);
-    std::string json = "{\"head\":" +
-                       jsonText("Lengths to cut from " + shortText(q.fromMetres / u) + " to " +
-                                shortText(q.toMetres / u) + " " + view.unit() + ", best first by the worst SWR over " +
-                                bandList(ranked) + " within " + shortText(q.tolerance / u) + " " + view.unit() +
-                                " either way") +
-                       ",\"columns\":[" + jsonText("length (" + view.unit() + ")") + ",\"from\",\"to\"," +
-                       jsonText("SWR within " + shortText(q.tolerance / u));
-    for (const BandLimits& b : q.bands)
-        json += "," + jsonText(bandLabel(b));
+    const char* const plans[] = {"the standard plan", "IARU Region 1", "IARU Region 2", "IARU Region 3"};
+    std::string head = suggestHead(q, r, plans[std::clamp(view.region, 0, 3)], view.feet);
+    head[0] = char(std::toupper(static_cast<unsigned char>(head[0])));
+    std::string json = "{\"head\":" + jsonText(head) + ",\"columns\":[";
+    const std::vector<std::string> columns = suggestColumns(q, view.feet);
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        json += (i ? "," : "") + jsonText(columns[i]);
     json += "],\"rows\":[";
     for (std::size_t i = 0; i < r.suggestions.size(); ++i) {
         const Suggestion& s = r.suggestions[i];
-        json += std::string(i ? "," : "") + "{\"length\":" + jsonText(fixedText(s.length / u, 2)) + ",\"text\":[" +
-                jsonText(fixedText(s.length / u, 2)) + "," + jsonText(fixedText(s.from / u, 2)) + "," +
-                jsonText(fixedText(s.to / u, 2)) + "," + jsonText(swrText(s.toleratedSwr));
-        for (const BandResult& b : s.bands)
-            json += "," + jsonText(b.modelled() ? swrText(b.worst.swr) + " " + verdictOf(b.worst.swr)
-                                                : std::string("not modelled"));
+        const std::vector<std::string> cells = suggestCells(s, view.feet);
+        json += std::string(i ? "," : "") + "{\"length\":" + jsonText(cells.front()) + ",\"text\":[";
+        for (std::size_t c = 0; c < cells.size(); ++c)
+            json += (c ? "," : "") + jsonText(cells[c]);
         json += "]}";
     }
     json += "],\"unworkable\":[";
