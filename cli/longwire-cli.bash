@@ -20,7 +20,8 @@ _longwire_cli()
     local options
     case $command in
         gaps) options="$common --format --min-width --min-length --max-length --counterpoise --transformer" ;;
-        explain) options="$common --format --counterpoise --transformer" ;;
+        explain) options="$common --format --counterpoise --transformer --height --feed --down-lead
+                          --counterpoise-height --wire-diameter --ground --timeout" ;;
         model) options="$common --format --height --feed --down-lead --counterpoise --counterpoise-height
                         --wire-diameter --ground --transformer --scan --step --plot --timeout" ;;
         suggest) options="$common --format --min-length --max-length --top --height --feed --down-lead --counterpoise

@@ -64,22 +64,22 @@ const std::vector<OptionRow> Table{
      "also say whether a counterpoise of M lies on a red stretch", 0, 200},
     {OptionRow::Text, "size", "WxH", CommandPlot, "the chart's size in pixels; default 905x81"},
     {OptionRow::Number, "scale", "S", CommandPlot, "pixels per chart pixel, 0.5 to 8; default 1", 0.5, 8, "times"},
-    {OptionRow::Length, "height", "H", CommandModel | CommandSuggest, "the wire's height; default 10 m", 0.5, 100},
-    {OptionRow::Choice, "feed", "end|ground", CommandModel | CommandSuggest,
+    {OptionRow::Length, "height", "H", CommandExplain | CommandModel | CommandSuggest, "the wire's height; default 10 m", 0.5, 100},
+    {OptionRow::Choice, "feed", "end|ground", CommandExplain | CommandModel | CommandSuggest,
      "end: the transformer hangs below the wire's end on a down-lead;\n"
      "ground: at the ground, with a vertical riser (an inverted L); default end",
      0, 0, "", "end ground"},
-    {OptionRow::Length, "down-lead", "D", CommandModel | CommandSuggest, "with --feed end; default 1 m", 0.1, 100},
+    {OptionRow::Length, "down-lead", "D", CommandExplain | CommandModel | CommandSuggest, "with --feed end; default 1 m", 0.1, 100},
     {OptionRow::Length, "counterpoise", "M", CommandModel,
      "its length, 0 for none (a ground rod, with --feed ground); default 5 m", 0, 200},
     {OptionRow::Text, "counterpoise", "M[,M...]", CommandSuggest,
      "the counterpoise, or several to try (the answer names the best); default 5 m", 0, 200},
     {OptionRow::Number, "top", "N", CommandSuggest, "how many lengths to give, 1 to 20; default 5", 1, 20},
-    {OptionRow::Length, "counterpoise-height", "H", CommandModel | CommandSuggest, "default the transformer's height",
+    {OptionRow::Length, "counterpoise-height", "H", CommandExplain | CommandModel | CommandSuggest, "default the transformer's height",
      0.05, 100},
-    {OptionRow::Number, "wire-diameter", "MM", CommandModel | CommandSuggest, "in millimetres, 0.1 to 50; default 2",
+    {OptionRow::Number, "wire-diameter", "MM", CommandExplain | CommandModel | CommandSuggest, "in millimetres, 0.1 to 50; default 2",
      0.1, 50, "mm"},
-    {OptionRow::Text, "ground", "G", CommandModel | CommandSuggest,
+    {OptionRow::Text, "ground", "G", CommandExplain | CommandModel | CommandSuggest,
      "free, perfect, poor (5, 0.001 S/m), average (13, 0.005), good (20, 0.03),\n"
      "sea (80, 5) or EPS,SIGMA; default average",
      0, 0, "", "free perfect poor average good sea"},
@@ -90,7 +90,7 @@ const std::vector<OptionRow> Table{
     {OptionRow::Text, "plot", "FILE", CommandModel,
      "with --scan, a chart of |Z| against the length, PNG or SVG, with\n"
      "the rule's red stretches beneath"},
-    {OptionRow::Number, "timeout", "S", CommandModel | CommandSuggest,
+    {OptionRow::Number, "timeout", "S", CommandExplain | CommandModel | CommandSuggest,
      "seconds for one nec2c run, 0.1 to 3600; default 20", 0.1, 3600, "s"},
     {OptionRow::Flag, "no-config", "", AllCommands, "leave the configuration file out"},
     {OptionRow::Flag, "help", "", AllCommands, "this help"},
@@ -365,7 +365,9 @@ void parseModel(Options& o, const Given& given, const Last& last)
         o.top = int(numberOption(o, "top", last("top")));
     if (given("transformer"))
         o.transformer = choiceOption(o, "transformer", last("transformer")).section(QLatin1Char(':'), 0, 0).toInt();
-    if (o.command != QLatin1String("model") && o.command != QLatin1String("suggest"))
+    // explain runs the model through a 49:1, for the wire as it hangs
+    if (o.command != QLatin1String("model") && o.command != QLatin1String("suggest") &&
+        o.command != QLatin1String("explain"))
         return;
     if (given("height"))
         w.height = lengthOption(o, "height", last("height"));

@@ -31,7 +31,7 @@ check() {  # LOADER: a file to source first, or none
         expect "--scale --size" longwire-cli plot c.png --s
         expect "" longwire-cli gaps --s
         expect "--max-length --min-length --multiples" longwire-cli plot --m
-        expect "--format" longwire-cli explain --f
+        expect "--feed --format" longwire-cli explain --f
         expect "1 2 3" longwire-cli gaps --region ""
         expect "ft m" longwire-cli explain 23.5 --unit ""
         expect "csv json text" longwire-cli gaps --format ""

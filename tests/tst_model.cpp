@@ -256,6 +256,13 @@ void TestModel::modelAsAUserRunsIt()
                                                       .out)
                               .object();
     QCOMPARE(j[QStringLiteral("model")][QStringLiteral("transformer")].toString(), QStringLiteral("49:1"));
+    // explain through a 49:1 answers with the model of the wire as it hangs, as model does
+    const Run through49 = cli({"explain", "20,5", "--bands", "40,10", "--transformer", "49:1", "--ground", "good",
+                               "--height", "12"},
+                              cache.path());
+    QCOMPARE(through49.status, 0);
+    QVERIFY2(through49.out.contains("\n20.500 m wire, 12 m up, fed at its end through a 49:1 transformer 11 m up"),
+             through49.out.constData());
     const QJsonArray bands = j[QStringLiteral("bands")].toArray();
     QCOMPARE(bands.size(), 2);
     for (const auto& band : bands) {
