@@ -1,5 +1,7 @@
 #include "deck.h"
 
+#include "fixedtext.h"
+
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -249,9 +251,12 @@ DeckResult writeDeck(const DeckRequest& r)
                 }
             if (east - west > SommerfeldSpanWavelengths * wavelength) {
                 DeckResult outside;
+                // in wavelengths, which every unit shares, and with the limit it passed
                 outside.outside = OutsideNec2 + std::string(": the wires near the ground reach ") +
-                                  number(east - west) + " m across, more than a wavelength, where NEC-2's exact " +
-                                  "ground fails; hang the wire higher, or model it over perfect ground";
+                                  fixedText((east - west) / wavelength, 2) + " wavelengths across at " +
+                                  fixedText(f, 3) + " MHz, past the " + fixedText(SommerfeldSpanWavelengths, 2) +
+                                  " where NEC-2's exact ground fails; hang the wire higher, or model it over " +
+                                  "perfect ground";
                 return outside;
             }
         }

@@ -466,6 +466,11 @@ void TestModel::whatNec2CannotModelIsSaid()
     QCOMPARE(r.status, 0);
     QVERIFY2(r.out.contains("160 m: outside what NEC-2 can model here"), r.out.constData());
     QVERIFY(r.out.contains("not modelled"));
+    // the reason in wavelengths, which hold in feet too, with the limit it passed
+    const Run feet = cli({"model", "640", "--unit", "ft", "--bands", "160"}, cache.path());
+    QVERIFY2(feet.out.contains("160 m: outside what NEC-2 can model here: the wires near the ground reach 1.20 "
+                               "wavelengths across at 1.810 MHz, past the 0.95 where NEC-2's exact ground fails"),
+             feet.out.constData());
     const QJsonObject j = QJsonDocument::fromJson(cli({"model", "195", "--bands", "160,40", "--format", "json"},
                                                       cache.path()).out).object();
     const QJsonArray bands = j[QStringLiteral("bands")].toArray();
