@@ -9,9 +9,12 @@
 #include <utility>
 #include <vector>
 
-// The x scale's caption in metres or in feet.
-inline std::string lengthsCaption(bool feet)
+// The x scale's caption in metres or in feet; through a 49:1 red marks the half-waves the wire is
+// meant to be, not lengths to avoid.
+inline std::string lengthsCaption(bool feet, bool through49 = false)
 {
+    if (through49)
+        return feet ? "Half-wave lengths, what a 49:1 wants (in feet)" : "Half-wave lengths, what a 49:1 wants (in meters)";
     return feet ? "Lengths to avoid (in feet)" : "Lengths to avoid (in meters)";
 }
 

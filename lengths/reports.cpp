@@ -113,8 +113,11 @@ std::string nearestEdgesText(const Explanation& e, const std::vector<BandLimits>
            ", " + (above ? distance(*above) + " above" + at(*above) : std::string("none above"));
 }
 
-std::string explanationText(const Explanation& e, const std::vector<BandLimits>& bands, const std::string& unitName)
+std::string explanationText(const Explanation& e, const std::vector<BandLimits>& bands, const std::string& unitName,
+                            bool through49)
 {
+    const std::string red = through49 ? ": on a half-wave (" : ": avoid (";
+    const std::string free = through49 ? ": off every half-wave (gap " : ": free (gap ";
     const Extended exactMetres = exactMetresPerUnit(unitName);
     const double metresPerUnit = toDouble(exactMetres);
     const std::string unit = " " + unitName;
@@ -131,7 +134,7 @@ std::string explanationText(const Explanation& e, const std::vector<BandLimits>&
             const int k = c.stretch.multiple;
             // the frequency that makes the length as shown exactly k half-waves
             const double f = toDouble(Extended(HalfWaveConstant * e.velocityFactor * k / shownMetres));
-            text += shown + unit + ": avoid (" + bandLabel(bands[c.stretch.band]) + " band, " + halfWaves(k) + " at " +
+            text += shown + unit + red + bandLabel(bands[c.stretch.band]) + " band, " + halfWaves(k) + " at " +
                     fixedText(f, 3) + " MHz)";
         }
         return text;
@@ -150,12 +153,12 @@ std::string explanationText(const Explanation& e, const std::vector<BandLimits>&
         return text;
     }
     if (!e.above && e.aboveHigher)
-        return length + ": free (gap " + in(e.gap.lo, 2) + " to " + in(e.aboveHigher->lo, 2) + unit + ", " +
+        return length + free + in(e.gap.lo, 2) + " to " + in(e.aboveHigher->lo, 2) + unit + ", " +
                in(e.aboveHigher->lo - e.gap.lo, 2) + unit + " wide, up to " + halfWaves(e.aboveHigher->multiple) +
                " on " + bandLabel(bands[e.aboveHigher->band]) + ")";
     if (!e.above)
-        return length + ": free (gap from " + in(e.gap.lo, 2) + unit + ", nothing red above it)";
-    return length + ": free (gap " + in(e.gap.lo, 2) + " to " + in(e.gap.hi, 2) + unit + ", " +
+        return length + free + "from " + in(e.gap.lo, 2) + unit + ", nothing red above it)";
+    return length + free + in(e.gap.lo, 2) + " to " + in(e.gap.hi, 2) + unit + ", " +
            in(e.gap.hi - e.gap.lo, 2) + unit + " wide)";
 }
 

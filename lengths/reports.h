@@ -19,8 +19,11 @@ std::string gapsTable(const std::vector<Gap>& gaps, const std::string& unitName,
 // "88.04 m: clear of the 15 half-waves drawn, but 17 half-waves on 10 m (85.86–91.07 m)".
 // The frequency is 150 VF k / the length as shown, so that a reader's division agrees with it.
 // Lengths are in unitName: "m", or "ft" (0.3048 m).
+// Through a 49:1 (through49) the wire is meant to be a half-wave, and red is no fault: a red length
+// is "on a half-wave (10 m band, 4 half-waves at 29.268 MHz)", a free one "off every half-wave (gap
+// ...)"; nothing is called one to avoid.
 std::string explanationText(const Explanation& e, const std::vector<BandLimits>& bands,
-                            const std::string& unitName = "m");
+                            const std::string& unitName = "m", bool through49 = false);
 
 // For a free length, the red nearest it on each side ("nearest red: 1.00 m below (at 37.50 m),
 // 0.97 m above (at 39.47 m)"); for a red one, the nearest free lengths. Red counts the stretches of

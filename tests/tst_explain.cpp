@@ -251,6 +251,12 @@ void TestExplain::severalCausesOneLineEach()
     const std::vector<BandLimits> low = {{"0.0001-0.0002", decimalConstant("0.0001"), decimalConstant("0.0002")}};
     QCOMPARE(QString::fromStdString(explanationText(explainLength(50, low, 1, 15), low)),
              QStringLiteral("50.00 m: free (gap 0.00 to 750000.00 m, 750000.00 m wide)"));
+    // Through a 49:1 the half-waves are the design: the same facts, no length to avoid, none free.
+    QCOMPARE(QString::fromStdString(explanationText(e, bands, "m", true)),
+             QStringLiteral("80.00 m: on a half-wave (160 m band, 1 half-wave at 1.875 MHz)\n"
+                            "80.00 m: on a half-wave (80 m band, 2 half-waves at 3.750 MHz)"));
+    QCOMPARE(QString::fromStdString(explanationText(explainLength(45.5, six, 1, 15), six, "m", true)),
+             QStringLiteral("45.50 m: off every half-wave (gap 45.00 to 46.15 m, 1.15 m wide, up to 16 half-waves on 6 m)"));
 }
 
 void TestExplain::touchingStretchesLeaveNoGap()

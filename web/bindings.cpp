@@ -37,6 +37,8 @@ struct View {
     std::string vfText = "1";
     bool all = false;    // every half-wave up to the range's end, else 1 to 15 as the window
     bool feet = false;
+    // Through a 49:1 the wire is meant to be a half-wave: red is the design, not lengths to avoid.
+    bool through49 = false;
     double from = 0, to = 100;  // in the unit
     ChartFrame frame;
     int multiples = HalfWaveMultiples;
@@ -336,10 +338,10 @@ EMSCRIPTEN_KEEPALIVE const char* lw_convert(const char* text, int toFeet)
     return give(shortText(toFeet ? *v / MetresPerFoot : *v * MetresPerFoot));
 }
 
-// Sets what the page shows; every call below answers for it. 0 when an input is not accepted (the
-// view is then as it was).
+// Sets what the page shows, and through which transformer (9, 49, 4 or 1) it is read; every call
+// below answers for it. 0 when an input is not accepted (the view is then as it was).
 EMSCRIPTEN_KEEPALIVE int lw_view(int region, unsigned mask, const char* vfText, int all, int feet, const char* fromText,
-                                 const char* toText, int cssWidth)
+                                 const char* toText, int cssWidth, int transformer)
 {
     const std::optional<Extended> vf = velocityFactorOf(vfText);
     if (!vf || !lw_range_ok(fromText, toText, feet) || cssWidth < 50)
@@ -350,6 +352,7 @@ EMSCRIPTEN_KEEPALIVE int lw_view(int region, unsigned mask, const char* vfText, 
     view.vfText = vfText;
     view.all = all != 0;
     view.feet = feet != 0;
+    view.through49 = transformer == 49;
     view.from = *numberOf(fromText);
     view.to = *numberOf(toText);
     view.multiples = view.all ? multiplesUpTo(view.bands, view.vf, view.toMetres()) : HalfWaveMultiples;
@@ -357,7 +360,7 @@ EMSCRIPTEN_KEEPALIVE int lw_view(int region, unsigned mask, const char* vfText, 
     view.frame.width = cssWidth;
     view.frame.xMin = view.from;
     view.frame.xMax = view.to;
-    view.frame.caption = lengthsCaption(view.feet);
+    view.frame.caption = lengthsCaption(view.feet, view.through49);
     return 1;
 }
 
@@ -408,7 +411,8 @@ EMSCRIPTEN_KEEPALIVE const char* lw_explain(int x)
     const std::optional<double> metres = metresAt(x);
     if (!metres)
         return give("");
-    return give(explanationText(explainLength(*metres, view.bands, view.vf, view.multiples), view.bands, view.unit()));
+    return give(explanationText(explainLength(*metres, view.bands, view.vf, view.multiples), view.bands, view.unit(),
+                                view.through49));
 }
 
 // "My wire": a length typed in the unit. JSON: {"ok":true,"text":verdict as explain gives it,
@@ -429,9 +433,12 @@ EMSCRIPTEN_KEEPALIVE const char* lw_check(const char* lengthText)
     std::string column = "null";
     if (*typed >= view.from && *typed <= view.to)
         column = std::to_string(columnOfPixel(f.xMap().transform(*typed)));
-    return give("{\"ok\":true,\"free\":" + std::string(e.free() ? "true" : "false") + ",\"text\":" +
-                jsonText(explanationText(e, view.bands, view.unit())) + ",\"column\":" + column + ",\"edges\":" +
-                jsonText(edges) + "}");
+    // Through a 49:1, explain's own sentence first, then the half-waves the length lies on; how far
+    // the nearest free length lies is no help to a wire meant to be on one.
+    const std::string text = view.through49 ? ruleNotThrough49() + ".\n" + explanationText(e, view.bands, view.unit(), true)
+                                            : explanationText(e, view.bands, view.unit());
+    return give("{\"ok\":true,\"free\":" + std::string(e.free() ? "true" : "false") + ",\"text\":" + jsonText(text) +
+                ",\"column\":" + column + ",\"edges\":" + jsonText(view.through49 && !e.free() ? "" : edges) + "}");
 }
 
 // A counterpoise typed in the unit: whether it lies on, or just below, a red stretch of the bands
@@ -439,7 +446,8 @@ EMSCRIPTEN_KEEPALIVE const char* lw_check(const char* lengthText)
 EMSCRIPTEN_KEEPALIVE const char* lw_counterpoise(const char* lengthText)
 {
     const std::optional<double> typed = numberOf(lengthText);
-    if (!typed || !(*typed > 0) || *typed * view.metresPerUnit() > 200)
+    // (through a 49:1 the rule says nothing of it: the model's answer does)
+    if (!typed || !(*typed > 0) || *typed * view.metresPerUnit() > 200 || view.through49)
         return give("");
     const double metres = *typed * view.metresPerUnit();
     return give(counterpoiseText(metres, counterpoiseStretches(metres, view.bands, view.vf), view.bands, view.unit()));
@@ -498,9 +506,14 @@ EMSCRIPTEN_KEEPALIVE const char* lw_frame()
                 ",\"plot\":" + jsonText(c.plot) + ",\"red\":" + jsonText(c.red) + ",\"ink\":" + jsonText(c.ink) + "}");
 }
 
-// What the rule is for, said beside its answers.
+// What the rule is for, said beside its answers; through a 49:1, that it does not apply.
 EMSCRIPTEN_KEEPALIVE const char* lw_rule()
 {
+    if (view.through49) {
+        std::string text = ruleNotThrough49() + ".";
+        text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
+        return give(text);
+    }
     return give("Red is " + ruleAssumption() + "; through a 49:1 the wire is meant to be a half-wave, which the "
                 "rule does not judge.");
 }

@@ -218,9 +218,9 @@
   function cssWidth() { return Math.max(100, Math.round(chart.getBoundingClientRect().width)); }
 
   function setView() {
-    return call("lw_view", "number", ["number", "number", "string", "number", "number", "string", "string", "number"],
+    return call("lw_view", "number", ["number", "number", "string", "number", "number", "string", "string", "number", "number"],
                 [state.region, maskOf(tickedNames()), state.vf, allMultiples(), state.unit === "ft" ? 1 : 0,
-                 fromOf(state), toOf(state), cssWidth()]) === 1;
+                 fromOf(state), toOf(state), cssWidth(), Number(state.tr.split(":")[0])]) === 1;
   }
 
   function render() {
@@ -229,6 +229,7 @@
     drawChart();
     listGaps();
     legend.textContent = call("lw_legend", "string", [], []);
+    $("assumption").textContent = call("lw_rule", "string", [], []);
     // (a counterpoise of 0 is none: the wire is fed against a ground rod, which the model says)
     cpVerdict.textContent = state.cp === "" ? "" : call("lw_counterpoise", "string", ["string"], [state.cp]);
     if (lastX !== null && (cursorShown || pointerOver)) follow(lastX);
@@ -296,6 +297,7 @@
       g.fillText(t[1], x, Math.round(FRAME.labelTop * dpr));
     });
     g.fillText(ticks.caption, Math.round((width / 2) * dpr), Math.round(FRAME.captionTop * dpr));
+    chart.dataset.caption = ticks.caption;
     // The wire being checked: a blue triangle under the axis and a line through the plot.
     const mark = function (x, colour, dashed) {
       const px = Math.round(x * dpr);
@@ -1016,7 +1018,6 @@
   function start(module) {
     lw = module;
     FRAME = JSON.parse(call("lw_frame", "string", [], []));
-    $("assumption").textContent = call("lw_rule", "string", [], []);
     CHART_HEIGHT = FRAME.height; PLOT_TOP = FRAME.top; PLOT_BOTTOM = FRAME.bottom; MARGIN = FRAME.left;
     buildBoxes();
     regionField.addEventListener("change", function () { commit({ region: Number(regionField.value), bands: tickedNames() }); });

@@ -13,7 +13,7 @@ int lw_min_width_ok(const char* text);
 int lw_range_ok(const char* fromText, const char* toText, int feet);
 const char* lw_convert(const char* text, int toFeet);
 int lw_view(int region, unsigned mask, const char* vfText, int all, int feet, const char* fromText, const char* toText,
-            int cssWidth);
+            int cssWidth, int transformer);
 const char* lw_check(const char* lengthText);
 const char* lw_counterpoise(const char* lengthText);
 const char* lw_gaps(const char* minWidthText);
@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     lw_min_width_ok(f[5].c_str());
     lw_convert(f[3].c_str(), feet);
     // Small charts: the fuzzer's time goes to the fields, not to drawing.
-    if (!lw_view(region, 0x7ffu, f[0].c_str(), all, feet, f[1].c_str(), f[2].c_str(), 200))
+    if (!lw_view(region, 0x7ffu, f[0].c_str(), all, feet, f[1].c_str(), f[2].c_str(), 200, (flags & 0x40) ? 49 : 9))
         return 0;
     FUZZ_REQUIRE(lw_range_ok(f[1].c_str(), f[2].c_str(), feet), "a view set from a range refused");
     const std::string check = lw_check(f[3].c_str());

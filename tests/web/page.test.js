@@ -613,9 +613,22 @@ test("My wire's model is longwire-cli model's, for every input of the wire as it
   assert.equal(said.length, 1);
   assert.match(said[0], /NEC-2 rates 10 m easy/);
   assert.ok((await text(page, "#modelNotes")).split("\n").includes(said[0]), said[0]);
-  // the transformer changes: the table follows (the earlier runs no longer wanted)
+  // through a 49:1 red is the design: My wire carries explain's own sentence, then the half-waves
+  // the wire lies on; nothing on the page calls a length one to avoid
+  const explained = execFileSync(CLI, ["explain", "20.5", "--transformer", "49:1", "--bands", "40,20,15,10", "--no-config"],
+                                 { encoding: "utf8" }).split("\n")[0].replace(/; the model's answer:$/, "");
+  assert.equal(await text(page, "#wireVerdict"), explained + ".\n20.50 m: on a half-wave (10 m band, 4 half-waves at 29.268 MHz)");
+  assert.equal(await text(page, "#cpVerdict"), "");
+  assert.equal(await page.$eval("#chart", (e) => e.dataset.caption), "Half-wave lengths, what a 49:1 wants (in meters)");
+  const box = await chartBox(page);
+  await page.mouse.move(box.x + 362.5, box.y + 25.5);
+  for (const where of ["#window", "#more"])
+    assert.doesNotMatch(await page.$eval(where, (e) => e.innerText), /avoid/i, where + " through a 49:1");
+  // the transformer changes: the table follows (the earlier runs no longer wanted), and red is to avoid again
   await page.select("#transformer", "9:1");
   await page.waitForFunction(() => location.hash.indexOf("tr=") < 0);
+  assert.equal(await text(page, "#wireVerdict"), "20.50 m: avoid (10 m band, 4 half-waves at 29.268 MHz)");
+  assert.equal(await page.$eval("#chart", (e) => e.dataset.caption), "Lengths to avoid (in meters)");
   assertSameModel(await modelRows(page), cli(["model", "20.5", "--bands", "40,20,15,10", "--counterpoise", "5"]), "9:1");
   assert.deepEqual(log.errors, []);
   // height, feed and ground from the link, in feet: an inverted L on a rod over poor ground
