@@ -1,7 +1,8 @@
 // The page's script: it keeps the state (bands, velocity factor, unit, range, band plan, half-waves,
-// minimum gap width and the wire to check, also in the URL fragment), draws the chart and handles
-// events. Every length, column, tick, text of numbers, CSV and SVG comes from the project's C++
-// (createLongwire); nothing here computes a length.
+// minimum gap width, My wire and the wire as it hangs, also in the URL fragment: fragment.js), draws
+// the chart, runs NEC-2's decks in workers and handles events. Every length, column, tick, text of
+// numbers, CSV and SVG, every deck and every verdict comes from the project's C++ (createLongwire);
+// nothing here computes a length.
 "use strict";
 
 (function () {
@@ -11,13 +12,7 @@
   const TAB_ORDER = ["160", "80", "60", "40", "30", "20", "12", "15", "17", "6", "10"];
   // The chart's geometry and colours, as the C++ describes them for every picture (lw_frame).
   let FRAME = null, CHART_HEIGHT = 0, PLOT_TOP = 0, PLOT_BOTTOM = 0, MARGIN = 0;
-  // from and to null: the chart's 0 to 100 m, in the unit shown; bands null: the plan's own ticks.
-  // tr, h, feed and g: the wire as it hangs for the model, longwire-cli model's defaults (h null: 10 m).
-  const DEFAULTS = { region: 0, vf: "1", unit: "m", min: "0", hw: "15", from: null, to: null, len: "", cp: "", bands: null,
-                     tr: "9:1", h: null, feed: "end", g: "average" };
-  const TRANSFORMERS = ["9:1", "49:1", "4:1", "1:1"], FEEDS = ["end", "ground"];
-  const LENGTH_KEYS = ["len", "cp", "h", "from", "to", "min"];  // lengths in the link, read as typed
-  const GROUNDS = ["average", "poor", "good", "sea", "perfect", "free"];
+  const DEFAULTS = LongwireFragment.DEFAULTS;
   const PROMPT = "Point at the chart, tap it, or focus it and use the arrow keys, to see why a length is red.";
 
   const $ = function (id) { return document.getElementById(id); };
@@ -55,8 +50,8 @@
     return call("lw_range_ok", "number", ["string", "string", "number"], [from, to, unit === "ft" ? 1 : 0]) === 1;
   }
   // The range in the state's unit: the chart's 0 to 100 m unless one was given.
-  function fromOf(s) { return s.from === null ? "0" : s.from; }
-  function toOf(s) { return s.to === null ? (s.unit === "ft" ? convert("100", true) : "100") : s.to; }
+  function fromOf(s) { return LongwireFragment.fromOf(s); }
+  function toOf(s) { return LongwireFragment.toOf(s, fragmentChecks); }
   // The wire's height in the state's unit: the model's 10 m unless one was given.
   function cpOf(s) { return s.cp === "" ? (s.unit === "ft" ? convert("5", true) : "5") : s.cp; }
   function heightOf(s) { return s.h === null ? (s.unit === "ft" ? convert("10", true) : "10") : s.h; }
@@ -68,82 +63,17 @@
   }
   function tickedNames() { return names.filter(function (_, i) { return boxes[i].checked; }); }
 
-  // ---- state and the URL fragment ---------------------------------------------------------------
-  // What the command line accepts, with the same meaning: bands=all, and repeated bands add up.
-  function parseFragment(hash, fallback) {
-    const s = Object.assign({}, fallback);
-    const ignored = [];
-    const text = hash.replace(/^#/, "");
-    if (!text) return { state: s, ignored: ignored };
-    let bands = null;
-    let range = null;
-    const lengths = [];  // [key, value]: read once the unit is known
-    text.split("&").forEach(function (pair) {
-      if (!pair) return;
-      const at = pair.indexOf("=");
-      let key, value;
-      try {
-        key = decodeURIComponent(at < 0 ? pair : pair.slice(0, at));
-        value = at < 0 ? "" : decodeURIComponent(pair.slice(at + 1));
-      } catch (e) {
-        ignored.push(pair);
-        return;
-      }
-      if (key === "region" && /^[0-3]$/.test(value)) s.region = Number(value);
-      else if (key === "vf" && call("lw_velocity_factor_ok", "number", ["string"], [value])) s.vf = value;
-      else if (key === "unit" && (value === "m" || value === "ft")) s.unit = value;
-      else if (key === "hw" && (value === "15" || value === "all")) s.hw = value;
-      else if (LENGTH_KEYS.indexOf(key) >= 0) lengths.push([key, value]);
-      else if (key === "tr" && TRANSFORMERS.indexOf(value) >= 0) s.tr = value;
-      else if (key === "feed" && FEEDS.indexOf(value) >= 0) s.feed = value;
-      else if (key === "g" && GROUNDS.indexOf(value) >= 0) s.g = value;
-      else if (key === "bands") {
-        const wanted = value === "" ? [] : value === "all" ? names.slice() : value.split(",");
-        const known = wanted.filter(function (n) { return names.indexOf(n) >= 0; });
-        if (known.length < wanted.length) ignored.push("bands " + wanted.filter(function (n) { return names.indexOf(n) < 0; }).join(","));
-        if (known.length || !wanted.length) bands = (bands || []).concat(known);
-      } else ignored.push(key + (at < 0 ? "" : "=" + value));
-    });
-    lengths.forEach(function ([key, value]) {
-      const read = typed(key, value, s.unit === "ft");
-      if (read.problem || read.text === "") { ignored.push(key + "=" + value + (read.problem ? " (" + read.problem + ")" : "")); return; }
-      if (key === "from" || key === "to") {
-        range = range || {};
-        range[key] = read.text;
-      } else s[key] = read.text;
-    });
-    if (bands !== null) s.bands = names.filter(function (n) { return bands.indexOf(n) >= 0; });
-    if (s.h !== null && !wireOk(s)) {
-      ignored.push("h=" + s.h);
-      s.h = null;
-    }
-    if (range) {
-      const from = range.from !== undefined ? range.from : fromOf(s), to = range.to !== undefined ? range.to : toOf(s);
-      if (rangeOk(from, to, s.unit)) {
-        s.from = range.from !== undefined ? range.from : s.from;
-        s.to = range.to !== undefined ? range.to : s.to;
-      } else ignored.push("range " + from + " to " + to);
-    }
-    return { state: s, ignored: ignored };
-  }
-
-  function fragmentOf(s) {
-    const parts = ["bands=" + (s.bands === null ? planTicks(s.region) : s.bands).join(",")];
-    if (s.vf !== DEFAULTS.vf) parts.push("vf=" + encodeURIComponent(s.vf));
-    if (s.unit !== DEFAULTS.unit) parts.push("unit=" + s.unit);
-    if (s.region !== DEFAULTS.region) parts.push("region=" + s.region);
-    if (s.min !== DEFAULTS.min) parts.push("min=" + encodeURIComponent(s.min));
-    if (s.hw !== DEFAULTS.hw) parts.push("hw=" + s.hw);
-    if (s.from !== null) parts.push("from=" + encodeURIComponent(s.from));
-    if (s.to !== null) parts.push("to=" + encodeURIComponent(s.to));
-    if (s.len !== "") parts.push("len=" + encodeURIComponent(s.len));
-    if (s.cp !== "") parts.push("cp=" + encodeURIComponent(s.cp));
-    if (s.tr !== DEFAULTS.tr) parts.push("tr=" + s.tr);
-    if (s.h !== null) parts.push("h=" + encodeURIComponent(s.h));
-    if (s.feed !== DEFAULTS.feed) parts.push("feed=" + s.feed);
-    if (s.g !== DEFAULTS.g) parts.push("g=" + s.g);
-    return "#" + parts.join("&");
-  }
+  // ---- state and the URL fragment (fragment.js) -------------------------------------------------
+  const fragmentChecks = {
+    get names() { return names; },
+    typed: typed,
+    velocityFactorOk: function (v) { return call("lw_velocity_factor_ok", "number", ["string"], [v]) === 1; },
+    wireOk: function (s) { return wireOk(s); },
+    rangeOk: rangeOk,
+    defaultTo: function (unit) { return unit === "ft" ? convert("100", true) : "100"; },
+  };
+  function parseFragment(hash, fallback) { return LongwireFragment.parse(hash, fallback, fragmentChecks); }
+  function fragmentOf(s) { return LongwireFragment.write(s, planTicks(s.region)); }
 
   function planTicks(region) {
     return plan(region).filter(function (b) { return b.ticked; }).map(function (b) { return b.name; });

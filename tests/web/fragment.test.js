@@ -1,0 +1,68 @@
+// The link's fragment on its own (web/fragment.js), with small stand-ins for the C++ checks it is
+// given: how keys are read, what is left out and said, and that writing then reading gives the state.
+"use strict";
+
+const { test } = require("node:test");
+const assert = require("node:assert/strict");
+const F = require("../../web/fragment.js");
+
+const NAMES = ["160", "80", "60", "40", "30", "20", "17", "15", "12", "10", "6"];
+const checks = {
+  names: NAMES,
+  // a length as typed: a point or a comma, a unit after the number; refused past 1000 m
+  typed(key, value, feet) {
+    const m = /^\s*([0-9]*[.,]?[0-9]+)\s*(m|ft)?\s*$/.exec(value);
+    if (!m) return { text: "", problem: `"${value}" is not a length` };
+    let v = Number(m[1].replace(",", "."));
+    if (m[2] && (m[2] === "ft") !== feet) v = feet ? v / 0.3048 : v * 0.3048;
+    if ((feet ? v * 0.3048 : v) > 1000) return { text: "", problem: `${value} is beyond 1000 m` };
+    return { text: m[2] && (m[2] === "ft") !== feet ? String(Math.round(v * 1000) / 1000) : m[1].replace(",", "."), problem: "" };
+  },
+  velocityFactorOk: (v) => /^(0?\.[1-9][0-9]*|1)$/.test(v),
+  wireOk: (s) => Number(s.h) >= 0.5 && Number(s.h) <= 100,
+  rangeOk: (from, to) => Number(to) - Number(from) >= 0.5 && Number(to) <= 1000,
+  defaultTo: (unit) => (unit === "ft" ? "328.084" : "100"),
+};
+const parse = (hash) => F.parse(hash, F.DEFAULTS, checks);
+
+test("keys are read as the command line reads its options", () => {
+  const cases = [
+    ["", {}, []],
+    ["#bands=80&bands=40", { bands: ["80", "40"] }, []],
+    ["#bands=all", { bands: NAMES }, []],
+    ["#bands=", { bands: [] }, []],
+    ["#bands=40,80,7", { bands: ["80", "40"] }, ["bands 7"]],
+    ["#region=2&region=3", { region: 3 }, []],
+    ["#region=4&unit=yd&hw=16&tr=2:1&feed=roof&g=mud", {}, ["region=4", "unit=yd", "hw=16", "tr=2:1", "feed=roof", "g=mud"]],
+    ["#len=20,5&cp=5%20m", { len: "20.5", cp: "5" }, []],
+    // the unit is known before the lengths are read, wherever it stands
+    ["#len=10m&unit=ft", { unit: "ft", len: "32.808" }, []],
+    ["#len=99999", {}, ["len=99999 (99999 is beyond 1000 m)"]],
+    ["#h=0.2", {}, ["h=0.2"]],
+    ["#from=20&to=20.2", {}, ["range 20 to 20.2"]],
+    ["#to=25", { to: "25" }, []],
+    ["#%E0%A4%A=1&colour=red", {}, ["%E0%A4%A=1", "colour=red"]],
+  ];
+  for (const [hash, changes, ignored] of cases) {
+    const got = parse(hash);
+    assert.deepEqual(got.state, Object.assign({}, F.DEFAULTS, changes), hash);
+    assert.deepEqual(got.ignored, ignored, hash);
+  }
+});
+
+test("what is written reads back as the same state, defaults left out", () => {
+  const states = [
+    Object.assign({}, F.DEFAULTS),
+    Object.assign({}, F.DEFAULTS, { bands: ["80", "40"], vf: "0.95", unit: "ft", region: 2, min: "2", hw: "all",
+                                     from: "10", to: "90", len: "67", cp: "16.4", tr: "49:1", h: "33", feed: "ground",
+                                     g: "sea" }),
+    Object.assign({}, F.DEFAULTS, { bands: [], len: "20.5" }),
+  ];
+  for (const s of states) {
+    const hash = F.write(s, ["80", "40", "20", "15", "10"]);
+    const back = parse(hash).state;
+    assert.deepEqual(back, Object.assign({}, s, { bands: s.bands === null ? ["80", "40", "20", "15", "10"] : s.bands }), hash);
+  }
+  assert.equal(F.write(F.DEFAULTS, ["80", "40"]), "#bands=80,40");
+  assert.equal(F.write(Object.assign({}, F.DEFAULTS, { len: "20 5" }), []), "#bands=&len=20%205");
+});

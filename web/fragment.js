@@ -1,0 +1,110 @@
+// The page's state in the URL's fragment, read and written as the command line reads its options
+// (bands=all, repeated bands add up, the last of any other key counts). Pure: what it needs of the
+// C++ (a length as typed, a velocity factor, a wire, a range) comes in as checks, so that node
+// --test holds it to its rules on its own (tests/web/fragment.test.js).
+"use strict";
+
+const LongwireFragment = (function () {
+  // from and to null: the chart's 0 to 100 m, in the unit shown; bands null: the plan's own ticks.
+  // tr, h, feed and g: the wire as it hangs for the model, longwire-cli model's defaults (h null: 10 m).
+  const DEFAULTS = Object.freeze({ region: 0, vf: "1", unit: "m", min: "0", hw: "15", from: null, to: null, len: "",
+                                   cp: "", bands: null, tr: "9:1", h: null, feed: "end", g: "average" });
+  const TRANSFORMERS = ["9:1", "49:1", "4:1", "1:1"], FEEDS = ["end", "ground"];
+  const GROUNDS = ["average", "poor", "good", "sea", "perfect", "free"];
+  const LENGTH_KEYS = ["len", "cp", "h", "from", "to", "min"];  // read as typed, once the unit is known
+
+  // checks: names (the bands, in table order), typed(key, value, feet) -> {text, problem},
+  // velocityFactorOk(text), wireOk(state), rangeOk(from, to, unit), defaultTo(unit) (the chart's end).
+  // Gives {state, ignored}: what was taken over fallback, and a phrase for each thing left out.
+  function parse(hash, fallback, checks) {
+    const s = Object.assign({}, fallback);
+    const ignored = [];
+    const text = hash.replace(/^#/, "");
+    if (!text) return { state: s, ignored: ignored };
+    const names = checks.names;
+    let bands = null;
+    const lengths = [];  // [key, value]
+    text.split("&").forEach(function (pair) {
+      if (!pair) return;
+      const at = pair.indexOf("=");
+      let key, value;
+      try {
+        key = decodeURIComponent(at < 0 ? pair : pair.slice(0, at));
+        value = at < 0 ? "" : decodeURIComponent(pair.slice(at + 1));
+      } catch (e) {
+        ignored.push(pair);
+        return;
+      }
+      if (key === "region" && /^[0-3]$/.test(value)) s.region = Number(value);
+      else if (key === "vf" && checks.velocityFactorOk(value)) s.vf = value;
+      else if (key === "unit" && (value === "m" || value === "ft")) s.unit = value;
+      else if (key === "hw" && (value === "15" || value === "all")) s.hw = value;
+      else if (LENGTH_KEYS.indexOf(key) >= 0) lengths.push([key, value]);
+      else if (key === "tr" && TRANSFORMERS.indexOf(value) >= 0) s.tr = value;
+      else if (key === "feed" && FEEDS.indexOf(value) >= 0) s.feed = value;
+      else if (key === "g" && GROUNDS.indexOf(value) >= 0) s.g = value;
+      else if (key === "bands") {
+        const wanted = value === "" ? [] : value === "all" ? names.slice() : value.split(",");
+        const known = wanted.filter(function (n) { return names.indexOf(n) >= 0; });
+        if (known.length < wanted.length)
+          ignored.push("bands " + wanted.filter(function (n) { return names.indexOf(n) < 0; }).join(","));
+        if (known.length || !wanted.length) bands = (bands || []).concat(known);
+      } else ignored.push(key + (at < 0 ? "" : "=" + value));
+    });
+    let range = null;
+    lengths.forEach(function (entry) {
+      const key = entry[0], value = entry[1];
+      const read = checks.typed(key, value, s.unit === "ft");
+      if (read.problem || read.text === "") {
+        ignored.push(key + "=" + value + (read.problem ? " (" + read.problem + ")" : ""));
+        return;
+      }
+      if (key === "from" || key === "to") {
+        range = range || {};
+        range[key] = read.text;
+      } else s[key] = read.text;
+    });
+    if (bands !== null) s.bands = names.filter(function (n) { return bands.indexOf(n) >= 0; });
+    if (s.h !== null && !checks.wireOk(s)) {
+      ignored.push("h=" + s.h);
+      s.h = null;
+    }
+    if (range) {
+      const from = range.from !== undefined ? range.from : fromOf(s);
+      const to = range.to !== undefined ? range.to : toOf(s, checks);
+      if (checks.rangeOk(from, to, s.unit)) {
+        if (range.from !== undefined) s.from = range.from;
+        if (range.to !== undefined) s.to = range.to;
+      } else ignored.push("range " + from + " to " + to);
+    }
+    return { state: s, ignored: ignored };
+  }
+
+  // The fragment of a state: the bands always (ticks: the plan's own), any other key only where it
+  // is not the default.
+  function write(s, planTicks) {
+    const parts = ["bands=" + (s.bands === null ? planTicks : s.bands).join(",")];
+    if (s.vf !== DEFAULTS.vf) parts.push("vf=" + encodeURIComponent(s.vf));
+    if (s.unit !== DEFAULTS.unit) parts.push("unit=" + s.unit);
+    if (s.region !== DEFAULTS.region) parts.push("region=" + s.region);
+    if (s.min !== DEFAULTS.min) parts.push("min=" + encodeURIComponent(s.min));
+    if (s.hw !== DEFAULTS.hw) parts.push("hw=" + s.hw);
+    if (s.from !== null) parts.push("from=" + encodeURIComponent(s.from));
+    if (s.to !== null) parts.push("to=" + encodeURIComponent(s.to));
+    if (s.len !== "") parts.push("len=" + encodeURIComponent(s.len));
+    if (s.cp !== "") parts.push("cp=" + encodeURIComponent(s.cp));
+    if (s.tr !== DEFAULTS.tr) parts.push("tr=" + s.tr);
+    if (s.h !== null) parts.push("h=" + encodeURIComponent(s.h));
+    if (s.feed !== DEFAULTS.feed) parts.push("feed=" + s.feed);
+    if (s.g !== DEFAULTS.g) parts.push("g=" + s.g);
+    return "#" + parts.join("&");
+  }
+
+  // The range in the state's unit: the chart's 0 to 100 m unless one was given.
+  function fromOf(s) { return s.from === null ? "0" : s.from; }
+  function toOf(s, checks) { return s.to === null ? checks.defaultTo(s.unit) : s.to; }
+
+  return { DEFAULTS: DEFAULTS, TRANSFORMERS: TRANSFORMERS, parse: parse, write: write, fromOf: fromOf, toOf: toOf };
+})();
+
+if (typeof module !== "undefined") module.exports = LongwireFragment;
