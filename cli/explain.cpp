@@ -125,19 +125,11 @@ int runExplain(const Options& options, QString& text)
         }
         return 0;
     }
-    // As many decimals as it takes to tell the length from each edge it is compared with.
-    std::vector<double> edges{toUnit(o, gapLo)};
-    if (hasAbove)
-        edges.push_back(toUnit(o, gapHi));
-    if (e.aboveHigher)
-        edges.push_back(toUnit(o, e.aboveHigher->lo));
-    for (const std::vector<RedInterval>* list : {static_cast<const std::vector<RedInterval>*>(&holding), &e.higher})
-        for (const RedInterval& r : *list) {
-            edges.push_back(toUnit(o, r.lo));
-            edges.push_back(toUnit(o, r.hi));
-        }
-    const int d = decimalsToTell(asked, edges, 3);
     const QString counted = countedText(o, reach);
+    // the verdict's words, as every edition begins its answer
+    const Headline headline = explainHeadline(e, asked, counted.toStdString(), u.toStdString());
+    const QString said = QString::fromStdString(headline.sentence);
+    const int d = headline.decimals;
     out << QString::fromStdString(ruleHead(planText(o).toStdString()));
     const auto notes = [&] {
         for (const std::string& n : quarterNotes)
@@ -153,21 +145,20 @@ int runExplain(const Options& options, QString& text)
                      rows, true);
     };
     if (!holding.empty()) {
-        out << num(asked, d) << ' ' << u << " is to be avoided (" << counted << "): it lies in\n";
+        out << said << ": it lies in\n";
         stretchTable(holding);
         notes();
         return 0;
     }
     if (!e.higher.empty()) {
-        out << num(asked, d) << ' ' << u << " is clear of half-waves 1 to " << o.multiples
-            << ", but not free: more half-waves land on it\n";
+        out << said << ": more half-waves land on it\n";
         stretchTable(e.higher);
         out << "Count them too: --multiples all\n";
         notes();
         return 0;
     }
     if (!hasAbove) {
-        out << num(asked, d) << ' ' << u << " is free: it lies beyond every red length counted (" << counted << ")";
+        out << said << ": it lies beyond every red length counted (" << counted << ")";
         if (below)
             out << "; the longest ends at " << num(toUnit(o, below->hi), d) << ' ' << u << ", band " << label(*below)
                 << ", multiple " << below->multiple;
@@ -178,7 +169,7 @@ int runExplain(const Options& options, QString& text)
         notes();
         return 0;
     }
-    out << num(asked, d) << ' ' << u << " is free (" << counted << "): it lies in the gap from "
+    out << said << ": it lies in the gap from "
         << num(toUnit(o, gapLo), d) << " to " << num(toUnit(o, gapHi), d) << ' ' << u << '\n';
     if (below)
         out << "  nearest red below: " << num(toUnit(o, below->hi), d) << ' ' << u << ", band " << label(*below)

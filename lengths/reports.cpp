@@ -162,6 +162,36 @@ std::string explanationText(const Explanation& e, const std::vector<BandLimits>&
            in(e.gap.hi - e.gap.lo, 2) + unit + " wide)";
 }
 
+Headline explainHeadline(const Explanation& e, double asked, const std::string& counted, const std::string& unitName)
+{
+    const double u = toDouble(exactMetresPerUnit(unitName));
+    std::vector<double> edges{e.gap.lo / u};
+    if (e.above)
+        edges.push_back(e.gap.hi / u);
+    if (e.aboveHigher)
+        edges.push_back(e.aboveHigher->lo / u);
+    for (const Cause& c : e.causes) {
+        edges.push_back(c.stretch.lo / u);
+        edges.push_back(c.stretch.hi / u);
+    }
+    for (const RedInterval& r : e.higher) {
+        edges.push_back(r.lo / u);
+        edges.push_back(r.hi / u);
+    }
+    Headline h;
+    h.decimals = decimalsToTell(asked, edges, 3);
+    const std::string length = fixedText(asked, h.decimals) + " " + unitName;
+    if (!e.causes.empty())
+        h.sentence = length + " is to be avoided (" + counted + ")";
+    else if (!e.higher.empty())
+        h.sentence = length + " is clear of half-waves 1 to " + std::to_string(e.multiples) + ", but not free";
+    else if (!e.above)
+        h.sentence = length + " is free";
+    else
+        h.sentence = length + " is free (" + counted + ")";
+    return h;
+}
+
 std::string shortText(double v)
 {
     std::string text = fixedText(v, 3);

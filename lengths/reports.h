@@ -25,6 +25,17 @@ std::string gapsTable(const std::vector<Gap>& gaps, const std::string& unitName,
 std::string explanationText(const Explanation& e, const std::vector<BandLimits>& bands,
                             const std::string& unitName = "m", bool through49 = false);
 
+// explain's verdict on a length, the first words of its answer, with as many decimals as tell the
+// length (asked, in the unit) from every edge it is compared with, at least three:
+// "20.500 m is to be avoided (half-waves 1 to 15 counted)", "38.500 m is free (half-waves 1 to 15
+// counted)", "88.000 m is clear of half-waves 1 to 15, but not free", "120.000 m is free".
+// counted says which half-waves were counted. Every edition begins its answer with it.
+struct Headline {
+    std::string sentence;
+    int decimals = 3;
+};
+Headline explainHeadline(const Explanation& e, double asked, const std::string& counted, const std::string& unitName);
+
 // For a free length, the red nearest it on each side ("nearest red: 1.00 m below (at 37.50 m),
 // 0.97 m above (at 39.47 m)"); for a red one, the nearest free lengths. Red counts the stretches of
 // 1 to `multiples` half-waves and those of more that hold the length; up to reach metres.

@@ -435,8 +435,11 @@ EMSCRIPTEN_KEEPALIVE const char* lw_check(const char* lengthText)
         column = std::to_string(columnOfPixel(f.xMap().transform(*typed)));
     // Through a 49:1, explain's own sentence first, then the half-waves the length lies on; how far
     // the nearest free length lies is no help to a wire meant to be on one.
-    const std::string text = view.through49 ? ruleNotThrough49() + ".\n" + explanationText(e, view.bands, view.unit(), true)
-                                            : explanationText(e, view.bands, view.unit());
+    // Otherwise explain's verdict, in its words, and then the page's own line of why.
+    const std::string text =
+        view.through49 ? ruleNotThrough49() + ".\n" + explanationText(e, view.bands, view.unit(), true)
+                       : explainHeadline(e, *typed, countedText(), view.unit()).sentence + ".\n" +
+                             explanationText(e, view.bands, view.unit());
     return give("{\"ok\":true,\"free\":" + std::string(e.free() ? "true" : "false") + ",\"text\":" + jsonText(text) +
                 ",\"column\":" + column + ",\"edges\":" + jsonText(view.through49 && !e.free() ? "" : edges) + "}");
 }

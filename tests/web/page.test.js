@@ -434,6 +434,26 @@ test("the garden's range: 0 to 25 m, solid to the exact stretch ends, readout on
   assert.deepEqual(log.errors, []);
 });
 
+test("my wire: explain's verdict in its words, in metres and feet, through a 9:1 and a 49:1", async () => {
+  // explain's verdict: its answer's second line (the first says what the rule is for) up to where
+  // its details begin; through a 49:1 its first line, up to the model's answer
+  const explained = (args) => {
+    const lines = execFileSync(CLI, ["explain", ...args, "--bands", "80,40,20,15,10", "--no-config"], { encoding: "utf8" })
+      .split("\n");
+    return args.includes("49:1") ? lines[0].replace(/; the model's answer:$/, "")
+                                 : lines[1].replace(/: (it lies|more half-waves).*$/, "");
+  };
+  for (const [fragment, args] of [["len=20.5", ["20.5"]], ["len=38.5", ["38.5"]], ["len=88", ["88"]],
+                                  ["len=120", ["120"]], ["unit=ft&len=67", ["67", "--unit", "ft"]],
+                                  ["unit=ft&len=126.3", ["126.3", "--unit", "ft"]],
+                                  ["tr=49:1&len=20.5", ["20.5", "--transformer", "49:1"]],
+                                  ["tr=49:1&unit=ft&len=67", ["67", "--unit", "ft", "--transformer", "49:1"]]]) {
+    const { page } = await open("#bands=80,40,20,15,10&" + fragment);
+    const first = (await text(page, "#wireVerdict")).split("\n")[0];
+    assert.equal(first, explained(args) + ".", fragment);
+  }
+});
+
 test("my wire: a red, a free and a higher-half-wave length, with a marker and the nearest edges", async () => {
   const { page, log } = await open("#bands=80,40,20,15,10");
   const check = async (length) => {
@@ -441,12 +461,15 @@ test("my wire: a red, a free and a higher-half-wave length, with a marker and th
     await page.waitForFunction((v) => location.hash.includes("len=" + v), {}, length);
     return [await text(page, "#wireVerdict"), await text(page, "#wireEdges")];
   };
-  assert.deepEqual(await check("20.5"), ["20.50 m: avoid (10 m band, 4 half-waves at 29.268 MHz)",
+  assert.deepEqual(await check("20.5"), ["20.500 m is to be avoided (half-waves 1 to 15 counted).\n" +
+                                          "20.50 m: avoid (10 m band, 4 half-waves at 29.268 MHz)",
                                           "nearest free length: 0.30 m below (at 20.20 m), 0.93 m above (at 21.43 m)"]);
-  assert.deepEqual(await check("38.5"), ["38.50 m: free (gap 37.50 to 39.47 m, 1.97 m wide)",
+  assert.deepEqual(await check("38.5"), ["38.500 m is free (half-waves 1 to 15 counted).\n" +
+                                          "38.50 m: free (gap 37.50 to 39.47 m, 1.97 m wide)",
                                           "nearest red: 1.00 m below (at 37.50 m), 0.97 m above (at 39.47 m)"]);
   const [higher] = await check("88");
-  assert.equal(higher, "88.00 m: clear of the 15 half-waves drawn, but 17 half-waves on 10 m (85.86\u201391.07 m)");
+  assert.equal(higher, "88.000 m is clear of half-waves 1 to 15, but not free.\n" +
+               "88.00 m: clear of the 15 half-waves drawn, but 17 half-waves on 10 m (85.86\u201391.07 m)");
   // the marker: a blue triangle under the axis at 88 m's column
   const column = Math.floor(5 + 88 * 895 / 100 + 0.5);
   const blue = await page.evaluate((x) => {
@@ -471,7 +494,7 @@ test("lengths as hams type them: a decimal comma, a unit after the number, a ref
   await page.focus("#wire");
   await page.keyboard.type("20,5");
   await page.waitForFunction(() => location.hash.includes("len=20.5"));
-  assert.equal(await verdict(), "20.50 m: avoid (10 m band, 4 half-waves at 29.268 MHz)");
+  assert.match(await verdict(), /\n20\.50 m: avoid \(10 m band, 4 half-waves at 29\.268 MHz\)$/);
   assert.equal(await page.$eval("#wire", (e) => e.value), "20,5");
   assert.equal(await page.evaluate(() => document.activeElement.id), "wire", "the field keeps the focus");
   const typeOver = async (value) => {
@@ -481,10 +504,10 @@ test("lengths as hams type them: a decimal comma, a unit after the number, a ref
   // a unit after the number, in metres or feet
   await typeOver("67 ft");
   await page.waitForFunction(() => location.hash.includes("len=20.422"));
-  assert.match(await verdict(), /^20\.42 m: /);
+  assert.match(await verdict(), /^20\.422 m is /);
   await typeOver("38.5 m");
   await page.waitForFunction(() => location.hash.includes("len=38.5"));
-  assert.match(await verdict(), /^38\.50 m: free/);
+  assert.match(await verdict(), /^38\.500 m is free/);
   // refusals say what is wrong, and the link keeps the last good length
   for (const [typedText, said] of [["99999", "My wire: 99999 is beyond 10000 m; still showing 38.5 m."],
                                    ["0", "My wire: 0 is no wire; type a length above 0; still showing 38.5 m."],
@@ -627,7 +650,8 @@ test("My wire's model is longwire-cli model's, for every input of the wire as it
   // the transformer changes: the table follows (the earlier runs no longer wanted), and red is to avoid again
   await page.select("#transformer", "9:1");
   await page.waitForFunction(() => location.hash.indexOf("tr=") < 0);
-  assert.equal(await text(page, "#wireVerdict"), "20.50 m: avoid (10 m band, 4 half-waves at 29.268 MHz)");
+  assert.equal(await text(page, "#wireVerdict"), "20.500 m is to be avoided (half-waves 1 to 15 counted).\n" +
+               "20.50 m: avoid (10 m band, 4 half-waves at 29.268 MHz)");
   assert.equal(await page.$eval("#chart", (e) => e.dataset.caption), "Lengths to avoid (in meters)");
   assertSameModel(await modelRows(page), cli(["model", "20.5", "--bands", "40,20,15,10", "--counterpoise", "5"]), "9:1");
   assert.deepEqual(log.errors, []);
