@@ -117,6 +117,32 @@ std::string hangingDescription(const WireModel& w, double transformer, bool feet
            " mm copper wire, " + groundText(w.ground);
 }
 
+std::vector<std::string> modelNotes(const WireModel& wire, const std::vector<BandLimits>& bands,
+                                    const std::vector<BandResult>& results, double transformer, bool velocityFactorGiven,
+                                    const std::string& unit)
+{
+    std::vector<std::string> notes;
+    for (std::size_t b = 0; b < bands.size() && b < results.size(); ++b) {
+        const BandResult& v = results[b];
+        if (!v.modelled())
+            notes.push_back(bandLabel(bands[b]) + ": " + v.outside);
+        else if (const std::string low = lowEfficiencyText(v); !low.empty())
+            notes.push_back(bandLabel(bands[b]) + ": " + low);
+    }
+    for (const BandResult& v : results)
+        if (!v.deck.approximation.empty()) {
+            notes.push_back(v.deck.approximation);
+            break;
+        }
+    if (velocityFactorGiven)
+        notes.push_back("NEC-2 models the wire as bare copper: the velocity factor plays no part in these numbers");
+    std::istringstream lines(modelCounterpoiseText(wire, bands, results, transformer, unit));
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty())
+            notes.push_back(line);
+    return notes;
+}
+
 std::vector<double> scanLengths(double from, double to, double step)
 {
     std::vector<double> lengths;

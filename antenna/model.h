@@ -126,6 +126,14 @@ std::string lowEfficiencyText(const BandResult& band);
 std::string modelCounterpoiseText(const WireModel& wire, const std::vector<BandLimits>& bands,
                                   const std::vector<BandResult>& results, double transformer, const std::string& unit);
 
+// The lines under a wire's model table, in order: each band NEC-2 cannot model and why ("160 m:
+// outside what NEC-2 can model here: ..."), each band that radiates under half the power, the
+// ground rod's approximation (once), that the velocity factor plays no part (bare copper), and what
+// the model says of the bands on whose half-wave the counterpoise lies.
+std::vector<std::string> modelNotes(const WireModel& wire, const std::vector<BandLimits>& bands,
+                                    const std::vector<BandResult>& results, double transformer, bool velocityFactorGiven,
+                                    const std::string& unit);
+
 // The lengths of a scan from `from` to `to` (metres) in steps of `step`, both ends included where
 // the steps land on them.
 std::vector<double> scanLengths(double from, double to, double step);

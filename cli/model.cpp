@@ -94,13 +94,6 @@ LengthsResult runLengths(const Options& o, const std::vector<double>& lengths, b
     return result;
 }
 
-// What the model says of each band on whose half-wave the counterpoise lies (or just below): its
-// verdict, which no rule of thumb contradicts; through a 49:1 a half-wave is the design.
-QString modelCounterpoiseLines(const Options& o, const std::vector<BandResult>& views)
-{
-    return QString::fromStdString(
-        modelCounterpoiseText(o.wire, o.bands, views, o.transformer, unitName(o).toStdString()));
-}
 
 int runOneLength(const Options& o, QString& text)
 {
@@ -204,22 +197,9 @@ int runOneLength(const Options& o, QString& text)
                   QStringLiteral("X (ohm)"), QStringLiteral("max |Z| (ohm)"), QStringLiteral("SWR"),
                   QStringLiteral("efficiency"), QStringLiteral("verdict"), QStringLiteral("ground")},
                  rows, true);
-    for (std::size_t b = 0; b < o.bands.size(); ++b) {
-        const BandResult& v = views[b];
-        const QString band = QString::fromStdString(bandLabel(o.bands[b]));
-        if (!v.modelled())
-            out << band << ": " << QString::fromStdString(v.outside) << '\n';
-        else if (const std::string low = lowEfficiencyText(v); !low.empty())
-            out << band << ": " << QString::fromStdString(low) << '\n';
-    }
-    for (const BandResult& v : views)
-        if (!v.deck.approximation.empty()) {
-            out << QString::fromStdString(v.deck.approximation) << '\n';
-            break;
-        }
-    if (o.velocityFactor != 1)
-        out << "NEC-2 models the wire as bare copper: the velocity factor plays no part in these numbers\n";
-    out << modelCounterpoiseLines(o, views);
+    for (const std::string& note :
+         modelNotes(o.wire, o.bands, views, o.transformer, o.velocityFactor != 1, unitName(o).toStdString()))
+        out << QString::fromStdString(note) << '\n';
     return 0;
 }
 

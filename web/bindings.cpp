@@ -254,10 +254,6 @@ std::string bandJson(const BandLimits& band, const BandResult& r)
         ",\"x\":" + jsonText(fixedText(r.worstAt.reactance, 1)) + ",\"absZ\":" + jsonText(fixedText(r.worst.absZ, 0)) +
         ",\"efficiency\":" + (r.efficiency ? number(*r.efficiency) : "null") +
         ",\"verdict\":" + jsonText(verdictOf(r.worst.swr)) + ",\"ground\":" + jsonText(groundModelText(r.deck.ground));
-    if (const std::string low = lowEfficiencyText(r); !low.empty())
-        json += ",\"note\":" + jsonText(low);
-    if (!r.deck.approximation.empty())
-        json += ",\"approximate\":" + jsonText(r.deck.approximation);
     return json + "}";
 }
 
@@ -621,9 +617,12 @@ EMSCRIPTEN_KEEPALIVE const char* lw_model(const char* lengthText)
         json += (b ? "," : "") + bandJson(view.bands[b], r.bands.front()[b]);
     const WireModel& w = wireView.wire;
     const std::string describe = wireDescription(w, metresOfTyped(*typed), wireView.transformer, view.feet);
-    return give(json + "],\"describe\":" + jsonText(describe) + ",\"counterpoise\":" +
-                jsonText(modelCounterpoiseText(w, view.bands, r.bands.front(), wireView.transformer, view.unit())) +
-                "}");
+    json += "],\"describe\":" + jsonText(describe) + ",\"notes\":[";
+    const std::vector<std::string> notes =
+        modelNotes(w, view.bands, r.bands.front(), wireView.transformer, view.vf != 1, view.unit());
+    for (std::size_t i = 0; i < notes.size(); ++i)
+        json += (i ? "," : "") + jsonText(notes[i]);
+    return give(json + "]}");
 }
 
 // The model along the chart: the wire as long as CSS column x of the chart shows, every ticked

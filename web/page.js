@@ -545,7 +545,6 @@
     if (!answer.bands.length) { modelStatus.textContent = "Tick a band to model the wire."; return; }
     modelStatus.textContent = "NEC-2's model: " + answer.describe + ".";
     const body = document.createDocumentFragment();
-    const notes = [];
     answer.bands.forEach(function (b) {
       const tr = document.createElement("tr");
       tr.dataset.band = b.band;
@@ -561,12 +560,9 @@
         tr.appendChild(td);
       });
       body.appendChild(tr);
-      if (b.outside !== undefined) notes.push(b.label + ": " + b.outside);
-      if (b.note) notes.push(b.label + ": " + b.note);
-      if (b.approximate && notes.indexOf(b.approximate) < 0) notes.push(b.approximate);
     });
     modelBody.replaceChildren(body);
-    modelNotes.textContent = notes.join("\n") + (notes.length && answer.counterpoise ? "\n" : "") + answer.counterpoise.trim();
+    modelNotes.textContent = answer.notes.join("\n");  // longwire-cli model's lines under its table
     modelTable.hidden = false;
     if (!performance.getEntriesByName("longwire-model-table").length) performance.mark("longwire-model-table");
   }

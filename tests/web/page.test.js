@@ -618,6 +618,14 @@ async function modelRows(page) {
                                                                             text: r.textContent })));
 }
 
+// The lines longwire-cli model prints under its table (its description, its heading, the table's
+// head and a row per band come first).
+function cliNotes(args) {
+  const lines = execFileSync(CLI, [...args, "--no-config"], { encoding: "utf8" }).split("\n");
+  const bands = cli(args).bands.length;
+  return lines.slice(3 + bands).filter((l) => l !== "");
+}
+
 function assertSameModel(rows, want, what) {
   assert.deepEqual(rows.map((r) => r.band), want.bands.map((b) => b.band), what + ": the bands");
   want.bands.forEach((b, i) => {
@@ -636,6 +644,7 @@ test("My wire's model is longwire-cli model's, for every input of the wire as it
   assert.equal(said.length, 1);
   assert.match(said[0], /NEC-2 rates 10 m easy/);
   assert.ok((await text(page, "#modelNotes")).split("\n").includes(said[0]), said[0]);
+  assert.deepEqual((await text(page, "#modelNotes")).split("\n"), cliNotes(args), "the notes are the command line's");
   // through a 49:1 red is the design: My wire carries explain's own sentence, then the half-waves
   // the wire lies on; nothing on the page calls a length one to avoid
   const explained = execFileSync(CLI, ["explain", "20.5", "--transformer", "49:1", "--bands", "40,20,15,10", "--no-config"],
@@ -660,6 +669,9 @@ test("My wire's model is longwire-cli model's, for every input of the wire as it
   assertSameModel(await modelRows(other.page), cli(["model", "98", "--unit", "ft", "--height", "20", "--feed", "ground",
                                                     "--ground", "poor", "--counterpoise", "0", "--bands", "80,40"]), "inverted L");
   assert.match(await text(other.page, "#modelNotes"), /rod/);
+  assert.deepEqual((await text(other.page, "#modelNotes")).split("\n"),
+                   cliNotes(["model", "98", "--unit", "ft", "--height", "20", "--feed", "ground", "--ground", "poor",
+                             "--counterpoise", "0", "--bands", "80,40"]), "the inverted L's notes");
   // a wire the model refuses says so in one line
   const refused = await open("#len=30&feed=end&cp=0&bands=40");
   await refused.page.waitForFunction(() => /^Model: /.test(document.getElementById("modelStatus").textContent), { timeout: 60000 });
