@@ -207,16 +207,24 @@ std::string halfWavesCounted(int multiples, bool all, const std::string& upTo)
     return "half-waves 1 to " + std::to_string(multiples) + " counted";
 }
 
-std::string gapsReport(const std::vector<Gap>& gaps, const GapsQuery& q)
+std::string gapsCaption(bool none, const GapsQuery& q)
 {
     const std::string range = shortText(q.maxLength) + " " + q.unitName;
     const std::string upTo = q.minLength > 0 ? "from " + shortText(q.minLength) + " to " + range : "up to " + range;
     const std::string counted = halfWavesCounted(q.multiples, q.allMultiples, range);
-    if (gaps.empty()) {
+    if (none) {
         const std::string wide = q.minWidth > 0 ? " of " + shortText(q.minWidth) + " " + q.unitName + " or more" : "";
-        return "no free gap" + wide + " " + upTo + " (" + counted + ")\n";
+        return "no free gap" + wide + " " + upTo + " (" + counted + ")";
     }
-    std::string report = "free gaps " + upTo + ", " + counted + ":\n" + gapsTable(gaps, q.unitName, q.metresPerUnit);
+    const std::string wide = q.minWidth > 0 ? ", at least " + shortText(q.minWidth) + " " + q.unitName + " wide" : "";
+    return "free gaps " + upTo + wide + ", " + counted;
+}
+
+std::string gapsReport(const std::vector<Gap>& gaps, const GapsQuery& q)
+{
+    if (gaps.empty())
+        return gapsCaption(true, q) + "\n";
+    std::string report = gapsCaption(false, q) + ":\n" + gapsTable(gaps, q.unitName, q.metresPerUnit);
     if (std::any_of(gaps.begin(), gaps.end(), [](const Gap& g) { return !g.higher.empty(); }))
         report += "not free of: more half-waves than the " + std::to_string(q.multiples) +
                   " counted (how many, on which band) land inside that gap; only lengths between them are free\n";

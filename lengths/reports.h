@@ -58,6 +58,11 @@ struct GapsQuery {
     double minLength = 0;       // in the unit: the gaps were looked for from here
 };
 
+// The line saying what was looked at: "free gaps up to 100 m, at least 2 m wide, half-waves 1 to 15
+// counted", or with no gap "no free gap of 2 m or more up to 100 m (half-waves 1 to 15 counted)". The
+// command line prints it over its table, the page captions its table with it.
+std::string gapsCaption(bool none, const GapsQuery& query);
+
 // What `longwire-cli gaps` prints: a line saying what was looked at, then the gap table; or one line
 // saying that no gap qualifies.
 std::string gapsReport(const std::vector<Gap>& gaps, const GapsQuery& query);

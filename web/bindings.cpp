@@ -460,10 +460,13 @@ EMSCRIPTEN_KEEPALIVE const char* lw_gaps(const char* minWidthText)
 {
     const std::optional<double> minWidth = numberOf(minWidthText);
     if (!minWidth)
-        return give("{\"counted\":\"\",\"rows\":[],\"summary\":\"\"}");
+        return give("{\"counted\":\"\",\"caption\":\"\",\"rows\":[],\"summary\":\"\"}");
     const std::vector<Gap> gaps = viewGaps(*minWidth);
     const double u = view.metresPerUnit();
-    std::string json = "{\"counted\":" + jsonText(countedText()) + ",\"rows\":[";
+    GapsQuery query{view.unit(), view.metresPerUnit(), view.to, *minWidth, view.multiples, view.all, view.from};
+    std::string caption = gapsCaption(gaps.empty(), query);
+    caption[0] = char(std::toupper(static_cast<unsigned char>(caption[0])));
+    std::string json = "{\"counted\":" + jsonText(countedText()) + ",\"caption\":" + jsonText(caption) + ",\"rows\":[";
     const Gap* widest = nullptr;
     for (std::size_t i = 0; i < gaps.size(); ++i) {
         const Gap& g = gaps[i];

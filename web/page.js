@@ -249,11 +249,7 @@
   function listGaps() {
     const gaps = JSON.parse(call("lw_gaps", "string", ["string"], [state.min]));
     const rows = gaps.rows;
-    const unit = state.unit;
-    const range = (fromOf(state) === "0" ? "up to " : "from " + fromOf(state) + " to ") + toOf(state) + " " + unit;
-    gapsCaption.textContent = rows.length
-      ? "Free gaps " + range + (state.min !== "0" ? ", at least " + state.min + " " + unit + " wide" : "") + ", " + gaps.counted
-      : "No free gap" + (state.min !== "0" ? " of " + state.min + " " + unit + " or more" : "") + " " + range + " (" + gaps.counted + ")";
+    gapsCaption.textContent = gaps.caption;  // the line longwire-cli gaps prints over its table
     const body = document.createDocumentFragment();
     rows.forEach(function (r) {
       const tr = document.createElement("tr");
@@ -265,7 +261,7 @@
       body.appendChild(tr);
     });
     gapsBody.replaceChildren(body);
-    chart.setAttribute("aria-label", "Chart of the lengths to avoid, " + range + ": " + gaps.summary +
+    chart.setAttribute("aria-label", "Chart of the " + gaps.caption.toLowerCase() + ": " + gaps.summary +
                        ". Use the arrow keys to move along it.");
   }
 

@@ -404,6 +404,10 @@ test("feet everywhere: axis, readout, explanation, gaps; a unit switch converts 
   assert.match(await text(page, "#explanation"), /^34\.82 ft: /);
   assert.equal(await text(page, "#readoutBox .unit"), "ft");
   assert.match(await text(page, "#gapsCaption"), /^Free gaps up to 328\.084 ft, at least 10 ft wide, half-waves 1 to 15 counted$/);
+  // the line longwire-cli gaps prints over its table, for the same inputs
+  const said = execFileSync(CLI, ["gaps", "--bands", "80,40,20,15,10", "--unit", "ft", "--min-width", "10",
+                                  "--max-length", "328.084", "--no-config"], { encoding: "utf8" }).split("\n")[1];
+  assert.equal("F" + said.slice(1), (await text(page, "#gapsCaption")) + ":");
   await page.select("#unit", "m");
   await page.waitForFunction(() => !location.hash.includes("unit=ft"));
   assert.equal(await page.$eval("#minWidth", (e) => e.value), "3.048");
