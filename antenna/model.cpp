@@ -90,7 +90,7 @@ std::string lengthWords(double metres, bool feet)
 
 std::string wireDescription(const WireModel& w, double lengthMetres, double transformer, bool feet)
 {
-    return fixedText(feet ? lengthMetres / MetresPerFoot : lengthMetres, 3) + (feet ? " ft" : " m") + " wire, " +
+    return fixedText(lengthMetres / metresPerUnitOf(feet), 3) + (feet ? " ft" : " m") + " wire, " +
            hangingDescription(w, transformer, feet);
 }
 
@@ -109,7 +109,7 @@ std::string hangingDescription(const WireModel& w, double transformer, bool feet
         cp = "a counterpoise of ";
         for (std::size_t i = 0; i < counterpoises.size(); ++i)
             cp += (i == 0 ? "" : i + 1 == counterpoises.size() ? " or " : ", ") +
-                  (counterpoises[i] > 0 ? shortText(feet ? counterpoises[i] / MetresPerFoot : counterpoises[i])
+                  (counterpoises[i] > 0 ? shortText(counterpoises[i] / metresPerUnitOf(feet))
                                         : std::string("0 (a ground rod)"));
         cp += std::string(feet ? " ft " : " m ") + cpHeight + " up";
     }

@@ -236,7 +236,7 @@ std::vector<bool> rankedBands(const std::vector<std::vector<std::optional<double
 
 std::string suggestHead(const SuggestRequest& q, const SuggestResult& r, const std::string& plan, bool feet)
 {
-    const double u = feet ? MetresPerFoot : 1.0;
+    const double u = metresPerUnitOf(feet);
     std::vector<BandLimits> ranked;
     for (std::size_t b = 0; b < q.bands.size(); ++b)
         if (b < r.ranked.size() && r.ranked[b])
@@ -261,7 +261,7 @@ std::vector<std::string> suggestColumns(const SuggestRequest& q, bool feet)
 
 std::vector<std::string> suggestCells(const Suggestion& s, bool feet)
 {
-    const double u = feet ? MetresPerFoot : 1.0;
+    const double u = metresPerUnitOf(feet);
     std::vector<std::string> cells{fixedText(s.length / u, 2), fixedText(s.from / u, 2), fixedText(s.to / u, 2),
                                    fixedText(s.counterpoise / u, 2), swrText(s.toleratedSwr)};
     for (const BandResult& b : s.bands)

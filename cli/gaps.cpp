@@ -22,7 +22,7 @@ int runGaps(const Options& asked, QString& out)
         return 0;
     }
     const Options o = counting(asked, maxMetres);
-    const double metresPerUnit = o.feet ? MetresPerFoot : 1.0;
+    const double metresPerUnit = metresPerUnitOf(o.feet);
     const std::vector<Gap> gaps = freeGaps(o.bands, o.velocityFactor, o.multiples, toMetres(o, o.minLength), maxMetres,
                                            o.minWidth, metresPerUnit);
 

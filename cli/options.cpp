@@ -746,7 +746,8 @@ QString help(const QString& command)
     return head + optionLines(command) + tail + QLatin1String(TailHelp);
 }
 
-QString num(double v, int decimals) { return QString::number(v, 'f', decimals); }
+// (fixedText: never "-0.00" for a tiny negative, and a point whatever the locale)
+QString num(double v, int decimals) { return QString::fromStdString(fixedText(v, decimals)); }
 
 // The multiples counted when looking up to maxMetres: those asked for, or with --multiples all every
 // one whose stretch begins there or below.

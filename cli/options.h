@@ -101,8 +101,8 @@ struct Options {
     QString plan;
 };
 
-inline double toUnit(const Options& o, double metres) { return o.feet ? metres / MetresPerFoot : metres; }
-inline double toMetres(const Options& o, double value) { return o.feet ? value * MetresPerFoot : value; }
+inline double toUnit(const Options& o, double metres) { return metres / metresPerUnitOf(o.feet); }
+inline double toMetres(const Options& o, double value) { return value * metresPerUnitOf(o.feet); }
 inline QString unitName(const Options& o) { return o.feet ? QStringLiteral("ft") : QStringLiteral("m"); }
 inline double maxLengthInUnit(const Options& o) { return o.maxLength ? *o.maxLength : toUnit(o, 100); }
 

@@ -66,7 +66,7 @@ int runPlot(const Options& asked)
 
     const ChartFrame frame = plotFrame(o);
     const TLinearMap map = frame.xMap();
-    const double metresPerUnit = o.feet ? MetresPerFoot : 1.0;
+    const double metresPerUnit = metresPerUnitOf(o.feet);
     QString error;
     if (svg) {
         // Vectors, at the chart's own size: one rectangle for each run of red columns.

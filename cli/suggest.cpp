@@ -18,7 +18,7 @@ QJsonValue jsonSwr(double swr) { return std::isfinite(swr) ? QJsonValue(swr) : Q
 
 QString unworkableLine(const Options& o, const SuggestRequest& q, const Unworkable& u)
 {
-    return QString::fromStdString(unworkableText(q, u, o.feet ? MetresPerFoot : 1.0, unitName(o).toStdString()));
+    return QString::fromStdString(unworkableText(q, u, metresPerUnitOf(o.feet), unitName(o).toStdString()));
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ struct RedInterval {
 
 // Lengths in feet are lengths in metres divided by this.
 inline constexpr double MetresPerFoot = 0.3048;
+// The metres of one unit of lengths as shown: a foot, or a metre.
+inline constexpr double metresPerUnitOf(bool feet) { return feet ? MetresPerFoot : 1.0; }
 
 // Multiples first ... last of one band, past those counted, whose stretches reach a length or a gap.
 struct HigherRun {

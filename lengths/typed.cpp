@@ -79,7 +79,7 @@ TypedLength readTypedLength(std::string_view typed, const LengthField& field)
         out.problem = "\"" + shown + "\" is not a length; type a number, such as 20.5";
         return out;
     }
-    double perTyped = field.feet ? MetresPerFoot : 1.0;
+    double perTyped = metresPerUnitOf(field.feet);
     if (!unit.empty()) {
         perTyped = metresPerTypedUnit(unit);
         if (perTyped == 0) {
@@ -96,7 +96,7 @@ TypedLength readTypedLength(std::string_view typed, const LengthField& field)
         return out;
     }
     const double v = toDouble(*read);
-    const double perField = field.feet ? MetresPerFoot : 1.0;
+    const double perField = metresPerUnitOf(field.feet);
     const double metres = v * perTyped;
     const std::string said = shown;
     const double lo = field.loMetres / perField, hi = field.hiMetres / perField;

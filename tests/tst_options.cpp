@@ -55,6 +55,7 @@ private slots:
     void helpListsTheTable();
     void completionAgreesWithTheTable();
     void defaultsFromTheConfigFile();
+    void numbersNeverNegativeZero();
 };
 
 void TestOptions::lengthsAreInTheUnit_data()
@@ -270,6 +271,16 @@ void TestOptions::defaultsFromTheConfigFile()
         QVERIFY(refusal({"gaps", "--no-config"}).isEmpty());
     }
     qputenv("XDG_CONFIG_HOME", before);
+}
+
+// Every number the command line prints goes through num: a point whatever the locale, and no
+// "-0.00" for a value that rounds to zero from below.
+void TestOptions::numbersNeverNegativeZero()
+{
+    QCOMPARE(num(-0.001, 2), QStringLiteral("0.00"));
+    QCOMPARE(num(-0.0, 3), QStringLiteral("0.000"));
+    QCOMPARE(num(-0.006, 2), QStringLiteral("-0.01"));
+    QCOMPARE(num(1234.5678, 1), QStringLiteral("1234.6"));
 }
 
 QTEST_APPLESS_MAIN(TestOptions)

@@ -43,7 +43,7 @@ struct View {
     ChartFrame frame;
     int multiples = HalfWaveMultiples;
 
-    double metresPerUnit() const { return feet ? MetresPerFoot : 1.0; }
+    double metresPerUnit() const { return metresPerUnitOf(feet); }
     std::string unit() const { return feet ? "ft" : "m"; }
     double fromMetres() const { return from * metresPerUnit(); }
     double toMetres() const { return to * metresPerUnit(); }
@@ -317,7 +317,7 @@ EMSCRIPTEN_KEEPALIVE int lw_min_width_ok(const char* text)
 EMSCRIPTEN_KEEPALIVE int lw_range_ok(const char* fromText, const char* toText, int feet)
 {
     const std::optional<double> from = numberOf(fromText), to = numberOf(toText);
-    const double metresPerUnit = feet ? MetresPerFoot : 1.0;
+    const double metresPerUnit = metresPerUnitOf(feet);
     return from && to && *from >= 0 && *to * metresPerUnit <= LongestMetres * (1 + 1e-12) &&
                    (*to - *from) * metresPerUnit >= NarrowestMetres * (1 - 1e-12)
                ? 1
@@ -548,7 +548,7 @@ EMSCRIPTEN_KEEPALIVE const char* lw_svg()
 EMSCRIPTEN_KEEPALIVE int lw_wire(int transformer, const char* heightText, int atGround, const char* groundName,
                                  const char* counterpoiseText, int feet)
 {
-    const double metresPerUnit = feet ? MetresPerFoot : 1.0;
+    const double metresPerUnit = metresPerUnitOf(feet);
     // in metres, as the command line converts its options; empty: the model's default
     const auto metresOf = [metresPerUnit](const char* text, double otherwise) -> std::optional<double> {
         if (!*text)
