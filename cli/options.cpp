@@ -299,16 +299,25 @@ const OptionRow& rowFor(const Options& o, const char* name)
 
 // A Length option: a number in the unit within the row's range, said in the unit; in metres.
 // A length in the unit from loMetres to hiMetres, said in the unit; in metres.
+// A length option in the unit, as a ham types it (as LENGTH is read), within loMetres to hiMetres;
+// refused in the same words as LENGTH.
+double lengthInUnit(const Options& o, const char* name, const QString& text, double loMetres, double hiMetres,
+                    bool aboveLo = false)
+{
+    LengthField field = lengthFieldOf(o, loMetres, hiMetres, aboveLo);
+    field.zeroIs = "an empty range";
+    const TypedLength t = readTypedLength(text.toStdString(), field);
+    if (!t.value)
+        failUsage(QStringLiteral("--%1: %2")
+                      .arg(QLatin1String(name), t.problem.empty() ? QStringLiteral("\"\" is not a length")
+                                                                  : QString::fromStdString(t.problem)));
+    return *t.value;
+}
+
 double lengthIn(const Options& o, const char* name, const QString& text, double loMetres, double hiMetres)
 {
-    const QString option = QStringLiteral("--") + QLatin1String(name);
-    const double v = finiteNumber(option, text, o.feet ? "a length in feet" : "a length in metres");
-    const double lo = toUnit(o, loMetres), hi = toUnit(o, hiMetres);
-    if (v < lo * (1 - 1e-12) || v > hi * (1 + 1e-12))
-        failUsage(QStringLiteral("%1: %2 is out of range; expected %3 to %4 %5")
-                      .arg(option, text, QString::fromStdString(shortText(lo)), QString::fromStdString(shortText(hi)),
-                           unitName(o)));
-    return toMetres(o, v);
+    lengthInUnit(o, name, text, loMetres, hiMetres);  // refused as it is refused in the unit
+    return *readTypedLength(text.toStdString(), lengthFieldOf(o, loMetres, hiMetres, false)).metres;
 }
 
 // A Length option: within the row's range.
@@ -512,27 +521,17 @@ Options parseArgs(const QStringList& args)
     }
     if (given("format"))
         o.format = choiceOption(o, "format", last("format"));
-    if (given("min-width")) {
-        const QString t = last("min-width");
-        o.minWidth = finiteNumber(QStringLiteral("--min-width"), t, "a length >= 0");
-        if (o.minWidth < 0)
-            failUsage(QStringLiteral("--min-width: %1 is negative; expected a length >= 0").arg(t));
-        checkBound(o, QStringLiteral("--min-width"), t, o.minWidth);
-    }
-    if (given("max-length") && o.command != QLatin1String("suggest")) {
-        const QString t = last("max-length");
-        o.maxLength = finiteNumber(QStringLiteral("--max-length"), t, "a length > 0");
-        if (*o.maxLength <= 0)
-            failUsage(QStringLiteral("--max-length: %1 is not positive; expected a length > 0").arg(t));
-        checkBound(o, QStringLiteral("--max-length"), t, *o.maxLength);
-    }
-    if (given("min-length") && o.command != QLatin1String("suggest")) {
-        const QString t = last("min-length");
-        o.minLength = finiteNumber(QStringLiteral("--min-length"), t, "a length >= 0");
-        if (o.minLength < 0)
-            failUsage(QStringLiteral("--min-length: %1 is negative; expected a length >= 0").arg(t));
-        checkBound(o, QStringLiteral("--min-length"), t, o.minLength);
-    }
+    // lengths in the unit, within their rows' ranges (a maximum of 0 leaves no range: refused below)
+    const auto inUnit = [&](const char* name, bool aboveLo = false) {
+        const OptionRow& row = rowFor(o, name);
+        return lengthInUnit(o, name, last(name), row.lo, row.hi, aboveLo);
+    };
+    if (given("min-width"))
+        o.minWidth = inUnit("min-width");
+    if (given("max-length") && o.command != QLatin1String("suggest"))
+        o.maxLength = inUnit("max-length", true);
+    if (given("min-length") && o.command != QLatin1String("suggest"))
+        o.minLength = inUnit("min-length");
     if (o.command == QLatin1String("suggest")) {
         // the garden: wires the model takes, 5 to 50 m unless given
         if (given("min-length"))

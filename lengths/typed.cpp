@@ -107,7 +107,7 @@ TypedLength readTypedLength(std::string_view typed, const LengthField& field)
         return out;
     }
     if (metres == 0 && field.aboveLo && field.loMetres == 0) {
-        out.problem = said + " is no wire; type a length above 0";
+        out.problem = said + " is " + field.zeroIs + "; type a length above 0";
         return out;
     }
     if (metres < field.loMetres * (1 - 1e-12) || (field.aboveLo && metres <= field.loMetres)) {
@@ -118,6 +118,7 @@ TypedLength readTypedLength(std::string_view typed, const LengthField& field)
         out.problem = said + " is beyond " + shortText(hi) + " " + unitName;
         return out;
     }
+    out.metres = metres;
     if (perTyped == perField && number.find_first_of("eE") == std::string::npos) {
         // the digits as typed, with a point: "20,50" stays "20.50"
         std::string kept = number[0] == '+' ? number.substr(1) : number;

@@ -19,11 +19,13 @@ struct LengthField {
     double loMetres = 0;
     double hiMetres = 1000;
     bool aboveLo = false;  // lo itself refused: a wire of 0 is no wire
+    const char* zeroIs = "no wire";  // what 0 is, where aboveLo refuses it
 };
 
 struct TypedLength {
     std::optional<double> value;  // in the field's unit; none when refused or empty
     std::string text;             // the value as the field and the link hold it: "20.5", in the field's unit
+    std::optional<double> metres; // what was typed, in metres, unrounded ("10 m" is 10 m exactly)
     // Why it was refused, one phrase: "99999 is beyond 1000 m", "20.5 yd: yd is not a unit; type m or ft".
     // Empty when accepted, and for an empty text (no value, nothing wrong).
     std::string problem;

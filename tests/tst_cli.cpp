@@ -520,7 +520,7 @@ void TestCli::badInput_data()
     QTest::newRow("no wire") << QStringList{"explain", "0"} << "LENGTH: 0 is no wire";
     QTest::newRow("unknown unit") << QStringList{"explain", "20 yd"} << "yd is not a unit here";
     QTest::newRow("gaps beyond 10 km") << QStringList{"gaps", "--max-length", "1e300"}
-                                       << "--max-length: 1e300 is too long";
+                                       << "--max-length: 1e300 is beyond 10000 m";
     QTest::newRow("plot beyond 10 km") << QStringList{"plot", "x.png", "--max-length", "1e9"} << "--max-length";
     QTest::newRow("plot from beyond 10 km")
         << QStringList{"plot", "x.svg", "--min-length", "20000", "--max-length", "30000"} << "--m";

@@ -526,7 +526,7 @@ void TestModel::feetEverywhere()
     QVERIFY2(tooShort.err.contains("LENGTH: 1 is below 1.64 ft"), tooShort.err.constData());
     const Run cp = cli({"explain", "20", "--counterpoise", "700", "--unit", "ft"}, cache.path());
     QCOMPARE(cp.status, 2);
-    QVERIFY2(cp.err.contains("expected 0 to 656.168 ft"), cp.err.constData());
+    QVERIFY2(cp.err.contains("--counterpoise: 700 is beyond 656.168 ft"), cp.err.constData());
     const Run mm = cli({"model", "20", "--wire-diameter", "60"}, cache.path());
     QVERIFY2(mm.err.contains("0.1 to 50 mm"), mm.err.constData());
 }

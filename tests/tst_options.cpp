@@ -136,7 +136,11 @@ void TestOptions::everyRangeHoldsAtItsEnds()
     QVERIFY(checked > 10);
     // And what a newcomer typing feet meets.
     QCOMPARE(refusal({"model", "60", "--unit", "ft", "--height", "400"}),
-             QStringLiteral("--height: 400 is out of range; expected 1.64 to 328.084 ft"));
+             QStringLiteral("--height: 400 is beyond 328.084 ft"));
+    // lengths in options are read as LENGTH is: a decimal comma, a unit after the number
+    QCOMPARE(parse({"model", "60", "--unit", "ft", "--height", "10 m", "--no-config"}).wire.height, 10.0);
+    QCOMPARE(parse({"model", "60", "--height", "12,5", "--no-config"}).wire.height, 12.5);
+    QCOMPARE(refusal({"gaps", "--max-length", "0"}), QStringLiteral("--max-length: 0 is an empty range; type a length above 0"));
     QCOMPARE(refusal({"model", "20", "--wire-diameter", "60"}),
              QStringLiteral("--wire-diameter: 60 is out of range; expected 0.1 to 50 mm"));
     // What was typed is echoed on one line, control characters shown and not obeyed (found by fuzzing).
@@ -259,7 +263,7 @@ void TestOptions::defaultsFromTheConfigFile()
         {"# x\n--region=4\n", ":2: --region: \"4\" is not offered"},
         {"region=2\n", ":1: \"region=2\" is not an option"},
         {"--unit\n", ":1: --unit needs a value"},
-        {"--height=1000\n", ":1: --height: 1000 is out of range"},
+        {"--height=1000\n", ":1: --height: 1000 is beyond 100 m"},
         {"--help\n", ":1: --help has no place in the file"},
         {"--region 4\n", ":1: --region: \"4\" is not offered"},
         {"--stdin-is-not 2\n", ":1: unknown option --stdin-is-not"},
