@@ -94,7 +94,8 @@ std::string wireDescription(const WireModel& w, double lengthMetres, double tran
            hangingDescription(w, transformer, feet);
 }
 
-std::string hangingDescription(const WireModel& w, double transformer, bool feet, const std::vector<double>& counterpoises)
+std::string hangingDescription(const WireModel& w, double transformer, bool feet,
+                               const std::vector<double>& counterpoises)
 {
     const std::string ratio = shortText(transformer) + ":1";
     const std::string feed =
@@ -118,8 +119,8 @@ std::string hangingDescription(const WireModel& w, double transformer, bool feet
 }
 
 std::vector<std::string> modelNotes(const WireModel& wire, const std::vector<BandLimits>& bands,
-                                    const std::vector<BandResult>& results, double transformer, bool velocityFactorGiven,
-                                    const std::string& unit)
+                                    const std::vector<BandResult>& results, double transformer,
+                                    bool velocityFactorGiven, const std::string& unit)
 {
     std::vector<std::string> notes;
     for (std::size_t b = 0; b < bands.size() && b < results.size(); ++b) {

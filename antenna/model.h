@@ -131,8 +131,8 @@ std::string modelCounterpoiseText(const WireModel& wire, const std::vector<BandL
 // ground rod's approximation (once), that the velocity factor plays no part (bare copper), and what
 // the model says of the bands on whose half-wave the counterpoise lies.
 std::vector<std::string> modelNotes(const WireModel& wire, const std::vector<BandLimits>& bands,
-                                    const std::vector<BandResult>& results, double transformer, bool velocityFactorGiven,
-                                    const std::string& unit);
+                                    const std::vector<BandResult>& results, double transformer,
+                                    bool velocityFactorGiven, const std::string& unit);
 
 // The lengths of a scan from `from` to `to` (metres) in steps of `step`, both ends included where
 // the steps land on them.

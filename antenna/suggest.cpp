@@ -265,7 +265,8 @@ std::vector<std::string> suggestCells(const Suggestion& s, bool feet)
     std::vector<std::string> cells{fixedText(s.length / u, 2), fixedText(s.from / u, 2), fixedText(s.to / u, 2),
                                    fixedText(s.counterpoise / u, 2), swrText(s.toleratedSwr)};
     for (const BandResult& b : s.bands)
-        cells.push_back(b.modelled() ? swrText(b.worst.swr) + " " + verdictOf(b.worst.swr) : std::string("not modelled"));
+        cells.push_back(b.modelled() ? swrText(b.worst.swr) + " " + verdictOf(b.worst.swr)
+                                     : std::string("not modelled"));
     return cells;
 }
 

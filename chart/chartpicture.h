@@ -14,7 +14,8 @@
 inline std::string lengthsCaption(bool feet, bool through49 = false)
 {
     if (through49)
-        return feet ? "Half-wave lengths, what a 49:1 wants (in feet)" : "Half-wave lengths, what a 49:1 wants (in meters)";
+        return feet ? "Half-wave lengths, what a 49:1 wants (in feet)"
+                    : "Half-wave lengths, what a 49:1 wants (in meters)";
     return feet ? "Lengths to avoid (in feet)" : "Lengths to avoid (in meters)";
 }
 

@@ -72,7 +72,7 @@ int main(int argc, char** argv)
         if (o.version)
             return printOut(QStringLiteral("longwire-cli %1\n").arg(QLatin1String(LONGWIRE_VERSION)), closed, 0);
         if (o.help)
-            return printOut(help(o.command), closed, 0);
+            return printOut(help(o.command, o.feet), closed, 0);
         if (o.command == QLatin1String("plot")) {
             if (isSvgPath(o.argument))
                 return runPlot(o);  // text, no window system needed

@@ -56,7 +56,7 @@ QJsonValue jsonNumber(double v) { return std::isfinite(v) ? QJsonValue(v) : QJso
 
 }  // namespace
 
-NecRun necRunOf(const Options& o, bool progress, std::shared_ptr<const std::string> stage)
+NecRun necRunOf(const Options& o, bool progress, const std::shared_ptr<const std::string>& stage)
 {
     auto runner = std::make_shared<NecRunner>(runnerOf(o));
     removeTemporaryFoldersOnSignals();
@@ -72,7 +72,8 @@ NecRun necRunOf(const Options& o, bool progress, std::shared_ptr<const std::stri
             bar->shown = true;
             const int width = 40, filled = int(width * done / std::max<std::size_t>(total, 1));
             const std::string label = stage && !stage->empty() ? *stage + " " : std::string();
-            std::fprintf(stderr, "\r%s[%s%s] %zu/%zu runs", label.c_str(), std::string(std::size_t(filled), '#').c_str(),
+            std::fprintf(stderr, "\r%s[%s%s] %zu/%zu runs", label.c_str(),
+                         std::string(std::size_t(filled), '#').c_str(),
                          std::string(std::size_t(width - filled), ' ').c_str(), done, total);
             if (done == total)
                 std::fputc('\n', stderr);

@@ -64,21 +64,23 @@ const std::vector<OptionRow> Table{
      "also say whether a counterpoise of M lies on a red stretch", 0, 200},
     {OptionRow::Text, "size", "WxH", CommandPlot, "the chart's size in pixels; default 905x81"},
     {OptionRow::Number, "scale", "S", CommandPlot, "pixels per chart pixel, 0.5 to 8; default 1", 0.5, 8, "times"},
-    {OptionRow::Length, "height", "H", CommandExplain | CommandModel | CommandSuggest, "the wire's height; default 10 m", 0.5, 100},
+    {OptionRow::Length, "height", "H", CommandExplain | CommandModel | CommandSuggest,
+     "the wire's height; default 10 m", 0.5, 100},
     {OptionRow::Choice, "feed", "end|ground", CommandExplain | CommandModel | CommandSuggest,
      "end: the transformer hangs below the wire's end on a down-lead;\n"
      "ground: at the ground, with a vertical riser (an inverted L); default end",
      0, 0, "", "end ground"},
-    {OptionRow::Length, "down-lead", "D", CommandExplain | CommandModel | CommandSuggest, "with --feed end; default 1 m", 0.1, 100},
+    {OptionRow::Length, "down-lead", "D", CommandExplain | CommandModel | CommandSuggest,
+     "with --feed end; default 1 m", 0.1, 100},
     {OptionRow::Length, "counterpoise", "M", CommandModel,
      "its length, 0 for none (a ground rod, with --feed ground); default 5 m", 0, 200},
     {OptionRow::Text, "counterpoise", "M[,M...]", CommandSuggest,
      "the counterpoise, or several to try (the answer names the best); default 5 m", 0, 200},
     {OptionRow::Number, "top", "N", CommandSuggest, "how many lengths to give, 1 to 20; default 5", 1, 20},
-    {OptionRow::Length, "counterpoise-height", "H", CommandExplain | CommandModel | CommandSuggest, "default the transformer's height",
-     0.05, 100},
-    {OptionRow::Number, "wire-diameter", "MM", CommandExplain | CommandModel | CommandSuggest, "in millimetres, 0.1 to 50; default 2",
-     0.1, 50, "mm"},
+    {OptionRow::Length, "counterpoise-height", "H", CommandExplain | CommandModel | CommandSuggest,
+     "default the transformer's height", 0.05, 100},
+    {OptionRow::Number, "wire-diameter", "MM", CommandExplain | CommandModel | CommandSuggest,
+     "in millimetres, 0.1 to 50; default 2", 0.1, 50, "mm"},
     {OptionRow::Text, "ground", "G", CommandExplain | CommandModel | CommandSuggest,
      "free, perfect, poor (5, 0.001 S/m), average (13, 0.005), good (20, 0.03),\n"
      "sea (80, 5) or EPS,SIGMA; default average",
@@ -476,6 +478,8 @@ Options parseArgs(const QStringList& args)
     }
     if (given("help")) {
         o.help = true;
+        // the help says its defaults in the unit asked for, if it is one
+        o.feet = given("unit") && parser.values(QStringLiteral("unit")).constLast() == QLatin1String("ft");
         return o;
     }
     const auto last = [&parser](const char* name) { return parser.values(QLatin1String(name)).constLast(); };
@@ -625,7 +629,7 @@ Options parse(const QStringList& args)
             // "--opt value", as the command line takes it, is "--opt=value"
             static const QRegularExpression space(QStringLiteral("\\s+"));
             const QRegularExpressionMatch gap = space.match(line);
-            const int equals = line.indexOf(QLatin1Char('='));
+            const qsizetype equals = line.indexOf(QLatin1Char('='));
             if (gap.hasMatch() && (equals < 0 || gap.capturedStart() < equals))
                 line = line.left(gap.capturedStart()) + QLatin1Char('=') + line.mid(gap.capturedEnd());
             const auto bad = [&](const QString& why) {
@@ -679,7 +683,22 @@ namespace {
 
 // The option lines of a command's help, from the table: its own options first, then those every
 // command takes.
-QString optionLines(const QString& command)
+// A help text's lengths in metres ("default 10 m") said in feet as well, for one who works in feet.
+QString inFeet(const QString& text)
+{
+    static const QRegularExpression metres(QStringLiteral("\\b([0-9]+(?:\\.[0-9]+)?) m\\b"));
+    QString out;
+    qsizetype at = 0;
+    for (auto it = metres.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += text.mid(at, m.capturedStart() - at) +
+               QString::fromStdString(lengthWords(m.captured(1).toDouble(), true));
+        at = m.capturedEnd();
+    }
+    return out + text.mid(at);
+}
+
+QString optionLines(const QString& command, bool feet)
 {
     QString lines;
     for (bool common : {false, true})
@@ -693,7 +712,9 @@ QString optionLines(const QString& command)
             if (*row.value)
                 head += QLatin1Char(' ') + QLatin1String(row.value);
             const int column = std::max(25, int(head.size()) + 2);
-            const QStringList help = QString::fromLatin1(row.help).split(QLatin1Char('\n'));
+            const QString text = QString::fromLatin1(row.help);
+            const QStringList help =
+                (feet && row.kind == OptionRow::Length ? inFeet(text) : text).split(QLatin1Char('\n'));
             lines += head.leftJustified(column) + help.first() + QLatin1Char('\n');
             for (int i = 1; i < help.size(); ++i)
                 lines += QString(column, QLatin1Char(' ')) + help[i] + QLatin1Char('\n');
@@ -703,7 +724,7 @@ QString optionLines(const QString& command)
 
 }  // namespace
 
-QString help(const QString& command)
+QString help(const QString& command, bool feet)
 {
     QString head;
     if (command == QLatin1String("gaps"))
@@ -734,7 +755,7 @@ QString help(const QString& command)
             "around it whose SWR stays within 10 %, and a line for each band no length in the range makes\n"
             "workable. Lengths are in the unit (--unit).\n");
     else
-        return QString::fromLatin1(Usage) + QLatin1String("\nCommon options:\n") + optionLines(QString()) +
+        return QString::fromLatin1(Usage) + QLatin1String("\nCommon options:\n") + optionLines(QString(), feet) +
                QLatin1String(TailHelp);
     QString tail;
     if (command == QLatin1String("model"))
@@ -742,7 +763,7 @@ QString help(const QString& command)
             "Segments are at most a twentieth of a wavelength and 1 m, at least 4 wire radii; the source\n"
             "segment at the transformer 5 cm, and the segments beside it as short for 0.5 m. Answers are\n"
             "kept in $XDG_CACHE_HOME/longwire/nec.sqlite.\n");
-    return head + optionLines(command) + tail + QLatin1String(TailHelp);
+    return (feet ? inFeet(head) : head) + optionLines(command, feet) + tail + QLatin1String(TailHelp);
 }
 
 // (fixedText: never "-0.00" for a tiny negative, and a point whatever the locale)

@@ -122,7 +122,7 @@ Options parse(const QStringList& args);
 // $XDG_CONFIG_HOME/longwire/longwire-cli.conf, or ~/.config/longwire/longwire-cli.conf.
 QString configFile();
 // The help of a command, or with none the synopsis and the common options.
-QString help(const QString& command);
+QString help(const QString& command, bool feet = false);
 
 // The multiples counted when looking up to maxMetres: those asked for, or with --multiples all every
 // one whose stretch begins there or below.
@@ -151,6 +151,6 @@ int runSuggest(const Options& o, QString& out);
 // Running NEC-2 for a command: nec2c processes on every core with the cache, and with progress a
 // bar on standard error once it has taken a second, if a person watches it.
 // With stage, the bar begins with what it names at the time ("coarse (205 lengths)").
-NecRun necRunOf(const Options& o, bool progress, std::shared_ptr<const std::string> stage = nullptr);
+NecRun necRunOf(const Options& o, bool progress, const std::shared_ptr<const std::string>& stage = nullptr);
 // "the window's table (IARU Region 1)", "IARU Region 2", "your bands", ...
 QString planText(const Options& o);

@@ -134,8 +134,10 @@ std::string explanationText(const Explanation& e, const std::vector<BandLimits>&
             const int k = c.stretch.multiple;
             // the frequency that makes the length as shown exactly k half-waves
             const double f = toDouble(Extended(HalfWaveConstant * e.velocityFactor * k / shownMetres));
-            text += shown + unit + red + bandLabel(bands[c.stretch.band]) + " band, " + halfWaves(k) + " at " +
-                    fixedText(f, 3) + " MHz)";
+            text += shown;
+            text += unit;
+            text += red;
+            text += bandLabel(bands[c.stretch.band]) + " band, " + halfWaves(k) + " at " + fixedText(f, 3) + " MHz)";
         }
         return text;
     }

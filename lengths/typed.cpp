@@ -98,24 +98,23 @@ TypedLength readTypedLength(std::string_view typed, const LengthField& field)
     const double v = toDouble(*read);
     const double perField = metresPerUnitOf(field.feet);
     const double metres = v * perTyped;
-    const std::string said = shown;
     const double lo = field.loMetres / perField, hi = field.hiMetres / perField;
     if (v < 0) {
-        out.problem = said + " is negative; type a length " +
+        out.problem = shown + " is negative; type a length " +
                       (field.aboveLo ? "above " + shortText(lo) + " " + unitName
                                      : "from " + shortText(lo) + " " + unitName + " up");
         return out;
     }
     if (metres == 0 && field.aboveLo && field.loMetres == 0) {
-        out.problem = said + " is " + field.zeroIs + "; type a length above 0";
+        out.problem = shown + " is " + field.zeroIs + "; type a length above 0";
         return out;
     }
     if (metres < field.loMetres * (1 - 1e-12) || (field.aboveLo && metres <= field.loMetres)) {
-        out.problem = said + " is below " + shortText(lo) + " " + unitName;
+        out.problem = shown + " is below " + shortText(lo) + " " + unitName;
         return out;
     }
     if (metres > field.hiMetres * (1 + 1e-12)) {
-        out.problem = said + " is beyond " + shortText(hi) + " " + unitName;
+        out.problem = shown + " is beyond " + shortText(hi) + " " + unitName;
         return out;
     }
     out.metres = metres;

@@ -255,8 +255,9 @@ void TestExplain::severalCausesOneLineEach()
     QCOMPARE(QString::fromStdString(explanationText(e, bands, "m", true)),
              QStringLiteral("80.00 m: on a half-wave (160 m band, 1 half-wave at 1.875 MHz)\n"
                             "80.00 m: on a half-wave (80 m band, 2 half-waves at 3.750 MHz)"));
-    QCOMPARE(QString::fromStdString(explanationText(explainLength(45.5, six, 1, 15), six, "m", true)),
-             QStringLiteral("45.50 m: off every half-wave (gap 45.00 to 46.15 m, 1.15 m wide, up to 16 half-waves on 6 m)"));
+    QCOMPARE(
+        QString::fromStdString(explanationText(explainLength(45.5, six, 1, 15), six, "m", true)),
+        QStringLiteral("45.50 m: off every half-wave (gap 45.00 to 46.15 m, 1.15 m wide, up to 16 half-waves on 6 m)"));
 }
 
 void TestExplain::touchingStretchesLeaveNoGap()

@@ -510,9 +510,10 @@ void TestModel::feetEverywhere()
     QVERIFY2(!first.contains(" m ") && !first.contains(" m,"), first.constData());  // "40 m" names a band only
     // the defaults are round figures in metres, and said so beside the feet
     const Run defaults = cli({"model", "67", "--unit", "ft", "--bands", "40"}, cache.path());
-    QVERIFY2(defaults.out.startsWith("67.000 ft wire, 32.808 ft (10 m) up, fed at its end through a 9:1 transformer "
-                                     "29.528 ft (9 m) up on a 3.281 ft (1 m) down-lead, a 16.404 ft (5 m) counterpoise"),
-             defaults.out.constData());
+    QVERIFY2(
+        defaults.out.startsWith("67.000 ft wire, 32.808 ft (10 m) up, fed at its end through a 9:1 transformer "
+                                "29.528 ft (9 m) up on a 3.281 ft (1 m) down-lead, a 16.404 ft (5 m) counterpoise"),
+        defaults.out.constData());
     QVERIFY2(r.out.contains("the 16.40 ft counterpoise is within 2 % of 1 half-wave on 10 m (16.57"),
              r.out.constData());
     QVERIFY(r.out.contains("the velocity factor plays no part"));
@@ -900,7 +901,7 @@ void TestModel::suggestProgressNamesItsStage()
         QStringLiteral("^(coarse \\(11 lengths\\)|fine \\(\\d+ lengths\\)) \\[[# ]{40}\\] \\d+/\\d+ runs"));
     int bars = 0;
     bool fine = false;
-    for (QString piece : seen.split(QRegularExpression(QStringLiteral("[\r\n]+")))) {
+    for (const QString& piece : seen.split(QRegularExpression(QStringLiteral("[\r\n]+")))) {
         if (!bar.match(piece).hasMatch())
             continue;
         ++bars;

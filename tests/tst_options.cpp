@@ -56,6 +56,7 @@ private slots:
     void completionAgreesWithTheTable();
     void defaultsFromTheConfigFile();
     void numbersNeverNegativeZero();
+    void helpInTheUnit();
 };
 
 void TestOptions::lengthsAreInTheUnit_data()
@@ -140,7 +141,8 @@ void TestOptions::everyRangeHoldsAtItsEnds()
     // lengths in options are read as LENGTH is: a decimal comma, a unit after the number
     QCOMPARE(parse({"model", "60", "--unit", "ft", "--height", "10 m", "--no-config"}).wire.height, 10.0);
     QCOMPARE(parse({"model", "60", "--height", "12,5", "--no-config"}).wire.height, 12.5);
-    QCOMPARE(refusal({"gaps", "--max-length", "0"}), QStringLiteral("--max-length: 0 is an empty range; type a length above 0"));
+    QCOMPARE(refusal({"gaps", "--max-length", "0"}),
+             QStringLiteral("--max-length: 0 is an empty range; type a length above 0"));
     QCOMPARE(refusal({"model", "20", "--wire-diameter", "60"}),
              QStringLiteral("--wire-diameter: 60 is out of range; expected 0.1 to 50 mm"));
     // What was typed is echoed on one line, control characters shown and not obeyed (found by fuzzing).
@@ -285,6 +287,21 @@ void TestOptions::numbersNeverNegativeZero()
     QCOMPARE(num(-0.0, 3), QStringLiteral("0.000"));
     QCOMPARE(num(-0.006, 2), QStringLiteral("-0.01"));
     QCOMPARE(num(1234.5678, 1), QStringLiteral("1234.6"));
+}
+
+// One who works in feet reads the defaults in feet too (as the round metres they are).
+void TestOptions::helpInTheUnit()
+{
+    QVERIFY(help("model").contains(QStringLiteral("the wire's height; default 10 m\n")));
+    const QString feet = help("model", true);
+    QVERIFY2(feet.contains(QStringLiteral("the wire's height; default 32.808 ft (10 m)\n")), qPrintable(feet));
+    QVERIFY2(feet.contains(QStringLiteral("with --feed end; default 3.281 ft (1 m)\n")), qPrintable(feet));
+    QVERIFY2(!feet.contains(QStringLiteral("default 10 m")), qPrintable(feet));
+    QVERIFY2(help("suggest", true).contains(QStringLiteral("within 0.492 ft (0.15 m)")),
+             qPrintable(help("suggest", true)));
+    // and --help takes the unit from the same command line
+    const Options asked = parse({"model", "--unit", "ft", "--help", "--no-config"});
+    QVERIFY(asked.help && asked.feet);
 }
 
 QTEST_APPLESS_MAIN(TestOptions)
