@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include "suggest.h"
+
 #include <QCommandLineParser>
 #include <QFile>
 #include <QJsonArray>
@@ -541,11 +543,11 @@ Options parseArgs(const QStringList& args)
         if (given("min-length"))
             o.minLength = toUnit(o, lengthOption(o, "min-length", last("min-length")));
         else
-            o.minLength = toUnit(o, 5);
+            o.minLength = toUnit(o, SuggestRequest().fromMetres);
         if (given("max-length"))
             o.maxLength = toUnit(o, lengthOption(o, "max-length", last("max-length")));
         else
-            o.maxLength = toUnit(o, 50);
+            o.maxLength = toUnit(o, SuggestRequest().toMetres);
     }
     if (o.minLength >= maxLengthInUnit(o))
         failUsage(QStringLiteral("--min-length: %1 is not below the maximum length").arg(o.minLength));
