@@ -11,9 +11,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <optional>
 #include <fstream>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -60,48 +62,60 @@ void makeDirs(const std::string& path)
     ::mkdir(path.c_str(), 0777);
 }
 
-// The folders of runs under way, for the signal handler: fixed slots, so that it needs no lock.
-constexpr int Slots = 64;
-char folders[Slots][256];
-std::atomic<bool> taken[Slots];
+// The folders of runs under way. A folder is made and listed under one lock, and the thread that
+// takes Ctrl-C (or SIGTERM, SIGHUP) removes them under the same lock and lets no new one be made,
+// so that none is made, or left, between the two: a signal handler could not hold a lock, and a
+// folder made just before it ran, or while it ran, stayed behind.
+std::mutex foldersLock;
+std::set<std::string> openFolders;
+bool closing = false;  // a signal came: no more folders
 
-int claimSlot(const char* folder)
+// A new folder for one run, listed; empty when it cannot be made (errno says why) or the program
+// is ending.
+std::string makeRunFolder()
 {
-    for (int i = 0; i < Slots; ++i) {
-        bool expected = false;
-        if (taken[i].compare_exchange_strong(expected, true)) {
-            std::snprintf(folders[i], sizeof folders[i], "%s", folder);
-            return i;
-        }
+    const char* tmp = std::getenv("TMPDIR");
+    std::string name = std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/longwire-nec.XXXXXX";
+    const std::lock_guard<std::mutex> lock(foldersLock);
+    if (closing) {
+        errno = EINTR;
+        return std::string();
     }
-    return -1;  // more runs than slots: that folder is only removed the usual way
+    if (!::mkdtemp(name.data()))
+        return std::string();
+    openFolders.insert(name);
+    return name;
 }
 
-void releaseSlot(int slot)
+void dropRunFolder(const std::string& folder)
 {
-    if (slot >= 0)
-        taken[slot] = false;
+    const std::lock_guard<std::mutex> lock(foldersLock);
+    openFolders.erase(folder);
 }
 
-extern "C" void removeFoldersAndDie(int sig)
+const int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Waits for an ending signal, removes the folders of the runs under way with whatever is in them,
+// then ends the program by that signal, as it would have ended without us.
+void watchForEnd(sigset_t set)
 {
-    // Only async-signal-safe calls: unlink, rmdir, signal, raise.
-    for (int i = 0; i < Slots; ++i)
-        if (taken[i]) {
-            char path[300];
-            const char* names[] = {"/deck.nec", "/deck.out"};
-            for (const char* name : names) {
-                std::size_t n = 0;
-                for (const char* c = folders[i]; *c && n < sizeof path - 16; ++c)
-                    path[n++] = *c;
-                for (const char* c = name; *c; ++c)
-                    path[n++] = *c;
-                path[n] = '\0';
-                ::unlink(path);
-            }
-            ::rmdir(folders[i]);
+    int sig = 0;
+    while (::sigwait(&set, &sig) != 0) {
+    }
+    {
+        const std::lock_guard<std::mutex> lock(foldersLock);
+        closing = true;
+        for (const std::string& folder : openFolders) {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
         }
+        openFolders.clear();
+    }
     ::signal(sig, SIG_DFL);
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, sig);
+    ::pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
     ::raise(sig);
 }
 
@@ -296,22 +310,17 @@ private:
 // One deck through nec2c in a temporary folder, with the time limit; its output text, or why not.
 bool runOnce(const NecRunner& r, const std::string& deck, std::string* output, std::string* problem)
 {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string templ = std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/longwire-nec.XXXXXX";
-    std::vector<char> name(templ.begin(), templ.end());
-    name.push_back('\0');
-    if (!::mkdtemp(name.data())) {
+    const std::string folder = makeRunFolder();
+    if (folder.empty()) {
         *problem = std::string("cannot make a temporary folder: ") + std::strerror(errno);
         return false;
     }
-    const char* folder = name.data();
-    const int slot = claimSlot(folder);
-    const std::string in = std::string(folder) + "/deck.nec", out = std::string(folder) + "/deck.out";
+    const std::string in = folder + "/deck.nec", out = folder + "/deck.out";
     const auto cleanUp = [&] {
         ::unlink(in.c_str());
         ::unlink(out.c_str());
-        ::rmdir(folder);
-        releaseSlot(slot);
+        ::rmdir(folder.c_str());
+        dropRunFolder(folder);
     };
     std::string writeError;
     if (!replaceFile(in, deck, &writeError)) {
@@ -327,8 +336,16 @@ bool runOnce(const NecRunner& r, const std::string& deck, std::string* output, s
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    // nec2c starts with no signal blocked (ours are, for the watcher): Ctrl-C ends it too.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
     pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, r.program.c_str(), &actions, nullptr, argv, environ);
+    const int spawned = posix_spawnp(&pid, r.program.c_str(), &actions, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         cleanUp();
@@ -391,11 +408,17 @@ std::string defaultNecCacheFile()
 
 void removeTemporaryFoldersOnSignals()
 {
-    struct sigaction action {};
-    action.sa_handler = removeFoldersAndDie;
-    sigemptyset(&action.sa_mask);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP})
-        ::sigaction(sig, &action, nullptr);
+    // Once, from the thread that starts the runs, before any of their threads: they inherit the
+    // blocked signals, and only the watcher takes them.
+    static std::once_flag once;
+    std::call_once(once, [] {
+        sigset_t set;
+        sigemptyset(&set);
+        for (int sig : EndingSignals)
+            sigaddset(&set, sig);
+        ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+        std::thread(watchForEnd, set).detach();
+    });
 }
 
 std::vector<NecAnswer> NecRunner::run(const std::vector<NecJob>& jobs, std::size_t* started) const

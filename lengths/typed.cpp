@@ -130,16 +130,22 @@ TypedLength readTypedLength(std::string_view typed, const LengthField& field)
     } else {
         // Three decimals, or as many more as keep the text inside the field when read again ("1000 m"
         // is 3280.839895 ft, where 3280.84 ft would be past 1000 m).
-        for (int decimals = 3; decimals <= 9; ++decimals) {
+        bool fits = false;
+        for (int decimals = 3; decimals <= 9 && !fits; ++decimals) {
             out.text = fixedText(metres / perField, decimals);
             while (out.text.back() == '0')
                 out.text.pop_back();
             if (out.text.back() == '.')
                 out.text.pop_back();
             const double back = toDouble(*parseDecimal(out.text)) * perField;
-            if (back <= field.hiMetres * (1 + 1e-12) && back >= field.loMetres * (1 - 1e-12) &&
-                !(field.aboveLo && back <= field.loMetres))
-                break;
+            fits = back <= field.hiMetres * (1 + 1e-12) && back >= field.loMetres * (1 - 1e-12) &&
+                   !(field.aboveLo && back <= field.loMetres);
+        }
+        if (!fits) {  // so short that nine decimals write it as the length refused ("8e-42" as 0)
+            out = TypedLength();
+            out.problem = shown + " is too short to tell from " + shortText(lo) + "; type a length above " +
+                          shortText(lo);
+            return out;
         }
         out.value = toDouble(*parseDecimal(out.text));
     }

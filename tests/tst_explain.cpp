@@ -527,6 +527,9 @@ void TestExplain::typedLengths_data()
                            << "\"long\" is not a length; type a number, such as 20.5";
     QTest::newRow("exponent") << "1e3" << false << true << "1000" << "";
     QTest::newRow("huge") << "1e308" << false << true << "" << "1e308 is beyond 1000 m";
+    // (found by fuzzing: nine decimals wrote it as 0, which the field then refused)
+    QTest::newRow("tiny") << "8e-42" << false << true << ""
+                          << "8e-42 is too short to tell from 0; type a length above 0";
     QTest::newRow("not a number") << "inf" << false << true << ""
                                   << "\"inf\" is not a length; type a number, such as 20.5";
     QTest::newRow("empty") << "  " << false << true << "" << "";
