@@ -96,12 +96,46 @@ std::optional<double> numberOf(const char* text)
     return toDouble(*v);
 }
 
-// A JSON string: every control character escaped, so that whatever a field held parses.
+// The length of the well-formed UTF-8 sequence at text[i], or 0 where there is none.
+std::size_t utf8Length(const std::string& text, std::size_t i)
+{
+    const auto byte = [&](std::size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0u; };
+    const unsigned b0 = byte(i);
+    const auto cont = [&](std::size_t k) { return (byte(k) & 0xC0u) == 0x80u; };
+    if (b0 < 0x80)
+        return 1;
+    if (b0 >= 0xC2 && b0 <= 0xDF)
+        return cont(i + 1) ? 2 : 0;
+    if (b0 >= 0xE0 && b0 <= 0xEF) {
+        const unsigned b1 = byte(i + 1);
+        const bool ok = (b0 == 0xE0 ? b1 >= 0xA0 : b0 == 0xED ? b1 < 0xA0 : true) && cont(i + 1) && cont(i + 2);
+        return ok ? 3 : 0;
+    }
+    if (b0 >= 0xF0 && b0 <= 0xF4) {
+        const unsigned b1 = byte(i + 1);
+        const bool ok = (b0 == 0xF0 ? b1 >= 0x90 : b0 == 0xF4 ? b1 < 0x90 : true) && cont(i + 1) && cont(i + 2) &&
+                        cont(i + 3);
+        return ok ? 4 : 0;
+    }
+    return 0;
+}
+
+// A JSON string: every control character escaped and every byte that is no UTF-8 replaced
+// (U+FFFD), so that whatever a field held parses.
 std::string jsonText(const std::string& text)
 {
     std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') {
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        const std::size_t n = utf8Length(text, i);
+        if (n == 0) {
+            out += "\\ufffd";
+            ++i;
+            continue;
+        }
+        if (n > 1) {
+            out.append(text, i, n);
+        } else if (c == '"' || c == '\\') {
             out += '\\';
             out += c;
         } else if (c == '\n') {
@@ -113,6 +147,7 @@ std::string jsonText(const std::string& text)
         } else {
             out += c;
         }
+        i += n;
     }
     return out + "\"";
 }

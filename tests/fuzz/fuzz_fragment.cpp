@@ -3,6 +3,9 @@
 // text of one piece, whatever the fields held.
 #include "fuzz.h"
 
+#include <QJsonDocument>
+#include <QJsonParseError>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -26,6 +29,15 @@ const char* lw_typed(const char* fieldName, const char* text, int feet);
 
 namespace {
 
+// An answer the page hands to JSON.parse: one whole JSON value, read by a real parser.
+void requireJson(const std::string& text)
+{
+    QJsonParseError error{};
+    QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
+    FUZZ_REQUIRE(error.error == QJsonParseError::NoError, "not JSON (%s): %s", qPrintable(error.errorString()),
+                 text.c_str());
+}
+
 // The "text" of lw_typed's answer, or nullopt when it refused (the JSON is the bindings' own: no
 // escaped quote ever stands in an accepted length's text).
 std::string textOf(const std::string& json)
@@ -41,6 +53,7 @@ void typedReadsBack(const std::string& typed, int feet)
 {
     for (const char* field : {"len", "cp", "h", "from", "to", "min"}) {
         const std::string json = lw_typed(field, typed.c_str(), feet);
+        requireJson(json);
         for (const char c : json)
             FUZZ_REQUIRE(static_cast<unsigned char>(c) >= 0x20, "a raw control character in %s", json.c_str());
         const bool refused = json.find("\"problem\":\"\"}") == std::string::npos;
@@ -86,9 +99,11 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
         return 0;
     FUZZ_REQUIRE(lw_range_ok(f[1].c_str(), f[2].c_str(), feet), "a view set from a range refused");
     const std::string check = lw_check(f[3].c_str());
-    FUZZ_REQUIRE(check.rfind("{\"ok\":", 0) == 0 && check.back() == '}', "%s", check.c_str());
+    FUZZ_REQUIRE(check.rfind("{\"ok\":", 0) == 0, "%s", check.c_str());
+    requireJson(check);
     const std::string ticks = lw_ticks();
     FUZZ_REQUIRE(ticks.rfind("{\"major\":", 0) == 0, "%s", ticks.c_str());
+    requireJson(ticks);
     lw_counterpoise(f[4].c_str());
     // The wire as it hangs: accepted or not, My wire's model is one JSON answer (decks to run,
     // a refusal, or a length the model does not take), never a crash.
@@ -97,10 +112,11 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
         FUZZ_REQUIRE(model.rfind("{\"pending\":[", 0) == 0 || model.rfind("{\"error\":", 0) == 0 ||
                          model.rfind("{\"problem\":", 0) == 0 || model.rfind("{\"bands\":", 0) == 0,
                      "%s", model.c_str());
+        requireJson(model);
     }
     if (lw_min_width_ok(f[5].c_str())) {
         const std::string gaps = lw_gaps(f[5].c_str());
-        FUZZ_REQUIRE(!gaps.empty() && gaps.front() == '{' && gaps.back() == '}', "%s", gaps.c_str());
+        requireJson(gaps);
     }
     return 0;
 }
