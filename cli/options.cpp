@@ -278,15 +278,21 @@ LengthField wireFieldOf(const Options& o)
                                                : lengthFieldOf(o, 0, MaxLengthMetres, true);
 }
 
+// A length read as typed, or a usage error naming what (LENGTH, --height) and what is wrong.
+TypedLength typedOrFail(const QString& what, const QString& text, const LengthField& field)
+{
+    TypedLength t = readTypedLength(text.toStdString(), field);
+    if (!t.value)
+        failUsage(QStringLiteral("%1: %2").arg(what, t.problem.empty() ? QStringLiteral("\"\" is not a length")
+                                                                       : QString::fromStdString(t.problem)));
+    return t;
+}
+
 }  // namespace
 
 double lengthArgument(const Options& o, double loMetres, double hiMetres, bool aboveLo)
 {
-    const TypedLength t = readTypedLength(o.argument.toStdString(), lengthFieldOf(o, loMetres, hiMetres, aboveLo));
-    if (!t.value)
-        failUsage(QStringLiteral("LENGTH: %1").arg(t.problem.empty() ? QStringLiteral("\"\" is not a length")
-                                                                     : QString::fromStdString(t.problem)));
-    return *t.value;
+    return *typedOrFail(QStringLiteral("LENGTH"), o.argument, lengthFieldOf(o, loMetres, hiMetres, aboveLo)).value;
 }
 
 // A band edge or a velocity factor: a plain decimal number, read exactly as the band table's edges
@@ -305,23 +311,24 @@ const OptionRow& rowFor(const Options& o, const char* name)
 // A length in the unit from loMetres to hiMetres, said in the unit; in metres.
 // A length option in the unit, as a ham types it (as LENGTH is read), within loMetres to hiMetres;
 // refused in the same words as LENGTH.
-double lengthInUnit(const Options& o, const char* name, const QString& text, double loMetres, double hiMetres,
-                    bool aboveLo = false)
+TypedLength typedOption(const Options& o, const char* name, const QString& text, double loMetres, double hiMetres,
+                        bool aboveLo)
 {
     LengthField field = lengthFieldOf(o, loMetres, hiMetres, aboveLo);
     field.zeroIs = "an empty range";
-    const TypedLength t = readTypedLength(text.toStdString(), field);
-    if (!t.value)
-        failUsage(QStringLiteral("--%1: %2")
-                      .arg(QLatin1String(name), t.problem.empty() ? QStringLiteral("\"\" is not a length")
-                                                                  : QString::fromStdString(t.problem)));
-    return *t.value;
+    return typedOrFail(QStringLiteral("--") + QLatin1String(name), text, field);
 }
 
+double lengthInUnit(const Options& o, const char* name, const QString& text, double loMetres, double hiMetres,
+                    bool aboveLo = false)
+{
+    return *typedOption(o, name, text, loMetres, hiMetres, aboveLo).value;
+}
+
+// In metres as typed, unrounded: "10 m" with --unit ft is 10 m, not 32.808 ft.
 double lengthIn(const Options& o, const char* name, const QString& text, double loMetres, double hiMetres)
 {
-    lengthInUnit(o, name, text, loMetres, hiMetres);  // refused as it is refused in the unit
-    return *readTypedLength(text.toStdString(), lengthFieldOf(o, loMetres, hiMetres, false)).metres;
+    return *typedOption(o, name, text, loMetres, hiMetres, false).metres;
 }
 
 // A Length option: within the row's range.
