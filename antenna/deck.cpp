@@ -107,6 +107,24 @@ double WireModel::feedHeight() const
     return counterpoise > 0 ? 0.2 : 0.0;
 }
 
+PatternGrid patternGrid(double wireMetres, double frequencyMHz)
+{
+    // A wire n wavelengths long has lobes about 1/n radian wide, and its pattern turns fastest round
+    // the azimuth. Measured against a 0.5 x 1 degree grid on wires of 1 to 18 wavelengths (20 to
+    // 100 m from 40 m to 6 m, poor ground to sea): these steps agree within 0.05 points, where 5 x 15 degrees was off
+    // by up to 6 (35 m at 50.5 MHz: 63.7 % against 68.0 %).
+    const double wavelengths = wireMetres * frequencyMHz / SpeedOfLight;
+    PatternGrid g;
+    g.elevationStep = wavelengths > 4 ? 2.5 : 5;
+    g.azimuthStep = 1;
+    for (double step : {15.0, 10.0, 7.5, 6.0, 5.0, 4.0, 3.0, 2.5, 2.0, 1.5})
+        if (step * wavelengths <= 40) {
+            g.azimuthStep = step;
+            break;
+        }
+    return g;
+}
+
 double shortestWireBelow(const WireModel& m) { return m.height - m.feedHeight() + 0.1; }
 
 DeckResult writeDeck(const DeckRequest& r)
@@ -302,11 +320,18 @@ DeckResult writeDeck(const DeckRequest& r)
     for (double f : r.frequencies)
         deck << "FR 0 1 0 0 " << number(f) << " 0\nXQ\n";
     if (r.efficiencyAt) {
-        // The pattern over the upper hemisphere (all of it in free space), averaged, every 5 degrees
-        // of elevation and 15 of azimuth; no table printed.
+        // NEC-2 balances its power (the pattern's integral against the source's V I) only where the
+        // source has straight neighbours: beside the right angle where a counterpoise leaves the feed,
+        // the pattern holds 3-4 % less than the source gives, more as the segments shrink. The
+        // efficiency's run drives the wire one segment up the lead, where the two agree within 0.5 %.
+        if (m.counterpoise > 0 && link == 0)
+            deck << "EX 0 " << sourceTag + 1 << " 1 0 1 0\n";
+        const PatternGrid grid = patternGrid(m.length + m.counterpoise, *r.efficiencyAt);
         const bool hemisphere = result.ground != GroundModel::None;
         deck << "FR 0 1 0 0 " << number(*r.efficiencyAt) << " 0\n";
-        deck << "RP 0 " << (hemisphere ? 19 : 37) << " 25 0002 0 0 5 15\n";
+        deck << "RP 0 " << int(std::lround((hemisphere ? 90 : 180) / grid.elevationStep)) + 1 << ' '
+             << int(std::lround(180 / grid.azimuthStep)) + 1 << " 0002 0 0 " << number(grid.elevationStep) << ' '
+             << number(grid.azimuthStep) << "\n";
     }
     deck << "EN\n";
     result.text = deck.str();
@@ -339,7 +364,7 @@ NecResult readNecOutput(const std::string& output, const std::vector<double>& fr
             frequency = std::strtod(line.c_str() + at + 11, nullptr);
             continue;
         }
-        // "AVERAGE POWER GAIN:  1.9976E+00 - SOLID ANGLE USED IN AVERAGING: (+2.0000)*PI STERADIANS": the
+        // "AVERAGE POWER GAIN:  1.9976E+00 - SOLID ANGLE USED IN AVERAGING: (+1.0000)*PI STERADIANS": the
         // gain averaged over that solid angle, so the power radiated through it is gain x angle / 4 pi.
         const std::size_t gainAt = line.find("AVERAGE POWER GAIN:");
         const std::size_t angleAt = line.find("AVERAGING: (");
@@ -347,8 +372,10 @@ NecResult readNecOutput(const std::string& output, const std::vector<double>& fr
             char* end = nullptr;
             const double gain = std::strtod(line.c_str() + gainAt + 19, &end);
             const double angle = std::strtod(line.c_str() + angleAt + 12, nullptr);
-            if (std::isfinite(gain) && angle > 0 && angle <= 4)
-                result.efficiency = gain * angle / 4;
+            // The pattern covers half the azimuths; the other half mirrors it (every wire lies in one
+            // vertical plane), so the power through the whole sphere's part is twice this.
+            if (std::isfinite(gain) && angle > 0 && angle <= 2)
+                result.efficiency = gain * angle / 2;
             continue;
         }
         if (line.find("ANTENNA INPUT PARAMETERS") != std::string::npos) {

@@ -78,6 +78,14 @@ struct DeckResult {
 };
 DeckResult writeDeck(const DeckRequest& request);
 
+// The far-field pattern the efficiency is averaged over: steps in degrees, fine enough for the
+// narrow lobes of a wire many wavelengths long; over the azimuths from 0 to 180 degrees only.
+struct PatternGrid {
+    double elevationStep;
+    double azimuthStep;
+};
+PatternGrid patternGrid(double wireMetres, double frequencyMHz);
+
 // The wire must be longer than this (metres): its down-lead or riser and 0.1 m beyond.
 double shortestWireBelow(const WireModel& model);
 

@@ -106,7 +106,7 @@ void TestAntenna::deckAsWrittenByHand()
     std::vector<Gw> wires;
     std::istringstream in(text);
     std::string line;
-    int sourceTag = 0, sourceSegment = 0, total = 0;
+    int sourceTag = 0, sourceSegment = 0, total = 0, efficiencyTag = 0, efficiencySegment = 0;
     while (std::getline(in, line)) {
         std::istringstream f(line);
         std::string card;
@@ -118,8 +118,9 @@ void TestAntenna::deckAsWrittenByHand()
             wires.push_back(w);
             total += w.segments;
         } else if (card == "EX") {
+            // the impedances' source, then perhaps the efficiency's
             int type = -1;
-            f >> type >> sourceTag >> sourceSegment;
+            f >> type >> (sourceTag ? efficiencyTag : sourceTag) >> (sourceSegment ? efficiencySegment : sourceSegment);
         }
     }
     QCOMPARE(total, d.deck->segments);
@@ -129,6 +130,16 @@ void TestAntenna::deckAsWrittenByHand()
     QCOMPARE(sourceSegment, 1);
     QCOMPARE(source.segments, 1);
     QVERIFY(source.x1 == 0 && source.z1 == feedZ && source.z2 > feedZ && source.length() <= 0.05 + 1e-12);
+    // The efficiency's run drives the segment above it where a counterpoise leaves the feed at a
+    // right angle (NEC-2's power does not balance beside the bend), else the same one.
+    if (counterpoise > 0 && (counterpoiseHeight < 0 || counterpoiseHeight == feedZ)) {
+        QCOMPARE(efficiencyTag, sourceTag + 1);
+        QCOMPARE(efficiencySegment, 1);
+        const Gw& above = wires[std::size_t(efficiencyTag - 1)];
+        QVERIFY(above.x1 == 0 && above.z1 == source.z2 && above.z2 > above.z1);
+    } else {
+        QCOMPARE(efficiencyTag, 0);
+    }
     // ... and every segment that meets it as short: NEC-2 is accurate at a junction of alike segments.
     for (const Gw& w : wires)
         if (&w != &source && ((w.x1 == 0 && w.z1 == feedZ) || (w.x2 == 0 && w.z2 == feedZ) ||

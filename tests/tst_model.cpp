@@ -91,6 +91,32 @@ BandLimits bandOf(const char* name, const char* lo, const char* hi)
     return BandLimits{name, *parseDecimal(lo), *parseDecimal(hi)};
 }
 
+// nec2c's whole output for a deck, run here without the runner or its cache.
+std::string necOutputOf(const std::string& deck)
+{
+    QTemporaryDir dir;
+    QFile in(dir.filePath(QStringLiteral("in.nec")));
+    if (!in.open(QIODevice::WriteOnly) || in.write(deck.c_str(), qint64(deck.size())) != qint64(deck.size()))
+        return {};
+    in.close();
+    QProcess p;
+    p.start(QStringLiteral("nec2c"), {"-i", in.fileName(), "-o", dir.filePath(QStringLiteral("out.txt"))});
+    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+        return {};
+    QFile out(dir.filePath(QStringLiteral("out.txt")));
+    return out.open(QIODevice::ReadOnly) ? out.readAll().toStdString() : std::string();
+}
+
+// A number that follows a label in nec2c's output ("EFFICIENCY    =   98.67 Percent"), the last one.
+double numberAfter(const std::string& output, const QString& pattern)
+{
+    const QRegularExpression re(pattern + QStringLiteral("\\s*([-+0-9.E]+)"));
+    double last = NAN;
+    for (auto it = re.globalMatch(QString::fromStdString(output)); it.hasNext();)
+        last = it.next().captured(1).toDouble();
+    return last;
+}
+
 QString impedanceText(const FeedImpedance& z)
 {
     return QStringLiteral("%1%2j%3 ohm at %4 MHz")
@@ -115,6 +141,8 @@ private slots:
     void agreesWithAFinerIndependentDeck();
     void monopoleFromTheWriter();
     void efficiencySaysWhereThePowerGoes();
+    void efficiencyAgreesWithNec2_data();
+    void efficiencyAgreesWithNec2();
     void bandsSampledDenselyEnough_data();
     void bandsSampledDenselyEnough();
     void whatNec2CannotModelIsSaid();
@@ -380,9 +408,8 @@ void TestModel::monopoleFromTheWriter()
 
 void TestModel::efficiencySaysWhereThePowerGoes()
 {
-    // A wire over perfect ground radiates nearly all it takes (copper loss only): a riser on a rod
-    // 98.5 %; the end-fed wire 95 %, where NEC-2's own power budget says 98.6 %: its pattern and its
-    // currents agree to about 3 % there. Over poor ground the ground takes a good part of it.
+    // A wire over perfect ground radiates nearly all it takes (copper loss only). Over poor ground
+    // the ground takes a good part of it, and more the lower the wire.
     WireModel w;
     const std::vector<BandLimits> forty{bandOf("40", "7", "7.2")};
     w.ground = *groundNamed("perfect");
@@ -400,7 +427,7 @@ void TestModel::efficiencySaysWhereThePowerGoes()
     w.downLead = 3;
     const BandResult low = modelled(w, forty, 20.5).front();
     QVERIFY(perfect.efficiency && poor.efficiency && low.efficiency);
-    QVERIFY2(*perfect.efficiency > 0.93 && *perfect.efficiency <= 1.0,
+    QVERIFY2(*perfect.efficiency > 0.97 && *perfect.efficiency <= 1.0,
              qPrintable(QString::number(*perfect.efficiency)));
     QVERIFY2(*poor.efficiency < 0.9 * *perfect.efficiency, qPrintable(QString::number(*poor.efficiency)));
     QVERIFY2(*low.efficiency < *poor.efficiency, qPrintable(QString::number(*low.efficiency)));
@@ -412,6 +439,72 @@ void TestModel::efficiencySaysWhereThePowerGoes()
                       cache.path());
     QCOMPARE(r.status, 0);
     QVERIFY2(r.out.contains("80 m: only ") && r.out.contains(" of the power is radiated"), r.out.constData());
+}
+
+void TestModel::efficiencyAgreesWithNec2_data()
+{
+    QTest::addColumn<double>("length");
+    QTest::addColumn<int>("feed");
+    QTest::addColumn<double>("counterpoise");
+    QTest::addColumn<QString>("ground");
+    QTest::addColumn<double>("mhz");
+    // Where NEC-2's power budget is exact (free space, perfect ground), it is the answer: the
+    // pattern's share must equal it. The source beside the counterpoise's right angle made it
+    // 3-4 % low.
+    QTest::newRow("27 m, free space, 12 m") << 27.0 << int(WireModel::End) << 5.0 << "free" << 24.94;
+    QTest::newRow("41.5 m, free space, 20 m") << 41.5 << int(WireModel::End) << 5.0 << "free" << 14.2;
+    QTest::newRow("20.5 m, perfect ground, 40 m") << 20.5 << int(WireModel::End) << 5.0 << "perfect" << 7.1;
+    QTest::newRow("inverted L, 2.5 m counterpoise, perfect") << 20.5 << int(WireModel::AtGround) << 2.5 << "perfect"
+                                                             << 7.1;
+    // Over real ground no budget holds, but a pattern fine enough does: long wires' lobes are
+    // narrow (a 5 x 15 degree grid was up to 6 points off on these).
+    QTest::newRow("35 m, poor, 6 m") << 35.0 << int(WireModel::End) << 5.0 << "poor" << 50.5;
+    QTest::newRow("60 m, poor, 6 m") << 60.0 << int(WireModel::End) << 5.0 << "poor" << 51.0;
+    QTest::newRow("65 m, poor, 10 m") << 65.0 << int(WireModel::End) << 5.0 << "poor" << 28.3;
+    QTest::newRow("100 m, average, 20 m") << 100.0 << int(WireModel::End) << 5.0 << "average" << 14.2;
+}
+
+void TestModel::efficiencyAgreesWithNec2()
+{
+    QFETCH(double, length);
+    QFETCH(int, feed);
+    QFETCH(double, counterpoise);
+    QFETCH(QString, ground);
+    QFETCH(double, mhz);
+    DeckRequest q;
+    q.model.length = length;
+    q.model.feed = WireModel::Feed(feed);
+    q.model.counterpoise = counterpoise;
+    q.model.ground = *groundNamed(ground.toStdString());
+    q.frequencies = {mhz};
+    q.efficiencyAt = mhz;
+    const DeckResult d = writeDeck(q);
+    QVERIFY2(d.deck, d.problem.c_str());
+    const std::string output = necOutputOf(d.deck->text);
+    const NecResult ours = readNecOutput(output, {mhz, mhz}, true);
+    QVERIFY2(ours.problem.empty() && ours.efficiency, ours.problem.c_str());
+    const double percent = *ours.efficiency * 100;
+    double reference = 0, within = 0;
+    if (ground == "free" || ground == "perfect") {
+        reference = numberAfter(output, QStringLiteral("EFFICIENCY\\s*="));
+        within = 1;
+    } else {
+        // The same deck averaged over every half degree of elevation and every degree of azimuth,
+        // all the way round, read here.
+        const QRegularExpression rp(QStringLiteral("^RP .*$"), QRegularExpression::MultilineOption);
+        const std::string fine = QString::fromStdString(d.deck->text)
+                                     .replace(rp, QStringLiteral("RP 0 181 361 0002 0 0 0.5 1"))
+                                     .toStdString();
+        const std::string fineOutput = necOutputOf(fine);
+        const double gain = numberAfter(fineOutput, QStringLiteral("AVERAGE POWER GAIN:"));
+        const double angle = numberAfter(fineOutput, QStringLiteral("AVERAGING: \\("));
+        QCOMPARE(angle, 2.0);  // the upper hemisphere, whole
+        reference = gain * angle / 4 * 100;
+        within = 0.5;
+    }
+    QVERIFY2(std::abs(percent - reference) <= within,
+             qPrintable(QStringLiteral("%1 %, NEC-2 %2 %").arg(percent, 0, 'f', 2).arg(reference, 0, 'f', 2)));
+    qInfo("%.2f %% against %.2f %%", percent, reference);
 }
 
 void TestModel::bandsSampledDenselyEnough_data()
