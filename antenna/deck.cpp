@@ -34,8 +34,13 @@ constexpr double CopperConductivity = 5.8e7;  // S/m
 // its near-ground tables give way to far approximations: measured with nec2c 1.3 for end-fed wires
 // 10 m up on 160 and 80 m (good to 0.97 wavelengths across, wrong from 1.03) and for the same wire
 // scaled to 15 m with the ground scaled alike (the same numbers).
+// Higher wires fare better: against the reflection-coefficient ground over sea water (where that is
+// nearly exact), wires 0.27 to 0.28 wavelengths up agree within 1.5 % to 1.40 wavelengths across and
+// radiate 103-123 % of their input from 1.64; 0.37-0.38 up agree to 1.8; 0.59 up to 4.4. A reach of
+// five times the height holds in all of these.
 constexpr double SommerfeldSpanWavelengths = 0.95;
 constexpr double SommerfeldLowWavelengths = 0.25;
+constexpr double SommerfeldSpanPerHeight = 5;
 
 std::string number(double v)
 {
@@ -56,6 +61,36 @@ struct Wire {
 double lengthOf(const Wire& w)
 {
     return std::hypot(w.b.x - w.a.x, w.b.y - w.a.y, w.b.z - w.a.z);
+}
+
+// Empty, or why nec2c's Sommerfeld-Norton ground cannot answer for these wires: for every height,
+// the wires up to it must not reach further across than that height allows.
+std::string sommerfeldBeyondItsReach(const std::vector<Wire>& wires, double fMin, double fMax)
+{
+    for (double f : {fMin, fMax}) {
+        const double wavelength = SpeedOfLight / f;
+        for (const Wire& top : wires) {
+            const double z = std::max(top.a.z, top.b.z) / wavelength;
+            const double limit = z < SommerfeldLowWavelengths ? SommerfeldSpanWavelengths : SommerfeldSpanPerHeight * z;
+            double west = 0, east = 0;  // the horizontal reach of the wires no higher than this one
+            for (const Wire& w : wires)
+                if (std::max(w.a.z, w.b.z) / wavelength <= z) {
+                    west = std::min({west, w.a.x, w.b.x});
+                    east = std::max({east, w.a.x, w.b.x});
+                }
+            const double span = (east - west) / wavelength;
+            if (span <= limit)
+                continue;
+            // in wavelengths, which every unit shares, and with the limit it passed
+            const std::string reach = fixedText(span, 2) + " wavelengths across at " + fixedText(f, 3) + " MHz, past the " +
+                                      fixedText(limit, 2) + " where NEC-2's exact ground fails";
+            if (z < SommerfeldLowWavelengths)
+                return "the wires near the ground reach " + reach + "; hang the wire higher, or model it over perfect ground";
+            return "the wires up to " + fixedText(z, 2) + " wavelengths high reach " + reach +
+                   " at that height; hang the wire higher, or model it over perfect ground";
+        }
+    }
+    return {};
 }
 
 }  // namespace
@@ -259,24 +294,11 @@ DeckResult writeDeck(const DeckRequest& r)
                                                                                   : GroundModel::ReflectionCoefficient;
     }
     if (result.ground == GroundModel::SommerfeldNorton) {
-        for (double f : {fMin, fMax}) {
-            const double wavelength = SpeedOfLight / f;
-            double west = 0, east = 0;  // the horizontal reach of the low wires
-            for (const Wire& w : wires)
-                if (std::max(w.a.z, w.b.z) < SommerfeldLowWavelengths * wavelength) {
-                    west = std::min({west, w.a.x, w.b.x});
-                    east = std::max({east, w.a.x, w.b.x});
-                }
-            if (east - west > SommerfeldSpanWavelengths * wavelength) {
-                DeckResult outside;
-                // in wavelengths, which every unit shares, and with the limit it passed
-                outside.outside = OutsideNec2 + std::string(": the wires near the ground reach ") +
-                                  fixedText((east - west) / wavelength, 2) + " wavelengths across at " +
-                                  fixedText(f, 3) + " MHz, past the " + fixedText(SommerfeldSpanWavelengths, 2) +
-                                  " where NEC-2's exact ground fails; hang the wire higher, or model it over " +
-                                  "perfect ground";
-                return outside;
-            }
+        const std::string why = sommerfeldBeyondItsReach(wires, fMin, fMax);
+        if (!why.empty()) {
+            DeckResult outside;
+            outside.outside = OutsideNec2 + (": " + why);
+            return outside;
         }
     }
     if (touches && m.ground.kind == Ground::Real)
@@ -436,7 +458,7 @@ NecResult readNecOutput(const std::string& output, const std::vector<double>& fr
     if (result.efficiency && !(*result.efficiency >= 0 && *result.efficiency <= 1.05)) {
         result.outside = true;
         result.problem = OutsideNec2 + std::string(": it radiates ") + number(*result.efficiency * 100) +
-                         " % of the power put in; likely wires too close to each other or to the ground";
+                         " % of the power put in, more than it takes: its ground or its segments are past their accuracy here";
         result.impedances.clear();
         result.efficiency.reset();
         return result;

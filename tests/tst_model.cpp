@@ -146,6 +146,7 @@ private slots:
     void bandsSampledDenselyEnough_data();
     void bandsSampledDenselyEnough();
     void whatNec2CannotModelIsSaid();
+    void highWiresOverRealGround();
     void feetEverywhere();
     void suggestFindsTheLengthToCut();
     void suggestForAUsHam();
@@ -586,6 +587,50 @@ void TestModel::whatNec2CannotModelIsSaid()
     const Run above = cli({"model", "20.5", "--counterpoise-height", "10"}, cache.path());
     QCOMPARE(above.status, 2);
     QVERIFY2(above.err.contains("cannot hang above the transformer"), above.err.constData());
+}
+
+void TestModel::highWiresOverRealGround()
+{
+    // A wire 22 m up on a 10 m down-lead, 80 m: the transformer low enough for the exact ground, the
+    // wire above a quarter-wave. nec2c's exact ground had it radiate 113-123 % of its input over sea
+    // from 140 m on, and over average ground gave a plain answer 20 points below the reflection-
+    // coefficient ground's: refused, the reason the span at that height.
+    QTemporaryDir cache;
+    for (const char* ground : {"sea", "average"}) {
+        const Run r = cli({"model", "145", "--height", "22", "--down-lead", "10", "--band", "3.6-3.7", "--ground",
+                           ground, "--format", "json"},
+                          cache.path());
+        QCOMPARE(r.status, 0);
+        const QJsonObject band = QJsonDocument::fromJson(r.out).object()[QStringLiteral("bands")][0].toObject();
+        QVERIFY2(!band.contains(QStringLiteral("points")), r.out.constData());
+        QVERIFY2(band[QStringLiteral("outside")].toString().contains(
+                     QRegularExpression(QStringLiteral("the wires up to 0.2[67] wavelengths high reach 1.[67]. "
+                                                       "wavelengths across"))),
+                 r.out.constData());
+    }
+    // Higher up the exact ground holds further: 30 m up on an 18 m down-lead, 140 m (1.55 wavelengths
+    // across, 0.37 up) is answered, and over sea it agrees with the reflection-coefficient ground.
+    DeckRequest q;
+    q.model.length = 140;
+    q.model.height = 30;
+    q.model.downLead = 18;
+    q.model.ground = *groundNamed("sea");
+    q.frequencies = {3.65};
+    q.efficiencyAt = 3.65;
+    const DeckResult d = writeDeck(q);
+    QVERIFY2(d.deck, (d.problem + d.outside).c_str());
+    QCOMPARE(d.deck->ground, GroundModel::SommerfeldNorton);
+    const NecResult exact = readNecOutput(necOutputOf(d.deck->text), {3.65, 3.65}, true);
+    const std::string reflection = QString::fromStdString(d.deck->text)
+                                       .replace(QStringLiteral("GN 2 "), QStringLiteral("GN 0 "))
+                                       .toStdString();
+    const NecResult reference = readNecOutput(necOutputOf(reflection), {3.65, 3.65}, true);
+    QVERIFY2(exact.problem.empty() && reference.problem.empty(), (exact.problem + reference.problem).c_str());
+    const FeedImpedance a = exact.impedances[0], b = reference.impedances[0];
+    QVERIFY2(std::abs(a.resistance - b.resistance) < 0.03 * b.resistance &&
+                 std::abs(magnitude(a) - magnitude(b)) < 0.015 * magnitude(b) &&
+                 std::abs(*exact.efficiency - *reference.efficiency) < 0.025,
+             qPrintable(impedanceText(a) + " against " + impedanceText(b)));
 }
 
 void TestModel::feetEverywhere()
