@@ -35,6 +35,10 @@ Score scoreOf(const std::vector<BandResult>& bands, const std::vector<bool>& ran
     return s;
 }
 
+// How many lengths of the fine grid a neighbourhood grows by at a time, where its best or its
+// window reaches its edge.
+constexpr int WidenBy = 4;
+
 // Lengths in 1/1000 mm, so that the coarse and the fine grids meet exactly.
 long long keyOf(double metres) { return std::llround(metres * 1e6); }
 
@@ -94,117 +98,211 @@ SuggestResult suggest(const SuggestRequest& q, const NecRun& run)
         for (auto& [key, e] : byLength)
             e.score = scoreOf(e.bands, ranked);
 
-    // The best coarse lengths of each counterpoise, a metre apart at least, so that the fine search
-    // looks at as many places as answers are wanted (and a few more).
+    // Then, from the best coarse length on, a fine search around each that is no metre from one
+    // already searched nor in a stretch one went through, until as many separate stretches of good
+    // lengths are found as answers are wanted.
     struct Candidate {
         std::size_t counterpoise;
         double length;
         Score score;
     };
+    // Only the coarse search's valleys: a length with a better neighbour lies on a slope to another.
     std::vector<Candidate> candidates;
-    for (std::size_t c = 0; c < q.counterpoises.size(); ++c) {
-        std::vector<Candidate> all;
-        all.reserve(grid.size());
-        for (double l : grid)
-            all.push_back({c, l, known[c][keyOf(l)].score});
-        std::stable_sort(all.begin(), all.end(),
-                         [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
-        std::vector<Candidate> picked;
-        for (const Candidate& cand : all) {
-            if (int(picked.size()) >= q.top + 2)
-                break;
-            if (std::none_of(picked.begin(), picked.end(),
-                             [&](const Candidate& p) { return std::abs(p.length - cand.length) < 1.0 - 1e-9; }))
-                picked.push_back(cand);
-        }
-        candidates.insert(candidates.end(), picked.begin(), picked.end());
-    }
-
-    // Fine: around each candidate, every fineStep within a coarse step and the tolerance.
-    const double reach = q.coarseStep + q.tolerance;
-    std::vector<std::vector<double>> fineOf(candidates.size());
-    for (std::size_t k = 0; k < candidates.size(); ++k) {
-        const Candidate& cand = candidates[k];
-        const double lo = std::max(q.fromMetres, cand.length - reach), hi = std::min(q.toMetres, cand.length + reach);
-        // on the fine grid that starts at the range's start, so that neighbourhoods share their lengths
-        const double first = q.fromMetres + std::ceil((lo - q.fromMetres) / q.fineStep - 1e-9) * q.fineStep;
-        for (double l = first; l <= hi + 1e-9; l = first + double(fineOf[k].size()) * q.fineStep)
-            fineOf[k].push_back(std::round(l * 1e6) / 1e6);
-    }
-    std::vector<std::vector<double>> fineLengths(q.counterpoises.size());
-    std::size_t fineCount = 0;
-    for (std::size_t c = 0; c < q.counterpoises.size(); ++c) {
-        std::vector<double>& all = fineLengths[c];
-        for (std::size_t k = 0; k < candidates.size(); ++k)
-            if (candidates[k].counterpoise == c)
-                for (double l : fineOf[k])
-                    if (std::none_of(all.begin(), all.end(), [&](double m) { return keyOf(m) == keyOf(l); }))
-                        all.push_back(l);
-        for (double l : all)
-            fineCount += known[c].count(keyOf(l)) ? 0 : 1;
-    }
-    if (q.onStage)
-        q.onStage("fine", fineCount);
     for (std::size_t c = 0; c < q.counterpoises.size(); ++c)
-        if (!evaluate(c, fineLengths[c]))
-            return result;
-
-    // Each neighbourhood's best length by the worst within the tolerance around it.
-    std::vector<Suggestion> found;
-    for (std::size_t k = 0; k < candidates.size(); ++k) {
-        const std::size_t c = candidates[k].counterpoise;
-        const std::vector<double>& fine = fineOf[k];
-        std::optional<std::pair<Score, std::size_t>> best;
-        for (std::size_t i = 0; i < fine.size(); ++i) {
-            Score tolerated;
-            for (double l : fine)
-                if (std::abs(l - fine[i]) <= q.tolerance + 1e-9) {
-                    const Score s = known[c][keyOf(l)].score;
-                    tolerated.notModelled = std::max(tolerated.notModelled, s.notModelled);
-                    tolerated.swr = std::max(tolerated.swr, s.swr);
-                }
-            if (!best || tolerated < best->first ||
-                (!(best->first < tolerated) &&
-                 known[c][keyOf(fine[i])].score < known[c][keyOf(fine[best->second])].score))
-                best = std::make_pair(tolerated, i);
+        for (std::size_t i = 0; i < grid.size(); ++i) {
+            const Score here = known[c][keyOf(grid[i])].score;
+            if ((i > 0 && known[c][keyOf(grid[i - 1])].score < here) ||
+                (i + 1 < grid.size() && known[c][keyOf(grid[i + 1])].score < here))
+                continue;
+            candidates.push_back({c, grid[i], here});
         }
-        if (!best)
-            continue;
-        const std::size_t at = best->second;
-        const Evaluated& e = known[c][keyOf(fine[at])];
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
+
+    const auto onFineGrid = [&](double l) {
+        return std::round((q.fromMetres + std::round((l - q.fromMetres) / q.fineStep) * q.fineStep) * 1e6) / 1e6;
+    };
+    // Models the lengths not known yet, saying so as the fine stage's.
+    const auto model = [&](std::size_t c, const std::vector<double>& lengths) {
+        std::size_t unknown = 0;
+        for (double l : lengths)
+            unknown += known[c].count(keyOf(l)) ? 0 : 1;
+        if (unknown && q.onStage)
+            q.onStage("fine", unknown);
+        return evaluate(c, lengths);
+    };
+    // More lengths beyond one end of a neighbourhood (side -1: below it): false when the range ends
+    // there, or a run failed (then `failed`, and result.problem says why).
+    const auto widen = [&](std::size_t c, std::vector<double>& fine, int side, bool& failed) {
+        std::vector<double> more;
+        for (int i = 1; i <= WidenBy; ++i) {
+            const double l = onFineGrid((side < 0 ? fine.front() : fine.back()) + side * i * q.fineStep);
+            if (l < q.fromMetres - 1e-9 || l > q.toMetres + 1e-9)
+                break;
+            more.push_back(l);
+        }
+        if (more.empty())
+            return false;
+        if (!model(c, more)) {
+            failed = true;
+            return false;
+        }
+        if (side < 0)
+            fine.insert(fine.begin(), more.rbegin(), more.rend());
+        else
+            fine.insert(fine.end(), more.begin(), more.end());
+        return true;
+    };
+    const auto scoreAt = [&](std::size_t c, double l) { return known[c][keyOf(l)].score; };
+
+    // One neighbourhood's best length by the worst within the tolerance around it, and its window.
+    // Neither may stop at the neighbourhood's edge: where the best or the window reaches it, the
+    // lengths beyond are modelled too, a few at a time, until the best has worse lengths on both
+    // sides and the window ends where the SWR leaves it (or at the range's ends).
+    // [counterpoise]: the stretches each fine search modelled, from its first length to its last
+    std::vector<std::vector<std::pair<double, double>>> explored(q.counterpoises.size());
+    const auto refine = [&](const Candidate& cand, bool& failed) -> std::optional<Suggestion> {
+        const std::size_t c = cand.counterpoise;
+        const double reach = q.coarseStep + q.tolerance;
+        std::vector<double> fine;
+        for (double l = onFineGrid(std::max(q.fromMetres, cand.length - reach));
+             l <= std::min(q.toMetres, cand.length + reach) + 1e-9; l = onFineGrid(l + q.fineStep))
+            if (l >= q.fromMetres - 1e-9)
+                fine.push_back(l);
+        if (fine.empty() || !model(c, fine)) {
+            failed = !fine.empty();
+            return std::nullopt;
+        }
+        // A search that climbs into a stretch another one went through ends where that one did.
+        const auto joins = [&](double end) {
+            return std::any_of(explored[c].begin(), explored[c].end(), [&](const std::pair<double, double>& e) {
+                return end >= e.first - 1e-9 && end <= e.second + 1e-9;
+            });
+        };
+        std::optional<std::pair<Score, std::size_t>> best;
+        for (;;) {
+            // Only lengths whose whole tolerance is known (or ends at the range's ends) are judged.
+            best.reset();
+            std::size_t firstJudged = fine.size(), lastJudged = 0;
+            for (std::size_t i = 0; i < fine.size(); ++i) {
+                const double lo = std::max(q.fromMetres, fine[i] - q.tolerance);
+                const double hi = std::min(q.toMetres, fine[i] + q.tolerance);
+                if (fine.front() > lo + 1e-9 || fine.back() < hi - 1e-9)
+                    continue;
+                firstJudged = std::min(firstJudged, i);
+                lastJudged = i;
+                Score tolerated;
+                for (double l : fine)
+                    if (std::abs(l - fine[i]) <= q.tolerance + 1e-9) {
+                        const Score s = scoreAt(c, l);
+                        tolerated.notModelled = std::max(tolerated.notModelled, s.notModelled);
+                        tolerated.swr = std::max(tolerated.swr, s.swr);
+                    }
+                if (!best || tolerated < best->first ||
+                    (!(best->first < tolerated) && scoreAt(c, fine[i]) < scoreAt(c, fine[best->second])))
+                    best = std::make_pair(tolerated, i);
+            }
+            // The best at the first or last length judged: the lengths beyond may be better still.
+            const int side = !best ? 0 : best->second == firstJudged ? -1 : best->second == lastJudged ? 1 : 0;
+            if (side == 0 || !widen(c, fine, side, failed))
+                break;
+            if (joins(side < 0 ? fine.front() : fine.back()))
+                return std::nullopt;
+        }
+        if (failed || !best)
+            return std::nullopt;
+        const double length = fine[best->second];
+        const Evaluated& e = known[c][keyOf(length)];
         Suggestion s;
-        s.length = fine[at];
+        s.length = length;
         s.counterpoise = q.counterpoises[c];
         s.worstSwr = e.score.swr;
         s.toleratedSwr = best->first.swr;
         s.notModelled = e.score.notModelled;
         s.bands = e.bands;
-        // The window: neighbours on the fine grid whose SWR stays within the share of the answer's.
+        // The window: the lengths either side whose SWR stays within the share of the answer's.
         const double limit = e.score.swr * (1 + q.withinShare);
-        std::size_t lo = at, hi = at;
-        while (lo > 0 && known[c][keyOf(fine[lo - 1])].score.swr <= limit)
-            --lo;
-        while (hi + 1 < fine.size() && known[c][keyOf(fine[hi + 1])].score.swr <= limit)
-            ++hi;
-        s.from = fine[lo];
-        s.to = fine[hi];
-        found.push_back(s);
-    }
-    std::sort(found.begin(), found.end(), [](const Suggestion& a, const Suggestion& b) {
-        if (a.notModelled != b.notModelled)
-            return a.notModelled < b.notModelled;
-        if (a.toleratedSwr != b.toleratedSwr)
-            return a.toleratedSwr < b.toleratedSwr;
-        return a.worstSwr < b.worstSwr;
-    });
-    // One answer per neighbourhood of the same counterpoise: no two within the tolerance's double.
-    for (const Suggestion& s : found) {
-        const bool near = std::any_of(result.suggestions.begin(), result.suggestions.end(), [&](const Suggestion& t) {
-            return t.counterpoise == s.counterpoise && std::abs(t.length - s.length) <= 2 * q.tolerance + 1e-9;
+        const auto within = [&](double l) {
+            const Score o = scoreAt(c, l);
+            return o.notModelled <= e.score.notModelled && o.swr <= limit;
+        };
+        s.from = s.to = length;
+        for (int side : {-1, 1}) {
+            double& end = side < 0 ? s.from : s.to;
+            for (;;) {
+                const auto at =
+                    std::find_if(fine.begin(), fine.end(), [&](double l) { return keyOf(l) == keyOf(end); });
+                const std::size_t i = std::size_t(at - fine.begin());
+                if (side < 0 ? i == 0 : i + 1 == fine.size()) {
+                    if (!widen(c, fine, side, failed))
+                        break;
+                    continue;
+                }
+                const double next = fine[side < 0 ? i - 1 : i + 1];
+                if (!within(next))
+                    break;
+                end = next;
+            }
+            if (failed)
+                return std::nullopt;
+        }
+        explored[c].emplace_back(fine.front(), fine.back());
+        return s;
+    };
+
+    // Best first; one answer per stretch of good lengths of the same counterpoise: none within the
+    // tolerance's double of a better one, inside its window, or with a window that overlaps it.
+    std::vector<Suggestion> found;
+    const auto answers = [&]() {
+        std::vector<Suggestion> sorted = found, kept;
+        std::stable_sort(sorted.begin(), sorted.end(), [](const Suggestion& a, const Suggestion& b) {
+            if (a.notModelled != b.notModelled)
+                return a.notModelled < b.notModelled;
+            if (a.toleratedSwr != b.toleratedSwr)
+                return a.toleratedSwr < b.toleratedSwr;
+            return a.worstSwr < b.worstSwr;
         });
-        if (!near && int(result.suggestions.size()) < q.top)
-            result.suggestions.push_back(s);
+        for (const Suggestion& s : sorted) {
+            const bool near = std::any_of(kept.begin(), kept.end(), [&](const Suggestion& t) {
+                return t.counterpoise == s.counterpoise &&
+                       (std::abs(t.length - s.length) <= 2 * q.tolerance + 1e-9 ||
+                        (s.from <= t.to + 1e-9 && s.to >= t.from - 1e-9));
+            });
+            if (!near && int(kept.size()) < q.top)
+                kept.push_back(s);
+        }
+        return kept;
+    };
+    std::vector<Candidate> searched;
+    for (const Candidate& cand : candidates) {
+        if (int(answers().size()) >= q.top || int(searched.size()) >= q.top + 2)
+            break;
+        // A length a fine search went through leads where that one did.
+        const bool covered =
+            std::any_of(searched.begin(), searched.end(),
+                        [&](const Candidate& o) {
+                            return o.counterpoise == cand.counterpoise && std::abs(o.length - cand.length) < 1 - 1e-9;
+                        }) ||
+            std::any_of(explored[cand.counterpoise].begin(), explored[cand.counterpoise].end(),
+                        [&](const std::pair<double, double>& e) {
+                            return cand.length >= e.first - 1e-9 && cand.length <= e.second + 1e-9;
+                        });
+        if (covered)
+            continue;
+        searched.push_back(cand);
+        bool failed = false;
+        const std::optional<Suggestion> s = refine(cand, failed);
+        if (failed)
+            return result;
+        if (s)
+            found.push_back(*s);
     }
+    result.suggestions = answers();
+    // A stretch where the wire is hard to match is no length to cut while a workable one exists.
+    if (!result.suggestions.empty() && result.suggestions.front().toleratedSwr <= TunerSwr)
+        result.suggestions.erase(std::remove_if(result.suggestions.begin(), result.suggestions.end(),
+                                                [](const Suggestion& s) { return s.toleratedSwr > TunerSwr; }),
+                                 result.suggestions.end());
 
     result.ranked = ranked;
     // The bands no length makes workable.

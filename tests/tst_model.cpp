@@ -150,6 +150,8 @@ private slots:
     void feetEverywhere();
     void suggestFindsTheLengthToCut();
     void suggestForAUsHam();
+    void suggestWindowsHoldTheirStretch_data();
+    void suggestWindowsHoldTheirStretch();
     void suggestProgressNamesItsStage();
     void noOutputContradictsItself_data();
     void noOutputContradictsItself();
@@ -684,7 +686,7 @@ void TestModel::suggestFindsTheLengthToCut()
     QCOMPARE(j[QStringLiteral("inputs")][QStringLiteral("plan")].toString(),
              QStringLiteral("the window's table (IARU Region 1)"));
     const QJsonArray s = j[QStringLiteral("suggestions")].toArray();
-    QVERIFY(s.size() >= 3 && s.size() <= 5);
+    QVERIFY(s.size() >= 1 && s.size() <= 5);
     double previous = 0;
     for (const auto& v : s) {
         const double length = v[QStringLiteral("length")].toDouble();
@@ -739,6 +741,75 @@ void TestModel::suggestFindsTheLengthToCut()
             .object();
     for (const auto& v : cps[QStringLiteral("suggestions")].toArray())
         QVERIFY(QList<double>({2.5, 5, 10}).contains(v[QStringLiteral("counterpoise")].toDouble()));
+}
+
+void TestModel::suggestWindowsHoldTheirStretch_data()
+{
+    QTest::addColumn<QStringList>("args");
+    // Four separate stretches on one band; one broad stretch on four (whose rows used to be five
+    // lengths of it, some inside another's window, some with better lengths just outside).
+    QTest::newRow("20 m, 5 to 40 m") << QStringList{"--bands", "20", "--min-length", "5", "--max-length", "40"};
+    QTest::newRow("four bands, 15 to 25 m")
+        << QStringList{"--bands", "40,20,15,10", "--min-length", "15", "--max-length", "25"};
+}
+
+void TestModel::suggestWindowsHoldTheirStretch()
+{
+    // Each row's window is its whole stretch: the model of every length in it is within 10 % of the
+    // row's SWR and the lengths just outside are not; no row lies in another's window; and no length
+    // of the window is better than the row's within the tolerance. Checked against model's scans.
+    QFETCH(QStringList, args);
+    QTemporaryDir cache;
+    const double lo = args.at(args.indexOf("--min-length") + 1).toDouble();
+    const double hi = args.at(args.indexOf("--max-length") + 1).toDouble();
+    const QStringList bands = args.mid(0, 2);
+    const Run r = cli(QStringList{"suggest", "--format", "json"} + args, cache.path());
+    QCOMPARE(r.status, 0);
+    const QJsonArray rows = QJsonDocument::fromJson(r.out).object()[QStringLiteral("suggestions")].toArray();
+    QVERIFY(!rows.isEmpty());
+    for (const auto& row : rows) {
+        const double length = row[QStringLiteral("length")].toDouble(), from = row[QStringLiteral("from")].toDouble(),
+                     to = row[QStringLiteral("to")].toDouble();
+        const double limit = row[QStringLiteral("worstSwr")].toDouble() * 1.10;
+        for (const auto& other : rows)
+            if (other != row) {
+                const double o = other[QStringLiteral("length")].toDouble();
+                QVERIFY2(o < from || o > to, qPrintable(QStringLiteral("%1 inside %2-%3").arg(o).arg(from).arg(to)));
+                QVERIFY(other[QStringLiteral("to")].toDouble() < from || other[QStringLiteral("from")].toDouble() > to);
+            }
+        const double first = std::max(lo, from - 0.2), last = std::min(hi, to + 0.2);
+        const QJsonArray scan =
+            QJsonDocument::fromJson(cli(QStringList{"model", "--scan", QStringLiteral("%1-%2").arg(first).arg(last),
+                                                    "--step", "0.05", "--format", "json"} + bands,
+                                        cache.path())
+                                        .out)
+                .object()[QStringLiteral("scan")]
+                .toArray();
+        QVERIFY(scan.size() >= 3);
+        std::vector<std::pair<double, double>> worst;  // length, worst SWR over the bands
+        for (const auto& at : scan) {
+            double w = 0;
+            for (const auto& band : at[QStringLiteral("bands")].toArray())
+                w = std::max(w, band[QStringLiteral("worstSwr")].toDouble());
+            worst.emplace_back(at[QStringLiteral("length")].toDouble(), w);
+        }
+        for (const auto& [l, w] : worst) {
+            const QString what = QStringLiteral("%1 (SWR %2) for the row %3 (%4-%5, SWR %6)")
+                                     .arg(l).arg(w).arg(length).arg(from).arg(to).arg(limit / 1.1);
+            if (l >= from - 1e-6 && l <= to + 1e-6)
+                QVERIFY2(w <= limit + 1e-9, qPrintable(what));
+            else if (std::abs(l - from) < 0.05 + 1e-6 || std::abs(l - to) < 0.05 + 1e-6)
+                QVERIFY2(w > limit, qPrintable("just outside: " + what));
+            // judged as suggest judges: the worst within 0.15 m, where all of it was scanned
+            if (l - 0.15 < first - 1e-6 || l + 0.15 > last + 1e-6 || l < from - 1e-6 || l > to + 1e-6)
+                continue;
+            double tolerated = 0;
+            for (const auto& [m, v] : worst)
+                if (std::abs(m - l) <= 0.15 + 1e-6)
+                    tolerated = std::max(tolerated, v);
+            QVERIFY2(tolerated >= row[QStringLiteral("toleratedSwr")].toDouble() - 1e-9, qPrintable("better: " + what));
+        }
+    }
 }
 
 void TestModel::suggestForAUsHam()
