@@ -256,6 +256,9 @@ SuggestResult suggest(const SuggestRequest& q, const NecRun& run)
     const auto answers = [&]() {
         std::vector<Suggestion> sorted = found, kept;
         std::stable_sort(sorted.begin(), sorted.end(), [](const Suggestion& a, const Suggestion& b) {
+            // A ground rod's answers rest on an assumed loss: they follow every real counterpoise's.
+            if ((a.counterpoise > 0) != (b.counterpoise > 0))
+                return a.counterpoise > 0;
             if (a.notModelled != b.notModelled)
                 return a.notModelled < b.notModelled;
             if (a.toleratedSwr != b.toleratedSwr)
@@ -377,4 +380,30 @@ std::string unworkableText(const SuggestRequest& q, const Unworkable& u, double 
         return line + "the wire is shorter than a quarter-wave there; add a loading coil or a tuner at the feed";
     return line + "no length in the range matches it through the " + shortText(q.transformer) +
            ":1; a tuner at the feed may match it";
+}
+
+std::vector<std::string> suggestNotes(const SuggestRequest& q, const SuggestResult& r, const std::string& unit)
+{
+    std::vector<std::string> notes;
+    std::vector<double> seen;
+    for (const Suggestion& s : r.suggestions) {
+        if (std::find(seen.begin(), seen.end(), s.counterpoise) != seen.end())
+            continue;
+        seen.push_back(s.counterpoise);
+        if (!(s.counterpoise > 0)) {
+            for (const BandResult& b : s.bands)
+                if (!b.deck.approximation.empty()) {
+                    notes.push_back("counterpoise 0 is a ground rod (" + b.deck.approximation +
+                                    "); its answers follow every real counterpoise's");
+                    break;
+                }
+            continue;
+        }
+        for (const RedInterval& h : counterpoiseStretches(s.counterpoise, q.bands, 1))  // bare wire, as modelled
+            notes.push_back(counterpoiseOn(s.counterpoise, h, q.bands, unit) + ": " +
+                            (q.transformer == 49 ? "through a 49:1 a half-wave is the design, not a fault; " : "") +
+                            "the answers for " + bandLabel(q.bands[h.band]) +
+                            " are with it, and another counterpoise may match that band otherwise");
+    }
+    return notes;
 }

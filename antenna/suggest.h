@@ -74,6 +74,12 @@ std::vector<std::string> suggestColumns(const SuggestRequest& request, bool feet
 // band "3.7 tuner" or "not modelled".
 std::vector<std::string> suggestCells(const Suggestion& s, bool feet);
 
+// The lines under the table, in the unit: for each counterpoise of the answers that lies on a
+// half-wave of a ticked band, that it does and that the band's answers are with it; for a ground
+// rod's answers (counterpoise 0) over real ground, what the rod is modelled as.
+std::vector<std::string> suggestNotes(const SuggestRequest& request, const SuggestResult& result,
+                                      const std::string& unit);
+
 // A band no length matches, in one line with the range in the unit: "80 m: nothing from 6.1 to
 // 27.4 m gets below SWR 26: ...", and what may help.
 std::string unworkableText(const SuggestRequest& request, const Unworkable& band, double metresPerUnit,

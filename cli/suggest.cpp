@@ -76,6 +76,9 @@ int runSuggest(const Options& o, QString& text)
             unworkable.append(QJsonObject{{QStringLiteral("band"), QString::fromStdString(o.bands[w.band].name)},
                                           {QStringLiteral("bestSwr"), jsonSwr(w.bestSwr)},
                                           {QStringLiteral("text"), unworkableLine(o, q, w)}});
+        QJsonArray notes;
+        for (const std::string& n : suggestNotes(q, r, u.toStdString()))
+            notes.append(QString::fromStdString(n));
         QJsonObject inputs = inputsJson(o);
         inputs[QStringLiteral("transformer")] = ratio;
         inputs[QStringLiteral("minLength")] = toUnit(o, q.fromMetres);
@@ -83,7 +86,8 @@ int runSuggest(const Options& o, QString& text)
         inputs[QStringLiteral("tolerance")] = toUnit(o, q.tolerance);
         out << QJsonDocument(QJsonObject{{QStringLiteral("inputs"), inputs},
                                          {QStringLiteral("suggestions"), suggestions},
-                                         {QStringLiteral("unworkable"), unworkable}})
+                                         {QStringLiteral("unworkable"), unworkable},
+                                         {QStringLiteral("notes"), notes}})
                    .toJson(QJsonDocument::Indented);
         return 0;
     }
@@ -103,6 +107,8 @@ int runSuggest(const Options& o, QString& text)
         out << "# " << head << '\n';
         for (const Unworkable& w : r.unworkable)
             out << "# " << unworkableLine(o, q, w) << '\n';
+        for (const std::string& n : suggestNotes(q, r, u.toStdString()))
+            out << "# " << QString::fromStdString(n) << '\n';
         QStringList csvHeader{QStringLiteral("length_%1").arg(u), QStringLiteral("from_%1").arg(u),
                               QStringLiteral("to_%1").arg(u), QStringLiteral("counterpoise_%1").arg(u),
                               QStringLiteral("worst_swr")};
@@ -127,6 +133,8 @@ int runSuggest(const Options& o, QString& text)
         << EasySwr << ", tuner up to " << TunerSwr << ", hard above)\n";
     for (const Unworkable& w : r.unworkable)
         out << unworkableLine(o, q, w) << '\n';
+    for (const std::string& n : suggestNotes(q, r, u.toStdString()))
+        out << QString::fromStdString(n) << '\n';
     if (o.velocityFactor != 1)
         out << "NEC-2 models the wire as bare copper: the velocity factor plays no part in these lengths\n";
     return 0;

@@ -150,6 +150,7 @@ private slots:
     void feetEverywhere();
     void suggestFindsTheLengthToCut();
     void suggestForAUsHam();
+    void suggestSaysWhatItsCounterpoiseIs();
     void suggestWindowsHoldTheirStretch_data();
     void suggestWindowsHoldTheirStretch();
     void suggestProgressNamesItsStage();
@@ -741,6 +742,34 @@ void TestModel::suggestFindsTheLengthToCut()
             .object();
     for (const auto& v : cps[QStringLiteral("suggestions")].toArray())
         QVERIFY(QList<double>({2.5, 5, 10}).contains(v[QStringLiteral("counterpoise")].toDouble()));
+}
+
+void TestModel::suggestSaysWhatItsCounterpoiseIs()
+{
+    // A ground rod's efficiency rests on an assumed 30 ohm: its rows follow every real
+    // counterpoise's and say what the rod is; the default 5 m counterpoise is a half-wave on 10 m,
+    // which suggest says as model does.
+    QTemporaryDir cache;
+    const QJsonObject rod =
+        QJsonDocument::fromJson(cli({"suggest", "--bands", "40,20", "--min-length", "15", "--max-length", "25", "--feed",
+                                     "ground", "--counterpoise", "0,2.5", "--format", "json"},
+                                    cache.path())
+                                    .out)
+            .object();
+    bool rodSeen = false;
+    for (const auto& row : rod[QStringLiteral("suggestions")].toArray()) {
+        const bool isRod = row[QStringLiteral("counterpoise")].toDouble() == 0;
+        QVERIFY2(isRod || !rodSeen, "a real counterpoise's row after a rod's");
+        rodSeen = rodSeen || isRod;
+    }
+    const QStringList rodNotes = rod[QStringLiteral("notes")].toVariant().toStringList();
+    QVERIFY(rodSeen);
+    QCOMPARE(rodNotes.filter(QStringLiteral("counterpoise 0 is a ground rod (approximate")).size(), 1);
+    const Run text = cli({"suggest", "--bands", "40,20,10", "--min-length", "15", "--max-length", "25"}, cache.path());
+    QCOMPARE(text.status, 0);
+    QVERIFY2(text.out.contains("the 5.00 m counterpoise is within 1 % of 1 half-wave on 10 m (5.05–5.36 m): the "
+                               "answers for 10 m are with it"),
+             text.out.constData());
 }
 
 void TestModel::suggestWindowsHoldTheirStretch_data()

@@ -746,7 +746,7 @@ EMSCRIPTEN_KEEPALIVE const char* lw_strip_colours(const double* worst, int colum
 // Suggest over the lengths from ... to (in the unit) of the range shown, as `longwire-cli suggest`
 // answers it for the wire and the counterpoise given: {"pending":[...]}, {"problem":...}, or
 // {"head":text,"rows":[{"length":number in the unit,"text":[cells]}],"unworkable":[lines],
-//  "columns":[headers]}.
+//  "notes":[lines],"columns":[headers]}.
 EMSCRIPTEN_KEEPALIVE const char* lw_suggest(const char* fromText, const char* toText)
 {
     const std::optional<double> from = numberOf(fromText), to = numberOf(toText);
@@ -791,6 +791,10 @@ EMSCRIPTEN_KEEPALIVE const char* lw_suggest(const char* fromText, const char* to
     json += "],\"unworkable\":[";
     for (std::size_t i = 0; i < r.unworkable.size(); ++i)
         json += std::string(i ? "," : "") + jsonText(unworkableText(q, r.unworkable[i], u, view.unit()));
+    json += "],\"notes\":[";
+    const std::vector<std::string> notes = suggestNotes(q, r, view.unit());
+    for (std::size_t i = 0; i < notes.size(); ++i)
+        json += std::string(i ? "," : "") + jsonText(notes[i]);
     return give(json + "]}");
 }
 

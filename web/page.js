@@ -737,7 +737,8 @@
     suggestRunning(false);
     if (answer.problem) { suggestStatus.textContent = "Suggest: " + answer.problem; return; }
     performance.measure("longwire-suggest", { start: begun });
-    suggestStatus.textContent = answer.head + "." + (answer.unworkable.length ? "\n" + answer.unworkable.join("\n") : "") +
+    const lines = answer.unworkable.concat(answer.notes);
+    suggestStatus.textContent = answer.head + "." + (lines.length ? "\n" + lines.join("\n") : "") +
       (answer.rows.length ? "\nPick a row to check that length as My wire." : "");
     const head = document.createElement("tr");
     answer.columns.forEach(function (c) {
