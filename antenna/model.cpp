@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <tuple>
 #include <string_view>
 
 const char* verdictOf(double worstSwr)
@@ -118,6 +119,18 @@ std::string hangingDescription(const WireModel& w, double transformer, bool feet
            " mm copper wire, " + groundText(w.ground);
 }
 
+std::string verdictEdgeText(double swr)
+{
+    // A few centimetres of wire, its sag or the feed's own length move the SWR by several per cent
+    // there: a verdict that close to its bound is no firmer than that.
+    for (const auto& [bound, below, above] : {std::tuple<double, const char*, const char*>{EasySwr, "easy", "tuner"},
+                                              {TunerSwr, "tuner", "hard"}})
+        if (std::abs(swr / bound - 1) < VerdictEdgeShare)
+            return std::string(verdictOf(swr)) + " (SWR " + swrText(swr) + "), at the edge of " +
+                   (swr < bound ? above : below) + ": a few centimetres more or less wire can tip it";
+    return "";
+}
+
 std::vector<std::string> modelNotes(const WireModel& wire, const std::vector<BandLimits>& bands,
                                     const std::vector<BandResult>& results, double transformer,
                                     bool velocityFactorGiven, const std::string& unit)
@@ -125,10 +138,14 @@ std::vector<std::string> modelNotes(const WireModel& wire, const std::vector<Ban
     std::vector<std::string> notes;
     for (std::size_t b = 0; b < bands.size() && b < results.size(); ++b) {
         const BandResult& v = results[b];
-        if (!v.modelled())
+        if (!v.modelled()) {
             notes.push_back(bandLabel(bands[b]) + ": " + v.outside);
-        else if (const std::string low = lowEfficiencyText(v); !low.empty())
+            continue;
+        }
+        if (const std::string low = lowEfficiencyText(v); !low.empty())
             notes.push_back(bandLabel(bands[b]) + ": " + low);
+        if (const std::string edge = verdictEdgeText(v.worst.swr); !edge.empty())
+            notes.push_back(bandLabel(bands[b]) + ": " + edge);
     }
     for (const BandResult& v : results)
         if (!v.deck.approximation.empty()) {

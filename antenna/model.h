@@ -115,6 +115,12 @@ std::string hangingDescription(const WireModel& wire, double transformer, bool f
 // figure on the other side of a verdict's bound ("2.96", not "3.0", for an easy band).
 std::string swrText(double swr);
 
+// A verdict within this share of its bound is said to be at the edge.
+inline constexpr double VerdictEdgeShare = 0.05;
+// For a worst SWR within 5 % of 3 or 10: "tuner (SWR 9.7), at the edge of hard: a few centimetres
+// more or less wire can tip it". Empty otherwise.
+std::string verdictEdgeText(double swr);
+
 // Where a band radiates less than half the power: "only 38 % of the power is radiated", and when
 // its SWR is easy, why. Empty otherwise.
 std::string lowEfficiencyText(const BandResult& band);

@@ -30,6 +30,8 @@ class TestAntenna : public QObject {
     Q_OBJECT
 
 private slots:
+    void verdictsAtTheirEdge_data();
+    void verdictsAtTheirEdge();
     void deckAsWrittenByHand_data();
     void deckAsWrittenByHand();
     void rulesARequestBreaks_data();
@@ -41,6 +43,32 @@ private slots:
     void scanStopsAtTheFirstProblem();
     void rankedByTheBandsALengthCanHelp();
 };
+
+void TestAntenna::verdictsAtTheirEdge_data()
+{
+    QTest::addColumn<double>("swr");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("easy, clear") << 2.84 << "";
+    QTest::newRow("easy, at the edge") << 2.9 << "easy (SWR 2.9), at the edge of tuner";
+    QTest::newRow("tuner, just above 3") << 3.1 << "tuner (SWR 3.1), at the edge of easy";
+    QTest::newRow("tuner, clear") << 6.0 << "";
+    QTest::newRow("tuner, near 10") << 9.9 << "tuner (SWR 9.9), at the edge of hard";
+    QTest::newRow("hard, near 10") << 10.4 << "hard (SWR 10.4), at the edge of tuner";
+    QTest::newRow("hard, clear") << 10.6 << "";
+}
+
+void TestAntenna::verdictsAtTheirEdge()
+{
+    // Within 5 % of a bound a few centimetres of wire tip the verdict: said, with the verdict the
+    // printed SWR has, and nothing elsewhere.
+    QFETCH(double, swr);
+    QFETCH(QString, said);
+    const QString text = QString::fromStdString(verdictEdgeText(swr));
+    if (said.isEmpty())
+        QCOMPARE(text, QString());
+    else
+        QVERIFY2(text.startsWith(said + ": a few centimetres"), qPrintable(text));
+}
 
 void TestAntenna::deckAsWrittenByHand_data()
 {
