@@ -82,10 +82,11 @@ std::string sommerfeldBeyondItsReach(const std::vector<Wire>& wires, double fMin
             if (span <= limit)
                 continue;
             // in wavelengths, which every unit shares, and with the limit it passed
-            const std::string reach = fixedText(span, 2) + " wavelengths across at " + fixedText(f, 3) + " MHz, past the " +
-                                      fixedText(limit, 2) + " where NEC-2's exact ground fails";
+            const std::string reach = fixedText(span, 2) + " wavelengths across at " + fixedText(f, 3) +
+                                      " MHz, past the " + fixedText(limit, 2) + " where NEC-2's exact ground fails";
             if (z < SommerfeldLowWavelengths)
-                return "the wires near the ground reach " + reach + "; hang the wire higher, or model it over perfect ground";
+                return "the wires near the ground reach " + reach +
+                       "; hang the wire higher, or model it over perfect ground";
             return "the wires up to " + fixedText(z, 2) + " wavelengths high reach " + reach +
                    " at that height; hang the wire higher, or model it over perfect ground";
         }
@@ -457,8 +458,9 @@ NecResult readNecOutput(const std::string& output, const std::vector<double>& fr
     // More power out than in, or less than none: the same failure as a negative resistance.
     if (result.efficiency && !(*result.efficiency >= 0 && *result.efficiency <= 1.05)) {
         result.outside = true;
-        result.problem = OutsideNec2 + std::string(": it radiates ") + number(*result.efficiency * 100) +
-                         " % of the power put in, more than it takes: its ground or its segments are past their accuracy here";
+        result.problem =
+            OutsideNec2 + std::string(": it radiates ") + number(*result.efficiency * 100) +
+            " % of the power put in, more than it takes: its ground or its segments are past their accuracy here";
         result.impedances.clear();
         result.efficiency.reset();
         return result;

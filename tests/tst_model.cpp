@@ -751,8 +751,8 @@ void TestModel::suggestSaysWhatItsCounterpoiseIs()
     // which suggest says as model does.
     QTemporaryDir cache;
     const QJsonObject rod =
-        QJsonDocument::fromJson(cli({"suggest", "--bands", "40,20", "--min-length", "15", "--max-length", "25", "--feed",
-                                     "ground", "--counterpoise", "0,2.5", "--format", "json"},
+        QJsonDocument::fromJson(cli({"suggest", "--bands", "40,20", "--min-length", "15", "--max-length", "25",
+                                     "--feed", "ground", "--counterpoise", "0,2.5", "--format", "json"},
                                     cache.path())
                                     .out)
             .object();
