@@ -163,155 +163,174 @@ PatternGrid patternGrid(double wireMetres, double frequencyMHz)
 
 double shortestWireBelow(const WireModel& m) { return m.height - m.feedHeight() + 0.1; }
 
-DeckResult writeDeck(const DeckRequest& r)
+namespace {
+
+// The wire as it will be segmented: every straight piece, the source's wire, the heights that
+// matter, the segments in all. Lengths in metres.
+struct Geometry {
+    std::vector<Wire> wires;
+    int sourceTag = 0;
+    int segments = 0;
+    double fMin = 0, fMax = 0;
+    double feedZ = 0, cpZ = 0;
+    double link = 0;       // from the transformer down to the counterpoise's height
+    bool touches = false;  // the riser stands on the ground: a ground rod
+};
+
+// Adds a straight wire from a to b whose segments are `first` long for `even` metres from a (at most
+// half the wire), then grow away from it, each at most twice its neighbour and at most `longest`:
+// single-segment wires of growing length, then the rest in equal segments. Returns the length of
+// the last segment, at b.
+double addTapered(std::vector<Wire>& wires, Point a, Point b, double first, double even, double longest)
+{
+    const double total = std::hypot(b.x - a.x, b.y - a.y, b.z - a.z);
+    first = std::min(first, longest);
+    const int evenCount = std::min(int(std::floor(std::min(even, total / 2) / first + 1e-9)), 100000);
+    std::vector<double> lengths;
+    double sum = first * evenCount, next = evenCount > 0 ? NeighbourRatio * first : first;
+    while (sum + next <= total / 2 && next <= longest) {
+        lengths.push_back(next);
+        sum += next;
+        next *= NeighbourRatio;
+    }
+    const double rest = total - sum;
+    const double cap = std::min(longest, next);
+    const int n = std::max(1, int(std::ceil(rest / cap - 1e-9)));
+    double at = 0;
+    const auto point = [&](double d) {
+        const double t = d / total;
+        return Point{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
+    };
+    if (evenCount > 0) {
+        wires.push_back(Wire{point(0), point(first * evenCount), evenCount});
+        at = first * evenCount;
+    }
+    for (double l : lengths) {
+        wires.push_back(Wire{point(at), point(at + l), 1});
+        at += l;
+    }
+    wires.push_back(Wire{point(at), b, n});
+    return rest / n;
+}
+
+// The rule a request breaks, in one sentence that says what to change; empty when it breaks none.
+std::string requestProblem(const DeckRequest& r)
 {
     const WireModel& m = r.model;
-    const auto refuse = [](std::string why) { return DeckResult{std::nullopt, std::move(why), std::string()}; };
     if (r.frequencies.empty())
-        return refuse("no frequency asked for");
-    const double fMax = *std::max_element(r.frequencies.begin(), r.frequencies.end());
-    const double fMin = *std::min_element(r.frequencies.begin(), r.frequencies.end());
-    if (!(fMin > 0))
-        return refuse("a frequency of 0 or less: NEC-2 answers nonsense there");
-    const double radius = m.wireDiameter / 2;
+        return "no frequency asked for";
+    if (!(*std::min_element(r.frequencies.begin(), r.frequencies.end()) > 0))
+        return "a frequency of 0 or less: NEC-2 answers nonsense there";
     if (!(m.wireDiameter >= 0.0001 && m.wireDiameter <= 0.05))
-        return refuse("the wire's diameter must lie from 0.1 mm to 50 mm");
+        return "the wire's diameter must lie from 0.1 mm to 50 mm";
     const bool overGround = m.ground.kind != Ground::FreeSpace;
     const double feedZ = m.feedHeight();
-    const double vertical = m.height - feedZ;  // the down-lead or the riser
+    const std::string lead = m.feed == WireModel::End ? "down-lead" : "riser";
     if (!(m.height > 0) || (overGround && m.height < 0.5))
-        return refuse("the wire must hang at least 0.5 m up");
+        return "the wire must hang at least 0.5 m up";
     if (m.feed == WireModel::End && !(m.downLead >= 0.1 && m.downLead < m.height))
-        return refuse("the down-lead must be at least 0.1 m and shorter than the wire's height");
+        return "the down-lead must be at least 0.1 m and shorter than the wire's height";
     if (!(m.length > shortestWireBelow(m)))
-        return refuse("the wire must be longer than its " +
-                      std::string(m.feed == WireModel::End ? "down-lead" : "riser") + " (" + number(vertical) +
-                      " m) by at least 0.1 m");
+        return "the wire must be longer than its " + lead + " (" + number(m.height - feedZ) + " m) by at least 0.1 m";
     if (m.counterpoise <= 0 && !(m.feed == WireModel::AtGround && overGround))
-        return refuse(
-            "a wire fed without a counterpoise needs a ground rod: feed it at the ground (--feed ground) over ground");
+        return "a wire fed without a counterpoise needs a ground rod: feed it at the ground (--feed ground) over ground";
     const double cpZ = m.counterpoiseHeight ? *m.counterpoiseHeight : feedZ;
     const double link = std::abs(cpZ - feedZ);
     if (m.counterpoise > 0) {
         if (overGround && cpZ < 0.05)
-            return refuse("the counterpoise must lie at least 0.05 m above the ground");
+            return "the counterpoise must lie at least 0.05 m above the ground";
         // Its lead would run up along the down-lead or riser: two wires in one place, which NEC-2
         // answers with nonsense.
         if (cpZ > feedZ + 1e-9)
-            return refuse("the counterpoise cannot hang above the transformer: its lead would lie along the " +
-                          std::string(m.feed == WireModel::End ? "down-lead" : "riser") +
-                          ", which NEC-2 cannot model; hang it at the transformer's height or lower");
+            return "the counterpoise cannot hang above the transformer: its lead would lie along the " + lead +
+                   ", which NEC-2 cannot model; hang it at the transformer's height or lower";
         if (!(m.counterpoise > link + 0.1))
-            return refuse("the counterpoise must be longer than the drop from the transformer to its height (" +
-                          number(link) + " m) by at least 0.1 m");
+            return "the counterpoise must be longer than the drop from the transformer to its height (" + number(link) +
+                   " m) by at least 0.1 m";
     }
     if (!(r.segmentScale > 0 && r.segmentScale <= 1))
-        return refuse("the segments can only be made shorter");
+        return "the segments can only be made shorter";
+    return {};
+}
 
-    const double longest = std::min(SpeedOfLight / fMax / PerWavelength, LongestSegment) * r.segmentScale;
+// The wires of a sound request cut into segments by the writer's rules, or the rule the result
+// would break (a wire too thick for its segments, too many segments).
+std::string segment(const DeckRequest& r, Geometry& g)
+{
+    const WireModel& m = r.model;
+    g.fMax = *std::max_element(r.frequencies.begin(), r.frequencies.end());
+    g.fMin = *std::min_element(r.frequencies.begin(), r.frequencies.end());
+    const double feedZ = g.feedZ = m.feedHeight();
+    const double cpZ = g.cpZ = m.counterpoiseHeight ? *m.counterpoiseHeight : feedZ;
+    const double link = g.link = std::abs(cpZ - feedZ);
+    const double vertical = m.height - feedZ;  // the down-lead or the riser
+    g.touches = m.ground.kind != Ground::FreeSpace && feedZ == 0;
+    const double radius = m.wireDiameter / 2;
+    const double longest = std::min(SpeedOfLight / g.fMax / PerWavelength, LongestSegment) * r.segmentScale;
     const double shortest = RadiiPerSegment * radius;
+    const char* const tooThick =
+        "the wire is too thick for its segments: NEC-2 needs segments at least 4 wire radii long; use a thinner wire";
     const double sourceLength = std::min({std::max(SourceSegment * r.segmentScale, shortest), longest, vertical / 2});
     if (sourceLength < shortest)
-        return refuse("the wire is too thick for its segments: NEC-2 needs segments at least 4 wire radii long; "
-                      "use a thinner wire");
-    std::vector<Wire> wires;
-    // A straight wire from a to b whose segments are `first` long for `even` metres from a (at most
-    // half the wire), then grow away from it, each at most twice its neighbour and at most `longest`:
-    // single-segment wires of growing length, then the rest in equal segments. Returns the length of
-    // the last segment, at b.
-    const auto tapered = [&](Point a, Point b, double first, double even) {
-        const double total = std::hypot(b.x - a.x, b.y - a.y, b.z - a.z);
-        first = std::min(first, longest);
-        const int evenCount = std::min(int(std::floor(std::min(even, total / 2) / first + 1e-9)), 100000);
-        std::vector<double> lengths;
-        double sum = first * evenCount, next = evenCount > 0 ? NeighbourRatio * first : first;
-        while (sum + next <= total / 2 && next <= longest) {
-            lengths.push_back(next);
-            sum += next;
-            next *= NeighbourRatio;
-        }
-        const double rest = total - sum;
-        const double cap = std::min(longest, next);
-        const int n = std::max(1, int(std::ceil(rest / cap - 1e-9)));
-        double at = 0;
-        const auto point = [&](double d) {
-            const double t = d / total;
-            return Point{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
-        };
-        if (evenCount > 0) {
-            wires.push_back(Wire{point(0), point(first * evenCount), evenCount});
-            at = first * evenCount;
-        }
-        for (double l : lengths) {
-            wires.push_back(Wire{point(at), point(at + l), 1});
-            at += l;
-        }
-        wires.push_back(Wire{point(at), b, n});
-        return rest / n;
-    };
+        return tooThick;
+    std::vector<Wire>& wires = g.wires;
     // The counterpoise runs from the junction, first down to its height if lower, then out, away
     // from the wire; its segments grow away from the source segment as the down-lead's do.
     if (m.counterpoise > 0) {
         if (link > 0) {
-            const double last = tapered({0, 0, feedZ}, {0, 0, cpZ}, sourceLength, FeedRegion);
+            const double last = addTapered(wires, {0, 0, feedZ}, {0, 0, cpZ}, sourceLength, FeedRegion, longest);
             const bool near = link < FeedRegion;
-            tapered({0, 0, cpZ}, {-(m.counterpoise - link), 0, cpZ}, near ? last : NeighbourRatio * last,
-                    near ? FeedRegion - link : 0);
+            addTapered(wires, {0, 0, cpZ}, {-(m.counterpoise - link), 0, cpZ}, near ? last : NeighbourRatio * last,
+                       near ? FeedRegion - link : 0, longest);
         } else {
-            tapered({0, 0, cpZ}, {-m.counterpoise, 0, cpZ}, sourceLength, FeedRegion);
+            addTapered(wires, {0, 0, cpZ}, {-m.counterpoise, 0, cpZ}, sourceLength, FeedRegion, longest);
         }
     }
-    const int sourceTag = int(wires.size()) + 1;
+    g.sourceTag = int(wires.size()) + 1;
     wires.push_back(Wire{{0, 0, feedZ}, {0, 0, feedZ + sourceLength}, 1});
-    const double leadEnd = tapered({0, 0, feedZ + sourceLength}, {0, 0, m.height}, sourceLength, FeedRegion);
-    tapered({0, 0, m.height}, {m.length - vertical, 0, m.height}, NeighbourRatio * leadEnd, 0);
+    const double leadEnd =
+        addTapered(wires, {0, 0, feedZ + sourceLength}, {0, 0, m.height}, sourceLength, FeedRegion, longest);
+    addTapered(wires, {0, 0, m.height}, {m.length - vertical, 0, m.height}, NeighbourRatio * leadEnd, 0, longest);
 
-    int segments = 0;
-    for (std::size_t i = 0; i < wires.size(); ++i) {
-        const Wire& w = wires[i];
-        segments += w.segments;
+    for (const Wire& w : wires) {
+        g.segments += w.segments;
         const double each = lengthOf(w) / w.segments;
         if (each < shortest * (1 - 1e-9))
-            return refuse("the wire is too thick for its segments: NEC-2 needs segments at least 4 wire radii long; "
-                          "use a thinner wire");
+            return tooThick;
         if (each > longest * (1 + 1e-9))
-            return refuse("a segment longer than a twentieth of a wavelength");  // never: the writer's own rule
+            return "a segment longer than a twentieth of a wavelength";  // never: the writer's own rule
     }
-    if (segments > MaxSegments)
-        return refuse("the model needs " + std::to_string(segments) + " segments, more than " +
-                      std::to_string(MaxSegments) + ": a shorter wire, or a lower band");
+    if (g.segments > MaxSegments)
+        return "the model needs " + std::to_string(g.segments) + " segments, more than " +
+               std::to_string(MaxSegments) + ": a shorter wire, or a lower band";
+    return {};
+}
 
-    // The ground: a rod in real ground does not converge in NEC-2 (the wire touching lossy ground),
-    // so it stands on a perfect ground with the rod's loss in series at the feed, and says so.
-    const bool touches = overGround && feedZ == 0;
-    Deck result;
-    if (m.ground.kind == Ground::FreeSpace) {
-        result.ground = GroundModel::None;
-    } else if (m.ground.kind == Ground::Perfect || touches) {
-        result.ground = GroundModel::Perfect;
-    } else {
-        const double lowest = m.counterpoise > 0 ? std::min(feedZ, cpZ) : feedZ;
-        result.ground = lowest < SommerfeldBelowWavelengths * SpeedOfLight / fMin ? GroundModel::SommerfeldNorton
-                                                                                  : GroundModel::ReflectionCoefficient;
-    }
-    if (result.ground == GroundModel::SommerfeldNorton) {
-        const std::string why = sommerfeldBeyondItsReach(wires, fMin, fMax);
-        if (!why.empty()) {
-            DeckResult outside;
-            outside.outside = OutsideNec2 + (": " + why);
-            return outside;
-        }
-    }
-    if (touches && m.ground.kind == Ground::Real)
-        result.approximation = "approximate: NEC-2 cannot model a ground rod in real ground; modelled as a perfect "
-                               "ground under the wire with " +
-                               number(GroundRodLossOhms) + " ohm of rod loss at the feed";
+// How the ground is modelled. A rod in real ground does not converge in NEC-2 (the wire touching
+// lossy ground), so it stands on a perfect ground with the rod's loss in series at the feed.
+GroundModel groundModelOf(const WireModel& m, const Geometry& g)
+{
+    if (m.ground.kind == Ground::FreeSpace)
+        return GroundModel::None;
+    if (m.ground.kind == Ground::Perfect || g.touches)
+        return GroundModel::Perfect;
+    const double lowest = m.counterpoise > 0 ? std::min(g.feedZ, g.cpZ) : g.feedZ;
+    return lowest < SommerfeldBelowWavelengths * SpeedOfLight / g.fMin ? GroundModel::SommerfeldNorton
+                                                                       : GroundModel::ReflectionCoefficient;
+}
 
+// The cards of a deck, from its comment to EN.
+std::string cardsOf(const DeckRequest& r, const Geometry& g, const Deck& result)
+{
+    const WireModel& m = r.model;
+    const double radius = m.wireDiameter / 2;
+    const std::vector<Wire>& wires = g.wires;
+    const int sourceTag = g.sourceTag;
     std::ostringstream deck;
     // Comment cards are short: nec2c refuses a long one.
     deck << "CM longwire: end-fed wire " << number(m.length) << " m, " << number(m.height) << " m up\n";
     deck << "CM "
-         << (m.feed == WireModel::End ? "fed at its end " + number(feedZ) + " m up" : std::string("fed at the ground"))
+         << (m.feed == WireModel::End ? "fed at its end " + number(g.feedZ) + " m up" : std::string("fed at the ground"))
          << ", counterpoise " << number(m.counterpoise) << " m\n";
     deck << "CM " << (m.ground.kind == Ground::Real ? "ground " + number(m.ground.permittivity) + ", " +
                                                           number(m.ground.conductivity) + " S/m"
@@ -325,7 +344,7 @@ DeckResult writeDeck(const DeckRequest& r)
              << number(radius) << "\n";
     }
     // A wire touching the ground (a riser on a ground rod) is joined to it.
-    deck << "GE " << (touches ? 1 : 0) << "\n";
+    deck << "GE " << (g.touches ? 1 : 0) << "\n";
     // Copper wire: its loss is part of the answer.
     deck << "LD 5 0 0 0 " << number(CopperConductivity) << "\n";
     if (!result.approximation.empty())
@@ -347,7 +366,7 @@ DeckResult writeDeck(const DeckRequest& r)
         // source has straight neighbours: beside the right angle where a counterpoise leaves the feed,
         // the pattern holds 3-4 % less than the source gives, more as the segments shrink. The
         // efficiency's run drives the wire one segment up the lead, where the two agree within 0.5 %.
-        if (m.counterpoise > 0 && link == 0)
+        if (m.counterpoise > 0 && g.link == 0)
             deck << "EX 0 " << sourceTag + 1 << " 1 0 1 0\n";
         const PatternGrid grid = patternGrid(m.length + m.counterpoise, *r.efficiencyAt);
         const bool hemisphere = result.ground != GroundModel::None;
@@ -357,8 +376,35 @@ DeckResult writeDeck(const DeckRequest& r)
              << number(grid.azimuthStep) << "\n";
     }
     deck << "EN\n";
-    result.text = deck.str();
-    result.segments = segments;
+    return deck.str();
+}
+
+}  // namespace
+
+DeckResult writeDeck(const DeckRequest& r)
+{
+    const auto refuse = [](std::string why) { return DeckResult{std::nullopt, std::move(why), std::string()}; };
+    if (std::string why = requestProblem(r); !why.empty())
+        return refuse(std::move(why));
+    Geometry g;
+    if (std::string why = segment(r, g); !why.empty())
+        return refuse(std::move(why));
+    Deck result;
+    result.ground = groundModelOf(r.model, g);
+    if (result.ground == GroundModel::SommerfeldNorton) {
+        const std::string why = sommerfeldBeyondItsReach(g.wires, g.fMin, g.fMax);
+        if (!why.empty()) {
+            DeckResult outside;
+            outside.outside = OutsideNec2 + (": " + why);
+            return outside;
+        }
+    }
+    if (g.touches && r.model.ground.kind == Ground::Real)
+        result.approximation = "approximate: NEC-2 cannot model a ground rod in real ground; modelled as a perfect "
+                               "ground under the wire with " +
+                               number(GroundRodLossOhms) + " ohm of rod loss at the feed";
+    result.text = cardsOf(r, g, result);
+    result.segments = g.segments;
     return DeckResult{result, std::string(), std::string()};
 }
 
@@ -373,7 +419,11 @@ const char* groundModelText(GroundModel g)
     return "";
 }
 
-NecResult readNecOutput(const std::string& output, const std::vector<double>& frequencies, bool efficiencyAsked)
+namespace {
+
+// The impedances and the average gain as nec2c printed them, in order, unchecked; or the line that
+// does not read.
+NecResult readTables(const std::string& output)
 {
     NecResult result;
     std::istringstream in(output);
@@ -431,6 +481,16 @@ NecResult readNecOutput(const std::string& output, const std::vector<double>& fr
         }
         result.impedances.push_back({*frequency, v[6], v[7]});
     }
+    return result;
+}
+
+}  // namespace
+
+NecResult readNecOutput(const std::string& output, const std::vector<double>& frequencies, bool efficiencyAsked)
+{
+    NecResult result = readTables(output);
+    if (!result.problem.empty())
+        return result;
     // nec2c says what went wrong in its output, after the cards.
     for (const char* error : {"ERROR", "NO SEGMENT HAS", "GEOMETRY DATA", "SEGMENT DATA"}) {
         const std::size_t at = output.find(error);
