@@ -44,17 +44,71 @@ long long keyOf(double metres) { return std::llround(metres * 1e6); }
 
 }  // namespace
 
-SuggestResult suggest(const SuggestRequest& q, const NecRun& run)
-{
-    SuggestResult result;
-    std::vector<bool> ranked(q.bands.size(), true);
+namespace {
+
+struct Candidate {
+    std::size_t counterpoise;
+    double length;
+    Score score;
+};
+
+// One search: what it has modelled, and its stages, each a method. A stage that returns false
+// failed a run or was refused; result.problem then says why.
+class Search {
+public:
+    Search(const SuggestRequest& q, const NecRun& run)
+        : q(q), run(run), ranked(q.bands.size(), true), known(q.counterpoises.size()),
+          explored(q.counterpoises.size())
+    {
+    }
+
+    SuggestResult answer()
+    {
+        if (!coarse())
+            return result;
+        std::vector<Suggestion> found;
+        std::vector<Candidate> searched;
+        for (const Candidate& cand : valleys()) {
+            if (int(distinct(found).size()) >= q.top || int(searched.size()) >= q.top + 2)
+                break;
+            if (covered(cand, searched))
+                continue;
+            searched.push_back(cand);
+            bool failed = false;
+            const std::optional<Suggestion> s = refine(cand, failed);
+            if (failed)
+                return result;
+            if (s)
+                found.push_back(*s);
+        }
+        result.suggestions = distinct(found);
+        // A stretch where the wire is hard to match is no length to cut while a workable one exists.
+        if (!result.suggestions.empty() && result.suggestions.front().toleratedSwr <= TunerSwr)
+            result.suggestions.erase(std::remove_if(result.suggestions.begin(), result.suggestions.end(),
+                                                    [](const Suggestion& s) { return s.toleratedSwr > TunerSwr; }),
+                                     result.suggestions.end());
+        result.ranked = ranked;
+        result.unworkable = unworkable();
+        return result;
+    }
+
+private:
     struct Evaluated {
         std::vector<BandResult> bands;
         Score score;
     };
-    // [counterpoise][length key]
-    std::vector<std::map<long long, Evaluated>> known(q.counterpoises.size());
-    const auto evaluate = [&](std::size_t c, const std::vector<double>& lengths) {
+
+    const SuggestRequest& q;
+    const NecRun& run;
+    SuggestResult result;
+    std::vector<bool> ranked;
+    std::vector<double> grid;                                    // the coarse search's lengths
+    std::vector<std::map<long long, Evaluated>> known;           // [counterpoise][length key]
+    std::vector<std::vector<std::pair<double, double>>> explored;  // [counterpoise]: each fine search's span
+
+    // Models the lengths of a counterpoise not known yet.
+    bool evaluate(std::size_t c, const std::vector<double>& lengths)
+    {
         std::vector<double> wanted;
         for (double l : lengths)
             if (!known[c].count(keyOf(l)))
@@ -73,67 +127,87 @@ SuggestResult suggest(const SuggestRequest& q, const NecRun& run)
             known[c][keyOf(wanted[i])] = Evaluated{r.bands[i], scoreOf(r.bands[i], ranked)};
         result.lengthsModelled += wanted.size();
         return true;
-    };
+    }
 
-    // Coarse: the whole range, for every counterpoise.
-    const std::vector<double> coarse = scanLengths(q.fromMetres, q.toMetres, q.coarseStep);
-    std::vector<double> grid = coarse;
-    if (grid.back() < q.toMetres - 1e-9)
-        grid.push_back(q.toMetres);
-    if (q.onStage)
-        q.onStage("coarse", grid.size() * q.counterpoises.size());
-    for (std::size_t c = 0; c < q.counterpoises.size(); ++c)
-        if (!evaluate(c, grid))
-            return result;
-    // A band no length of the coarse search makes workable is reported apart; the others rank.
-    std::vector<std::vector<std::optional<double>>> worst;
-    for (const auto& byLength : known)
-        for (const auto& [key, e] : byLength) {
-            worst.emplace_back();
-            for (const BandResult& b : e.bands)
-                worst.back().push_back(b.modelled() ? std::optional<double>(b.worst.swr) : std::nullopt);
-        }
-    ranked = rankedBands(worst, q.bands.size());
-    for (auto& byLength : known)
-        for (auto& [key, e] : byLength)
-            e.score = scoreOf(e.bands, ranked);
-
-    // Then, from the best coarse length on, a fine search around each that is no metre from one
-    // already searched nor in a stretch one went through, until as many separate stretches of good
-    // lengths are found as answers are wanted.
-    struct Candidate {
-        std::size_t counterpoise;
-        double length;
-        Score score;
-    };
-    // Only the coarse search's valleys: a length with a better neighbour lies on a slope to another.
-    std::vector<Candidate> candidates;
-    for (std::size_t c = 0; c < q.counterpoises.size(); ++c)
-        for (std::size_t i = 0; i < grid.size(); ++i) {
-            const Score here = known[c][keyOf(grid[i])].score;
-            if ((i > 0 && known[c][keyOf(grid[i - 1])].score < here) ||
-                (i + 1 < grid.size() && known[c][keyOf(grid[i + 1])].score < here))
-                continue;
-            candidates.push_back({c, grid[i], here});
-        }
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
-
-    const auto onFineGrid = [&](double l) {
-        return std::round((q.fromMetres + std::round((l - q.fromMetres) / q.fineStep) * q.fineStep) * 1e6) / 1e6;
-    };
-    // Models the lengths not known yet, saying so as the fine stage's.
-    const auto model = [&](std::size_t c, const std::vector<double>& lengths) {
+    // The same, told as the fine stage's.
+    bool modelFine(std::size_t c, const std::vector<double>& lengths)
+    {
         std::size_t unknown = 0;
         for (double l : lengths)
             unknown += known[c].count(keyOf(l)) ? 0 : 1;
         if (unknown && q.onStage)
             q.onStage("fine", unknown);
         return evaluate(c, lengths);
-    };
+    }
+
+    Score scoreAt(std::size_t c, double l) { return known[c][keyOf(l)].score; }
+
+    double onFineGrid(double l) const
+    {
+        return std::round((q.fromMetres + std::round((l - q.fromMetres) / q.fineStep) * q.fineStep) * 1e6) / 1e6;
+    }
+
+    // The whole range every coarseStep, for every counterpoise; then the bands that rank: a band no
+    // length of it makes workable is reported apart.
+    bool coarse()
+    {
+        grid = scanLengths(q.fromMetres, q.toMetres, q.coarseStep);
+        if (grid.back() < q.toMetres - 1e-9)
+            grid.push_back(q.toMetres);
+        if (q.onStage)
+            q.onStage("coarse", grid.size() * q.counterpoises.size());
+        for (std::size_t c = 0; c < q.counterpoises.size(); ++c)
+            if (!evaluate(c, grid))
+                return false;
+        std::vector<std::vector<std::optional<double>>> worst;
+        for (const auto& byLength : known)
+            for (const auto& [key, e] : byLength) {
+                worst.emplace_back();
+                for (const BandResult& b : e.bands)
+                    worst.back().push_back(b.modelled() ? std::optional<double>(b.worst.swr) : std::nullopt);
+            }
+        ranked = rankedBands(worst, q.bands.size());
+        for (auto& byLength : known)
+            for (auto& [key, e] : byLength)
+                e.score = scoreOf(e.bands, ranked);
+        return true;
+    }
+
+    // The coarse search's valleys, best first: a length with a better neighbour lies on a slope to
+    // another, whose fine search would end where that one's does.
+    std::vector<Candidate> valleys()
+    {
+        std::vector<Candidate> candidates;
+        for (std::size_t c = 0; c < q.counterpoises.size(); ++c)
+            for (std::size_t i = 0; i < grid.size(); ++i) {
+                const Score here = scoreAt(c, grid[i]);
+                if ((i > 0 && scoreAt(c, grid[i - 1]) < here) || (i + 1 < grid.size() && scoreAt(c, grid[i + 1]) < here))
+                    continue;
+                candidates.push_back({c, grid[i], here});
+            }
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
+        return candidates;
+    }
+
+    // A metre from a valley already searched, or in a stretch a fine search went through.
+    bool covered(const Candidate& cand, const std::vector<Candidate>& searched) const
+    {
+        const auto& spans = explored[cand.counterpoise];
+        return std::any_of(searched.begin(), searched.end(),
+                           [&](const Candidate& o) {
+                               return o.counterpoise == cand.counterpoise &&
+                                      std::abs(o.length - cand.length) < 1 - 1e-9;
+                           }) ||
+               std::any_of(spans.begin(), spans.end(), [&](const std::pair<double, double>& e) {
+                   return cand.length >= e.first - 1e-9 && cand.length <= e.second + 1e-9;
+               });
+    }
+
     // More lengths beyond one end of a neighbourhood (side -1: below it): false when the range ends
-    // there, or a run failed (then `failed`, and result.problem says why).
-    const auto widen = [&](std::size_t c, std::vector<double>& fine, int side, bool& failed) {
+    // there, or a run failed (then `failed`).
+    bool widen(std::size_t c, std::vector<double>& fine, int side, bool& failed)
+    {
         std::vector<double> more;
         for (int i = 1; i <= WidenBy; ++i) {
             const double l = onFineGrid((side < 0 ? fine.front() : fine.back()) + side * i * q.fineStep);
@@ -143,7 +217,7 @@ SuggestResult suggest(const SuggestRequest& q, const NecRun& run)
         }
         if (more.empty())
             return false;
-        if (!model(c, more)) {
+        if (!modelFine(c, more)) {
             failed = true;
             return false;
         }
@@ -152,16 +226,45 @@ SuggestResult suggest(const SuggestRequest& q, const NecRun& run)
         else
             fine.insert(fine.end(), more.begin(), more.end());
         return true;
-    };
-    const auto scoreAt = [&](std::size_t c, double l) { return known[c][keyOf(l)].score; };
+    }
 
-    // One neighbourhood's best length by the worst within the tolerance around it, and its window.
-    // Neither may stop at the neighbourhood's edge: where the best or the window reaches it, the
-    // lengths beyond are modelled too, a few at a time, until the best has worse lengths on both
-    // sides and the window ends where the SWR leaves it (or at the range's ends).
-    // [counterpoise]: the stretches each fine search modelled, from its first length to its last
-    std::vector<std::vector<std::pair<double, double>>> explored(q.counterpoises.size());
-    const auto refine = [&](const Candidate& cand, bool& failed) -> std::optional<Suggestion> {
+    // The best length of a neighbourhood by the worst within the tolerance around it, judging only
+    // lengths whose whole tolerance is known (or ends at the range's ends); and the first and last
+    // lengths judged.
+    std::optional<std::pair<Score, std::size_t>> bestOf(std::size_t c, const std::vector<double>& fine,
+                                                        std::size_t& firstJudged, std::size_t& lastJudged)
+    {
+        std::optional<std::pair<Score, std::size_t>> best;
+        firstJudged = fine.size();
+        lastJudged = 0;
+        for (std::size_t i = 0; i < fine.size(); ++i) {
+            const double lo = std::max(q.fromMetres, fine[i] - q.tolerance);
+            const double hi = std::min(q.toMetres, fine[i] + q.tolerance);
+            if (fine.front() > lo + 1e-9 || fine.back() < hi - 1e-9)
+                continue;
+            firstJudged = std::min(firstJudged, i);
+            lastJudged = i;
+            Score tolerated;
+            for (double l : fine)
+                if (std::abs(l - fine[i]) <= q.tolerance + 1e-9) {
+                    const Score s = scoreAt(c, l);
+                    tolerated.notModelled = std::max(tolerated.notModelled, s.notModelled);
+                    tolerated.swr = std::max(tolerated.swr, s.swr);
+                }
+            if (!best || tolerated < best->first ||
+                (!(best->first < tolerated) && scoreAt(c, fine[i]) < scoreAt(c, fine[best->second])))
+                best = std::make_pair(tolerated, i);
+        }
+        return best;
+    }
+
+    // One valley's answer: its neighbourhood's best length and its window. Neither may stop at the
+    // neighbourhood's edge: where the best or the window reaches it, the lengths beyond are modelled
+    // too, a few at a time, until the best has worse lengths on both sides and the window ends where
+    // the SWR leaves it (or at the range's ends). A search that climbs into a stretch another one
+    // went through ends there: nullopt.
+    std::optional<Suggestion> refine(const Candidate& cand, bool& failed)
+    {
         const std::size_t c = cand.counterpoise;
         const double reach = q.coarseStep + q.tolerance;
         std::vector<double> fine;
@@ -169,44 +272,23 @@ SuggestResult suggest(const SuggestRequest& q, const NecRun& run)
              l <= std::min(q.toMetres, cand.length + reach) + 1e-9; l = onFineGrid(l + q.fineStep))
             if (l >= q.fromMetres - 1e-9)
                 fine.push_back(l);
-        if (fine.empty() || !model(c, fine)) {
+        if (fine.empty() || !modelFine(c, fine)) {
             failed = !fine.empty();
             return std::nullopt;
         }
-        // A search that climbs into a stretch another one went through ends where that one did.
-        const auto joins = [&](double end) {
-            return std::any_of(explored[c].begin(), explored[c].end(), [&](const std::pair<double, double>& e) {
-                return end >= e.first - 1e-9 && end <= e.second + 1e-9;
-            });
-        };
+        const auto& spans = explored[c];
         std::optional<std::pair<Score, std::size_t>> best;
         for (;;) {
-            // Only lengths whose whole tolerance is known (or ends at the range's ends) are judged.
-            best.reset();
-            std::size_t firstJudged = fine.size(), lastJudged = 0;
-            for (std::size_t i = 0; i < fine.size(); ++i) {
-                const double lo = std::max(q.fromMetres, fine[i] - q.tolerance);
-                const double hi = std::min(q.toMetres, fine[i] + q.tolerance);
-                if (fine.front() > lo + 1e-9 || fine.back() < hi - 1e-9)
-                    continue;
-                firstJudged = std::min(firstJudged, i);
-                lastJudged = i;
-                Score tolerated;
-                for (double l : fine)
-                    if (std::abs(l - fine[i]) <= q.tolerance + 1e-9) {
-                        const Score s = scoreAt(c, l);
-                        tolerated.notModelled = std::max(tolerated.notModelled, s.notModelled);
-                        tolerated.swr = std::max(tolerated.swr, s.swr);
-                    }
-                if (!best || tolerated < best->first ||
-                    (!(best->first < tolerated) && scoreAt(c, fine[i]) < scoreAt(c, fine[best->second])))
-                    best = std::make_pair(tolerated, i);
-            }
+            std::size_t firstJudged = 0, lastJudged = 0;
+            best = bestOf(c, fine, firstJudged, lastJudged);
             // The best at the first or last length judged: the lengths beyond may be better still.
             const int side = !best ? 0 : best->second == firstJudged ? -1 : best->second == lastJudged ? 1 : 0;
             if (side == 0 || !widen(c, fine, side, failed))
                 break;
-            if (joins(side < 0 ? fine.front() : fine.back()))
+            const double end = side < 0 ? fine.front() : fine.back();
+            if (std::any_of(spans.begin(), spans.end(), [&](const std::pair<double, double>& e) {
+                    return end >= e.first - 1e-9 && end <= e.second + 1e-9;
+                }))
                 return std::nullopt;
         }
         if (failed || !best)
@@ -220,13 +302,17 @@ SuggestResult suggest(const SuggestRequest& q, const NecRun& run)
         s.toleratedSwr = best->first.swr;
         s.notModelled = e.score.notModelled;
         s.bands = e.bands;
-        // The window: the lengths either side whose SWR stays within the share of the answer's.
-        const double limit = e.score.swr * (1 + q.withinShare);
-        const auto within = [&](double l) {
-            const Score o = scoreAt(c, l);
-            return o.notModelled <= e.score.notModelled && o.swr <= limit;
-        };
-        s.from = s.to = length;
+        if (!window(c, fine, e.score, s, failed))
+            return std::nullopt;
+        explored[c].emplace_back(fine.front(), fine.back());
+        return s;
+    }
+
+    // The window: the lengths either side of the answer whose SWR stays within the share of its.
+    bool window(std::size_t c, std::vector<double>& fine, const Score& answer, Suggestion& s, bool& failed)
+    {
+        const double limit = answer.swr * (1 + q.withinShare);
+        s.from = s.to = s.length;
         for (int side : {-1, 1}) {
             double& end = side < 0 ? s.from : s.to;
             for (;;) {
@@ -239,21 +325,21 @@ SuggestResult suggest(const SuggestRequest& q, const NecRun& run)
                     continue;
                 }
                 const double next = fine[side < 0 ? i - 1 : i + 1];
-                if (!within(next))
+                const Score o = scoreAt(c, next);
+                if (o.notModelled > answer.notModelled || o.swr > limit)
                     break;
                 end = next;
             }
             if (failed)
-                return std::nullopt;
+                return false;
         }
-        explored[c].emplace_back(fine.front(), fine.back());
-        return s;
-    };
+        return true;
+    }
 
     // Best first; one answer per stretch of good lengths of the same counterpoise: none within the
     // tolerance's double of a better one, inside its window, or with a window that overlaps it.
-    std::vector<Suggestion> found;
-    const auto answers = [&]() {
+    std::vector<Suggestion> distinct(const std::vector<Suggestion>& found) const
+    {
         std::vector<Suggestion> sorted = found, kept;
         std::stable_sort(sorted.begin(), sorted.end(), [](const Suggestion& a, const Suggestion& b) {
             // A ground rod's answers rest on an assumed loss: they follow every real counterpoise's.
@@ -275,53 +361,30 @@ SuggestResult suggest(const SuggestRequest& q, const NecRun& run)
                 kept.push_back(s);
         }
         return kept;
-    };
-    std::vector<Candidate> searched;
-    for (const Candidate& cand : candidates) {
-        if (int(answers().size()) >= q.top || int(searched.size()) >= q.top + 2)
-            break;
-        // A length a fine search went through leads where that one did.
-        const bool covered =
-            std::any_of(searched.begin(), searched.end(),
-                        [&](const Candidate& o) {
-                            return o.counterpoise == cand.counterpoise && std::abs(o.length - cand.length) < 1 - 1e-9;
-                        }) ||
-            std::any_of(explored[cand.counterpoise].begin(), explored[cand.counterpoise].end(),
-                        [&](const std::pair<double, double>& e) {
-                            return cand.length >= e.first - 1e-9 && cand.length <= e.second + 1e-9;
-                        });
-        if (covered)
-            continue;
-        searched.push_back(cand);
-        bool failed = false;
-        const std::optional<Suggestion> s = refine(cand, failed);
-        if (failed)
-            return result;
-        if (s)
-            found.push_back(*s);
     }
-    result.suggestions = answers();
-    // A stretch where the wire is hard to match is no length to cut while a workable one exists.
-    if (!result.suggestions.empty() && result.suggestions.front().toleratedSwr <= TunerSwr)
-        result.suggestions.erase(std::remove_if(result.suggestions.begin(), result.suggestions.end(),
-                                                [](const Suggestion& s) { return s.toleratedSwr > TunerSwr; }),
-                                 result.suggestions.end());
 
-    result.ranked = ranked;
     // The bands no length makes workable.
-    for (std::size_t b = 0; b < q.bands.size(); ++b) {
-        double bestSwr = HUGE_VAL;
-        for (const auto& byLength : known)
-            for (const auto& [key, e] : byLength)
-                if (e.bands[b].modelled())
-                    bestSwr = std::min(bestSwr, e.bands[b].worst.swr);
-        if (bestSwr > TunerSwr) {
-            const double quarterWave = 75 / toDouble(q.bands[b].stopf);
-            result.unworkable.push_back({b, bestSwr, q.toMetres < quarterWave});
+    std::vector<Unworkable> unworkable() const
+    {
+        std::vector<Unworkable> bands;
+        for (std::size_t b = 0; b < q.bands.size(); ++b) {
+            double bestSwr = HUGE_VAL;
+            for (const auto& byLength : known)
+                for (const auto& [key, e] : byLength)
+                    if (e.bands[b].modelled())
+                        bestSwr = std::min(bestSwr, e.bands[b].worst.swr);
+            if (bestSwr > TunerSwr) {
+                const double quarterWave = 75 / toDouble(q.bands[b].stopf);
+                bands.push_back({b, bestSwr, q.toMetres < quarterWave});
+            }
         }
+        return bands;
     }
-    return result;
-}
+};
+
+}  // namespace
+
+SuggestResult suggest(const SuggestRequest& q, const NecRun& run) { return Search(q, run).answer(); }
 
 
 std::vector<bool> rankedBands(const std::vector<std::vector<std::optional<double>>>& worst, std::size_t bands)
