@@ -119,6 +119,26 @@ std::string hangingDescription(const WireModel& w, double transformer, bool feet
            " mm copper wire, " + groundText(w.ground);
 }
 
+std::vector<std::string> modelColumns()
+{
+    return {"band", "worst at MHz", "R (ohm)", "X (ohm)", "max |Z| (ohm)", "SWR", "efficiency", "verdict", "ground"};
+}
+
+std::vector<std::string> modelCells(const BandLimits& band, const BandResult& v)
+{
+    if (!v.modelled())
+        return {bandLabel(band), "-", "-", "-", "-", "-", "-", NotModelled, ""};
+    return {bandLabel(band),
+            fixedText(v.worstAt.frequencyMHz, 3),
+            fixedText(v.worstAt.resistance, 1),
+            fixedText(v.worstAt.reactance, 1),
+            fixedText(v.worst.absZ, 0),
+            swrText(v.worst.swr),
+            v.efficiency ? std::to_string(std::lround(*v.efficiency * 100)) + " %" : "-",
+            verdictOf(v.worst.swr),
+            groundModelText(v.deck.ground)};
+}
+
 std::string verdictEdgeText(double swr)
 {
     // A few centimetres of wire, its sag or the feed's own length move the SWR by several per cent

@@ -115,6 +115,17 @@ std::string hangingDescription(const WireModel& wire, double transformer, bool f
 // figure on the other side of a verdict's bound ("2.96", not "3.0", for an easy band).
 std::string swrText(double swr);
 
+// What a band's cell says where NEC-2 cannot model the band at that length.
+inline constexpr const char* NotModelled = "not modelled";
+
+// The columns of a wire's model table: "band", "worst at MHz", "R (ohm)", "X (ohm)", "max |Z|
+// (ohm)", "SWR", "efficiency", "verdict", "ground".
+std::vector<std::string> modelColumns();
+// One band's cells under them: the worst SWR's frequency, R, X, the greatest |Z|, the SWR as
+// swrText prints it, "89 %", the verdict and the ground model; "-" and NotModelled where NEC-2
+// cannot model the band, with no ground.
+std::vector<std::string> modelCells(const BandLimits& band, const BandResult& result);
+
 // A verdict within this share of its bound is said to be at the edge.
 inline constexpr double VerdictEdgeShare = 0.05;
 // For a worst SWR within 5 % of 3 or 10: "tuner (SWR 9.7), at the edge of hard: a few centimetres

@@ -430,7 +430,7 @@ std::vector<std::string> suggestCells(const Suggestion& s, bool feet)
                                    fixedText(s.counterpoise / u, 2), swrText(s.toleratedSwr)};
     for (const BandResult& b : s.bands)
         cells.push_back(b.modelled() ? swrText(b.worst.swr) + " " + verdictOf(b.worst.swr)
-                                     : std::string("not modelled"));
+                                     : std::string(NotModelled));
     return cells;
 }
 

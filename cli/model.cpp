@@ -50,8 +50,6 @@ NecRunner runnerOf(const Options& o)
     throw Failure{ExitOutput, QStringLiteral("model: %1").arg(QString::fromStdString(problem))};
 }
 
-QString percent(double share) { return QString::number(std::lround(share * 100)) + QStringLiteral(" %"); }
-
 QJsonValue jsonNumber(double v) { return std::isfinite(v) ? QJsonValue(v) : QJsonValue(); }
 
 }  // namespace
@@ -176,28 +174,14 @@ int runOneLength(const Options& o, QString& text)
         << "of the power radiated into the sky at the band's centre\n";
     QList<QStringList> rows;
     for (std::size_t b = 0; b < o.bands.size(); ++b) {
-        const BandResult& v = views[b];
-        const QString band = QString::fromStdString(bandLabel(o.bands[b]));
-        if (!v.modelled()) {
-            rows << QStringList{band, QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-"),
-                                QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-"),
-                                QStringLiteral("not modelled")};
-            continue;
-        }
-        rows << QStringList{band,
-                            num(v.worstAt.frequencyMHz, 3),
-                            num(v.worstAt.resistance, 1),
-                            num(v.worstAt.reactance, 1),
-                            num(v.worst.absZ, 0),
-                            QString::fromStdString(swrText(v.worst.swr)),
-                            v.efficiency ? percent(*v.efficiency) : QStringLiteral("-"),
-                            QLatin1String(verdictOf(v.worst.swr)),
-                            QLatin1String(groundModelText(v.deck.ground))};
+        rows << QStringList();
+        for (const std::string& cell : modelCells(o.bands[b], views[b]))
+            rows.back() << QString::fromStdString(cell);
     }
-    out << table({QStringLiteral("band"), QStringLiteral("worst at MHz"), QStringLiteral("R (ohm)"),
-                  QStringLiteral("X (ohm)"), QStringLiteral("max |Z| (ohm)"), QStringLiteral("SWR"),
-                  QStringLiteral("efficiency"), QStringLiteral("verdict"), QStringLiteral("ground")},
-                 rows, true);
+    QStringList header;
+    for (const std::string& column : modelColumns())
+        header << QString::fromStdString(column);
+    out << table(header, rows, true);
     for (const std::string& note :
          modelNotes(o.wire, o.bands, views, o.transformer, o.velocityFactor != 1, unitName(o).toStdString()))
         out << QString::fromStdString(note) << '\n';

@@ -121,7 +121,7 @@ int runSuggest(const Options& o, QString& text)
                             num(toUnit(o, s.counterpoise), 3), num(s.toleratedSwr, 2)};
             for (const BandResult& b : s.bands)
                 row << (b.modelled() ? num(b.worst.swr, 2) : QString())
-                    << (b.modelled() ? QLatin1String(verdictOf(b.worst.swr)) : QLatin1String("not modelled"));
+                    << (b.modelled() ? QLatin1String(verdictOf(b.worst.swr)) : QLatin1String(NotModelled));
             out << row.join(QLatin1Char(',')) << '\n';
         }
         return 0;

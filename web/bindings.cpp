@@ -279,16 +279,15 @@ std::string inUnit(double metres, int decimals) { return fixedText(metres / view
 // One band of one length, as the model table shows it.
 std::string bandJson(const BandLimits& band, const BandResult& r)
 {
-    std::string json = "{\"band\":" + jsonText(band.name) + ",\"label\":" + jsonText(bandLabel(band));
+    std::string json = "{\"band\":" + jsonText(band.name) + ",\"label\":" + jsonText(bandLabel(band)) + ",\"cells\":[";
+    const std::vector<std::string> cells = modelCells(band, r);
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        json += (i ? "," : "") + jsonText(cells[i]);
+    json += "]";
     if (!r.modelled())
         return json + ",\"outside\":" + jsonText(r.outside) + "}";
-    json +=
-        ",\"swr\":" + number(r.worst.swr) + ",\"swrText\":" + jsonText(swrText(r.worst.swr)) +
-        ",\"mhz\":" + jsonText(fixedText(r.worstAt.frequencyMHz, 3)) +
-        ",\"r\":" + jsonText(fixedText(r.worstAt.resistance, 1)) +
-        ",\"x\":" + jsonText(fixedText(r.worstAt.reactance, 1)) + ",\"absZ\":" + jsonText(fixedText(r.worst.absZ, 0)) +
-        ",\"efficiency\":" + (r.efficiency ? number(*r.efficiency) : "null") +
-        ",\"verdict\":" + jsonText(verdictOf(r.worst.swr)) + ",\"ground\":" + jsonText(groundModelText(r.deck.ground));
+    json += ",\"swr\":" + number(r.worst.swr) + ",\"efficiency\":" + (r.efficiency ? number(*r.efficiency) : "null") +
+            ",\"verdict\":" + jsonText(verdictOf(r.worst.swr));
     return json + "}";
 }
 
@@ -636,8 +635,8 @@ EMSCRIPTEN_KEEPALIVE int lw_answer(const char* deckText, const char* output, con
 //   {"pending":[deck, ...]}   decks to run first (then ask again)
 //   {"problem":text,"refused":bool}   a wire the model refuses, or a run that failed
 //   {"error":text}            not a length the model takes
-//   {"bands":[{"band","label","swr","swrText","mhz","r","x","absZ","efficiency","verdict","ground",...}
-//              or {"band","label","outside"}], "describe":text}
+//   {"bands":[{"band","label","cells":[the table's cells, as the CLI prints them],"swr","efficiency",
+//              "verdict"} or {"band","label","cells","outside"}], "describe":text}
 EMSCRIPTEN_KEEPALIVE const char* lw_model(const char* lengthText)
 {
     const std::optional<double> typed = numberOf(lengthText);

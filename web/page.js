@@ -544,9 +544,7 @@
     answer.bands.forEach(function (b) {
       const tr = document.createElement("tr");
       tr.dataset.band = b.band;
-      const cells = b.outside === undefined
-        ? [b.label, b.mhz, b.r, b.x, b.absZ, b.swrText, b.efficiency === null ? "-" : Math.round(b.efficiency * 100) + " %", b.verdict, b.ground]
-        : [b.label, "-", "-", "-", "-", "-", "-", "not modelled", ""];
+      const cells = b.cells;  // as longwire-cli model prints them
       if (b.outside === undefined) { tr.dataset.swr = String(b.swr); tr.className = b.verdict; }
       cells.forEach(function (c, i) {
         const td = document.createElement(i ? "td" : "th");
