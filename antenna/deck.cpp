@@ -233,7 +233,8 @@ std::string requestProblem(const DeckRequest& r)
     if (!(m.length > shortestWireBelow(m)))
         return "the wire must be longer than its " + lead + " (" + number(m.height - feedZ) + " m) by at least 0.1 m";
     if (m.counterpoise <= 0 && !(m.feed == WireModel::AtGround && overGround))
-        return "a wire fed without a counterpoise needs a ground rod: feed it at the ground (--feed ground) over ground";
+        return "a wire fed without a counterpoise needs a ground rod: feed it at the ground (--feed ground) over "
+               "ground";
     const double cpZ = m.counterpoiseHeight ? *m.counterpoiseHeight : feedZ;
     const double link = std::abs(cpZ - feedZ);
     if (m.counterpoise > 0) {
@@ -330,7 +331,8 @@ std::string cardsOf(const DeckRequest& r, const Geometry& g, const Deck& result)
     // Comment cards are short: nec2c refuses a long one.
     deck << "CM longwire: end-fed wire " << number(m.length) << " m, " << number(m.height) << " m up\n";
     deck << "CM "
-         << (m.feed == WireModel::End ? "fed at its end " + number(g.feedZ) + " m up" : std::string("fed at the ground"))
+         << (m.feed == WireModel::End ? "fed at its end " + number(g.feedZ) + " m up"
+                                      : std::string("fed at the ground"))
          << ", counterpoise " << number(m.counterpoise) << " m\n";
     deck << "CM " << (m.ground.kind == Ground::Real ? "ground " + number(m.ground.permittivity) + ", " +
                                                           number(m.ground.conductivity) + " S/m"

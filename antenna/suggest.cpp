@@ -181,7 +181,8 @@ private:
         for (std::size_t c = 0; c < q.counterpoises.size(); ++c)
             for (std::size_t i = 0; i < grid.size(); ++i) {
                 const Score here = scoreAt(c, grid[i]);
-                if ((i > 0 && scoreAt(c, grid[i - 1]) < here) || (i + 1 < grid.size() && scoreAt(c, grid[i + 1]) < here))
+                if ((i > 0 && scoreAt(c, grid[i - 1]) < here) ||
+                    (i + 1 < grid.size() && scoreAt(c, grid[i + 1]) < here))
                     continue;
                 candidates.push_back({c, grid[i], here});
             }

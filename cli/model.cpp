@@ -5,14 +5,12 @@
 #include "chartexport.h"
 #include "chartpicture.h"
 #include "chartscale.h"
+#include "drawingpainter.h"
+#include "scanpicture.h"
 #include "necrun.h"
 
-#include <QBuffer>
-#include <QFont>
 #include <QImage>
 #include <QPainter>
-#include <QPolygonF>
-#include <QSvgGenerator>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -188,94 +186,32 @@ int runOneLength(const Options& o, QString& text)
     return 0;
 }
 
-// The scan as a chart: |Z| (on a logarithmic scale, 10 ohm to 10 kohm) against the length, a line
-// per band, over the rule's red stretches of the same bands, so that the two can be compared.
+// The scan as a chart, laid out by chart/, written as SVG or painted to PNG.
 void plotScan(const Options& o, const std::vector<double>& lengths,
               const std::vector<std::vector<double>>& absZ)  // [band][length]
 {
-    const ChartFrame frame;  // the width, ticks, font size and ink of every chart the program draws
-    const QSize size(frame.width, 320);
-    const QRect plot(60, 12, frame.width - 85, 250);
-    const double from = lengths.front(), to = lengths.back();
-    const auto xOf = [&](double metres) { return plot.left() + (metres - from) / (to - from) * plot.width(); };
-    const auto yOf = [&](double z) {
-        const double t = (std::log10(std::clamp(z, 10.0, 10000.0)) - 1) / 3;
-        return plot.bottom() - t * plot.height();
-    };
-    const auto paint = [&](QPainter& p) {
-        p.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-        // the rule's stretches, pale red, every multiple up to the scan's end
-        p.setPen(Qt::NoPen);
-        for (const RedInterval& r :
-             redIntervals(o.bands, o.velocityFactor, multiplesUpTo(o.bands, o.velocityFactor, to))) {
-            const double a = std::max(r.lo, from), b = std::min(r.hi, to);
-            if (a <= b)
-                p.fillRect(QRectF(xOf(a), plot.top(), std::max(1.0, xOf(b) - xOf(a)), plot.height()),
-                           QColor(255, 180, 180));
-        }
-        const QColor ink(QLatin1String(ChartPictureColours.ink));
-        p.setPen(QPen(ink, 1));
-        p.drawRect(plot);
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(frame.fontPixels);
-        p.setFont(font);
-        for (double z : {10.0, 100.0, 1000.0, 10000.0}) {
-            p.drawLine(QPointF(plot.left() - MajorTickPixels, yOf(z)), QPointF(plot.left(), yOf(z)));
-            p.drawText(QRectF(0, yOf(z) - 8, plot.left() - 6, 16), Qt::AlignRight | Qt::AlignVCenter,
-                       z >= 1000 ? QStringLiteral("%1k").arg(z / 1000) : QString::number(z));
-        }
-        const TScaleTicks ticks = computeScaleTicks(toUnit(o, from), toUnit(o, to), 5, false, AutomaticDecimals);
-        p.setPen(QPen(ink, 1));
-        for (double v : ticks.major) {
-            const double x = xOf(toMetres(o, v));
-            p.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + MajorTickPixels));
-            p.drawText(QRectF(x - 30, plot.bottom() + MajorTickPixels + LabelGapPixels, 60, 14), Qt::AlignCenter,
-                       QString::number(v, 'f', ticks.decimals));
-        }
-        p.drawText(QRectF(plot.left(), plot.bottom() + 22, plot.width(), 16), Qt::AlignCenter,
-                   QStringLiteral("wire length (%1); |Z| in ohm from NEC-2; pale red: the rule's lengths to avoid")
-                       .arg(unitName(o)));
-        const QColor colours[] = {QColor(0, 70, 200), QColor(0, 140, 60), QColor(150, 60, 170), QColor(200, 120, 0),
-                                  QColor(0, 150, 160), QColor(90, 90, 90)};
-        for (std::size_t b = 0; b < absZ.size(); ++b) {
-            const QColor c = colours[b % 6];
-            p.setPen(QPen(c, 1.5));
-            // A line through the lengths NEC-2 could model, broken where it could not.
-            QPolygonF line;
-            for (std::size_t i = 0; i <= lengths.size(); ++i) {
-                if (i < lengths.size() && !std::isnan(absZ[b][i])) {
-                    line << QPointF(xOf(lengths[i]), yOf(absZ[b][i]));
-                    continue;
-                }
-                p.drawPolyline(line);
-                line.clear();
-            }
-            p.drawText(QRectF(plot.right() - 120, plot.top() + 4 + 14 * double(b), 116, 14), Qt::AlignRight,
-                       QString::fromStdString(bandLabel(o.bands[b])));
-        }
-    };
+    ScanPicture scan;
+    scan.lengths = lengths;
+    scan.absZ = absZ;
+    for (const BandLimits& b : o.bands)
+        scan.bandLabels.push_back(bandLabel(b));
+    // the rule's stretches, every multiple up to the scan's end
+    for (const RedInterval& r :
+         redIntervals(o.bands, o.velocityFactor, multiplesUpTo(o.bands, o.velocityFactor, lengths.back())))
+        scan.red.emplace_back(r.lo, r.hi);
+    scan.metresPerUnit = toMetres(o, 1);
+    scan.unit = unitName(o).toStdString();
+    const Drawing drawing = scanDrawing(scan);
     QString error;
     bool written = false;
     if (isSvgPath(o.plotFile)) {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QSvgGenerator svg;
-        svg.setOutputDevice(&buffer);  // memory: nothing there fails half-way
-        svg.setSize(size);
-        svg.setViewBox(QRect(QPoint(0, 0), size));
-        svg.setTitle(QStringLiteral("|Z| of the wire against its length"));
-        {
-            QPainter p(&svg);
-            paint(p);
-        }
-        written = writeTextFile(o.plotFile, bytes.toStdString(), &error);
+        written = writeTextFile(o.plotFile, drawingSvg(drawing), &error);
     } else {
-        QImage image(size, QImage::Format_RGB32);
+        QImage image(drawing.width, drawing.height, QImage::Format_RGB32);
         {
             QPainter p(&image);
             p.setRenderHint(QPainter::Antialiasing);
-            paint(p);
+            paintDrawing(p, drawing);
         }
         written = writePngFile(o.plotFile, image, &error);
     }

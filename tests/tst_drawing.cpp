@@ -1,0 +1,102 @@
+// A picture laid out once as drawing primitives and replayed: the SVG writer and the painter must
+// draw the same picture, and the scan's layout must put lengths and |Z| where its axes say.
+#include "drawing.h"
+#include "drawingpainter.h"
+#include "scanpicture.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+QImage painted(const Drawing& d)
+{
+    QImage image(d.width, d.height, QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);  // as the command line paints its PNG
+    paintDrawing(p, d);
+    return image;
+}
+
+QImage fromSvg(const Drawing& d)
+{
+    QImage image(d.width, d.height, QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    QSvgRenderer renderer(QByteArray::fromStdString(drawingSvg(d)));
+    if (!renderer.isValid() || renderer.defaultSize() != QSize(d.width, d.height))
+        return {};
+    QPainter p(&image);
+    renderer.render(&p);
+    return image;
+}
+
+bool near(QRgb a, QColor b)
+{
+    return std::abs(qRed(a) - b.red()) < 40 && std::abs(qGreen(a) - b.green()) < 40 &&
+           std::abs(qBlue(a) - b.blue()) < 40;
+}
+
+// Whether a pixel of the colour lies within 2 pixels of (x, y).
+bool inkNear(const QImage& image, int x, int y, QColor colour)
+{
+    for (int dx = -2; dx <= 2; ++dx)
+        for (int dy = -2; dy <= 2; ++dy)
+            if (near(image.pixel(x + dx, y + dy), colour))
+                return true;
+    return false;
+}
+
+}  // namespace
+
+class TestDrawing : public QObject {
+    Q_OBJECT
+
+private slots:
+    void scanReplayedAlike();
+};
+
+void TestDrawing::scanReplayedAlike()
+{
+    ScanPicture s;
+    s.lengths = {10, 12.5, 15, 17.5, 20};
+    s.absZ = {{100, 300, 1000, 3000, 5000}, {50, NAN, 2000, 200, 20}};  // the second broken at 12.5 m
+    s.bandLabels = {"40 m", "20 m"};
+    s.red = {{14, 15}};
+    const Drawing d = scanDrawing(s);
+    const QImage a = painted(d), b = fromSvg(d);
+    QVERIFY(!b.isNull());
+    // The plotting area: 60 px from the left, 820 wide; 10 ohm at its bottom (y 261), 10 kohm at its top.
+    const auto xOf = [](double metres) { return int(std::lround(60 + (metres - 10) / 10 * 820)); };
+    const auto yOf = [](double z) { return int(std::lround(261 - (std::log10(z) - 1) / 3 * 250)); };
+    const QColor white(Qt::white), paleRed(255, 180, 180), blue(0, 70, 200), green(0, 140, 60), ink(Qt::black);
+    for (const QImage* image : {&a, &b}) {
+        const char* which = image == &a ? "painter" : "SVG";
+        QVERIFY2(near(image->pixel(xOf(14.5), 240), paleRed), which);  // the rule's stretch
+        QVERIFY2(near(image->pixel(xOf(11), 240), white), which);
+        QVERIFY2(near(image->pixel(60, 150), ink), which);  // the frame's left border
+        QVERIFY2(inkNear(*image, xOf(15), yOf(1000), blue), which);
+        QVERIFY2(inkNear(*image, xOf(17.5), yOf(3000), blue), which);
+        QVERIFY2(inkNear(*image, xOf(15), yOf(2000), green), which);
+        QVERIFY2(inkNear(*image, xOf(20), yOf(20), green), which);
+        // broken where NEC-2 could not model it: no green between 10 and 15 m
+        for (int y = 13; y < 260; ++y)
+            QVERIFY2(!near(image->pixel(xOf(12.5), y), green),
+                     qPrintable(QStringLiteral("%1: green at y %2").arg(which).arg(y)));
+        QVERIFY2(!near(image->pixel(0, 0), QColor(Qt::magenta)), which);  // the background covers it all
+    }
+    // Everything else alike too: text drawn by two renderers may differ at its edges only.
+    int differ = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            differ += !near(a.pixel(x, y), b.pixel(x, y));
+    QVERIFY2(differ < a.width() * a.height() / 200, qPrintable(QString::number(differ)));
+    qInfo("%d of %d pixels differ between the painter and the SVG", differ, a.width() * a.height());
+}
+
+QTEST_MAIN(TestDrawing)
+#include "tst_drawing.moc"

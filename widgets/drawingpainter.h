@@ -1,0 +1,9 @@
+// chart/'s drawing primitives replayed with QPainter, onto a widget, an image or any paint device.
+#pragma once
+
+#include "drawing.h"
+
+class QPainter;
+
+// Text in DejaVu Sans at the drawing's size, measured here to place it by its anchor.
+void paintDrawing(QPainter& painter, const Drawing& drawing);
