@@ -205,12 +205,14 @@ private:
                });
     }
 
-    // More lengths beyond one end of a neighbourhood (side -1: below it): false when the range ends
-    // there, or a run failed (then `failed`).
-    bool widen(std::size_t c, std::vector<double>& fine, int side, bool& failed)
+    // More lengths beyond one end of a neighbourhood (side -1: below it), twice as many each time
+    // that end grows (`grown` counts it), so that a long climb or a wide window takes few rounds of
+    // runs: false when the range ends there, or a run failed (then `failed`).
+    bool widen(std::size_t c, std::vector<double>& fine, int side, int& grown, bool& failed)
     {
         std::vector<double> more;
-        for (int i = 1; i <= WidenBy; ++i) {
+        const int count = WidenBy << std::min(grown++, 6);
+        for (int i = 1; i <= count; ++i) {
             const double l = onFineGrid((side < 0 ? fine.front() : fine.back()) + side * i * q.fineStep);
             if (l < q.fromMetres - 1e-9 || l > q.toMetres + 1e-9)
                 break;
@@ -278,13 +280,14 @@ private:
             return std::nullopt;
         }
         const auto& spans = explored[c];
+        int grown[2] = {0, 0};  // below, above
         std::optional<std::pair<Score, std::size_t>> best;
         for (;;) {
             std::size_t firstJudged = 0, lastJudged = 0;
             best = bestOf(c, fine, firstJudged, lastJudged);
             // The best at the first or last length judged: the lengths beyond may be better still.
             const int side = !best ? 0 : best->second == firstJudged ? -1 : best->second == lastJudged ? 1 : 0;
-            if (side == 0 || !widen(c, fine, side, failed))
+            if (side == 0 || !widen(c, fine, side, grown[side > 0], failed))
                 break;
             const double end = side < 0 ? fine.front() : fine.back();
             if (std::any_of(spans.begin(), spans.end(), [&](const std::pair<double, double>& e) {
@@ -303,14 +306,15 @@ private:
         s.toleratedSwr = best->first.swr;
         s.notModelled = e.score.notModelled;
         s.bands = e.bands;
-        if (!window(c, fine, e.score, s, failed))
+        if (!window(c, fine, e.score, s, grown, failed))
             return std::nullopt;
         explored[c].emplace_back(fine.front(), fine.back());
         return s;
     }
 
     // The window: the lengths either side of the answer whose SWR stays within the share of its.
-    bool window(std::size_t c, std::vector<double>& fine, const Score& answer, Suggestion& s, bool& failed)
+    bool window(std::size_t c, std::vector<double>& fine, const Score& answer, Suggestion& s, int (&grown)[2],
+                bool& failed)
     {
         const double limit = answer.swr * (1 + q.withinShare);
         s.from = s.to = s.length;
@@ -321,7 +325,7 @@ private:
                     std::find_if(fine.begin(), fine.end(), [&](double l) { return keyOf(l) == keyOf(end); });
                 const std::size_t i = std::size_t(at - fine.begin());
                 if (side < 0 ? i == 0 : i + 1 == fine.size()) {
-                    if (!widen(c, fine, side, failed))
+                    if (!widen(c, fine, side, grown[side > 0], failed))
                         break;
                     continue;
                 }

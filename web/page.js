@@ -430,7 +430,7 @@
   // the owner was cancelled meanwhile.
   // watch, if given, hears of each round's answer (watch.round) and of each deck run (watch.deck).
   async function solve(ask, owner, priority, watch) {
-    for (let round = 0; round < 50; ++round) {
+    for (let round = 0; round < 400; ++round) {
       if (owner.cancelled) return null;
       const answer = JSON.parse(ask());
       if (!answer.pending) return answer;
