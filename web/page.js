@@ -1,8 +1,8 @@
 // The page's script: it keeps the state (bands, velocity factor, unit, range, band plan, half-waves,
 // minimum gap width, My wire and the wire as it hangs, also in the URL fragment: fragment.js), draws
-// the chart, runs NEC-2's decks in workers and handles events. Every length, column, tick, text of
-// numbers, CSV and SVG, every deck and every verdict comes from the project's C++ (createLongwire);
-// nothing here computes a length.
+// the chart, shows the model's answers and handles events; NEC-2's decks run in engine.js's
+// workers. Every length, column, tick, text of numbers, CSV and SVG, every deck, verdict and
+// sentence comes from the project's C++ (createLongwire); nothing here computes a length.
 "use strict";
 
 (function () {
@@ -298,93 +298,19 @@
     if (why) explanation.textContent = why;
   }
 
-  // ---- NEC-2 in workers -------------------------------------------------------------------------
-  // Debian's nec2c, compiled to WebAssembly, runs in workers so that the page stays free while it
-  // works. The C++ writes every deck and reads every answer (lw_model, lw_strip, lw_suggest say
-  // which decks they lack; lw_answer takes nec2c's output); here decks are only queued and carried.
-  const DECK_SECONDS = 60;  // a run past this is stopped by ending its worker
-  const engine = { started: false, failed: "", workers: [], queue: [], entries: new Map(), url: null, serial: 0,
-                   log: [] };  // each deck run and its time in the worker, for the benchmark
-
-  function startEngine() {
-    if (engine.started) return;
-    engine.started = true;
-    const source = $("necWorker").textContent;
-    engine.url = URL.createObjectURL(new Blob([source], { type: "text/javascript" }));
-    const count = Math.max(1, Math.min(navigator.hardwareConcurrency || 2, 8));
-    for (let i = 0; i < count; ++i) addWorker();
-  }
-
-  function addWorker() {
-    const slot = { worker: null, ready: false, entry: null, timer: null };
-    try {
-      slot.worker = new Worker(engine.url);
-    } catch (e) {
-      engineFailed("this browser would not start a worker (" + e + ")");
-      return;
-    }
-    slot.worker.onmessage = function (event) {
-      const m = event.data;
-      if (m.ready) { slot.ready = true; pump(); return; }
-      if (m.failed !== undefined) { engineFailed(m.failed); return; }
-      const entry = slot.entry;
-      clearTimeout(slot.timer);
-      slot.entry = null;
-      if (entry && engine.log.length < 5000) engine.log.push({ deck: entry.deck, ms: m.ms });
-      if (entry) finish(entry, m.output || "", m.problem || "");
-      pump();
-    };
-    slot.worker.onerror = function (event) {
-      event.preventDefault();
-      const entry = slot.entry;
-      replaceWorker(slot);
-      if (entry) finish(entry, "", "nec2c crashed: " + (event.message || "an error in its worker"));
-      else if (!slot.ready) engineFailed(event.message || "its worker did not start");
-    };
-    slot.worker.postMessage({ engine: $("necEngine").textContent });
-    engine.workers.push(slot);
-  }
-
-  function replaceWorker(slot) {
-    clearTimeout(slot.timer);
-    slot.worker.terminate();
-    engine.workers.splice(engine.workers.indexOf(slot), 1);
-    addWorker();
-  }
-
-  function engineFailed(why) {
-    if (engine.failed) return;
-    engine.failed = "NEC-2 could not start in this browser: " + why;
-    engine.workers.forEach(function (slot) { slot.worker.terminate(); });
-    engine.workers = [];
-    engine.queue.splice(0).forEach(function (entry) { finish(entry, "", engine.failed); });
-  }
-
-  // An entry is one deck, wanted by one or more owners ({cancelled}); it is run once.
-  function runDeck(deck, owner, priority) {
-    let entry = engine.entries.get(deck);
-    if (!entry) {
-      entry = { deck: deck, owners: [], priority: priority, serial: engine.serial++, waiting: [] };
-      entry.done = new Promise(function (resolve) { entry.resolve = resolve; });
-      engine.entries.set(deck, entry);
-      if (engine.failed) finish(entry, "", engine.failed);
-      else engine.queue.push(entry);
-    }
-    entry.owners.push(owner);
-    entry.priority = Math.min(entry.priority, priority);
-    pump();
-    return entry.done;
-  }
-
-  function finish(entry, output, problem) {
-    engine.entries.delete(entry.deck);
-    if (!entry.skipped) {
-      const deck = cString(entry.deck), out = cString(output), why = cString(problem);
-      lw._lw_answer(deck, out, why);
-      [deck, out, why].forEach(function (p) { lw._free(p); });
-    }
-    entry.resolve({ output: output, problem: problem });
-  }
+  // ---- NEC-2 in workers (engine.js) --------------------------------------------------------------
+  // lw_model, lw_strip and lw_suggest say which decks they lack; the engine runs them and each
+  // output goes back to the C++ (lw_answer), which is then asked again.
+  const engine = LongwireEngine.create({
+    workerSource: function () { return $("necWorker").textContent; },
+    engineText: function () { return $("necEngine").textContent; },
+    answer: function (deck, output, problem) {
+      const d = cString(deck), out = cString(output), why = cString(problem);
+      lw._lw_answer(d, out, why);
+      [d, out, why].forEach(function (p) { lw._free(p); });
+    },
+  });
+  function startEngine() { engine.start(); }
 
   // A string in the module's memory (the caller frees it): nec2c's output can be megabytes, more
   // than ccall's stack takes.
@@ -395,58 +321,11 @@
     return pointer;
   }
 
-  // The next wanted deck to a free worker: the table first, then Suggest, then the strip, each in
-  // the order asked; decks no owner wants any more are dropped.
-  function pump() {
-    for (const slot of engine.workers) {
-      if (!slot.ready || slot.entry) continue;
-      let entry = null;
-      while (!entry && engine.queue.length) {
-        let best = 0;
-        for (let i = 1; i < engine.queue.length; ++i) {
-          const e = engine.queue[i], b = engine.queue[best];
-          if (e.priority < b.priority || (e.priority === b.priority && e.serial < b.serial)) best = i;
-        }
-        const next = engine.queue.splice(best, 1)[0];
-        if (next.owners.every(function (o) { return o.cancelled; })) {
-          next.skipped = true;
-          engine.entries.delete(next.deck);
-          next.resolve({ output: "", problem: "cancelled" });
-        } else entry = next;
-      }
-      if (!entry) return;
-      slot.entry = entry;
-      entry.started = performance.now();
-      slot.timer = setTimeout(function () {
-        replaceWorker(slot);
-        finish(entry, "", "nec2c did not finish within " + DECK_SECONDS + " s");
-        pump();
-      }, DECK_SECONDS * 1000);
-      slot.worker.postMessage({ id: entry.serial, deck: entry.deck });
-    }
-  }
-
-  // Asks the C++ (ask returns its JSON) until it lacks no deck, running what it lacks; null when
-  // the owner was cancelled meanwhile.
-  // watch, if given, hears of each round's answer (watch.round) and of each deck run (watch.deck).
-  async function solve(ask, owner, priority, watch) {
-    for (let round = 0; round < 400; ++round) {
-      if (owner.cancelled) return null;
-      const answer = JSON.parse(ask());
-      if (!answer.pending) return answer;
-      if (watch) watch.round(answer);
-      await Promise.all(answer.pending.map(function (deck, i) {
-        return runDeck(deck, owner, priority).then(function () { if (watch && !owner.cancelled) watch.deck(answer, i); });
-      }));
-    }
-    return { problem: "the model asked for decks without end" };
-  }
-
   // For tests and the benchmark: one deck through the page's engine, nec2c's output back.
   window.longwireEngine = {
-    run: function (deck) { return runDeck(deck, { cancelled: false }, 0); },
-    workers: function () { return engine.workers.filter(function (w) { return w.ready; }).length; },
-    log: function () { return engine.log; },
+    run: function (deck) { return engine.run(deck, new AbortController().signal, 0); },
+    workers: engine.readyWorkers,
+    log: engine.log,
   };
 
   // ---- the model: My wire's table, the strip along the chart, Suggest ----------------------------
@@ -459,7 +338,9 @@
   const VERDICT_COLOURS = { easy: "#0072b2", tuner: "#f0e442", hard: "#d55e00" };  // tell apart with any colour vision
   const UNMODELLED = "#b8b8b8", NOT_YET = "#9a9a9a";
   const STRIP_HEIGHT = 18;
-  let tableOwner = { cancelled: true }, stripOwner = { cancelled: true }, suggestOwner = { cancelled: true };
+  // Each request's AbortController: aborted when its inputs change, so that its decks are dropped.
+  const aborted = function () { const c = new AbortController(); c.abort(); return c; };
+  let tableOwner = aborted(), stripOwner = aborted(), suggestOwner = aborted();
   let tableKey = null, stripKey = null, suggestKey = null;
   // {left, right: the plot's columns; answers: lw_strip's per CSS column, null until modelled;
   //  codes, ranked, leftOut: the colours as lw_strip_colours gives them; columns; step: the pass}
@@ -501,9 +382,9 @@
   }
   function stopChanged() {
     const k = modelKeys();
-    if (k.table !== tableKey) tableOwner.cancelled = true;
-    if (k.strip !== stripKey) stripOwner.cancelled = true;
-    if (suggestKey !== null && k.suggest !== suggestKey) suggestOwner.cancelled = true;
+    if (k.table !== tableKey) tableOwner.abort();
+    if (k.strip !== stripKey) stripOwner.abort();
+    if (suggestKey !== null && k.suggest !== suggestKey) suggestOwner.abort();
   }
 
   function model() {
@@ -511,15 +392,15 @@
     const nextTable = keys.table;
     if (nextTable !== tableKey) {
       tableKey = nextTable;
-      tableOwner.cancelled = true;
-      tableOwner = { cancelled: false };
+      tableOwner.abort();
+      tableOwner = new AbortController();
       modelTableFor(tableOwner);
     }
     const nextStrip = keys.strip;
     if (nextStrip !== stripKey) {
       stripKey = nextStrip;
-      stripOwner.cancelled = true;
-      stripOwner = { cancelled: false };
+      stripOwner.abort();
+      stripOwner = new AbortController();
       stripFor(stripOwner, wireSet);
     } else drawStrip();
     const nextSuggest = keys.suggest;
@@ -532,10 +413,10 @@
     modelTable.hidden = true;
     if (state.len === "") { modelStatus.textContent = ""; return; }
     if (!setWire(state)) { modelStatus.textContent = "The wire as it hangs: a value is not one the model takes."; return; }
-    modelStatus.textContent = engine.failed || "NEC-2 is modelling the wire…";
+    modelStatus.textContent = engine.failed() || "NEC-2 is modelling the wire…";
     const length = state.len;
-    const answer = await solve(function () { setWire(state); return call("lw_model", "string", ["string"], [length]); }, owner, 0);
-    if (!answer || owner.cancelled) return;
+    const answer = await engine.solve(function () { setWire(state); return call("lw_model", "string", ["string"], [length]); }, owner.signal, 0);
+    if (!answer || owner.signal.aborted) return;
     if (answer.error) { modelStatus.textContent = "Model: " + answer.error + "."; return; }
     if (answer.problem) { modelStatus.textContent = "Model: " + answer.problem; return; }
     if (!answer.bands.length) { modelStatus.textContent = "Tick a band to model the wire."; return; }
@@ -581,15 +462,15 @@
         if (mine.answers[x] === null) columns.push(x);
       mine.step = step;
       showStripState();
-      await eachFew(columns, 2 * Math.max(2, engine.workers.length), function (x) {
-        return solve(function () { setView(); setWire(state); return call("lw_strip", "string", ["number"], [x]); }, owner, 2)
+      await eachFew(columns, 2 * Math.max(2, engine.workers()), function (x) {
+        return engine.solve(function () { setView(); setWire(state); return call("lw_strip", "string", ["number"], [x]); }, owner.signal, 2)
           .then(function (answer) {
-            if (!answer || owner.cancelled) return;
+            if (!answer || owner.signal.aborted) return;
             mine.answers[x] = answer;
             scheduleStrip();
           });
       });
-      if (owner.cancelled) return;
+      if (owner.signal.aborted) return;
       performance.mark("longwire-strip-" + step);
       if (step === 64) performance.measure("longwire-strip-first", { start: begun });
     }
@@ -685,7 +566,7 @@
     suggestProgress.hidden = !running;
   }
   function stopSuggest(why) {
-    suggestOwner.cancelled = true;
+    suggestOwner.abort();
     suggestKey = null;
     suggestRunning(false);
     suggestTable.hidden = true;
@@ -694,12 +575,12 @@
 
   async function onSuggest() {
     if (suggestButton.textContent === "Cancel") { stopSuggest("Suggest cancelled."); return; }
-    suggestOwner.cancelled = true;
-    const owner = suggestOwner = { cancelled: false };
+    suggestOwner.abort();
+    const owner = suggestOwner = new AbortController();
     suggestKey = modelKeys().suggest;
     suggestTable.hidden = true;
     if (!setWire(state)) { suggestStatus.textContent = "The wire as it hangs: a value is not one the model takes."; return; }
-    if (engine.failed) { suggestStatus.textContent = engine.failed; return; }
+    if (engine.failed()) { suggestStatus.textContent = engine.failed(); return; }
     const from = fromOf(state), to = toOf(state);
     suggestStatus.textContent = "NEC-2 is trying lengths from " + from + " to " + to + " " + state.unit + ", coarse then fine…";
     suggestRunning(true);
@@ -729,9 +610,9 @@
       },
     };
     const begun = performance.now();
-    const answer = await solve(function () { setView(); setWire(state); return call("lw_suggest", "string", ["string", "string"], [from, to]); },
-                               owner, 1, watch);
-    if (!answer || owner.cancelled) return;
+    const answer = await engine.solve(function () { setView(); setWire(state); return call("lw_suggest", "string", ["string", "string"], [from, to]); },
+                               owner.signal, 1, watch);
+    if (!answer || owner.signal.aborted) return;
     suggestRunning(false);
     if (answer.problem) { suggestStatus.textContent = "Suggest: " + answer.problem; return; }
     performance.measure("longwire-suggest", { start: begun });
