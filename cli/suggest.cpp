@@ -21,6 +21,109 @@ QString unworkableLine(const Options& o, const SuggestRequest& q, const Unworkab
     return QString::fromStdString(unworkableText(q, u, metresPerUnitOf(o.feet), unitName(o).toStdString()));
 }
 
+// {"inputs", "suggestions": [...], "unworkable": [...], "notes": [...]}
+void writeJson(QTextStream& out, const Options& o, const SuggestRequest& q, const SuggestResult& r)
+{
+    const QString ratio = QStringLiteral("%1:1").arg(o.transformer);
+    const QString u = unitName(o);
+    QJsonArray suggestions;
+    for (const Suggestion& s : r.suggestions) {
+        QJsonArray bands;
+        for (std::size_t b = 0; b < o.bands.size(); ++b) {
+            const BandResult& br = s.bands[b];
+            QJsonObject band{{QStringLiteral("band"), QString::fromStdString(o.bands[b].name)}};
+            if (br.modelled()) {
+                band[QStringLiteral("worstSwr")] = jsonSwr(br.worst.swr);
+                band[QStringLiteral("verdict")] = QLatin1String(verdictOf(br.worst.swr));
+                band[QStringLiteral("efficiency")] = br.efficiency ? QJsonValue(*br.efficiency) : QJsonValue();
+            } else {
+                band[QStringLiteral("outside")] = QString::fromStdString(br.outside);
+            }
+            bands.append(band);
+        }
+        suggestions.append(QJsonObject{{QStringLiteral("length"), toUnit(o, s.length)},
+                                       {QStringLiteral("from"), toUnit(o, s.from)},
+                                       {QStringLiteral("to"), toUnit(o, s.to)},
+                                       {QStringLiteral("counterpoise"), toUnit(o, s.counterpoise)},
+                                       {QStringLiteral("worstSwr"), jsonSwr(s.worstSwr)},
+                                       {QStringLiteral("toleratedSwr"), jsonSwr(s.toleratedSwr)},
+                                       {QStringLiteral("bands"), bands}});
+    }
+    QJsonArray unworkable;
+    for (const Unworkable& w : r.unworkable)
+        unworkable.append(QJsonObject{{QStringLiteral("band"), QString::fromStdString(o.bands[w.band].name)},
+                                      {QStringLiteral("bestSwr"), jsonSwr(w.bestSwr)},
+                                      {QStringLiteral("text"), unworkableLine(o, q, w)}});
+    QJsonArray notes;
+    for (const std::string& n : suggestNotes(q, r, u.toStdString()))
+        notes.append(QString::fromStdString(n));
+    QJsonObject inputs = inputsJson(o);
+    inputs[QStringLiteral("transformer")] = ratio;
+    inputs[QStringLiteral("minLength")] = toUnit(o, q.fromMetres);
+    inputs[QStringLiteral("maxLength")] = toUnit(o, q.toMetres);
+    inputs[QStringLiteral("tolerance")] = toUnit(o, q.tolerance);
+    out << QJsonDocument(QJsonObject{{QStringLiteral("inputs"), inputs},
+                                     {QStringLiteral("suggestions"), suggestions},
+                                     {QStringLiteral("unworkable"), unworkable},
+                                     {QStringLiteral("notes"), notes}})
+               .toJson(QJsonDocument::Indented);
+}
+
+// The head and the unworkable bands and notes as # lines, then a row per answer.
+void writeCsv(QTextStream& out, const Options& o, const SuggestRequest& q, const SuggestResult& r)
+{
+    const QString u = unitName(o);
+    const QString head = QString::fromStdString(suggestHead(q, r, planText(o).toStdString(), o.feet));
+    out << "# " << head << '\n';
+    for (const Unworkable& w : r.unworkable)
+        out << "# " << unworkableLine(o, q, w) << '\n';
+    for (const std::string& n : suggestNotes(q, r, u.toStdString()))
+        out << "# " << QString::fromStdString(n) << '\n';
+    QStringList csvHeader{QStringLiteral("length_%1").arg(u), QStringLiteral("from_%1").arg(u),
+                          QStringLiteral("to_%1").arg(u), QStringLiteral("counterpoise_%1").arg(u),
+                          QStringLiteral("worst_swr")};
+    for (const BandLimits& b : o.bands)
+        csvHeader << QStringLiteral("swr_%1").arg(QString::fromStdString(b.name))
+                  << QStringLiteral("verdict_%1").arg(QString::fromStdString(b.name));
+    out << csvHeader.join(QLatin1Char(',')) << '\n';
+    for (const Suggestion& s : r.suggestions) {
+        QStringList row{num(toUnit(o, s.length), 3), num(toUnit(o, s.from), 3), num(toUnit(o, s.to), 3),
+                        num(toUnit(o, s.counterpoise), 3), num(s.toleratedSwr, 2)};
+        for (const BandResult& b : s.bands)
+            row << (b.modelled() ? num(b.worst.swr, 2) : QString())
+                << (b.modelled() ? QLatin1String(verdictOf(b.worst.swr)) : QLatin1String(NotModelled));
+        out << row.join(QLatin1Char(',')) << '\n';
+    }
+}
+
+// The head, the table of answers, what from and to mean, then the lines under it.
+void writeText(QTextStream& out, const Options& o, const SuggestRequest& q, const SuggestResult& r)
+{
+    const QString u = unitName(o);
+    const QString head = QString::fromStdString(suggestHead(q, r, planText(o).toStdString(), o.feet));
+    QStringList header;
+    for (const std::string& c : suggestColumns(q, o.feet))
+        header << QString::fromStdString(c);
+    QList<QStringList> rows;
+    for (const Suggestion& s : r.suggestions) {
+        QStringList row;
+        for (const std::string& cell : suggestCells(s, o.feet))
+            row << QString::fromStdString(cell);
+        rows << row;
+    }
+    out << head << ":\n";
+    out << table(header, rows);
+    out << "from, to: the lengths around it whose SWR stays within 10 %; per band the worst SWR and the verdict "
+           "(easy below "
+        << EasySwr << ", tuner up to " << TunerSwr << ", hard above)\n";
+    for (const Unworkable& w : r.unworkable)
+        out << unworkableLine(o, q, w) << '\n';
+    for (const std::string& n : suggestNotes(q, r, u.toStdString()))
+        out << QString::fromStdString(n) << '\n';
+    if (o.velocityFactor != 1)
+        out << "NEC-2 models the wire as bare copper: the velocity factor plays no part in these lengths\n";
+}
+
 }  // namespace
 
 int runSuggest(const Options& o, QString& text)
@@ -45,97 +148,11 @@ int runSuggest(const Options& o, QString& text)
         throw Failure{ExitOutput, QStringLiteral("suggest: %1").arg(QString::fromStdString(r.problem))};
 
     QTextStream out(&text);
-    const QString ratio = QStringLiteral("%1:1").arg(o.transformer);
-    const QString u = unitName(o);
-    if (o.format == QLatin1String("json")) {
-        QJsonArray suggestions;
-        for (const Suggestion& s : r.suggestions) {
-            QJsonArray bands;
-            for (std::size_t b = 0; b < o.bands.size(); ++b) {
-                const BandResult& br = s.bands[b];
-                QJsonObject band{{QStringLiteral("band"), QString::fromStdString(o.bands[b].name)}};
-                if (br.modelled()) {
-                    band[QStringLiteral("worstSwr")] = jsonSwr(br.worst.swr);
-                    band[QStringLiteral("verdict")] = QLatin1String(verdictOf(br.worst.swr));
-                    band[QStringLiteral("efficiency")] = br.efficiency ? QJsonValue(*br.efficiency) : QJsonValue();
-                } else {
-                    band[QStringLiteral("outside")] = QString::fromStdString(br.outside);
-                }
-                bands.append(band);
-            }
-            suggestions.append(QJsonObject{{QStringLiteral("length"), toUnit(o, s.length)},
-                                           {QStringLiteral("from"), toUnit(o, s.from)},
-                                           {QStringLiteral("to"), toUnit(o, s.to)},
-                                           {QStringLiteral("counterpoise"), toUnit(o, s.counterpoise)},
-                                           {QStringLiteral("worstSwr"), jsonSwr(s.worstSwr)},
-                                           {QStringLiteral("toleratedSwr"), jsonSwr(s.toleratedSwr)},
-                                           {QStringLiteral("bands"), bands}});
-        }
-        QJsonArray unworkable;
-        for (const Unworkable& w : r.unworkable)
-            unworkable.append(QJsonObject{{QStringLiteral("band"), QString::fromStdString(o.bands[w.band].name)},
-                                          {QStringLiteral("bestSwr"), jsonSwr(w.bestSwr)},
-                                          {QStringLiteral("text"), unworkableLine(o, q, w)}});
-        QJsonArray notes;
-        for (const std::string& n : suggestNotes(q, r, u.toStdString()))
-            notes.append(QString::fromStdString(n));
-        QJsonObject inputs = inputsJson(o);
-        inputs[QStringLiteral("transformer")] = ratio;
-        inputs[QStringLiteral("minLength")] = toUnit(o, q.fromMetres);
-        inputs[QStringLiteral("maxLength")] = toUnit(o, q.toMetres);
-        inputs[QStringLiteral("tolerance")] = toUnit(o, q.tolerance);
-        out << QJsonDocument(QJsonObject{{QStringLiteral("inputs"), inputs},
-                                         {QStringLiteral("suggestions"), suggestions},
-                                         {QStringLiteral("unworkable"), unworkable},
-                                         {QStringLiteral("notes"), notes}})
-                   .toJson(QJsonDocument::Indented);
-        return 0;
-    }
-    const bool csv = o.format == QLatin1String("csv");
-    const QString head = QString::fromStdString(suggestHead(q, r, planText(o).toStdString(), o.feet));
-    QStringList header;
-    for (const std::string& c : suggestColumns(q, o.feet))
-        header << QString::fromStdString(c);
-    QList<QStringList> rows;
-    for (const Suggestion& s : r.suggestions) {
-        QStringList row;
-        for (const std::string& cell : suggestCells(s, o.feet))
-            row << QString::fromStdString(cell);
-        rows << row;
-    }
-    if (csv) {
-        out << "# " << head << '\n';
-        for (const Unworkable& w : r.unworkable)
-            out << "# " << unworkableLine(o, q, w) << '\n';
-        for (const std::string& n : suggestNotes(q, r, u.toStdString()))
-            out << "# " << QString::fromStdString(n) << '\n';
-        QStringList csvHeader{QStringLiteral("length_%1").arg(u), QStringLiteral("from_%1").arg(u),
-                              QStringLiteral("to_%1").arg(u), QStringLiteral("counterpoise_%1").arg(u),
-                              QStringLiteral("worst_swr")};
-        for (const BandLimits& b : o.bands)
-            csvHeader << QStringLiteral("swr_%1").arg(QString::fromStdString(b.name))
-                      << QStringLiteral("verdict_%1").arg(QString::fromStdString(b.name));
-        out << csvHeader.join(QLatin1Char(',')) << '\n';
-        for (const Suggestion& s : r.suggestions) {
-            QStringList row{num(toUnit(o, s.length), 3), num(toUnit(o, s.from), 3), num(toUnit(o, s.to), 3),
-                            num(toUnit(o, s.counterpoise), 3), num(s.toleratedSwr, 2)};
-            for (const BandResult& b : s.bands)
-                row << (b.modelled() ? num(b.worst.swr, 2) : QString())
-                    << (b.modelled() ? QLatin1String(verdictOf(b.worst.swr)) : QLatin1String(NotModelled));
-            out << row.join(QLatin1Char(',')) << '\n';
-        }
-        return 0;
-    }
-    out << head << ":\n";
-    out << table(header, rows);
-    out << "from, to: the lengths around it whose SWR stays within 10 %; per band the worst SWR and the verdict "
-           "(easy below "
-        << EasySwr << ", tuner up to " << TunerSwr << ", hard above)\n";
-    for (const Unworkable& w : r.unworkable)
-        out << unworkableLine(o, q, w) << '\n';
-    for (const std::string& n : suggestNotes(q, r, u.toStdString()))
-        out << QString::fromStdString(n) << '\n';
-    if (o.velocityFactor != 1)
-        out << "NEC-2 models the wire as bare copper: the velocity factor plays no part in these lengths\n";
+    if (o.format == QLatin1String("json"))
+        writeJson(out, o, q, r);
+    else if (o.format == QLatin1String("csv"))
+        writeCsv(out, o, q, r);
+    else
+        writeText(out, o, q, r);
     return 0;
 }
