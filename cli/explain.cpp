@@ -39,100 +39,102 @@ int explainThrough49(const Options& o, QString& text)
     }
 }
 
-}  // namespace
+// What explain found, with what each format needs of it.
+struct Found {
+    const Options& o;
+    double asked;    // the length, as given in the unit
+    double metres;
+    double reach;    // how far half-waves are counted
+    Explanation e;
+    std::vector<RedInterval> holding;  // the counted stretches that hold the length
+    QString verdict;  // red: a counted stretch holds it; higher: only stretches of more half-waves do; free: none
+    std::vector<std::string> quarterNotes;
 
-int runExplain(const Options& options, QString& text)
-{
-    const double asked = lengthArgument(options, 0, MaxLengthMetres, true);
-    if (options.transformer == 49)
-        return explainThrough49(options, text);
-    const double metres = toMetres(options, asked);
-    // With --multiples all, every half-wave up to the length or the chart's end, whichever is longer.
-    const double reach = std::max(metres, 100.0);
-    const Options o = counting(options, reach);
-    QTextStream out(&text);
-    const Explanation e = explainLength(metres, o.bands, o.velocityFactor, o.multiples);
-    std::vector<RedInterval> holding;
-    for (const Cause& c : e.causes)
-        holding.push_back(c.stretch);
-    const std::optional<RedInterval>& below = e.below;
-    const std::optional<RedInterval>& above = e.above;
-    const auto bandName = [&o](const RedInterval& r) { return QString::fromStdString(o.bands[r.band].name); };
+    QString unit() const { return unitName(o); }
+    QString bandName(const RedInterval& r) const { return QString::fromStdString(o.bands[r.band].name); }
     // "80 m" for a band of the table, "7.0-7.3 MHz" for one of the user's.
-    const auto label = [&o](const RedInterval& r) { return QString::fromStdString(bandLabel(o.bands[r.band])); };
+    QString label(const RedInterval& r) const { return QString::fromStdString(bandLabel(o.bands[r.band])); }
+};
+
+void writeJson(QTextStream& out, const Found& f)
+{
+    const Options& o = f.o;
+    const Explanation& e = f.e;
     const auto intervalJson = [&](const RedInterval& r) {
-        return QJsonObject{{QStringLiteral("band"), bandName(r)}, {QStringLiteral("multiple"), r.multiple},
+        return QJsonObject{{QStringLiteral("band"), f.bandName(r)}, {QStringLiteral("multiple"), r.multiple},
                            {QStringLiteral("start"), toUnit(o, r.lo)}, {QStringLiteral("end"), toUnit(o, r.hi)}};
     };
-    const double gapLo = e.gap.lo;
-    const bool hasAbove = above.has_value();
-    const double gapHi = e.gap.hi;
-    const QString u = unitName(o);
-    // red: a counted stretch holds it; higher: only stretches of more half-waves do; free: none.
-    const QString verdict = !holding.empty() ? QStringLiteral("red") : !e.higher.empty() ? QStringLiteral("higher")
-                                                                                          : QStringLiteral("free");
+    QJsonArray notes;
+    for (const std::string& n : f.quarterNotes)
+        notes.append(QString::fromStdString(n));
+    QJsonObject result{{QStringLiteral("inputs"), inputsJson(o)},
+                       {QStringLiteral("rule"), QString::fromStdString(ruleAssumption())},
+                       {QStringLiteral("notes"), notes},
+                       {QStringLiteral("length"), f.asked},
+                       {QStringLiteral("free"), e.free()}, {QStringLiteral("verdict"), f.verdict}};
+    if (f.holding.empty()) {
+        QJsonObject gap{{QStringLiteral("start"), toUnit(o, e.gap.lo)}};
+        gap[QStringLiteral("end")] = e.above ? QJsonValue(toUnit(o, e.gap.hi)) : QJsonValue();
+        result[QStringLiteral("gap")] = gap;
+        result[QStringLiteral("below")] = e.below ? QJsonValue(intervalJson(*e.below)) : QJsonValue();
+        result[QStringLiteral("above")] = e.above ? QJsonValue(intervalJson(*e.above)) : QJsonValue();
+        QJsonArray higher;
+        for (const RedInterval& r : e.higher)
+            higher.append(intervalJson(r));
+        result[QStringLiteral("higher")] = higher;
+    } else {
+        QJsonArray list;
+        for (const RedInterval& r : f.holding)
+            list.append(intervalJson(r));
+        result[QStringLiteral("red")] = list;
+    }
+    if (o.counterpoise)
+        result[QStringLiteral("counterpoise")] = counterpoiseJson(o);
+    out << QJsonDocument(result).toJson(QJsonDocument::Indented);
+}
 
-    const std::vector<std::string> quarterNotes =
-        quarterWaveNotes(o.bands, o.velocityFactor, metres, metres, unitName(o).toStdString());
-    if (o.format == QLatin1String("json")) {
-        QJsonArray notes;
-        for (const std::string& n : quarterNotes)
-            notes.append(QString::fromStdString(n));
-        QJsonObject result{{QStringLiteral("inputs"), inputsJson(o)},
-                           {QStringLiteral("rule"), QString::fromStdString(ruleAssumption())},
-                           {QStringLiteral("notes"), notes},
-                           {QStringLiteral("length"), asked},
-                           {QStringLiteral("free"), e.free()}, {QStringLiteral("verdict"), verdict}};
-        if (holding.empty()) {
-            QJsonObject gap{{QStringLiteral("start"), toUnit(o, gapLo)}};
-            gap[QStringLiteral("end")] = hasAbove ? QJsonValue(toUnit(o, gapHi)) : QJsonValue();
-            result[QStringLiteral("gap")] = gap;
-            result[QStringLiteral("below")] = below ? QJsonValue(intervalJson(*below)) : QJsonValue();
-            result[QStringLiteral("above")] = above ? QJsonValue(intervalJson(*above)) : QJsonValue();
-            QJsonArray higher;
-            for (const RedInterval& r : e.higher)
-                higher.append(intervalJson(r));
-            result[QStringLiteral("higher")] = higher;
-        } else {
-            QJsonArray list;
-            for (const RedInterval& r : holding)
-                list.append(intervalJson(r));
-            result[QStringLiteral("red")] = list;
-        }
-        if (o.counterpoise)
-            result[QStringLiteral("counterpoise")] = counterpoiseJson(o);
-        out << QJsonDocument(result).toJson(QJsonDocument::Indented);
-        return 0;
-    }
-    if (o.format == QLatin1String("csv")) {
-        out << "verdict,band,multiple,start_" << u << ",end_" << u << '\n';
-        const auto row = [&](const char* kind, const RedInterval& r) {
-            out << kind << ',' << bandName(r) << ',' << r.multiple << ',' << num(toUnit(o, r.lo), 6) << ','
-                << num(toUnit(o, r.hi), 6) << '\n';
-        };
-        for (const RedInterval& r : holding)
-            row("red", r);
-        if (holding.empty()) {
-            for (const RedInterval& r : e.higher)
-                row("higher", r);
-            if (e.higher.empty())
-                out << "free,,," << num(toUnit(o, gapLo), 6) << ',' << (hasAbove ? num(toUnit(o, gapHi), 6) : QString())
-                    << '\n';
-            if (below)
-                row("edge_below", *below);
-            if (above)
-                row("edge_above", *above);
-        }
-        return 0;
-    }
+void writeCsv(QTextStream& out, const Found& f)
+{
+    const Options& o = f.o;
+    const Explanation& e = f.e;
+    const QString u = f.unit();
+    out << "verdict,band,multiple,start_" << u << ",end_" << u << '\n';
+    const auto row = [&](const char* kind, const RedInterval& r) {
+        out << kind << ',' << f.bandName(r) << ',' << r.multiple << ',' << num(toUnit(o, r.lo), 6) << ','
+            << num(toUnit(o, r.hi), 6) << '\n';
+    };
+    for (const RedInterval& r : f.holding)
+        row("red", r);
+    if (!f.holding.empty())
+        return;
+    for (const RedInterval& r : e.higher)
+        row("higher", r);
+    if (e.higher.empty())
+        out << "free,,," << num(toUnit(o, e.gap.lo), 6) << ',' << (e.above ? num(toUnit(o, e.gap.hi), 6) : QString())
+            << '\n';
+    if (e.below)
+        row("edge_below", *e.below);
+    if (e.above)
+        row("edge_above", *e.above);
+}
+
+void writeText(QTextStream& out, const Found& f)
+{
+    const Options& o = f.o;
+    const Explanation& e = f.e;
+    const QString u = f.unit();
+    const std::optional<RedInterval>& below = e.below;
+    const std::optional<RedInterval>& above = e.above;
+    const double reach = f.reach;
+    const auto label = [&f](const RedInterval& r) { return f.label(r); };
     const QString counted = countedText(o, reach);
     // the verdict's words, as every edition begins its answer
-    const Headline headline = explainHeadline(e, asked, counted.toStdString(), u.toStdString());
+    const Headline headline = explainHeadline(e, f.asked, counted.toStdString(), u.toStdString());
     const QString said = QString::fromStdString(headline.sentence);
     const int d = headline.decimals;
     out << QString::fromStdString(ruleHead(planText(o).toStdString()));
     const auto notes = [&] {
-        for (const std::string& n : quarterNotes)
+        for (const std::string& n : f.quarterNotes)
             out << QString::fromStdString(n) << '\n';
     };
     const auto stretchTable = [&](const std::vector<RedInterval>& list) {
@@ -144,20 +146,20 @@ int runExplain(const Options& options, QString& text)
                       QStringLiteral("to (%1)").arg(u)},
                      rows, true);
     };
-    if (!holding.empty()) {
+    if (!f.holding.empty()) {
         out << said << ": it lies in\n";
-        stretchTable(holding);
+        stretchTable(f.holding);
         notes();
-        return 0;
+        return;
     }
     if (!e.higher.empty()) {
         out << said << ": more half-waves land on it\n";
         stretchTable(e.higher);
         out << "Count them too: --multiples all\n";
         notes();
-        return 0;
+        return;
     }
-    if (!hasAbove) {
+    if (!above) {
         out << said << ": it lies beyond every red length counted (" << counted << ")";
         if (below)
             out << "; the longest ends at " << num(toUnit(o, below->hi), d) << ' ' << u << ", band " << label(*below)
@@ -167,15 +169,41 @@ int runExplain(const Options& options, QString& text)
                 << " at " << num(toUnit(o, e.aboveHigher->lo), d) << ' ' << u;
         out << '\n';
         notes();
-        return 0;
+        return;
     }
     out << said << ": it lies in the gap from "
-        << num(toUnit(o, gapLo), d) << " to " << num(toUnit(o, gapHi), d) << ' ' << u << '\n';
+        << num(toUnit(o, e.gap.lo), d) << " to " << num(toUnit(o, e.gap.hi), d) << ' ' << u << '\n';
     if (below)
         out << "  nearest red below: " << num(toUnit(o, below->hi), d) << ' ' << u << ", band " << label(*below)
             << ", multiple " << below->multiple << '\n';
     out << "  nearest red above: " << num(toUnit(o, above->lo), d) << ' ' << u << ", band " << label(*above)
         << ", multiple " << above->multiple << '\n';
     notes();
+}
+
+}  // namespace
+
+int runExplain(const Options& options, QString& text)
+{
+    const double asked = lengthArgument(options, 0, MaxLengthMetres, true);
+    if (options.transformer == 49)
+        return explainThrough49(options, text);
+    const double metres = toMetres(options, asked);
+    // With --multiples all, every half-wave up to the length or the chart's end, whichever is longer.
+    const double reach = std::max(metres, 100.0);
+    const Options o = counting(options, reach);
+    Found f{o, asked, metres, reach, explainLength(metres, o.bands, o.velocityFactor, o.multiples), {}, {}, {}};
+    for (const Cause& c : f.e.causes)
+        f.holding.push_back(c.stretch);
+    f.verdict = !f.holding.empty() ? QStringLiteral("red") : !f.e.higher.empty() ? QStringLiteral("higher")
+                                                                                 : QStringLiteral("free");
+    f.quarterNotes = quarterWaveNotes(o.bands, o.velocityFactor, metres, metres, unitName(o).toStdString());
+    QTextStream out(&text);
+    if (o.format == QLatin1String("json"))
+        writeJson(out, f);
+    else if (o.format == QLatin1String("csv"))
+        writeCsv(out, f);
+    else
+        writeText(out, f);
     return 0;
 }
