@@ -777,8 +777,9 @@ test("Suggest lists longwire-cli suggest's lengths, and a row sets My wire", asy
   assert.ok(lengths.length >= 1, "some lengths");
   assert.ok(Math.abs(lengths[0] - want.suggestions[0].length) <= 0.05, `first ${lengths[0]} against ${want.suggestions[0].length}`);
   assert.deepEqual(lengths, want.suggestions.map((s) => Number(s.length.toFixed(2))));
-  await page.click("#suggest-table tbody tr:nth-child(2) td:nth-child(3)");
-  assert.equal(await page.$eval("#wire", (e) => e.value), lengths[1].toFixed(2));
+  // a click anywhere on a row (here the last, one stretch of good lengths each) sets My wire
+  await page.click("#suggest-table tbody tr:last-child td:nth-child(3)");
+  assert.equal(await page.$eval("#wire", (e) => e.value), lengths[lengths.length - 1].toFixed(2));
   assert.equal((await modelRows(page)).length, 2);
   assert.deepEqual(log.errors, []);
 });
