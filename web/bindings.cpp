@@ -1,7 +1,8 @@
 // The page's computing, in the project's C++: the sweep, the chart's mapping and ticks, the gaps,
 // the explanations, the CSV and the SVG, and the model: the decks the command line writes, NEC-2's
-// answers read by its reader, the verdicts and suggest. JavaScript sets the view once (lw_view) and then asks for
-// what it draws; it gets plain values, text or JSON back and does no length arithmetic of its own.
+// answers read by its reader, the verdicts and suggest. Each call takes the page's inputs whole
+// (take) and answers plain values, text or JSON; JavaScript does no length arithmetic of its own.
+// What stays between calls is a cache: NEC-2's answers by deck.
 #include "bandplans.h"
 #include "chartpicture.h"
 #include "chartscale.h"
@@ -15,6 +16,9 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <map>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -22,6 +26,8 @@
 #include <unordered_map>
 #include <string>
 #include <vector>
+
+extern "C" int lw_range_ok(const char* fromText, const char* toText, int feet);
 
 namespace {
 
@@ -304,6 +310,124 @@ std::optional<std::string> modelOrWhy(const std::vector<double>& lengths, Length
     return std::nullopt;
 }
 
+// Sets what the page shows, and through which transformer (9, 49, 4 or 1) it is read; every call
+// below answers for it. 0 when an input is not accepted (the view is then as it was).
+int setView(int region, unsigned mask, const char* vfText, int all, int feet, const char* fromText, const char* toText,
+            int cssWidth, int transformer)
+{
+    const std::optional<Extended> vf = velocityFactorOf(vfText);
+    if (!vf || !lw_range_ok(fromText, toText, feet) || cssWidth < 50)
+        return 0;
+    view.region = region;
+    view.bands = tickedBands(region, mask);
+    view.vf = *vf;
+    view.vfText = vfText;
+    view.all = all != 0;
+    view.feet = feet != 0;
+    view.through49 = transformer == 49;
+    view.from = *numberOf(fromText);
+    view.to = *numberOf(toText);
+    view.multiples = view.all ? multiplesUpTo(view.bands, view.vf, view.toMetres()) : HalfWaveMultiples;
+    view.frame = ChartFrame();
+    view.frame.width = cssWidth;
+    view.frame.xMin = view.from;
+    view.frame.xMax = view.to;
+    view.frame.caption = lengthsCaption(view.feet, view.through49);
+    return 1;
+}
+
+// The wire as it hangs, for the model: the transformer ratio (9, 49, 4 or 1), the height and the
+// counterpoise in feet or metres (empty: the model's 10 m and 5 m; a counterpoise of 0: none, a ground rod), fed
+// at its end or at the ground, the ground by name ("average") or as "EPS,SIGMA". 0 when a value is
+// not one longwire-cli model takes; the wire is then as it was.
+int setWire(int transformer, const char* heightText, int atGround, const char* groundName,
+            const char* counterpoiseText, int feet)
+{
+    const double metresPerUnit = metresPerUnitOf(feet);
+    // in metres, as the command line converts its options; empty: the model's default
+    const auto metresOf = [metresPerUnit](const char* text, double otherwise) -> std::optional<double> {
+        if (!*text)
+            return otherwise;
+        const std::optional<double> typed = numberOf(text);
+        return typed ? std::optional<double>(*typed * metresPerUnit) : std::nullopt;
+    };
+    const WireModel defaults;
+    const std::optional<double> h = metresOf(heightText, defaults.height);
+    const std::optional<double> cp = metresOf(counterpoiseText, defaults.counterpoise);
+    const std::optional<Ground> ground = groundNamed(groundName);
+    if ((transformer != 9 && transformer != 49 && transformer != 4 && transformer != 1) || !h || !cp || !ground ||
+        !(*h >= 0.5 && *h <= 100) || !(*cp >= 0 && *cp <= 200))
+        return 0;
+    WireView w;
+    w.transformer = transformer;
+    w.wire.height = *h;
+    w.wire.feed = atGround ? WireModel::AtGround : WireModel::End;
+    w.wire.ground = *ground;
+    w.wire.counterpoise = *cp;
+    wireView = w;
+    return 1;
+}
+
+// Every call that answers for the page's state takes it whole, as text: the view and the wire as
+// the page's state has them, "key=value" pairs joined by "&", each value URI-encoded: region, mask
+// (the ticked bands, bit i for the plan's band i), vf, all (1: every half-wave), unit (m or ft),
+// from, to, width (the chart's, CSS pixels), tr (9, 49, 4 or 1), h, feed (end or ground), g, cp.
+// Nothing is kept between calls: view and wireView are the inputs of the call being answered.
+constexpr int ViewOk = 1, WireOk = 2, Both = ViewOk | WireOk;
+const char* const NotTaken = "{\"problem\":\"the page's inputs do not read\",\"refused\":true}";
+
+std::string decoded(const std::string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+        if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) && hex(text[i + 2])) {
+            out += char(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// Which parts of the inputs read (ViewOk, WireOk), each part taken as the call's when it does.
+int take(const char* inputs)
+{
+    std::map<std::string, std::string> k;
+    const std::string text = inputs ? inputs : "";
+    for (std::size_t at = 0; at <= text.size();) {
+        const std::size_t end = std::min(text.find('&', at), text.size());
+        const std::string pair = text.substr(at, end - at);
+        const std::size_t eq = pair.find('=');
+        if (eq != std::string::npos)
+            k[pair.substr(0, eq)] = decoded(pair.substr(eq + 1));
+        at = end + 1;
+    }
+    const auto number = [&k](const char* key) -> std::optional<long> {
+        const auto found = k.find(key);
+        if (found == k.end() || found->second.empty() || found->second.size() > 12)
+            return std::nullopt;
+        char* end = nullptr;
+        const long v = std::strtol(found->second.c_str(), &end, 10);
+        return *end ? std::nullopt : std::optional<long>(v);
+    };
+    const auto textOf = [&k](const char* key) { return k.count(key) ? k[key] : std::string(); };
+    const bool feet = textOf("unit") == "ft";
+    const std::optional<long> region = number("region"), mask = number("mask"), all = number("all"),
+                              width = number("width"), tr = number("tr");
+    int ok = 0;
+    if (region && mask && all && width && tr && *region >= 0 && *region <= 3 && *mask >= 0 && *mask <= 0x7ff &&
+        *width >= 0 && *width <= 100000 &&
+        setView(int(*region), unsigned(*mask), textOf("vf").c_str(), int(*all), feet, textOf("from").c_str(),
+                textOf("to").c_str(), int(*width), int(*tr)))
+        ok |= ViewOk;
+    if (tr && setWire(int(*tr), textOf("h").c_str(), textOf("feed") == "ground", textOf("g").c_str(),
+                      textOf("cp").c_str(), feet))
+        ok |= WireOk;
+    return ok;
+}
+
 }  // namespace
 
 extern "C" {
@@ -368,36 +492,13 @@ EMSCRIPTEN_KEEPALIVE const char* lw_convert(const char* text, int toFeet)
     return give(shortText(toFeet ? *v / MetresPerFoot : *v * MetresPerFoot));
 }
 
-// Sets what the page shows, and through which transformer (9, 49, 4 or 1) it is read; every call
-// below answers for it. 0 when an input is not accepted (the view is then as it was).
-EMSCRIPTEN_KEEPALIVE int lw_view(int region, unsigned mask, const char* vfText, int all, int feet, const char* fromText,
-                                 const char* toText, int cssWidth, int transformer)
-{
-    const std::optional<Extended> vf = velocityFactorOf(vfText);
-    if (!vf || !lw_range_ok(fromText, toText, feet) || cssWidth < 50)
-        return 0;
-    view.region = region;
-    view.bands = tickedBands(region, mask);
-    view.vf = *vf;
-    view.vfText = vfText;
-    view.all = all != 0;
-    view.feet = feet != 0;
-    view.through49 = transformer == 49;
-    view.from = *numberOf(fromText);
-    view.to = *numberOf(toText);
-    view.multiples = view.all ? multiplesUpTo(view.bands, view.vf, view.toMetres()) : HalfWaveMultiples;
-    view.frame = ChartFrame();
-    view.frame.width = cssWidth;
-    view.frame.xMin = view.from;
-    view.frame.xMax = view.to;
-    view.frame.caption = lengthsCaption(view.feet, view.through49);
-    return 1;
-}
 
 // The red device columns of the chart at the device pixel ratio: a pointer to deviceWidth bytes, 1
 // where red, by the rule every picture of the program shares (columns.h).
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* lw_columns(double dpr, int deviceWidth)
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* lw_columns(const char* inputs, double dpr, int deviceWidth)
 {
+    if (!(take(inputs) & ViewOk))
+        return nullptr;
     columnBytes.assign(std::size_t(std::max(deviceWidth, 0)), 0);
     const int left = int(std::floor(view.frame.plotLeft() * dpr));
     const int right = std::min(deviceWidth - 1, int(std::ceil((view.frame.plotRight() + 1) * dpr)) - 1);
@@ -410,8 +511,10 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* lw_columns(double dpr, int deviceWidth)
 
 // The x scale as JSON: labelled ticks with their CSS pixel columns and labels, the short ticks'
 // columns, and the caption.
-EMSCRIPTEN_KEEPALIVE const char* lw_ticks()
+EMSCRIPTEN_KEEPALIVE const char* lw_ticks(const char* inputs)
 {
+    if (!(take(inputs) & ViewOk))
+        return give("null");
     const TScaleTicks ticks = view.frame.ticks();
     const TLinearMap map = view.frame.xMap();
     const auto column = [&map](double v) { return std::to_string(columnOfPixel(map.transform(v))); };
@@ -427,8 +530,10 @@ EMSCRIPTEN_KEEPALIVE const char* lw_ticks()
 
 // The length under a pointer at CSS pixel (x, y) of the chart, as the readout shows it ("10.61", in
 // the unit), or "0.00" off the plotting area, borders included in it.
-EMSCRIPTEN_KEEPALIVE const char* lw_readout(int x, int y)
+EMSCRIPTEN_KEEPALIVE const char* lw_readout(const char* inputs, int x, int y)
 {
+    if (!(take(inputs) & ViewOk))
+        return give("");
     const ChartFrame& f = view.frame;
     const bool inChart = x >= f.plotLeft() && x <= f.plotRight() && y >= f.plotTop() && y <= f.plotBottom();
     return give(fixedText(inChart ? f.xMap().invTransform(x) : 0.0, 2));
@@ -436,8 +541,10 @@ EMSCRIPTEN_KEEPALIVE const char* lw_readout(int x, int y)
 
 // Why the length under pointer column x is red, or the gap it lies in: one line per cause. Empty
 // off the plotting area.
-EMSCRIPTEN_KEEPALIVE const char* lw_explain(int x)
+EMSCRIPTEN_KEEPALIVE const char* lw_explain(const char* inputs, int x)
 {
+    if (!(take(inputs) & ViewOk))
+        return give("");
     const std::optional<double> metres = metresAt(x);
     if (!metres)
         return give("");
@@ -449,8 +556,10 @@ EMSCRIPTEN_KEEPALIVE const char* lw_explain(int x)
 // "column":its CSS column on the chart or null off it, "edges":how far the nearest red (from a free
 // length) or the nearest free length (from a red one) lies on each side}. {"ok":false} when the text
 // is not a length above 0 and up to 10 km, with the problem in words.
-EMSCRIPTEN_KEEPALIVE const char* lw_check(const char* lengthText)
+EMSCRIPTEN_KEEPALIVE const char* lw_check(const char* inputs, const char* lengthText)
 {
+    if (!(take(inputs) & ViewOk))
+        return give("{\"ok\":false,\"problem\":\"the page's inputs do not read\"}");
     const TypedLength read = readTypedLength(lengthText, *fieldNamed("len", view.feet));
     if (!read.value)
         return give("{\"ok\":false,\"problem\":" + jsonText(read.problem) + "}");
@@ -476,8 +585,10 @@ EMSCRIPTEN_KEEPALIVE const char* lw_check(const char* lengthText)
 
 // A counterpoise typed in the unit: whether it lies on, or just below, a red stretch of the bands
 // (every multiple), one line each; empty when the text is not a length of up to 200 m.
-EMSCRIPTEN_KEEPALIVE const char* lw_counterpoise(const char* lengthText)
+EMSCRIPTEN_KEEPALIVE const char* lw_counterpoise(const char* inputs, const char* lengthText)
 {
+    if (!(take(inputs) & ViewOk))
+        return give("");
     const std::optional<double> typed = numberOf(lengthText);
     // (through a 49:1 the rule says nothing of it: the model's answer does)
     if (!typed || !(*typed > 0) || *typed * view.metresPerUnit() > 200 || view.through49)
@@ -490,8 +601,10 @@ EMSCRIPTEN_KEEPALIVE const char* lw_counterpoise(const char* lengthText)
 // rows of text, start, end, width and the note of higher half-waves that land inside the gap:
 // {"counted":"half-waves 1 to 15 counted","rows":[["0.000","5.051","5.051",""], ...],
 //  "summary":"22 free gaps; the widest 85.71 to 90.91 m, 5.19 m wide"}.
-EMSCRIPTEN_KEEPALIVE const char* lw_gaps(const char* minWidthText)
+EMSCRIPTEN_KEEPALIVE const char* lw_gaps(const char* inputs, const char* minWidthText)
 {
+    if (!(take(inputs) & ViewOk))
+        return give("{\"counted\":\"\",\"caption\":\"\",\"rows\":[],\"summary\":\"\"}");
     const std::optional<double> minWidth = numberOf(minWidthText);
     if (!minWidth)
         return give("{\"counted\":\"\",\"caption\":\"\",\"rows\":[],\"summary\":\"\"}");
@@ -520,8 +633,10 @@ EMSCRIPTEN_KEEPALIVE const char* lw_gaps(const char* minWidthText)
 
 // The gap list as CSV: the bytes `longwire-cli gaps --format csv` writes for the same bands, plan,
 // velocity factor, half-waves, unit, range and minimum width.
-EMSCRIPTEN_KEEPALIVE const char* lw_csv(const char* minWidthText)
+EMSCRIPTEN_KEEPALIVE const char* lw_csv(const char* inputs, const char* minWidthText)
 {
+    if (!(take(inputs) & ViewOk))
+        return give("");
     const std::optional<double> minWidth = numberOf(minWidthText);
     return give(gapsCsv(viewGaps(minWidth ? *minWidth : 0), countedText(), view.unit(), view.metresPerUnit()));
 }
@@ -529,8 +644,10 @@ EMSCRIPTEN_KEEPALIVE const char* lw_csv(const char* minWidthText)
 // How the chart is drawn, as every picture of the program draws it: its height, the plotting area's
 // borders (left, top, bottom; the right one is marginRight from the chart's right edge), tick
 // lengths, where labels and caption begin, the font's size and the colours. Logical pixels.
-EMSCRIPTEN_KEEPALIVE const char* lw_frame()
+EMSCRIPTEN_KEEPALIVE const char* lw_frame(const char* inputs)
 {
+    if (!(take(inputs) & ViewOk))
+        return give("null");
     const ChartFrame f;
     const ChartColours& c = ChartPictureColours;
     return give("{\"height\":" + std::to_string(f.height) + ",\"left\":" + std::to_string(f.plotLeft()) +
@@ -543,8 +660,10 @@ EMSCRIPTEN_KEEPALIVE const char* lw_frame()
 }
 
 // What the rule is for, said beside its answers; through a 49:1, that it does not apply.
-EMSCRIPTEN_KEEPALIVE const char* lw_rule()
+EMSCRIPTEN_KEEPALIVE const char* lw_rule(const char* inputs)
 {
+    if (!(take(inputs) & ViewOk))
+        return give("");
     if (view.through49) {
         std::string text = ruleNotThrough49() + ".";
         text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
@@ -555,8 +674,10 @@ EMSCRIPTEN_KEEPALIVE const char* lw_rule()
 }
 
 // One line saying what the chart shows, for saved charts and the printout.
-EMSCRIPTEN_KEEPALIVE const char* lw_legend()
+EMSCRIPTEN_KEEPALIVE const char* lw_legend(const char* inputs)
 {
+    if (!(take(inputs) & ViewOk))
+        return give("");
     const char* const plans[] = {"standard plan", "IARU Region 1", "IARU Region 2", "IARU Region 3"};
     return give(chartLegend(view.bands, toDouble(view.vf), countedText(), view.unit()) + "; " +
                 plans[std::clamp(view.region, 0, 3)] + "; " + shortText(view.from) + " to " + shortText(view.to) +
@@ -565,8 +686,10 @@ EMSCRIPTEN_KEEPALIVE const char* lw_legend()
 
 // The chart as SVG, in vectors: the bytes `longwire-cli plot FILE.svg --size Wx81` writes for the
 // same inputs, W the chart's CSS width.
-EMSCRIPTEN_KEEPALIVE const char* lw_svg()
+EMSCRIPTEN_KEEPALIVE const char* lw_svg(const char* inputs)
 {
+    if (!(take(inputs) & ViewOk))
+        return give("");
     const ChartFrame& f = view.frame;
     const TLinearMap map = f.xMap();
     const ColumnLayout<TLinearMap> layout{map, 1.0, f.plotLeft(), f.plotRight(), view.metresPerUnit()};
@@ -575,37 +698,6 @@ EMSCRIPTEN_KEEPALIVE const char* lw_svg()
                          chartLegend(view.bands, toDouble(view.vf), countedText(), view.unit())));
 }
 
-// The wire as it hangs, for the model: the transformer ratio (9, 49, 4 or 1), the height and the
-// counterpoise in feet or metres (empty: the model's 10 m and 5 m; a counterpoise of 0: none, a ground rod), fed
-// at its end or at the ground, the ground by name ("average") or as "EPS,SIGMA". 0 when a value is
-// not one longwire-cli model takes; the wire is then as it was.
-EMSCRIPTEN_KEEPALIVE int lw_wire(int transformer, const char* heightText, int atGround, const char* groundName,
-                                 const char* counterpoiseText, int feet)
-{
-    const double metresPerUnit = metresPerUnitOf(feet);
-    // in metres, as the command line converts its options; empty: the model's default
-    const auto metresOf = [metresPerUnit](const char* text, double otherwise) -> std::optional<double> {
-        if (!*text)
-            return otherwise;
-        const std::optional<double> typed = numberOf(text);
-        return typed ? std::optional<double>(*typed * metresPerUnit) : std::nullopt;
-    };
-    const WireModel defaults;
-    const std::optional<double> h = metresOf(heightText, defaults.height);
-    const std::optional<double> cp = metresOf(counterpoiseText, defaults.counterpoise);
-    const std::optional<Ground> ground = groundNamed(groundName);
-    if ((transformer != 9 && transformer != 49 && transformer != 4 && transformer != 1) || !h || !cp || !ground ||
-        !(*h >= 0.5 && *h <= 100) || !(*cp >= 0 && *cp <= 200))
-        return 0;
-    WireView w;
-    w.transformer = transformer;
-    w.wire.height = *h;
-    w.wire.feed = atGround ? WireModel::AtGround : WireModel::End;
-    w.wire.ground = *ground;
-    w.wire.counterpoise = *cp;
-    wireView = w;
-    return 1;
-}
 
 // NEC-2's output for a deck handed out (nec2c's output file, read as longwire-cli reads it); with
 // a problem instead, why the run failed (out of time, crashed). 0 for a deck not asked for.
@@ -637,8 +729,10 @@ EMSCRIPTEN_KEEPALIVE int lw_answer(const char* deckText, const char* output, con
 //   {"error":text}            not a length the model takes
 //   {"bands":[{"band","label","cells":[the table's cells, as the CLI prints them],"swr","efficiency",
 //              "verdict"} or {"band","label","cells","outside"}], "describe":text}
-EMSCRIPTEN_KEEPALIVE const char* lw_model(const char* lengthText)
+EMSCRIPTEN_KEEPALIVE const char* lw_model(const char* inputs, const char* lengthText)
 {
+    if ((take(inputs) & Both) != Both)
+        return give(NotTaken);
     const std::optional<double> typed = numberOf(lengthText);
     if (!typed || !(metresOfTyped(*typed) >= MinModelMetres && metresOfTyped(*typed) <= MaxModelMetres))
         return give("{\"error\":" +
@@ -666,8 +760,10 @@ EMSCRIPTEN_KEEPALIVE const char* lw_model(const char* lengthText)
 // band's worst SWR: {"pending":[...]}, {"problem":...}, {"none":true} off the lengths the model
 // takes, or {"length":text in the unit,"worst":SWR over the bands modelled or null,"verdict":...,
 // "bands":[{"label","swr"} or {"label","outside"}]}.
-EMSCRIPTEN_KEEPALIVE const char* lw_strip(int x)
+EMSCRIPTEN_KEEPALIVE const char* lw_strip(const char* inputs, int x)
 {
+    if ((take(inputs) & Both) != Both)
+        return give(NotTaken);
     const std::optional<double> metres = metresAt(x);
     if (!metres || !(*metres >= MinModelMetres && *metres <= MaxModelMetres) || view.bands.empty())
         return give("{\"none\":true}");
@@ -696,8 +792,10 @@ EMSCRIPTEN_KEEPALIVE const char* lw_strip(int x)
 // band's worst SWR (0 where NEC-2 cannot model the band there, -1 for a column not modelled yet).
 // JSON: {"codes": a character per column: ' ' not yet, 'e' easy, 't' tuner, 'h' hard, 'n' a band
 // that counts is not modelled there; "ranked":[per band]; "left": the bands left out, in words}.
-EMSCRIPTEN_KEEPALIVE const char* lw_strip_colours(const double* worst, int columns, int bands)
+EMSCRIPTEN_KEEPALIVE const char* lw_strip_colours(const char* inputs, const double* worst, int columns, int bands)
 {
+    if ((take(inputs) & Both) != Both)
+        return give("null");
     std::vector<std::vector<std::optional<double>>> modelled;
     std::vector<double> best(std::size_t(std::max(bands, 0)), HUGE_VAL);
     for (int c = 0; c < columns; ++c) {
@@ -746,8 +844,10 @@ EMSCRIPTEN_KEEPALIVE const char* lw_strip_colours(const double* worst, int colum
 // answers it for the wire and the counterpoise given: {"pending":[...]}, {"problem":...}, or
 // {"head":text,"rows":[{"length":number in the unit,"text":[cells]}],"unworkable":[lines],
 //  "notes":[lines],"columns":[headers]}.
-EMSCRIPTEN_KEEPALIVE const char* lw_suggest(const char* fromText, const char* toText)
+EMSCRIPTEN_KEEPALIVE const char* lw_suggest(const char* inputs, const char* fromText, const char* toText)
 {
+    if ((take(inputs) & Both) != Both)
+        return give(NotTaken);
     const std::optional<double> from = numberOf(fromText), to = numberOf(toText);
     if (!from || !to || view.bands.empty())
         return give("{\"problem\":\"tick a band and give a range of lengths\",\"refused\":true}");
@@ -796,5 +896,8 @@ EMSCRIPTEN_KEEPALIVE const char* lw_suggest(const char* fromText, const char* to
         json += std::string(i ? "," : "") + jsonText(notes[i]);
     return give(json + "]}");
 }
+
+// Which parts of the page's inputs read: 1 the view, 2 the wire as it hangs.
+EMSCRIPTEN_KEEPALIVE int lw_inputs_ok(const char* inputs) { return take(inputs); }
 
 }  // extern "C"

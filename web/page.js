@@ -80,7 +80,6 @@
   }
 
   function say(text) { notice.textContent = text; }
-  function allMultiples() { return state.hw === "all" ? 1 : 0; }
 
   // Applies a state to the controls and draws it.
   function apply(s, typing) {
@@ -147,21 +146,27 @@
   // ---- drawing ----------------------------------------------------------------------------------
   function cssWidth() { return Math.max(100, Math.round(chart.getBoundingClientRect().width)); }
 
-  function setView() {
-    return call("lw_view", "number", ["number", "number", "string", "number", "number", "string", "string", "number", "number"],
-                [state.region, maskOf(tickedNames()), state.vf, allMultiples(), state.unit === "ft" ? 1 : 0,
-                 fromOf(state), toOf(state), cssWidth(), Number(state.tr.split(":")[0])]) === 1;
+  // Every call that answers for the state takes it whole (lw_inputs_ok says which parts read):
+  // the C++ keeps nothing between calls.
+  function inputsOf(s) {
+    const pairs = { region: s.region, mask: maskOf(tickedNames()), vf: s.vf, all: s.hw === "all" ? 1 : 0, unit: s.unit,
+                    from: fromOf(s), to: toOf(s), width: cssWidth(), tr: s.tr.split(":")[0], h: s.h === null ? "" : s.h,
+                    feed: s.feed, g: s.g, cp: s.cp };
+    return Object.keys(pairs).map(function (k) { return k + "=" + encodeURIComponent(pairs[k]); }).join("&");
   }
+  function ask(name, type, argTypes, args) {
+    return call(name, type, ["string"].concat(argTypes), [inputsOf(state || DEFAULTS)].concat(args));
+  }
+  function inputsOk(s) { return call("lw_inputs_ok", "number", ["string"], [inputsOf(s)]); }
 
   function render() {
-    setView();
     checkWire();
     drawChart();
     listGaps();
-    legend.textContent = call("lw_legend", "string", [], []);
-    $("assumption").textContent = call("lw_rule", "string", [], []);
+    legend.textContent = ask("lw_legend", "string", [], []);
+    $("assumption").textContent = ask("lw_rule", "string", [], []);
     // (a counterpoise of 0 is none: the wire is fed against a ground rod, which the model says)
-    cpVerdict.textContent = state.cp === "" ? "" : call("lw_counterpoise", "string", ["string"], [state.cp]);
+    cpVerdict.textContent = state.cp === "" ? "" : ask("lw_counterpoise", "string", ["string"], [state.cp]);
     if (lastX !== null && (cursorShown || pointerOver)) follow(lastX);
     stopChanged();
     scheduleModel();
@@ -191,7 +196,7 @@
     const top = Math.floor(PLOT_TOP * dpr), bottom = Math.ceil((PLOT_BOTTOM + 1) * dpr) - 1;
     g.fillStyle = FRAME.plot;
     g.fillRect(left, top, right - left + 1, bottom - top + 1);
-    const pointer = call("lw_columns", "number", ["number", "number"], [dpr, deviceWidth]);
+    const pointer = ask("lw_columns", "number", ["number", "number"], [dpr, deviceWidth]);
     const red = lw.HEAPU8.subarray(pointer, pointer + deviceWidth);
     g.fillStyle = FRAME.red;
     for (let c = left; c <= right; ) {  // runs of red columns as one rectangle each
@@ -209,7 +214,7 @@
     g.fillRect(left, top, line, bottom - top + 1);
     g.fillRect(right - line + 1, top, line, bottom - top + 1);
     // The scale: ticks below the plot, labels, caption.
-    const ticks = JSON.parse(call("lw_ticks", "string", [], []));
+    const ticks = JSON.parse(ask("lw_ticks", "string", [], []));
     const tick = function (x, length) {
       g.fillRect(Math.floor(x * dpr), bottom + 1, line, Math.round(length * dpr));
     };
@@ -247,7 +252,7 @@
   }
 
   function listGaps() {
-    const gaps = JSON.parse(call("lw_gaps", "string", ["string"], [state.min]));
+    const gaps = JSON.parse(ask("lw_gaps", "string", ["string"], [state.min]));
     const rows = gaps.rows;
     gapsCaption.textContent = gaps.caption;  // the line longwire-cli gaps prints over its table
     const body = document.createDocumentFragment();
@@ -273,7 +278,7 @@
       wireEdges.textContent = "";
       return;
     }
-    const result = JSON.parse(call("lw_check", "string", ["string"], [state.len]));
+    const result = JSON.parse(ask("lw_check", "string", ["string"], [state.len]));
     if (!result.ok) {
       wireVerdict.textContent = "My wire: " + result.problem + ".";
       wireEdges.textContent = "";
@@ -292,9 +297,9 @@
 
   // The readout and the explanation for CSS column x of the chart.
   function follow(x) {
-    const text = call("lw_readout", "string", ["number", "number"], [x, PLOT_TOP]);
+    const text = ask("lw_readout", "string", ["number", "number"], [x, PLOT_TOP]);
     if (readout.textContent !== text) readout.textContent = text;
-    const why = call("lw_explain", "string", ["number"], [x]);
+    const why = ask("lw_explain", "string", ["number"], [x]);
     if (why) explanation.textContent = why;
   }
 
@@ -346,17 +351,8 @@
   //  codes, ranked, leftOut: the colours as lw_strip_colours gives them; columns; step: the pass}
   let strip = null;
 
-  function wireArgs(s) {
-    return [Number(s.tr.split(":")[0]), s.h === null ? "" : s.h, s.feed === "ground" ? 1 : 0, s.g, s.cp, s.unit === "ft" ? 1 : 0];
-  }
-  function setWire(s) {
-    return call("lw_wire", "number", ["number", "string", "number", "string", "string", "number"], wireArgs(s)) === 1;
-  }
-  function wireOk(s) {
-    const ok = setWire(s);
-    if (state) setWire(state);
-    return ok;
-  }
+  function setWire(s) { return (inputsOk(s) & 2) === 2; }
+  function wireOk(s) { return setWire(s); }
 
   // After every drawing, once the chart stands: starts what the inputs now ask for and stops what
   // they no longer do.
@@ -376,7 +372,8 @@
   // What each part of the model was started for; a part whose inputs change is stopped at once.
   function modelKeys() {
     const wireSet = setWire(state);
-    const common = JSON.stringify([state.region, tickedNames(), state.unit, wireArgs(state), wireSet]);
+    const common = JSON.stringify([state.region, tickedNames(), state.unit, state.tr, state.h, state.feed, state.g, state.cp,
+                                   wireSet]);
     return { wireSet: wireSet, table: common + "|" + state.len, strip: common + "|" + fromOf(state) + "|" + toOf(state) + "|" + cssWidth(),
              suggest: common + "|" + fromOf(state) + "|" + toOf(state) };
   }
@@ -415,7 +412,7 @@
     if (!setWire(state)) { modelStatus.textContent = "The wire as it hangs: a value is not one the model takes."; return; }
     modelStatus.textContent = engine.failed() || "NEC-2 is modelling the wire…";
     const length = state.len;
-    const answer = await engine.solve(function () { setWire(state); return call("lw_model", "string", ["string"], [length]); }, owner.signal, 0);
+    const answer = await engine.solve(function () { return ask("lw_model", "string", ["string"], [length]); }, owner.signal, 0);
     if (!answer || owner.signal.aborted) return;
     if (answer.error) { modelStatus.textContent = "Model: " + answer.error + "."; return; }
     if (answer.problem) { modelStatus.textContent = "Model: " + answer.problem; return; }
@@ -463,7 +460,7 @@
       mine.step = step;
       showStripState();
       await eachFew(columns, 2 * Math.max(2, engine.workers()), function (x) {
-        return engine.solve(function () { setView(); setWire(state); return call("lw_strip", "string", ["number"], [x]); }, owner.signal, 2)
+        return engine.solve(function () { return ask("lw_strip", "string", ["number"], [x]); }, owner.signal, 2)
           .then(function (answer) {
             if (!answer || owner.signal.aborted) return;
             mine.answers[x] = answer;
@@ -505,7 +502,7 @@
         worst[x * bands + b] = a === null || a.none ? -1 : band && band.value !== undefined ? band.value : 0;
       }
     });
-    const result = JSON.parse(call("lw_strip_colours", "string", ["number", "number", "number"], [pointer, width, bands]));
+    const result = JSON.parse(ask("lw_strip_colours", "string", ["number", "number", "number"], [pointer, width, bands]));
     lw._free(pointer);
     // a length the model does not take is no column of the strip
     result.codes = Array.from(result.codes, function (c, x) { return strip.answers[x] && strip.answers[x].none ? "-" : c; }).join("");
@@ -545,7 +542,7 @@
     if (!strip || x < strip.left || x > strip.right) { stripInfo.textContent = ""; return; }
     const answer = strip.answers[x];
     if (!answer || answer.none) {
-      stripInfo.textContent = call("lw_readout", "string", ["number", "number"], [x, PLOT_TOP]) + " " + state.unit +
+      stripInfo.textContent = ask("lw_readout", "string", ["number", "number"], [x, PLOT_TOP]) + " " + state.unit +
         (answer ? ": not a wire the model takes" : ": not modelled yet");
       return;
     }
@@ -610,7 +607,7 @@
       },
     };
     const begun = performance.now();
-    const answer = await engine.solve(function () { setView(); setWire(state); return call("lw_suggest", "string", ["string", "string"], [from, to]); },
+    const answer = await engine.solve(function () { return ask("lw_suggest", "string", ["string", "string"], [from, to]); },
                                owner.signal, 1, watch);
     if (!answer || owner.signal.aborted) return;
     suggestRunning(false);
@@ -662,11 +659,11 @@
     const rect = chart.getBoundingClientRect();
     const x = Math.floor(event.clientX - rect.left), y = Math.floor(event.clientY - rect.top);
     if (x < 0 || y < 0 || x >= rect.width || y >= rect.height) return;
-    const text = call("lw_readout", "string", ["number", "number"], [x, y]);
+    const text = ask("lw_readout", "string", ["number", "number"], [x, y]);
     if (readout.textContent !== text) readout.textContent = text;
     if (y >= PLOT_TOP && y <= PLOT_BOTTOM && x >= MARGIN && x <= cssWidth() - FRAME.marginRight) {
       lastX = x;
-      explanation.textContent = call("lw_explain", "string", ["number"], [x]);
+      explanation.textContent = ask("lw_explain", "string", ["number"], [x]);
     } else {
       explanation.textContent = PROMPT;
     }
@@ -819,7 +816,7 @@
 
   function start(module) {
     lw = module;
-    FRAME = JSON.parse(call("lw_frame", "string", [], []));
+    FRAME = JSON.parse(ask("lw_frame", "string", [], []));
     CHART_HEIGHT = FRAME.height; PLOT_TOP = FRAME.top; PLOT_BOTTOM = FRAME.bottom; MARGIN = FRAME.left;
     buildBoxes();
     regionField.addEventListener("change", function () { commit({ region: Number(regionField.value), bands: tickedNames() }); });
@@ -873,10 +870,10 @@
     chart.addEventListener("blur", function () { cursorShown = false; drawChart(); });
     $("copyLink").addEventListener("click", copyLink);
     $("downloadCsv").addEventListener("click", function () {
-      download("longwire-gaps.csv", "text/csv", call("lw_csv", "string", ["string"], [state.min]));
+      download("longwire-gaps.csv", "text/csv", ask("lw_csv", "string", ["string"], [state.min]));
     });
     $("downloadSvg").addEventListener("click", function () {
-      download("longwire.svg", "image/svg+xml", call("lw_svg", "string", [], []));
+      download("longwire.svg", "image/svg+xml", ask("lw_svg", "string", [], []));
     });
     $("downloadPng").addEventListener("click", downloadPng);
     $("print").addEventListener("click", function () { window.print(); });

@@ -1,11 +1,14 @@
 // The page's link fragment, as its C++ checks it (from=, to=, len=, cp=, vf=, min=, unit=, h=, g=): the
-// fields are the input's lines. A view set is one the page can draw; every answer for it is JSON or
-// text of one piece, whatever the fields held.
+// fields are the input's lines, sent among the page's inputs as every call takes them. Inputs whose
+// view reads are one the page can draw; every answer for them is JSON or text of one piece,
+// whatever the fields held.
 #include "fuzz.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>
 
+#include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,15 +18,12 @@ int lw_velocity_factor_ok(const char* text);
 int lw_min_width_ok(const char* text);
 int lw_range_ok(const char* fromText, const char* toText, int feet);
 const char* lw_convert(const char* text, int toFeet);
-int lw_view(int region, unsigned mask, const char* vfText, int all, int feet, const char* fromText, const char* toText,
-            int cssWidth, int transformer);
-const char* lw_check(const char* lengthText);
-const char* lw_counterpoise(const char* lengthText);
-const char* lw_gaps(const char* minWidthText);
-const char* lw_ticks();
-int lw_wire(int transformer, const char* heightText, int atGround, const char* groundName, const char* counterpoiseText,
-            int feet);
-const char* lw_model(const char* lengthText);
+int lw_inputs_ok(const char* inputs);
+const char* lw_check(const char* inputs, const char* lengthText);
+const char* lw_counterpoise(const char* inputs, const char* lengthText);
+const char* lw_gaps(const char* inputs, const char* minWidthText);
+const char* lw_ticks(const char* inputs);
+const char* lw_model(const char* inputs, const char* lengthText);
 const char* lw_typed(const char* fieldName, const char* text, int feet);
 }
 
@@ -70,6 +70,22 @@ void typedReadsBack(const std::string& typed, int feet)
     }
 }
 
+// A field as the page sends it among its inputs: every byte but letters and digits as %XX.
+std::string encoded(const std::string& text)
+{
+    std::string out;
+    for (const char c : text) {
+        if (std::isalnum(static_cast<unsigned char>(c))) {
+            out += c;
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", unsigned(static_cast<unsigned char>(c)));
+            out += hex;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size)
@@ -95,27 +111,36 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     lw_min_width_ok(f[5].c_str());
     lw_convert(f[3].c_str(), feet);
     // Small charts: the fuzzer's time goes to the fields, not to drawing.
-    if (!lw_view(region, 0x7ffu, f[0].c_str(), all, feet, f[1].c_str(), f[2].c_str(), 200, (flags & 0x40) ? 49 : 9))
+    const std::string inputs = "region=" + std::to_string(region) + "&mask=2047&vf=" + encoded(f[0]) +
+                               "&all=" + std::to_string(all) + "&unit=" + (feet ? "ft" : "m") + "&from=" +
+                               encoded(f[1]) + "&to=" + encoded(f[2]) + "&width=200&tr=" +
+                               ((flags & 0x40) ? "49" : "9") + "&h=" + encoded(f[6]) + "&feed=" +
+                               ((flags >> 7) & 1 ? "ground" : "end") + "&g=" + encoded(f[7]) + "&cp=" + encoded(f[4]);
+    const int ok = lw_inputs_ok(inputs.c_str());
+    if (!(ok & 1)) {
+        // a view that does not read: the chart's calls answer nothing, and never crash
+        FUZZ_REQUIRE(std::string(lw_ticks(inputs.c_str())) == "null", "ticks for inputs that do not read");
         return 0;
+    }
     FUZZ_REQUIRE(lw_range_ok(f[1].c_str(), f[2].c_str(), feet), "a view set from a range refused");
-    const std::string check = lw_check(f[3].c_str());
+    const std::string check = lw_check(inputs.c_str(), f[3].c_str());
     FUZZ_REQUIRE(check.rfind("{\"ok\":", 0) == 0, "%s", check.c_str());
     requireJson(check);
-    const std::string ticks = lw_ticks();
+    const std::string ticks = lw_ticks(inputs.c_str());
     FUZZ_REQUIRE(ticks.rfind("{\"major\":", 0) == 0, "%s", ticks.c_str());
     requireJson(ticks);
-    lw_counterpoise(f[4].c_str());
+    lw_counterpoise(inputs.c_str(), f[4].c_str());
     // The wire as it hangs: accepted or not, My wire's model is one JSON answer (decks to run,
     // a refusal, or a length the model does not take), never a crash.
-    if (lw_wire((flags & 0x40) ? 49 : 9, f[6].c_str(), (flags >> 7) & 1, f[7].c_str(), f[4].c_str(), feet)) {
-        const std::string model = lw_model(f[3].c_str());
-        FUZZ_REQUIRE(model.rfind("{\"pending\":[", 0) == 0 || model.rfind("{\"error\":", 0) == 0 ||
-                         model.rfind("{\"problem\":", 0) == 0 || model.rfind("{\"bands\":", 0) == 0,
-                     "%s", model.c_str());
-        requireJson(model);
-    }
+    const std::string model = lw_model(inputs.c_str(), f[3].c_str());
+    FUZZ_REQUIRE(model.rfind("{\"pending\":[", 0) == 0 || model.rfind("{\"error\":", 0) == 0 ||
+                     model.rfind("{\"problem\":", 0) == 0 || model.rfind("{\"bands\":", 0) == 0,
+                 "%s", model.c_str());
+    FUZZ_REQUIRE((ok & 2) || model.rfind("{\"problem\":", 0) == 0, "a model for a wire that does not read: %s",
+                 model.c_str());
+    requireJson(model);
     if (lw_min_width_ok(f[5].c_str())) {
-        const std::string gaps = lw_gaps(f[5].c_str());
+        const std::string gaps = lw_gaps(inputs.c_str(), f[5].c_str());
         requireJson(gaps);
     }
     return 0;
