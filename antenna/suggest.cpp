@@ -475,3 +475,10 @@ std::vector<std::string> suggestNotes(const SuggestRequest& q, const SuggestResu
     }
     return notes;
 }
+
+std::string suggestFootnote(const SuggestRequest& q)
+{
+    return "from, to: the lengths around it whose SWR stays within " + fixedText(q.withinShare * 100, 0) +
+           " %; per band the worst SWR and the verdict (easy below " + fixedText(EasySwr, 0) + ", tuner up to " +
+           fixedText(TunerSwr, 0) + ", hard above)";
+}

@@ -74,6 +74,11 @@ std::vector<std::string> suggestColumns(const SuggestRequest& request, bool feet
 // band "3.7 tuner" or "not modelled".
 std::vector<std::string> suggestCells(const Suggestion& s, bool feet);
 
+// What the table's from, to and band cells mean, in one line: "from, to: the lengths around it
+// whose SWR stays within 10 %; per band the worst SWR and the verdict (easy below 3, tuner up to 10,
+// hard above)".
+std::string suggestFootnote(const SuggestRequest& request);
+
 // The lines under the table, in the unit: for each counterpoise of the answers that lies on a
 // half-wave of a ticked band, that it does and that the band's answers are with it; for a ground
 // rod's answers (counterpoise 0) over real ground, what the rod is modelled as.

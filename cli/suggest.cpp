@@ -113,9 +113,7 @@ void writeText(QTextStream& out, const Options& o, const SuggestRequest& q, cons
     }
     out << head << ":\n";
     out << table(header, rows);
-    out << "from, to: the lengths around it whose SWR stays within 10 %; per band the worst SWR and the verdict "
-           "(easy below "
-        << EasySwr << ", tuner up to " << TunerSwr << ", hard above)\n";
+    out << QString::fromStdString(suggestFootnote(q)) << '\n';
     for (const Unworkable& w : r.unworkable)
         out << unworkableLine(o, q, w) << '\n';
     for (const std::string& n : suggestNotes(q, r, u.toStdString()))

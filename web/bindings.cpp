@@ -843,7 +843,7 @@ EMSCRIPTEN_KEEPALIVE const char* lw_strip_colours(const char* inputs, const doub
 // Suggest over the lengths from ... to (in the unit) of the range shown, as `longwire-cli suggest`
 // answers it for the wire and the counterpoise given: {"pending":[...]}, {"problem":...}, or
 // {"head":text,"rows":[{"length":number in the unit,"text":[cells]}],"unworkable":[lines],
-//  "notes":[lines],"columns":[headers]}.
+//  "footnote":text,"notes":[lines],"columns":[headers]}.
 EMSCRIPTEN_KEEPALIVE const char* lw_suggest(const char* inputs, const char* fromText, const char* toText)
 {
     if ((take(inputs) & Both) != Both)
@@ -890,7 +890,7 @@ EMSCRIPTEN_KEEPALIVE const char* lw_suggest(const char* inputs, const char* from
     json += "],\"unworkable\":[";
     for (std::size_t i = 0; i < r.unworkable.size(); ++i)
         json += std::string(i ? "," : "") + jsonText(unworkableText(q, r.unworkable[i], u, view.unit()));
-    json += "],\"notes\":[";
+    json += "],\"footnote\":" + jsonText(suggestFootnote(q)) + ",\"notes\":[";
     const std::vector<std::string> notes = suggestNotes(q, r, view.unit());
     for (std::size_t i = 0; i < notes.size(); ++i)
         json += std::string(i ? "," : "") + jsonText(notes[i]);

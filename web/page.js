@@ -613,7 +613,7 @@
     suggestRunning(false);
     if (answer.problem) { suggestStatus.textContent = "Suggest: " + answer.problem; return; }
     performance.measure("longwire-suggest", { start: begun });
-    const lines = answer.unworkable.concat(answer.notes);
+    const lines = (answer.rows.length ? [answer.footnote] : []).concat(answer.unworkable, answer.notes);
     suggestStatus.textContent = answer.head + "." + (lines.length ? "\n" + lines.join("\n") : "") +
       (answer.rows.length ? "\nPick a row to check that length as My wire." : "");
     const head = document.createElement("tr");
