@@ -1128,7 +1128,8 @@ void TestModel::suggestProgressNamesItsStage()
     env.insert(QStringLiteral("XDG_CACHE_HOME"), cache.path());
     p.setProcessEnvironment(env);
     // script(1) gives the program a terminal, as a person at a shell would
-    const QString command = QStringLiteral("%1 suggest --bands 40,20 --min-length 15 --max-length 20 --no-config")
+    // long enough a search (over a second, when the bar first shows) for both stages to be seen
+    const QString command = QStringLiteral("%1 suggest --bands 40,20 --min-length 15 --max-length 40 --no-config")
                                 .arg(QStringLiteral(LONGWIRE_CLI));
     p.start(QStringLiteral("script"), {"-qfec", command, "/dev/null"});
     QVERIFY(p.waitForFinished(120000));
@@ -1136,7 +1137,7 @@ void TestModel::suggestProgressNamesItsStage()
     const QString seen = QString::fromUtf8(p.readAllStandardOutput());
     static const QRegularExpression bar(QStringLiteral("\\[[# ]{40}\\] \\d+/\\d+ runs"));
     static const QRegularExpression labelled(
-        QStringLiteral("^(coarse \\(11 lengths\\)|fine \\(\\d+ lengths\\)) \\[[# ]{40}\\] \\d+/\\d+ runs"));
+        QStringLiteral("^(coarse \\(51 lengths\\)|fine \\(\\d+ lengths?\\)) \\[[# ]{40}\\] \\d+/\\d+ runs"));
     int bars = 0;
     bool fine = false;
     for (const QString& piece : seen.split(QRegularExpression(QStringLiteral("[\r\n]+")))) {
