@@ -1,26 +1,12 @@
 #include "chartpicture.h"
 
+#include "drawing.h"
 #include "fixedtext.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-std::string escaped(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
 
 std::string number(int v) { return std::to_string(v); }
 
@@ -46,9 +32,9 @@ std::string chartSvg(const ChartFrame& f, const std::vector<std::pair<int, int>>
     std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                       "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + w + "\" height=\"" + h +
                       "\" viewBox=\"0 0 " + w + " " + h + "\">\n";
-    svg += "<title>" + escaped(title) + "</title>\n";
+    svg += "<title>" + xmlEscaped(title) + "</title>\n";
     if (!legend.empty())
-        svg += "<desc>" + escaped(legend) + "</desc>\n";
+        svg += "<desc>" + xmlEscaped(legend) + "</desc>\n";
     svg += "<g shape-rendering=\"crispEdges\">\n";
     svg += "<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"" + Face + "\"/>\n";
     svg += "<rect x=\"" + number(left) + "\" y=\"" + number(top) + "\" width=\"" + number(right - left + 1) +
@@ -100,15 +86,15 @@ std::string chartSvg(const ChartFrame& f, const std::vector<std::pair<int, int>>
             at = "0";
         }
         svg.append("<text x=\"").append(at).append("\" y=\"").append(number(labelBaseline));
-        svg.append("\" text-anchor=\"").append(anchor).append("\">").append(escaped(text)).append("</text>\n");
+        svg.append("\" text-anchor=\"").append(anchor).append("\">").append(xmlEscaped(text)).append("</text>\n");
     }
     if (!f.caption.empty()) {
         const int centre = left + (right - left + 1) / 2;
         svg += "<text x=\"" + number(centre) + "\" y=\"" + number(f.captionTop() + f.fontPixels) +
-               "\" text-anchor=\"middle\">" + escaped(f.caption) + "</text>\n";
+               "\" text-anchor=\"middle\">" + xmlEscaped(f.caption) + "</text>\n";
     }
     if (!legend.empty())
-        svg += "<text x=\"" + number(left) + "\" y=\"" + number(f.height + f.fontPixels + 2) + "\">" + escaped(legend) +
+        svg += "<text x=\"" + number(left) + "\" y=\"" + number(f.height + f.fontPixels + 2) + "\">" + xmlEscaped(legend) +
                "</text>\n";
     svg += "</g>\n</svg>\n";
     return svg;

@@ -4,21 +4,6 @@
 
 namespace {
 
-std::string escaped(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 // Two decimals at most, "." whatever the locale: nothing here calls setlocale.
 std::string number(double v)
 {
@@ -33,6 +18,21 @@ std::string number(double v)
 }
 
 }  // namespace
+
+std::string xmlEscaped(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
 
 void Drawing::fillRect(double x, double y, double w, double h, const std::string& colour)
 {
@@ -67,7 +67,7 @@ std::string drawingSvg(const Drawing& d)
                       std::to_string(d.width) + "\" height=\"" + std::to_string(d.height) + "\" viewBox=\"0 0 " +
                       std::to_string(d.width) + ' ' + std::to_string(d.height) + "\">\n";
     if (!d.title.empty())
-        svg += "<title>" + escaped(d.title) + "</title>\n";
+        svg += "<title>" + xmlEscaped(d.title) + "</title>\n";
     for (const DrawItem& i : d.items) {
         switch (i.kind) {
         case DrawItem::FillRect:
@@ -95,7 +95,7 @@ std::string drawingSvg(const Drawing& d)
                                                                 : "end";
             svg += "<text x=\"" + number(i.points[0].first) + "\" y=\"" + number(i.points[0].second) +
                    "\" font-family=\"DejaVu Sans\" font-size=\"" + std::to_string(d.fontPixels) + "\" fill=\"" +
-                   i.colour + "\" text-anchor=\"" + anchor + "\">" + escaped(i.text) + "</text>\n";
+                   i.colour + "\" text-anchor=\"" + anchor + "\">" + xmlEscaped(i.text) + "</text>\n";
             break;
         }
         }

@@ -29,5 +29,8 @@ struct Drawing {
     void text(double x, double baseline, DrawItem::Anchor anchor, std::string text, const std::string& colour);
 };
 
+// Text as it may stand in SVG (or any XML) text and attributes: & < > " escaped.
+std::string xmlEscaped(const std::string& text);
+
 // The drawing as SVG, in vectors only.
 std::string drawingSvg(const Drawing& drawing);
