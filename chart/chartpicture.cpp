@@ -94,8 +94,8 @@ std::string chartSvg(const ChartFrame& f, const std::vector<std::pair<int, int>>
                "\" text-anchor=\"middle\">" + xmlEscaped(f.caption) + "</text>\n";
     }
     if (!legend.empty())
-        svg += "<text x=\"" + number(left) + "\" y=\"" + number(f.height + f.fontPixels + 2) + "\">" + xmlEscaped(legend) +
-               "</text>\n";
+        svg += "<text x=\"" + number(left) + "\" y=\"" + number(f.height + f.fontPixels + 2) + "\">" +
+               xmlEscaped(legend) + "</text>\n";
     svg += "</g>\n</svg>\n";
     return svg;
 }
