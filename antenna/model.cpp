@@ -181,6 +181,34 @@ std::vector<std::string> modelNotes(const WireModel& wire, const std::vector<Ban
     return notes;
 }
 
+std::string stripLine(const std::string& length, const std::string& unit, char code,
+                      const std::vector<BandLimits>& bands, const std::vector<BandResult>* results,
+                      const std::vector<bool>& ranked)
+{
+    const std::string head = length + " " + unit + ": ";
+    if (code == '-')
+        return head + "not a wire the model takes";
+    if (!results || results->size() != bands.size() || (code != 'e' && code != 't' && code != 'h' && code != 'n'))
+        return head + "not modelled yet";
+    const auto counts = [&ranked](std::size_t b) { return b >= ranked.size() || ranked[b]; };
+    std::string words;
+    if (code == 'n') {
+        std::string missing;
+        for (std::size_t b = 0; b < bands.size(); ++b)
+            if (!(*results)[b].modelled() && counts(b))
+                missing += (missing.empty() ? "" : ", ") + bandLabel(bands[b]);
+        words = "not modelled on " + missing;
+    } else {
+        words = code == 'e' ? "easy" : code == 't' ? "tuner" : "hard";
+    }
+    std::string swr;
+    for (std::size_t b = 0; b < bands.size(); ++b)
+        swr += (b ? ", " : "") + bandLabel(bands[b]) + " " +
+               ((*results)[b].modelled() ? swrText((*results)[b].worst.swr) : NotModelled) +
+               (counts(b) ? "" : " (left out)");
+    return head + words + "; SWR " + swr;
+}
+
 std::vector<double> scanLengths(double from, double to, double step)
 {
     std::vector<double> lengths;

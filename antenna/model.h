@@ -151,6 +151,15 @@ std::vector<std::string> modelNotes(const WireModel& wire, const std::vector<Ban
                                     const std::vector<BandResult>& results, double transformer,
                                     bool velocityFactorGiven, const std::string& unit);
 
+// The model strip's words for one column, after its length in the unit ("20.50 m"): the column's
+// code (' ' not modelled yet, '-' not a wire the model takes, 'e', 't', 'h' the verdict over the
+// bands that count, 'n' a band that counts not modelled there) and, once modelled, each band's SWR:
+// "20.50 m: easy; SWR 40 m 1.8, 20 m 2.4 (left out)". ranked: the bands that count, as the strip
+// ranks them; a band left out is marked.
+std::string stripLine(const std::string& length, const std::string& unit, char code,
+                      const std::vector<BandLimits>& bands, const std::vector<BandResult>* results,
+                      const std::vector<bool>& ranked);
+
 // The lengths of a scan from `from` to `to` (metres) in steps of `step`, both ends included where
 // the steps land on them.
 std::vector<double> scanLengths(double from, double to, double step);

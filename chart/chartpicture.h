@@ -4,7 +4,9 @@
 #pragma once
 
 #include "chartscale.h"
+#include "drawing.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,10 +58,30 @@ struct ChartFrame {
     TScaleTicks ticks() const { return computeScaleTicks(xMin, xMax, minTicks, shortTicks, decimals); }
 };
 
-// The chart as SVG, in vectors only: background, the plotting area, a rectangle for each run of red
-// columns ([first, last] logical columns), the outline, the ticks, their labels and the caption.
-// The title names the picture; a legend, when given, says what it shows (bands, velocity factor,
-// half-waves counted, unit) in a line under the chart, and is its description as well.
+// What a renderer says of its font, so that text is laid out once for every renderer: a text's
+// advance and the baseline's depth below a line's top, in logical pixels.
+struct TextMetrics {
+    std::function<double(const std::string&)> width;
+    double ascent = 0;
+};
+// For a picture whose renderer is not at hand (SVG): Tahoma's digits are about 0.56 em wide.
+TextMetrics estimatedTextMetrics(int fontPixels);
+
+// The x scale under the plotting area, laid out once: a tick at each step's column (labelled ones
+// longer), each label centred on its tick but kept inside the picture, and the caption centred
+// under the plotting area.
+void drawScale(Drawing& d, const ChartFrame& frame, const TextMetrics& metrics, const std::string& tickColour,
+               const std::string& textColour);
+
+// The whole chart in the saved pictures' colours: background, the plotting area, a rectangle for
+// each run of red columns ([first, last] logical columns, clipped to the plotting area), the
+// outline on the area's border pixels, and the scale. A legend, when given, says what it shows
+// (bands, velocity factor, half-waves counted, unit) in a line under the chart, and is its
+// description as well.
+Drawing chartDrawing(const ChartFrame& frame, const std::vector<std::pair<int, int>>& redRuns,
+                     const TextMetrics& metrics, const std::string& title, const std::string& legend = std::string());
+
+// The chart as SVG, in vectors only.
 std::string chartSvg(const ChartFrame& frame, const std::vector<std::pair<int, int>>& redRuns,
                      const std::string& title, const std::string& legend = std::string());
 

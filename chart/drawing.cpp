@@ -68,6 +68,10 @@ std::string drawingSvg(const Drawing& d)
                       std::to_string(d.width) + ' ' + std::to_string(d.height) + "\">\n";
     if (!d.title.empty())
         svg += "<title>" + xmlEscaped(d.title) + "</title>\n";
+    if (!d.description.empty())
+        svg += "<desc>" + xmlEscaped(d.description) + "</desc>\n";
+    svg +=
+        "<g font-family=\"" + xmlEscaped(d.fontFamily) + "\" font-size=\"" + std::to_string(d.fontPixels) + "px\">\n";
     for (const DrawItem& i : d.items) {
         switch (i.kind) {
         case DrawItem::FillRect:
@@ -75,7 +79,7 @@ std::string drawingSvg(const Drawing& d)
             const auto [x1, y1] = i.points[0];
             const auto [x2, y2] = i.points[1];
             svg += "<rect x=\"" + number(x1) + "\" y=\"" + number(y1) + "\" width=\"" + number(x2 - x1) +
-                   "\" height=\"" + number(y2 - y1) + "\" " +
+                   "\" height=\"" + number(y2 - y1) + "\" shape-rendering=\"crispEdges\" " +
                    (i.kind == DrawItem::FillRect ? "fill=\"" + i.colour + "\""
                                                  : "fill=\"none\" stroke=\"" + i.colour + "\" stroke-width=\"1\"") +
                    "/>\n";
@@ -93,12 +97,11 @@ std::string drawingSvg(const Drawing& d)
             const char* anchor = i.anchor == DrawItem::Start    ? "start"
                                  : i.anchor == DrawItem::Middle ? "middle"
                                                                 : "end";
-            svg += "<text x=\"" + number(i.points[0].first) + "\" y=\"" + number(i.points[0].second) +
-                   "\" font-family=\"DejaVu Sans\" font-size=\"" + std::to_string(d.fontPixels) + "\" fill=\"" +
+            svg += "<text x=\"" + number(i.points[0].first) + "\" y=\"" + number(i.points[0].second) + "\" fill=\"" +
                    i.colour + "\" text-anchor=\"" + anchor + "\">" + xmlEscaped(i.text) + "</text>\n";
             break;
         }
         }
     }
-    return svg + "</svg>\n";
+    return svg + "</g>\n</svg>\n";
 }

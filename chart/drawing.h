@@ -18,8 +18,10 @@ struct DrawItem {
 
 struct Drawing {
     int width = 0, height = 0;
-    int fontPixels = 11;  // every text's size, in DejaVu Sans
-    std::string title;    // the picture's name, where a format keeps one
+    int fontPixels = 11;                     // every text's size
+    std::string fontFamily = "DejaVu Sans";  // as CSS names it, fallbacks after the first
+    std::string title;                       // the picture's name, where a format keeps one
+    std::string description;                 // what it shows, where a format keeps one
     std::vector<DrawItem> items;  // in painting order
 
     void fillRect(double x, double y, double w, double h, const std::string& colour);

@@ -43,7 +43,6 @@ int explainThrough49(const Options& o, QString& text)
 struct Found {
     const Options& o;
     double asked;    // the length, as given in the unit
-    double metres;
     double reach;    // how far half-waves are counted
     Explanation e;
     std::vector<RedInterval> holding;  // the counted stretches that hold the length
@@ -121,64 +120,23 @@ void writeCsv(QTextStream& out, const Found& f)
 void writeText(QTextStream& out, const Found& f)
 {
     const Options& o = f.o;
-    const Explanation& e = f.e;
     const QString u = f.unit();
-    const std::optional<RedInterval>& below = e.below;
-    const std::optional<RedInterval>& above = e.above;
-    const double reach = f.reach;
-    const auto label = [&f](const RedInterval& r) { return f.label(r); };
-    const QString counted = countedText(o, reach);
-    // the verdict's words, as every edition begins its answer
-    const Headline headline = explainHeadline(e, f.asked, counted.toStdString(), u.toStdString());
-    const QString said = QString::fromStdString(headline.sentence);
-    const int d = headline.decimals;
-    out << QString::fromStdString(ruleHead(planText(o).toStdString()));
-    const auto notes = [&] {
-        for (const std::string& n : f.quarterNotes)
-            out << QString::fromStdString(n) << '\n';
-    };
-    const auto stretchTable = [&](const std::vector<RedInterval>& list) {
+    const ExplainReport r =
+        explainReport(f.e, f.asked, o.bands, countedText(o, f.reach).toStdString(), u.toStdString());
+    out << QString::fromStdString(ruleHead(planText(o).toStdString())) << QString::fromStdString(r.lead) << '\n';
+    if (!r.table.empty()) {
         QList<QStringList> rows;
-        for (const RedInterval& r : list)
-            rows << QStringList{label(r), QString::number(r.multiple), num(toUnit(o, r.lo), d),
-                                num(toUnit(o, r.hi), d)};
+        for (const RedInterval& s : r.table)
+            rows << QStringList{f.label(s), QString::number(s.multiple), num(toUnit(o, s.lo), r.decimals),
+                                num(toUnit(o, s.hi), r.decimals)};
         out << table({QStringLiteral("band"), QStringLiteral("multiple"), QStringLiteral("from (%1)").arg(u),
                       QStringLiteral("to (%1)").arg(u)},
                      rows, true);
-    };
-    if (!f.holding.empty()) {
-        out << said << ": it lies in\n";
-        stretchTable(f.holding);
-        notes();
-        return;
     }
-    if (!e.higher.empty()) {
-        out << said << ": more half-waves land on it\n";
-        stretchTable(e.higher);
-        out << "Count them too: --multiples all\n";
-        notes();
-        return;
-    }
-    if (!above) {
-        out << said << ": it lies beyond every red length counted (" << counted << ")";
-        if (below)
-            out << "; the longest ends at " << num(toUnit(o, below->hi), d) << ' ' << u << ", band " << label(*below)
-                << ", multiple " << below->multiple;
-        if (e.aboveHigher)
-            out << "; more half-waves begin above it: " << e.aboveHigher->multiple << " on " << label(*e.aboveHigher)
-                << " at " << num(toUnit(o, e.aboveHigher->lo), d) << ' ' << u;
-        out << '\n';
-        notes();
-        return;
-    }
-    out << said << ": it lies in the gap from "
-        << num(toUnit(o, e.gap.lo), d) << " to " << num(toUnit(o, e.gap.hi), d) << ' ' << u << '\n';
-    if (below)
-        out << "  nearest red below: " << num(toUnit(o, below->hi), d) << ' ' << u << ", band " << label(*below)
-            << ", multiple " << below->multiple << '\n';
-    out << "  nearest red above: " << num(toUnit(o, above->lo), d) << ' ' << u << ", band " << label(*above)
-        << ", multiple " << above->multiple << '\n';
-    notes();
+    for (const std::string& line : r.lines)
+        out << QString::fromStdString(line) << '\n';
+    for (const std::string& n : f.quarterNotes)
+        out << QString::fromStdString(n) << '\n';
 }
 
 }  // namespace
@@ -192,7 +150,7 @@ int runExplain(const Options& options, QString& text)
     // With --multiples all, every half-wave up to the length or the chart's end, whichever is longer.
     const double reach = std::max(metres, 100.0);
     const Options o = counting(options, reach);
-    Found f{o, asked, metres, reach, explainLength(metres, o.bands, o.velocityFactor, o.multiples), {}, {}, {}};
+    Found f{o, asked, reach, explainLength(metres, o.bands, o.velocityFactor, o.multiples), {}, {}, {}};
     for (const Cause& c : f.e.causes)
         f.holding.push_back(c.stretch);
     f.verdict = !f.holding.empty() ? QStringLiteral("red") : !f.e.higher.empty() ? QStringLiteral("higher")

@@ -194,6 +194,46 @@ Headline explainHeadline(const Explanation& e, double asked, const std::string& 
     return h;
 }
 
+ExplainReport explainReport(const Explanation& e, double asked, const std::vector<BandLimits>& bands,
+                            const std::string& counted, const std::string& unitName)
+{
+    const Headline headline = explainHeadline(e, asked, counted, unitName);
+    const double u = toDouble(exactMetresPerUnit(unitName));
+    ExplainReport r;
+    r.decimals = headline.decimals;
+    const auto length = [&](double metres) { return fixedText(metres / u, r.decimals) + " " + unitName; };
+    const auto named = [&](const RedInterval& s) {
+        return "band " + bandLabel(bands[s.band]) + ", multiple " + std::to_string(s.multiple);
+    };
+    if (!e.causes.empty()) {
+        r.lead = headline.sentence + ": it lies in";
+        for (const Cause& c : e.causes)
+            r.table.push_back(c.stretch);
+        return r;
+    }
+    if (!e.higher.empty()) {
+        r.lead = headline.sentence + ": more half-waves land on it";
+        r.table = e.higher;
+        r.lines.push_back("Count them too: --multiples all");
+        return r;
+    }
+    if (!e.above) {
+        r.lead = headline.sentence + ": it lies beyond every red length counted (" + counted + ")";
+        if (e.below)
+            r.lead += "; the longest ends at " + length(e.below->hi) + ", " + named(*e.below);
+        if (e.aboveHigher)
+            r.lead += "; more half-waves begin above it: " + std::to_string(e.aboveHigher->multiple) + " on " +
+                      bandLabel(bands[e.aboveHigher->band]) + " at " + length(e.aboveHigher->lo);
+        return r;
+    }
+    r.lead = headline.sentence + ": it lies in the gap from " + fixedText(e.gap.lo / u, r.decimals) + " to " +
+             length(e.gap.hi);
+    if (e.below)
+        r.lines.push_back("  nearest red below: " + length(e.below->hi) + ", " + named(*e.below));
+    r.lines.push_back("  nearest red above: " + length(e.above->lo) + ", " + named(*e.above));
+    return r;
+}
+
 std::string shortText(double v)
 {
     std::string text = fixedText(v, 3);

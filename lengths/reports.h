@@ -36,6 +36,19 @@ struct Headline {
 };
 Headline explainHeadline(const Explanation& e, double asked, const std::string& counted, const std::string& unitName);
 
+// explain's answer under the rule's head, as `longwire-cli explain` prints it: the verdict's line,
+// the stretches it names as a table (those that hold the length, or those of more half-waves than
+// counted that land on it), then the lines after the table: where the gap lies and the red
+// nearest it on each side, or what to count. Lengths in unitName with the headline's decimals.
+struct ExplainReport {
+    std::string lead;                // "20.500 m is to be avoided (half-waves 1 to 15 counted): it lies in"
+    std::vector<RedInterval> table;  // the stretches shown under the lead, none for a free length
+    std::vector<std::string> lines;  // "  nearest red below: 20.270 m, band 40 m, multiple 1", ...
+    int decimals = 3;
+};
+ExplainReport explainReport(const Explanation& e, double asked, const std::vector<BandLimits>& bands,
+                            const std::string& counted, const std::string& unitName);
+
 // For a free length, the red nearest it on each side ("nearest red: 1.00 m below (at 37.50 m),
 // 0.97 m above (at 39.47 m)"); for a red one, the nearest free lengths. Red counts the stretches of
 // 1 to `multiples` half-waves and those of more that hold the length; up to reach metres.

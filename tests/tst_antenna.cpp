@@ -42,6 +42,8 @@ private slots:
     void scanKeepsLengthsAndBandsApart();
     void scanStopsAtTheFirstProblem();
     void rankedByTheBandsALengthCanHelp();
+    void stripLineSaysTheColumnsCode_data();
+    void stripLineSaysTheColumnsCode();
 };
 
 void TestAntenna::verdictsAtTheirEdge_data()
@@ -375,6 +377,38 @@ void TestAntenna::scanStopsAtTheFirstProblem()
     QVERIFY(refused.refused);
     QCOMPARE(runs, 0);
     QVERIFY2(refused.problem.find("down-lead") != std::string::npos, refused.problem.c_str());
+}
+
+// The words under the strip come from the column's code and the model's numbers: each verdict
+// named as the strip colours it, a band not modelled named, a band left out marked.
+void TestAntenna::stripLineSaysTheColumnsCode_data()
+{
+    QTest::addColumn<char>("code");
+    QTest::addColumn<bool>("modelled");
+    QTest::addColumn<bool>("twentyCounts");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("easy") << 'e' << true << true << "20.50 m: easy; SWR 40 m 1.8, 20 m 2.4";
+    QTest::newRow("tuner, 20 m left out")
+        << 't' << true << false << "20.50 m: tuner; SWR 40 m 1.8, 20 m 2.4 (left out)";
+    QTest::newRow("a band not modelled") << 'n' << false << true
+                                         << "20.50 m: not modelled on 20 m; SWR 40 m 1.8, 20 m not modelled";
+    QTest::newRow("not modelled yet") << ' ' << true << true << "20.50 m: not modelled yet";
+    QTest::newRow("not a wire the model takes") << '-' << false << true << "20.50 m: not a wire the model takes";
+}
+
+void TestAntenna::stripLineSaysTheColumnsCode()
+{
+    QFETCH(char, code);
+    QFETCH(bool, modelled);
+    QFETCH(bool, twentyCounts);
+    QFETCH(QString, line);
+    const std::vector<BandLimits> bands{band("40", "7", "7.2"), band("20", "14", "14.35")};
+    std::vector<BandResult> results(2);
+    results[0].worst.swr = 1.8;
+    results[1].worst.swr = 2.4;
+    if (!modelled)
+        results[1].outside = "outside what NEC-2 can model here";
+    QCOMPARE(QString::fromStdString(stripLine("20.50", "m", code, bands, &results, {true, twentyCounts})), line);
 }
 
 QTEST_APPLESS_MAIN(TestAntenna)

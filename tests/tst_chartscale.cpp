@@ -1,4 +1,5 @@
 // The chart's pure parts: tick choice, label text, the world <-> pixel map and the display list.
+#include "chartpicture.h"
 #include "chartscale.h"
 #include "displaylist.h"
 #include "numbertext.h"
@@ -107,7 +108,7 @@ void TestChartScale::labels()
     QFETCH(QString, text);
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));  // a comma-decimal locale
-    QCOMPARE(formatTickLabel(value, decimals), text);
+    QCOMPARE(QString::fromStdString(tickLabel(value, decimals)), text);
     QLocale::setDefault(before);
 }
 

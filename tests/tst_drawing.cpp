@@ -1,8 +1,11 @@
 // A picture laid out once as drawing primitives and replayed: the SVG writer and the painter must
 // draw the same picture, and the scan's layout must put lengths and |Z| where its axes say.
+#include "chartexport.h"
+#include "chartpicture.h"
 #include "drawing.h"
 #include "drawingpainter.h"
 #include "scanpicture.h"
+#include "xychart.h"
 
 #include <QImage>
 #include <QPainter>
@@ -58,6 +61,7 @@ class TestDrawing : public QObject {
 
 private slots:
     void scanReplayedAlike();
+    void chartScaleLaidOutOnce();
 };
 
 void TestDrawing::scanReplayedAlike()
@@ -96,6 +100,44 @@ void TestDrawing::scanReplayedAlike()
             differ += !near(a.pixel(x, y), b.pixel(x, y));
     QVERIFY2(differ < a.width() * a.height() / 200, qPrintable(QString::number(differ)));
     qInfo("%d of %d pixels differ between the painter and the SVG", differ, a.width() * a.height());
+}
+
+void TestDrawing::chartScaleLaidOutOnce()
+{
+    // The layout, with a renderer whose every character is 7 px wide.
+    ChartFrame f;
+    const TextMetrics sevenPx{[](const std::string& t) { return 7.0 * double(t.size()); }, 9};
+    const Drawing d = chartDrawing(f, {{100, 102}}, sevenPx, "chart");
+    std::vector<std::tuple<double, int, std::string>> texts;  // x, anchor, text
+    std::vector<double> tickColumns;
+    for (const DrawItem& i : d.items) {
+        if (i.kind == DrawItem::Text)
+            texts.emplace_back(i.points[0].first, int(i.anchor), i.text);
+        else if (i.kind == DrawItem::FillRect && i.points[0].second == f.plotBottom() + 1)
+            tickColumns.push_back(i.points[0].first);
+    }
+    // 0 to 100 m on columns 5 to 900: labelled every 20 m, short ticks every 5 m between them.
+    QCOMPARE(int(tickColumns.size()), 21);
+    QVERIFY(std::find(tickColumns.begin(), tickColumns.end(), 184.0) != tickColumns.end());  // 20 m
+    QVERIFY(std::find(tickColumns.begin(), tickColumns.end(), 50.0) != tickColumns.end());   // 5 m: 49.75
+    // "0" fits centred on its tick; "100" would pass the right edge and ends there instead.
+    QCOMPARE(texts.front(), std::make_tuple(5.0, int(DrawItem::Middle), std::string("0")));
+    QCOMPARE(texts[5], std::make_tuple(905.0, int(DrawItem::End), std::string("100")));
+    QCOMPARE(texts[6], std::make_tuple(453.0, int(DrawItem::Middle), f.caption));
+
+    // The window's chart lays out its scale the same way: its ticks stand on the SVG's columns.
+    TXYChart chart;
+    chart.resize(f.width, f.height);
+    chart.setScale1XCaption(QString::fromStdString(f.caption));
+    QCOMPARE(chartFrameOf(chart).plotRight(), f.plotRight());
+    const QImage window = chart.grab().toImage();
+    Drawing svg = chartDrawing(chartFrameOf(chart), {}, estimatedTextMetrics(f.fontPixels), "chart");
+    const QImage vector = fromSvg(svg);
+    QVERIFY(!vector.isNull());
+    for (int y = f.plotBottom() + 1; y <= f.plotBottom() + MajorTickPixels; ++y)
+        for (int x = 0; x < f.width; ++x)
+            QVERIFY2(near(window.pixel(x, y), Qt::black) == near(vector.pixel(x, y), Qt::black),
+                     qPrintable(QStringLiteral("tick row %1, column %2").arg(y).arg(x)));
 }
 
 QTEST_MAIN(TestDrawing)

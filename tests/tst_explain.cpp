@@ -78,6 +78,8 @@ private slots:
     void texts_data();
     void texts();
     void severalCausesOneLineEach();
+    void explainReportInTheUnitAsked_data();
+    void explainReportInTheUnitAsked();
     void touchingStretchesLeaveNoGap();
     void gapsReportSaysWhatWasCounted();
     void gapsTableAsTheCommandLinePrintsIt();
@@ -258,6 +260,50 @@ void TestExplain::severalCausesOneLineEach()
     QCOMPARE(
         QString::fromStdString(explanationText(explainLength(45.5, six, 1, 15), six, "m", true)),
         QStringLiteral("45.50 m: off every half-wave (gap 45.00 to 46.15 m, 1.15 m wide, up to 16 half-waves on 6 m)"));
+}
+
+void TestExplain::explainReportInTheUnitAsked_data()
+{
+    // The edges are textbook figures: 10 m's seventh half-wave ends at 7 x 150 / 28 = 37.5 m,
+    // 80 m's first begins at 150 / 3.8 = 39.474 m; in feet 123.031 and 129.507.
+    QTest::addColumn<double>("asked");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a gap, metres")
+        << 38.5 << "m"
+        << "38.500 m is free (half-waves 1 to 15 counted): it lies in the gap from 37.500 to 39.474 m\n"
+           "  nearest red below: 37.500 m, band 10 m, multiple 7\n"
+           "  nearest red above: 39.474 m, band 80 m, multiple 1\n";
+    QTest::newRow("the same gap, feet")
+        << 126.3 << "ft"
+        << "126.300 ft is free (half-waves 1 to 15 counted): it lies in the gap from 123.031 to 129.507 ft\n"
+           "  nearest red below: 123.031 ft, band 10 m, multiple 7\n"
+           "  nearest red above: 129.507 ft, band 80 m, multiple 1\n";
+    QTest::newRow("red") << 39.9 << "m"
+                         << "39.900 m is to be avoided (half-waves 1 to 15 counted): it lies in\n"
+                            "table: 80 m 1\n";
+    QTest::newRow("only more half-waves") << 88.0 << "m"
+                                          << "88.000 m is clear of half-waves 1 to 15, but not free: more "
+                                             "half-waves land on it\n"
+                                             "table: 10 m 17\n"
+                                             "Count them too: --multiples all\n";
+}
+
+void TestExplain::explainReportInTheUnitAsked()
+{
+    QFETCH(double, asked);
+    QFETCH(QString, unit);
+    QFETCH(QString, text);
+    const std::vector<BandLimits> bands = bandsOf(BandPlan::Table, {"80", "40", "20", "15", "10"});
+    const double metres = unit == QLatin1String("ft") ? asked * 0.3048 : asked;
+    const ExplainReport r = explainReport(explainLength(metres, bands, 1, 15), asked, bands,
+                                          "half-waves 1 to 15 counted", unit.toStdString());
+    std::string said = r.lead + "\n";
+    for (const RedInterval& s : r.table)
+        said += "table: " + bandLabel(bands[s.band]) + " " + std::to_string(s.multiple) + "\n";
+    for (const std::string& line : r.lines)
+        said += line + "\n";
+    QCOMPARE(QString::fromStdString(said), text);
 }
 
 void TestExplain::touchingStretchesLeaveNoGap()

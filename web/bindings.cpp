@@ -430,6 +430,49 @@ int take(const char* inputs)
 
 }  // namespace
 
+namespace {
+
+#ifdef __EMSCRIPTEN__
+// The page's canvas measures its own text: page.js sets Module.lwTextWidth before it asks for a scale.
+EM_JS(double, canvasTextWidth, (const char* text),
+      { return Module.lwTextWidth ? Module.lwTextWidth(UTF8ToString(text)) : -1; });
+#else
+double canvasTextWidth(const char*) { return -1; }
+#endif
+
+// A drawing as JSON: its items in painting order, rectangles as {"fill"|"stroke": colour, x, y, w, h},
+// texts as {"text", x, y (the baseline), anchor, colour}.
+std::string drawingJson(const Drawing& d)
+{
+    const auto n = [](double v) { return fixedText(v, 2); };
+    std::string json = "[";
+    for (std::size_t k = 0; k < d.items.size(); ++k) {
+        const DrawItem& i = d.items[k];
+        json += k ? "," : "";
+        const auto [x, y] = i.points[0];
+        if (i.kind == DrawItem::Text) {
+            const char* anchor = i.anchor == DrawItem::Start    ? "start"
+                                 : i.anchor == DrawItem::Middle ? "center"
+                                                                : "end";
+            json += "{\"text\":" + jsonText(i.text) + ",\"x\":" + n(x) + ",\"y\":" + n(y) + ",\"anchor\":\"" + anchor +
+                    "\",\"colour\":" + jsonText(i.colour) + "}";
+        } else if (i.kind == DrawItem::Polyline) {
+            json += "{\"line\":" + jsonText(i.colour) + ",\"width\":" + n(i.lineWidth) + ",\"points\":[";
+            for (std::size_t p = 0; p < i.points.size(); ++p)
+                json += (p ? ",[" : "[") + n(i.points[p].first) + "," + n(i.points[p].second) + "]";
+            json += "]}";
+        } else {
+            const auto [x2, y2] = i.points[1];
+            json += std::string("{\"") + (i.kind == DrawItem::FillRect ? "fill" : "stroke") +
+                    "\":" + jsonText(i.colour) + ",\"x\":" + n(x) + ",\"y\":" + n(y) + ",\"w\":" + n(x2 - x) +
+                    ",\"h\":" + n(y2 - y) + "}";
+        }
+    }
+    return json + "]";
+}
+
+}  // namespace
+
 extern "C" {
 
 // The plan's bands as JSON: [{"name":"160","caption":"160m: 1810-2000kHz","ticked":false}, ...].
@@ -509,23 +552,30 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* lw_columns(const char* inputs, double d
     return columnBytes.data();
 }
 
-// The x scale as JSON: labelled ticks with their CSS pixel columns and labels, the short ticks'
-// columns, and the caption.
-EMSCRIPTEN_KEEPALIVE const char* lw_ticks(const char* inputs)
+// The chart's scale as the window and the saved pictures lay it out: the drawing's items (ticks,
+// labels, caption) in CSS pixels, with the labels and caption as text for the page's tests. Text is
+// measured by the page's canvas; ascent is its font's.
+EMSCRIPTEN_KEEPALIVE const char* lw_scale(const char* inputs, double ascent)
 {
     if (!(take(inputs) & ViewOk))
         return give("null");
-    const TScaleTicks ticks = view.frame.ticks();
-    const TLinearMap map = view.frame.xMap();
-    const auto column = [&map](double v) { return std::to_string(columnOfPixel(map.transform(v))); };
-    std::string json = "{\"major\":[";
-    for (std::size_t i = 0; i < ticks.major.size(); ++i)
-        json += (i ? "," : "") + std::string("[") + column(ticks.major[i]) + "," +
-                jsonText(tickLabel(ticks.major[i], ticks.decimals)) + "]";
-    json += "],\"minor\":[";
-    for (std::size_t i = 0; i < ticks.minor.size(); ++i)
-        json += (i ? "," : "") + column(ticks.minor[i]);
-    return give(json + "],\"caption\":" + jsonText(view.frame.caption) + "}");
+    const ChartFrame& f = view.frame;
+    TextMetrics metrics = estimatedTextMetrics(f.fontPixels);
+    const auto estimate = metrics.width;
+    metrics.width = [estimate](const std::string& text) {
+        const double w = canvasTextWidth(text.c_str());
+        return w >= 0 ? w : estimate(text);
+    };
+    if (ascent > 0)
+        metrics.ascent = ascent;
+    Drawing d;
+    drawScale(d, f, metrics, ChartPictureColours.ink, ChartPictureColours.ink);
+    const TScaleTicks ticks = f.ticks();
+    std::string labels;
+    for (double v : ticks.major)
+        labels += (labels.empty() ? "" : " ") + tickLabel(v, ticks.decimals);
+    return give("{\"items\":" + drawingJson(d) + ",\"labels\":" + jsonText(labels) +
+                ",\"caption\":" + jsonText(f.caption) + "}");
 }
 
 // The length under a pointer at CSS pixel (x, y) of the chart, as the readout shows it ("10.61", in
@@ -786,6 +836,31 @@ EMSCRIPTEN_KEEPALIVE const char* lw_strip(const char* inputs, int x)
     }
     return give("{\"length\":" + jsonText(inUnit(*metres, 2)) + ",\"worst\":" + (any ? number(worst) : "null") +
                 ",\"verdict\":" + (any ? jsonText(verdictOf(worst)) : "null") + ",\"bands\":[" + bands + "]}");
+}
+
+// The words under the strip for CSS column x: its code as the strip shows it (lw_strip_colours, '-'
+// where the model takes no such wire) and the bands that count (bit b for band b).
+EMSCRIPTEN_KEEPALIVE const char* lw_strip_line(const char* inputs, int x, const char* code, int rankedMask)
+{
+    if ((take(inputs) & Both) != Both)
+        return give("");
+    const std::optional<double> metres = metresAt(x);
+    if (!metres)
+        return give("");
+    std::vector<bool> ranked;
+    for (std::size_t b = 0; b < view.bands.size(); ++b)
+        ranked.push_back(b >= 31 || ((rankedMask >> b) & 1) != 0);
+    const char c = code && *code ? *code : ' ';
+    const std::string length = inUnit(*metres, 2);
+    if (c == '-' || c == ' ' || !(*metres >= MinModelMetres && *metres <= MaxModelMetres))
+        return give(stripLine(length, view.unit(), c == '-' ? '-' : ' ', view.bands, nullptr, ranked));
+    LengthsResult r;
+    if (modelOrWhy({*metres}, &r)) {
+        if (!r.problem.empty() && !r.refused)
+            return give(length + " " + view.unit() + ": " + r.problem);
+        return give(stripLine(length, view.unit(), ' ', view.bands, nullptr, ranked));
+    }
+    return give(stripLine(length, view.unit(), c, view.bands, &r.bands.front(), ranked));
 }
 
 // The strip's colours, ranked as suggest ranks: worst holds, for each of columns columns, each ticked

@@ -2,7 +2,7 @@
 self-contained HTML file.
 
 usage: inline.py page.html longwire.js nec2c.js out.html
-(fragment.js, engine.js, page.js and nec_worker.js are read from beside page.html, nec2c.wasm from beside nec2c.js)
+(fragment.js, engine.js, chart.js, modelview.js, page.js and nec_worker.js are read from beside page.html, nec2c.wasm from beside nec2c.js)
 """
 import base64
 import os
@@ -20,7 +20,7 @@ def read(path):
 page = read(page_path)
 module = read(module_path)
 # the page's modules, joined in order: each later one uses those before it
-script = "\n".join(read(os.path.join(here, name)) for name in ("fragment.js", "engine.js", "page.js"))
+script = "\n".join(read(os.path.join(here, name)) for name in ("fragment.js", "engine.js", "chart.js", "modelview.js", "page.js"))
 # The workers' script: nec2c's loader, then what runs the decks. It is text in the page until a
 # worker is made of it, after the first chart.
 worker = read(nec_path) + "\n" + read(os.path.join(here, "nec_worker.js"))

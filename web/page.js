@@ -1,7 +1,8 @@
-// The page's script: it keeps the state (bands, velocity factor, unit, range, band plan, half-waves,
-// minimum gap width, My wire and the wire as it hangs, also in the URL fragment: fragment.js), draws
-// the chart, shows the model's answers and handles events; NEC-2's decks run in engine.js's
-// workers. Every length, column, tick, text of numbers, CSV and SVG, every deck, verdict and
+// The page's main script: it keeps the state (bands, velocity factor, unit, range, band plan,
+// half-waves, minimum gap width, My wire and the wire as it hangs, also in the URL fragment:
+// fragment.js), asks the C++ for each answer and hands it to what shows it (chart.js replays the
+// chart's drawing, modelview.js fills the model's tables and strip), and handles events; NEC-2's
+// decks run in engine.js's workers. Every length, column, tick, text of numbers, CSV and SVG, every deck, verdict and
 // sentence comes from the project's C++ (createLongwire); nothing here computes a length.
 "use strict";
 
@@ -33,6 +34,7 @@
   let cursorShown = false;
   let wireColumn = null;
   let pointerOver = false;
+  const measure = document.createElement("canvas").getContext("2d");  // text widths, in CSS pixels
 
   function call(name, type, argTypes, args) { return lw.ccall(name, type, argTypes, args); }
   const plans = {};
@@ -213,26 +215,15 @@
     g.fillRect(left, bottom - line + 1, right - left + 1, line);
     g.fillRect(left, top, line, bottom - top + 1);
     g.fillRect(right - line + 1, top, line, bottom - top + 1);
-    // The scale: ticks below the plot, labels, caption.
-    const ticks = JSON.parse(ask("lw_ticks", "string", [], []));
-    const tick = function (x, length) {
-      g.fillRect(Math.floor(x * dpr), bottom + 1, line, Math.round(length * dpr));
-    };
-    ticks.major.forEach(function (t) { tick(t[0], FRAME.majorTick); });
-    chart.dataset.ticks = ticks.major.map(function (t) { return t[1]; }).join(" ");  // the labels, as text
-    ticks.minor.forEach(function (x) { tick(x, FRAME.minorTick); });
-    g.fillStyle = FRAME.ink;
-    g.font = Math.round(FRAME.fontPixels * dpr) + "px Tahoma, 'DejaVu Sans', Verdana, sans-serif";
-    g.textAlign = "center";
-    g.textBaseline = "top";
-    ticks.major.forEach(function (t) {
-      // a label stays inside the chart: the last one may not be centred on its tick
-      const half = g.measureText(t[1]).width / 2;
-      const x = Math.min(Math.max(Math.round(t[0] * dpr), half), deviceWidth - half);
-      g.fillText(t[1], x, Math.round(FRAME.labelTop * dpr));
-    });
-    g.fillText(ticks.caption, Math.round((width / 2) * dpr), Math.round(FRAME.captionTop * dpr));
-    chart.dataset.caption = ticks.caption;
+    // The scale, laid out by the C++ as in the window and the saved pictures, measured by this canvas.
+    const family = "Tahoma, 'DejaVu Sans', Verdana, sans-serif";
+    measure.font = FRAME.fontPixels + "px " + family;
+    lw.lwTextWidth = function (text) { return measure.measureText(text).width; };
+    const ascent = measure.measureText("0").fontBoundingBoxAscent || 0;
+    const scale = JSON.parse(ask("lw_scale", "string", ["number"], [ascent]));
+    LongwireChart.replay(g, scale.items, dpr, FRAME.fontPixels, family);
+    chart.dataset.ticks = scale.labels;  // the labels, as text
+    chart.dataset.caption = scale.caption;
     // The wire being checked: a blue triangle under the axis and a line through the plot.
     const mark = function (x, colour, dashed) {
       const px = Math.round(x * dpr);
@@ -340,8 +331,6 @@
   const stripInfo = $("stripInfo"), stripState = $("stripState");
   const suggestTable = $("suggest-table"), suggestStatus = $("suggestStatus");
   const suggestButton = $("suggest"), suggestProgress = $("suggestProgress");
-  const VERDICT_COLOURS = { easy: "#0072b2", tuner: "#f0e442", hard: "#d55e00" };  // tell apart with any colour vision
-  const UNMODELLED = "#b8b8b8", NOT_YET = "#9a9a9a";
   const STRIP_HEIGHT = 18;
   // Each request's AbortController: aborted when its inputs change, so that its decks are dropped.
   const aborted = function () { const c = new AbortController(); c.abort(); return c; };
@@ -418,22 +407,7 @@
     if (answer.problem) { modelStatus.textContent = "Model: " + answer.problem; return; }
     if (!answer.bands.length) { modelStatus.textContent = "Tick a band to model the wire."; return; }
     modelStatus.textContent = "NEC-2's model: " + answer.describe + ".";
-    const body = document.createDocumentFragment();
-    answer.bands.forEach(function (b) {
-      const tr = document.createElement("tr");
-      tr.dataset.band = b.band;
-      const cells = b.cells;  // as longwire-cli model prints them
-      if (b.outside === undefined) { tr.dataset.swr = String(b.swr); tr.className = b.verdict; }
-      cells.forEach(function (c, i) {
-        const td = document.createElement(i ? "td" : "th");
-        if (!i) td.scope = "row";
-        else td.dataset.label = modelHeads[i];  // a phone shows each cell with its name
-        td.textContent = c;
-        tr.appendChild(td);
-      });
-      body.appendChild(tr);
-    });
-    modelBody.replaceChildren(body);
+    LongwireModelView.fillModelTable(modelBody, modelHeads, answer.bands);
     modelNotes.textContent = answer.notes.join("\n");  // longwire-cli model's lines under its table
     modelTable.hidden = false;
     if (!performance.getEntriesByName("longwire-model-table").length) performance.mark("longwire-model-table");
@@ -509,8 +483,6 @@
     return result;
   }
 
-  const CODE_COLOURS = { e: "#0072b2", t: "#f0e442", h: "#d55e00", n: UNMODELLED };
-  const CODE_WORDS = { e: "easy", t: "tuner", h: "hard", n: "not modelled" };
   function drawStrip() {
     const { g, dpr, deviceHeight } = freshCanvas(modelChart, STRIP_HEIGHT);
     if (!strip) return;
@@ -521,18 +493,7 @@
       strip.leftOut = colours.left;
       showStripState();
     }
-    for (let x = strip.left; x <= strip.right; ++x) {
-      const code = strip.codes[x];
-      const a = Math.floor(x * dpr), b = Math.floor((x + 1) * dpr);
-      if (code === " ") {  // not yet: an empty track
-        g.fillStyle = NOT_YET;
-        g.fillRect(a, Math.floor(deviceHeight / 2) - Math.max(1, Math.round(dpr)), b - a, Math.max(1, Math.round(dpr)) * 2);
-        continue;
-      }
-      if (!CODE_COLOURS[code]) continue;
-      g.fillStyle = CODE_COLOURS[code];
-      g.fillRect(a, 0, b - a, deviceHeight);
-    }
+    LongwireModelView.paintStrip(g, dpr, deviceHeight, strip.codes, strip.left, strip.right);
     modelChart.dataset.filled = String(strip.answers.filter(function (v) { return v !== null; }).length);
   }
 
@@ -540,20 +501,10 @@
     const rect = modelChart.getBoundingClientRect();
     const x = Math.floor(event.clientX - rect.left);
     if (!strip || x < strip.left || x > strip.right) { stripInfo.textContent = ""; return; }
-    const answer = strip.answers[x];
-    if (!answer || answer.none) {
-      stripInfo.textContent = ask("lw_readout", "string", ["number", "number"], [x, PLOT_TOP]) + " " + state.unit +
-        (answer ? ": not a wire the model takes" : ": not modelled yet");
-      return;
-    }
-    if (answer.problem) { stripInfo.textContent = answer.length + " " + state.unit + ": " + answer.problem; return; }
-    const missing = answer.bands.filter(function (b, i) { return b.outside && strip.ranked[i]; })
-      .map(function (b) { return b.label; });
-    stripInfo.textContent = answer.length + " " + state.unit + ": " +
-      (strip.codes[x] === "n" ? "not modelled on " + missing.join(", ") : CODE_WORDS[strip.codes[x]]) + "; SWR " +
-      answer.bands.map(function (b, i) {
-        return b.label + " " + (b.outside ? "not modelled" : b.swr) + (strip.ranked[i] === false ? " (left out)" : "");
-      }).join(", ");
+    let ranked = strip.ranked.length ? 0 : -1;  // the bands that count; before any, all
+    strip.ranked.forEach(function (r, b) { if (r) ranked |= 1 << b; });
+    const code = strip.answers[x] === null ? " " : strip.codes[x] || " ";
+    stripInfo.textContent = ask("lw_strip_line", "string", ["number", "string", "number"], [x, code, ranked]);
   }
 
   // The button is Cancel while a search runs.
@@ -616,41 +567,11 @@
     const lines = (answer.rows.length ? [answer.footnote] : []).concat(answer.unworkable, answer.notes);
     suggestStatus.textContent = answer.head + "." + (lines.length ? "\n" + lines.join("\n") : "") +
       (answer.rows.length ? "\nPick a row to check that length as My wire." : "");
-    const head = document.createElement("tr");
-    answer.columns.forEach(function (c) {
-      const th = document.createElement("th");
-      th.scope = "col";
-      th.textContent = c;
-      head.appendChild(th);
+    LongwireModelView.fillSuggestTable(suggestTable, answer, state.unit, function (length) {
+      commit({ len: length });
+      // the answer is up at My wire: bring it into view (on a phone it is screens away)
+      $("wireBox").scrollIntoView({ block: "start", behavior: "instant" });
     });
-    suggestTable.tHead.replaceChildren(head);
-    const body = document.createDocumentFragment();
-    answer.rows.forEach(function (r) {
-      const tr = document.createElement("tr");
-      tr.dataset.length = r.length;
-      r.text.forEach(function (c, i) {
-        const td = document.createElement("td");
-        if (i === 0) {
-          const b = document.createElement("button");
-          b.type = "button";
-          b.textContent = c;
-          b.setAttribute("aria-label", "Check " + c + " " + state.unit + " as My wire");
-          td.appendChild(b);
-        } else {
-          td.textContent = c;
-          td.dataset.label = answer.columns[i];
-        }
-        tr.appendChild(td);
-      });
-      tr.addEventListener("click", function () {
-        commit({ len: r.length });
-        // the answer is up at My wire: bring it into view (on a phone it is screens away)
-        $("wireBox").scrollIntoView({ block: "start", behavior: "instant" });
-      });
-      body.appendChild(tr);
-    });
-    suggestTable.tBodies[0].replaceChildren(body);
-    suggestTable.hidden = !answer.rows.length;
   }
 
   // ---- events -----------------------------------------------------------------------------------

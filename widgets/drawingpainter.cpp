@@ -9,6 +9,11 @@ void paintDrawing(QPainter& p, const Drawing& d)
 {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(d.fontPixels);
+    paintDrawing(p, d, font);
+}
+
+void paintDrawing(QPainter& p, const Drawing& d, const QFont& font)
+{
     p.setFont(font);
     const QFontMetricsF metrics(font);
     for (const DrawItem& i : d.items) {
@@ -34,6 +39,7 @@ void paintDrawing(QPainter& p, const Drawing& d)
             break;
         }
         case DrawItem::Text: {
+            // Placed by its advance as Qt lays out a line of text, fractions kept.
             const QString text = QString::fromStdString(i.text);
             const double width = metrics.horizontalAdvance(text);
             const double x = i.points[0].first -

@@ -12,10 +12,3 @@ inline QString numberText(double value, char format, int precision)
         text = QString::number(0.0, format, precision);
     return text;
 }
-
-// A tick label: fixed point with the given decimals, always with a "." whatever the locale, and
-// never "-0".
-inline QString formatTickLabel(double value, int decimals)
-{
-    return numberText(value, 'f', decimals < 0 ? 0 : decimals);
-}

@@ -1,5 +1,7 @@
 #include "xychart.h"
+#include "chartexport.h"
 #include "chartpicture.h"
+#include "drawingpainter.h"
 #include "numbertext.h"
 
 #include <QMouseEvent>
@@ -606,37 +608,21 @@ void TXYChart::paintEvent(QPaintEvent*)
     painter.drawRect(g.plot.adjusted(0, 0, -1, -1));  // outline on the border pixels themselves
 
     if (m_xVisible)
-        paintScale(painter, g);
+        paintScale(painter);
 }
 
-void TXYChart::paintScale(QPainter& painter, const TChartGeometry& g)
+void TXYChart::paintScale(QPainter& painter)
 {
+    // Laid out by chart/ as every picture of the chart is, measured in the widget's own font.
     const QPalette& pal = palette();
-    const TScaleTicks ticks = xTicks();
-    const int axisY = g.plot.bottom();
-    const auto columnOf = [&g](double v) { return int(std::floor(g.x.transform(v) + 0.5)); };
-
-    painter.setPen(QPen(toQColor(m_xScaleColor, pal), 1));
-    for (double v : ticks.minor)
-        painter.drawLine(columnOf(v), axisY + 1, columnOf(v), axisY + MinorTickPixels);
-    for (double v : ticks.major)
-        painter.drawLine(columnOf(v), axisY + 1, columnOf(v), axisY + MajorTickPixels);
-
-    painter.setFont(font());
-    painter.setPen(toQColor(m_xFontColor, pal));
     const QFontMetrics fm(font());
-    const int labelTop = axisY + MajorTickPixels + LabelGapPixels;
-    for (double v : ticks.major) {
-        const QString text = formatTickLabel(v, ticks.decimals);
-        const int w = fm.horizontalAdvance(text);
-        // Centred on its tick, but kept inside the control so the end labels are not cut.
-        const int left = std::clamp(columnOf(v) - w / 2, 0, std::max(0, width() - w));
-        painter.drawText(QRect(left, labelTop, w, fm.height()), Qt::AlignCenter, text);
-    }
-    if (!m_xCaption.isEmpty()) {
-        const QRect captionBox(g.plot.left(), axisY + m_xCaptionPosY, g.plot.width(), fm.height());
-        painter.drawText(captionBox, Qt::AlignHCenter | Qt::AlignTop, m_xCaption);
-    }
+    const TextMetrics metrics{
+        [&fm](const std::string& text) { return double(fm.horizontalAdvance(QString::fromStdString(text))); },
+        double(fm.ascent())};
+    Drawing scale;
+    drawScale(scale, chartFrameOf(*this), metrics, toQColor(m_xScaleColor, pal).name().toStdString(),
+              toQColor(m_xFontColor, pal).name().toStdString());
+    paintDrawing(painter, scale, font());
 }
 
 void TXYChart::mouseMoveEvent(QMouseEvent* event)

@@ -187,7 +187,7 @@ private:
         m_lineAttributes = TDisplayItem::make(0, 0, 0, TItemKind::Line, 1, m_dataPenStyle, m_dataLineWidth).attributes;
     }
     void renderData();
-    void paintScale(QPainter& painter, const TChartGeometry& g);
+    void paintScale(QPainter& painter);
 
     TDisplayList m_items;
     QImage m_data;         // rendered strokes, transparent elsewhere, in device pixels

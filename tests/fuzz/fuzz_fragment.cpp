@@ -22,7 +22,7 @@ int lw_inputs_ok(const char* inputs);
 const char* lw_check(const char* inputs, const char* lengthText);
 const char* lw_counterpoise(const char* inputs, const char* lengthText);
 const char* lw_gaps(const char* inputs, const char* minWidthText);
-const char* lw_ticks(const char* inputs);
+const char* lw_scale(const char* inputs, double ascent);
 const char* lw_model(const char* inputs, const char* lengthText);
 const char* lw_typed(const char* fieldName, const char* text, int feet);
 }
@@ -119,16 +119,16 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     const int ok = lw_inputs_ok(inputs.c_str());
     if (!(ok & 1)) {
         // a view that does not read: the chart's calls answer nothing, and never crash
-        FUZZ_REQUIRE(std::string(lw_ticks(inputs.c_str())) == "null", "ticks for inputs that do not read");
+        FUZZ_REQUIRE(std::string(lw_scale(inputs.c_str(), 0)) == "null", "a scale for inputs that do not read");
         return 0;
     }
     FUZZ_REQUIRE(lw_range_ok(f[1].c_str(), f[2].c_str(), feet), "a view set from a range refused");
     const std::string check = lw_check(inputs.c_str(), f[3].c_str());
     FUZZ_REQUIRE(check.rfind("{\"ok\":", 0) == 0, "%s", check.c_str());
     requireJson(check);
-    const std::string ticks = lw_ticks(inputs.c_str());
-    FUZZ_REQUIRE(ticks.rfind("{\"major\":", 0) == 0, "%s", ticks.c_str());
-    requireJson(ticks);
+    const std::string scale = lw_scale(inputs.c_str(), 0);
+    FUZZ_REQUIRE(scale.rfind("{\"items\":", 0) == 0, "%s", scale.c_str());
+    requireJson(scale);
     lw_counterpoise(inputs.c_str(), f[4].c_str());
     // The wire as it hangs: accepted or not, My wire's model is one JSON answer (decks to run,
     // a refusal, or a length the model does not take), never a crash.
