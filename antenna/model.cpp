@@ -181,6 +181,25 @@ std::vector<std::string> modelNotes(const WireModel& wire, const std::vector<Ban
     return notes;
 }
 
+std::string modelReport(const WireModel& wire, double lengthMetres, const std::vector<BandLimits>& bands,
+                        const std::vector<BandResult>& results, double transformer, bool feet, const std::string& plan,
+                        bool velocityFactorGiven)
+{
+    std::string out = wireDescription(wire, lengthMetres, transformer, feet) + "; bands of " + plan + "\n";
+    out += "SWR for a 50 ohm radio through the " + shortText(transformer) +
+           ":1 transformer, the worst over each band from edge to edge; verdict: easy below " + shortText(EasySwr) +
+           ", tuner up to " + shortText(TunerSwr) +
+           ", hard above; efficiency: the share of the power radiated into the sky at the band's centre\n";
+    std::vector<std::vector<std::string>> rows;
+    for (std::size_t b = 0; b < bands.size() && b < results.size(); ++b)
+        rows.push_back(modelCells(bands[b], results[b]));
+    out += textTable(modelColumns(), rows, true);
+    for (const std::string& note :
+         modelNotes(wire, bands, results, transformer, velocityFactorGiven, feet ? "ft" : "m"))
+        out += note + "\n";
+    return out;
+}
+
 std::string stripLine(const std::string& length, const std::string& unit, char code,
                       const std::vector<BandLimits>& bands, const std::vector<BandResult>* results,
                       const std::vector<bool>& ranked)

@@ -151,6 +151,12 @@ std::vector<std::string> modelNotes(const WireModel& wire, const std::vector<Ban
                                     const std::vector<BandResult>& results, double transformer,
                                     bool velocityFactorGiven, const std::string& unit);
 
+// A wire's model as `longwire-cli model` prints it: what was modelled and under which band plan
+// (plan: "the window's table (IARU Region 1)"), what the columns mean, the table, and the notes.
+std::string modelReport(const WireModel& wire, double lengthMetres, const std::vector<BandLimits>& bands,
+                        const std::vector<BandResult>& results, double transformer, bool feet, const std::string& plan,
+                        bool velocityFactorGiven);
+
 // The model strip's words for one column, after its length in the unit ("20.50 m"): the column's
 // code (' ' not modelled yet, '-' not a wire the model takes, 'e', 't', 'h' the verdict over the
 // bands that count, 'n' a band that counts not modelled there) and, once modelled, each band's SWR:

@@ -482,3 +482,46 @@ std::string suggestFootnote(const SuggestRequest& q)
            " %; per band the worst SWR and the verdict (easy below " + fixedText(EasySwr, 0) + ", tuner up to " +
            fixedText(TunerSwr, 0) + ", hard above)";
 }
+
+StripColours stripColours(const double* worst, int columns, const std::vector<BandLimits>& bandList)
+{
+    const int bands = int(bandList.size());
+    std::vector<std::vector<std::optional<double>>> modelled;
+    std::vector<double> best(bandList.size(), HUGE_VAL);
+    for (int c = 0; c < columns; ++c) {
+        const double* row = worst + std::size_t(c) * std::size_t(bands);
+        if (bands > 0 && row[0] < 0)
+            continue;
+        modelled.emplace_back();
+        for (int b = 0; b < bands; ++b) {
+            modelled.back().push_back(row[b] > 0 ? std::optional<double>(row[b]) : std::nullopt);
+            if (row[b] > 0)
+                best[std::size_t(b)] = std::min(best[std::size_t(b)], row[b]);
+        }
+    }
+    StripColours out;
+    out.ranked = rankedBands(modelled, bandList.size());
+    for (int c = 0; c < columns; ++c) {
+        const double* row = worst + std::size_t(c) * std::size_t(bands);
+        if (bands <= 0 || row[0] < 0) {
+            out.codes += ' ';
+            continue;
+        }
+        double swr = 0;
+        bool missing = false;
+        for (int b = 0; b < bands; ++b)
+            if (out.ranked[std::size_t(b)]) {
+                missing = missing || !(row[b] > 0);
+                swr = std::max(swr, row[b]);
+            }
+        out.codes += missing ? 'n' : verdictOf(swr)[0];
+    }
+    for (std::size_t b = 0; b < bandList.size(); ++b)
+        if (!out.ranked[b])
+            out.leftOut += (out.leftOut.empty() ? "" : ", ") + bandLabel(bandList[b]) +
+                           (std::isfinite(best[b]) ? " (best SWR " + swrText(best[b]) + ")" : "");
+    if (!out.leftOut.empty())
+        out.leftOut = "left out, as Suggest leaves out a band no length modelled gets to SWR " + shortText(TunerSwr) +
+                      ": " + out.leftOut;
+    return out;
+}

@@ -89,3 +89,15 @@ std::vector<std::string> suggestNotes(const SuggestRequest& request, const Sugge
 // 27.4 m gets below SWR 26: ...", and what may help.
 std::string unworkableText(const SuggestRequest& request, const Unworkable& band, double metresPerUnit,
                            const std::string& unit);
+
+// The model strip's colours, ranked as suggest ranks: worst holds, for each of columns columns,
+// each band's worst SWR (0 where NEC-2 cannot model the band there, -1 in the first band for a
+// column not modelled yet). codes: a character per column, ' ' not yet, 'e' easy, 't' tuner, 'h'
+// hard, 'n' a band that counts is not modelled there; ranked: the bands that count; leftOut: the
+// bands left out, in words ("" when none).
+struct StripColours {
+    std::string codes;
+    std::vector<bool> ranked;
+    std::string leftOut;
+};
+StripColours stripColours(const double* worst, int columns, const std::vector<BandLimits>& bands);

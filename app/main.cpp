@@ -1,5 +1,7 @@
 #include "fonts.h"
+#include "options.h"
 #include "u_frmMain.h"
+#include "u_frmModel.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -52,11 +54,16 @@ QIcon mainIcon()
 }
 
 const char* const Help =
-    "usage: longwire [--region 1|2|3] [Qt options such as -platform NAME]\n"
+    "usage: longwire [--region 1|2|3] [--model LENGTH [WIRE OPTIONS]] [Qt options such as -platform NAME]\n"
     "       longwire --help | --version\n"
     "Long wire lengths to avoid: tick the bands you use; the chart shows in red every wire length\n"
     "from 0 to 100 m that is 1 to 15 half-waves in a ticked band.\n"
     "  --region N     band edges of IARU region N (1, 2 or 3) in place of the window's table\n"
+    "  --model LENGTH open the window \"Antenna model\" too (the chart's menu: Model a wire..., Ctrl+M):\n"
+    "                 NEC-2's answer for a wire of LENGTH, as longwire-cli model gives it; it takes\n"
+    "                 longwire-cli model's wire options --bands, --unit, --transformer, --height,\n"
+    "                 --feed, --ground, --counterpoise and --down-lead (see longwire-cli model --help);\n"
+    "                 without --bands it models the bands ticked in the main window\n"
     "  -h, --help     this help\n"
     "  -v, --version  the version\n"
     "Options take their value as --option VALUE or --option=VALUE.\n";
@@ -66,12 +73,24 @@ struct Arguments {
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QString()};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")}, QString()};
     QCommandLineOption region{QStringLiteral("region"), QString(), QStringLiteral("N")};
+    QCommandLineOption model{QStringLiteral("model"), QString(), QStringLiteral("LENGTH")};
+    // longwire-cli model's wire options, read by its own reader
+    std::vector<QCommandLineOption> wire{{QStringLiteral("bands"), QString(), QStringLiteral("B")},
+                                         {QStringLiteral("unit"), QString(), QStringLiteral("U")},
+                                         {QStringLiteral("transformer"), QString(), QStringLiteral("T")},
+                                         {QStringLiteral("height"), QString(), QStringLiteral("H")},
+                                         {QStringLiteral("feed"), QString(), QStringLiteral("F")},
+                                         {QStringLiteral("ground"), QString(), QStringLiteral("G")},
+                                         {QStringLiteral("counterpoise"), QString(), QStringLiteral("M")},
+                                         {QStringLiteral("down-lead"), QString(), QStringLiteral("D")}};
     bool ok = false;
 
     explicit Arguments(const QStringList& args)
     {
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        parser.addOptions({help, version, region});
+        parser.addOptions({help, version, region, model});
+        for (const QCommandLineOption& o : wire)
+            parser.addOption(o);
         ok = parser.parse(args);
     }
     // One line saying what is wrong with the arguments, or nothing.
@@ -87,7 +106,45 @@ struct Arguments {
         if (!parser.positionalArguments().isEmpty())
             return QStringLiteral("unknown argument \"%1\"; the program takes no arguments but its options, "
                                   "see longwire --help").arg(parser.positionalArguments().first());
-        return regionProblem();
+        if (const QString r = regionProblem(); !r.isEmpty())
+            return r;
+        return modelProblem();
+    }
+    // The wire options given, as longwire-cli takes them: "--height", "12", ...
+    QStringList wireOptions() const
+    {
+        QStringList out;
+        for (const QCommandLineOption& o : wire)
+            if (parser.isSet(o))
+                out << QStringLiteral("--") + o.names().first() << parser.value(o);
+        return out;
+    }
+    // The command line's reading of --model and the wire options.
+    Options modelOptions() const
+    {
+        QStringList args{QStringLiteral("model"), parser.value(model), QStringLiteral("--no-config")};
+        if (parser.isSet(region))
+            args << QStringLiteral("--region") << parser.value(region);
+        Options o = parse(args + wireOptions());
+        lengthArgument(o, MinModelMetres, MaxModelMetres, false);
+        return o;
+    }
+    // What is wrong with --model or the wire options, in longwire-cli's words, or nothing.
+    QString modelProblem() const
+    {
+        if (!parser.isSet(model)) {
+            for (const QCommandLineOption& o : wire)
+                if (parser.isSet(o))
+                    return QStringLiteral("--%1 describes the wire of --model LENGTH; see longwire --help")
+                        .arg(o.names().first());
+            return {};
+        }
+        try {
+            modelOptions();
+        } catch (const Failure& f) {
+            return f.message;
+        }
+        return {};
     }
     // The band plan asked for with --region, if one was and it names a region.
     std::optional<BandPlan> plan() const
@@ -138,9 +195,11 @@ int main(int argc, char** argv)
             std::printf("longwire %s\n", LONGWIRE_VERSION);
             return EXIT_SUCCESS;
         }
-        const QString regionProblem = early.regionProblem();
-        if (!regionProblem.isEmpty()) {
-            std::fprintf(stderr, "longwire: %s\n", qPrintable(regionProblem));
+        QString optionProblem = early.regionProblem();
+        if (optionProblem.isEmpty())
+            optionProblem = early.modelProblem();
+        if (!optionProblem.isEmpty()) {
+            std::fprintf(stderr, "longwire: %s\n", qPrintable(optionProblem));
             return 2;
         }
     }
@@ -187,5 +246,12 @@ int main(int argc, char** argv)
     if (const std::optional<BandPlan> plan = args.plan())
         frmMain.setBandPlan(*plan);
     frmMain.show();
+    if (args.parser.isSet(args.model)) {
+        const bool bandsGiven = args.parser.isSet(args.wire.front());
+        TfrmModel* model = frmMain.modelWindow(bandsGiven ? std::optional(args.modelOptions().bands) : std::nullopt);
+        QStringList options = args.wireOptions();
+        model->setWireOptions(args.parser.value(args.model), options);
+        model->show();
+    }
     return QApplication::exec();
 }

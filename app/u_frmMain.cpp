@@ -3,6 +3,7 @@
 #include "chartexport.h"
 #include "columns.h"
 #include "groupboxstyle.h"
+#include "u_frmModel.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -43,6 +44,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent)
     connect(rc, &QWidget::customContextMenuRequested, this, &TfrmMain::rcContextPopup);
     connect(actCopyFreeLengths, &QAction::triggered, this, [this] { actCopyFreeLengthsExecute(); });
     connect(actSaveChartAs, &QAction::triggered, this, [this] { actSaveChartAsExecute(); });
+    connect(actModelWire, &QAction::triggered, this, [this] { actModelWireExecute(); });
+    addAction(actModelWire);       // its shortcut, wherever the focus is in the window
     rc->installEventFilter(this);  // its tooltip
 
     // The form is laid out for the group box's classic look, its caption on the frame's top edge;
@@ -100,6 +103,7 @@ void TfrmMain::btnCalcClick(QObject* /*Sender*/)
     for (const BandLimits& band : tickedBands())  // in table order
         BeregnLengder(band.startf, band.stopf);
     rc->ShowGraf();
+    emit bandsChanged();
 }
 
 void TfrmMain::BeregnLengder(Extended startf, Extended stopf)
@@ -215,12 +219,36 @@ void TfrmMain::rcContextPopup(const QPoint& pos)
     QMenu menu(this);
     menu.addAction(actCopyFreeLengths);
     menu.addAction(actSaveChartAs);
+    menu.addAction(actModelWire);
     menu.exec(rc->mapToGlobal(pos));
 }
 
 void TfrmMain::actCopyFreeLengthsExecute()
 {
     QGuiApplication::clipboard()->setText(freeLengthsText());
+}
+
+void TfrmMain::actModelWireExecute()
+{
+    TfrmModel* w = modelWindow();
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+TfrmModel* TfrmMain::modelWindow(std::optional<std::vector<BandLimits>> bands)
+{
+    if (!m_model) {
+        std::function<std::vector<BandLimits>()> bandsOf = [this] { return tickedBands(); };
+        if (bands)
+            bandsOf = [given = *bands] { return given; };
+        m_model = new TfrmModel(bandsOf, planName(m_plan), this);
+        m_model->setWindowFlag(Qt::Window);  // a window of its own, closed with the main one
+        if (!bands)
+            connect(this, &TfrmMain::bandsChanged, m_model, &TfrmModel::bandsChanged);
+        m_model->bandsChanged();
+    }
+    return m_model;
 }
 
 void TfrmMain::actSaveChartAsExecute()

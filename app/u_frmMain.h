@@ -5,15 +5,23 @@
 
 #include <QWidget>
 #include <array>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "bandplans.h"
 #include "reports.h"
 #include "lengths.h"
 
 class QCheckBox;
+class TfrmModel;
 
 class TfrmMain : public QWidget, public Ui::TfrmMain {
     Q_OBJECT
+
+signals:
+    // A band box was ticked or unticked: the model window follows.
+    void bandsChanged();
 
 public:
     explicit TfrmMain(QWidget* parent = nullptr);
@@ -43,6 +51,10 @@ public:
     void rcContextPopup(const QPoint& pos);
     // "Copy free lengths": the gap table on the clipboard.
     void actCopyFreeLengthsExecute();
+    // "Model a wire…" (Ctrl+M): the window "Antenna model", for the ticked bands.
+    void actModelWireExecute();
+    // The model window, made on first use; with bands, for those and not the ticks.
+    TfrmModel* modelWindow(std::optional<std::vector<BandLimits>> bands = std::nullopt);
     // "Save chart as…": a file dialog, then saveChartAs.
     void actSaveChartAsExecute();
     // Saves the chart to the file (PNG unless it ends in .svg or the SVG filter was chosen, which
@@ -69,5 +81,6 @@ private:
     void rcShowHint(const QPoint& pos, const QPoint& globalPos);
 
     std::array<QCheckBox*, BandCount> m_bandBoxes{};
+    TfrmModel* m_model = nullptr;
     BandPlan m_plan = BandPlan::Table;
 };

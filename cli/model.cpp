@@ -165,24 +165,8 @@ int runOneLength(const Options& o, QString& text)
         }
         return 0;
     }
-    out << describe(o, length) << "; bands of " << planText(o) << '\n';
-    out << "SWR for a 50 ohm radio through the " << ratio
-        << " transformer, the worst over each band from edge to edge; "
-        << "verdict: easy below " << EasySwr << ", tuner up to " << TunerSwr << ", hard above; efficiency: the share "
-        << "of the power radiated into the sky at the band's centre\n";
-    QList<QStringList> rows;
-    for (std::size_t b = 0; b < o.bands.size(); ++b) {
-        rows << QStringList();
-        for (const std::string& cell : modelCells(o.bands[b], views[b]))
-            rows.back() << QString::fromStdString(cell);
-    }
-    QStringList header;
-    for (const std::string& column : modelColumns())
-        header << QString::fromStdString(column);
-    out << table(header, rows, true);
-    for (const std::string& note :
-         modelNotes(o.wire, o.bands, views, o.transformer, o.velocityFactor != 1, unitName(o).toStdString()))
-        out << QString::fromStdString(note) << '\n';
+    out << QString::fromStdString(modelReport(o.wire, length, o.bands, views, o.transformer, o.feet,
+                                              planText(o).toStdString(), o.velocityFactor != 1));
     return 0;
 }
 

@@ -349,8 +349,8 @@ bool runOnce(const NecRunner& r, const std::string& deck, std::string* output, s
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         cleanUp();
-        *problem = spawned == ENOENT ? "nec2c is not installed: install it with sudo apt install nec2c"
-                                     : "cannot start nec2c: " + std::string(std::strerror(spawned));
+        *problem = spawned == ENOENT ? necMissingText(r.program)
+                                     : "cannot start " + r.program + ": " + std::string(std::strerror(spawned));
         return false;
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(r.timeoutSeconds);
@@ -362,6 +362,13 @@ bool runOnce(const NecRunner& r, const std::string& deck, std::string* output, s
         if (done < 0 && errno != EINTR) {
             cleanUp();
             *problem = std::string("lost nec2c: ") + std::strerror(errno);
+            return false;
+        }
+        if (r.cancel && *r.cancel) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            cleanUp();
+            *problem = NecCancelled;
             return false;
         }
         if (std::chrono::steady_clock::now() > deadline) {
@@ -394,6 +401,40 @@ bool runOnce(const NecRunner& r, const std::string& deck, std::string* output, s
 }
 
 }  // namespace
+
+std::string necProgram()
+{
+    const char* chosen = std::getenv("LONGWIRE_NEC2C");
+    return chosen && *chosen ? std::string(chosen) : std::string("nec2c");
+}
+
+bool necFound(const std::string& program)
+{
+    if (program.find('/') != std::string::npos)
+        return ::access(program.c_str(), X_OK) == 0;
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = dirs.find(':', start);
+        std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (dir.empty())
+            dir = ".";
+        if (::access((dir + "/" + program).c_str(), X_OK) == 0)
+            return true;
+        if (end == std::string::npos)
+            return false;
+        start = end + 1;
+    }
+}
+
+std::string necMissingText(const std::string& program)
+{
+    if (program != "nec2c")
+        return program + " (LONGWIRE_NEC2C) is no program to run: set LONGWIRE_NEC2C to nec2c's path, or unset it "
+                         "and install nec2c with sudo apt install nec2c";
+    return "nec2c is not installed: install it with sudo apt install nec2c";
+}
 
 std::string defaultNecCacheFile()
 {
@@ -439,6 +480,13 @@ std::vector<NecAnswer> NecRunner::run(const std::vector<NecJob>& jobs, std::size
     std::string failure;
     const auto work = [&] {
         for (std::size_t n = next++; n < toRun.size() && !failed; n = next++) {
+            if (cancel && *cancel) {
+                const std::lock_guard<std::mutex> lock(firstFailure);
+                if (!failed)
+                    failure = NecCancelled;
+                failed = true;
+                break;
+            }
             const NecJob& job = jobs[toRun[n]];
             NecAnswer& answer = answers[toRun[n]];
             ++spawned;

@@ -5,17 +5,30 @@
 
 #include "model.h"
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <functional>
 #include <string>
 #include <vector>
+
+// The nec2c to run: $LONGWIRE_NEC2C when set (another build, or a path), else nec2c on the PATH.
+std::string necProgram();
+// Whether that program is there to run: a path names an executable file, a bare name one on the PATH.
+bool necFound(const std::string& program = necProgram());
+// What to tell a user whose nec2c is not there.
+std::string necMissingText(const std::string& program = necProgram());
+inline constexpr const char* NecCancelled = "cancelled";
 
 struct NecRunner {
     double timeoutSeconds = 20;
     int parallel = 1;             // processes at once
     std::string cacheFile;        // the SQLite file; empty: no cache
     std::int64_t cacheLimitBytes = std::int64_t(50) * 1024 * 1024;  // the answers kept, at most; the oldest go first
-    std::string program = "nec2c";
+    std::string program = necProgram();
+    // Set from any thread: no run starts any more, and those under way are stopped; every job not
+    // answered then answers "cancelled".
+    std::shared_ptr<const std::atomic<bool>> cancel;
     // Called now and then with the jobs done so far (from the calling thread).
     std::function<void(std::size_t done, std::size_t total)> progress;
     // Called with a line worth telling the user that is no failure (a damaged cache set aside).

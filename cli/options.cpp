@@ -814,36 +814,16 @@ QJsonObject inputsJson(const Options& o)
 // Aligned columns: numbers right-aligned, and with textFirst the first column left-aligned.
 QString table(const QStringList& header, const QList<QStringList>& rows, bool textFirst)
 {
-    QList<int> widths;
-    QList<bool> numeric;
-    for (const QString& h : header) {
-        widths << int(h.size());
-        numeric << true;
-    }
-    // A column of numbers (or "-" where there is none) is right-aligned, one of words left-aligned.
-    static const QRegularExpression number(QStringLiteral("^(-|[-+>]?[0-9.]+( %)?)$"));
-    for (const QStringList& r : rows)
-        for (int i = 0; i < r.size(); ++i) {
-            widths[i] = std::max(widths[i], int(r[i].size()));
-            if (!r[i].isEmpty() && !number.match(r[i]).hasMatch())
-                numeric[i] = false;
-        }
-    QString out;
-    const auto line = [&](const QStringList& cells) {
-        for (int i = 0; i < cells.size(); ++i) {
-            if (i)
-                out += QStringLiteral("  ");
-            const bool left = (i == 0 && textFirst) || !numeric[i];
-            out += left ? cells[i].leftJustified(widths[i]) : cells[i].rightJustified(widths[i]);
-        }
-        while (out.endsWith(QLatin1Char(' ')))  // a row with empty cells at its end
-            out.chop(1);
-        out += QLatin1Char('\n');
+    const auto strings = [](const QStringList& cells) {
+        std::vector<std::string> out;
+        for (const QString& c : cells)
+            out.push_back(c.toStdString());
+        return out;
     };
-    line(header);
+    std::vector<std::vector<std::string>> body;
     for (const QStringList& r : rows)
-        line(r);
-    return out;
+        body.push_back(strings(r));
+    return QString::fromStdString(textTable(strings(header), body, textFirst));
 }
 
 QJsonValue counterpoiseJson(const Options& o)

@@ -1,6 +1,7 @@
 #include "reports.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -36,6 +37,65 @@ std::string columns(const std::vector<std::vector<std::string>>& rows, bool last
 }
 
 }  // namespace
+
+namespace {
+
+std::size_t characters(const std::string& text)
+{
+    return std::size_t(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// "-", or a number with an optional sign or ">" before it and an optional " %" after it.
+bool numberCell(const std::string& cell)
+{
+    if (cell == "-")
+        return true;
+    std::size_t i = cell.size() > 1 && (cell[0] == '-' || cell[0] == '+' || cell[0] == '>') ? 1 : 0;
+    const std::size_t end =
+        cell.size() >= 2 && cell.compare(cell.size() - 2, 2, " %") == 0 ? cell.size() - 2 : cell.size();
+    if (i >= end)
+        return false;
+    for (; i < end; ++i)
+        if (!(std::isdigit(static_cast<unsigned char>(cell[i])) || cell[i] == '.'))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+std::string textTable(const std::vector<std::string>& header, const std::vector<std::vector<std::string>>& rows,
+                      bool textFirst)
+{
+    std::vector<std::size_t> widths;
+    std::vector<bool> numeric;
+    for (const std::string& h : header) {
+        widths.push_back(characters(h));
+        numeric.push_back(true);
+    }
+    for (const auto& row : rows)
+        for (std::size_t i = 0; i < row.size() && i < widths.size(); ++i) {
+            widths[i] = std::max(widths[i], characters(row[i]));
+            if (!row[i].empty() && !numberCell(row[i]))
+                numeric[i] = false;
+        }
+    std::string out;
+    const auto line = [&](const std::vector<std::string>& cells) {
+        for (std::size_t i = 0; i < cells.size() && i < widths.size(); ++i) {
+            if (i)
+                out += "  ";
+            const std::string pad(widths[i] - characters(cells[i]), ' ');
+            const bool left = (i == 0 && textFirst) || !numeric[i];
+            out += left ? cells[i] + pad : pad + cells[i];
+        }
+        while (!out.empty() && out.back() == ' ')  // a row with empty cells at its end
+            out.pop_back();
+        out += '\n';
+    };
+    line(header);
+    for (const auto& row : rows)
+        line(row);
+    return out;
+}
 
 std::string gapsTable(const std::vector<Gap>& gaps, const std::string& unitName, double metresPerUnit)
 {

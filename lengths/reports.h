@@ -7,6 +7,12 @@
 #include <string>
 #include <vector>
 
+// Aligned columns, two spaces apart, as every text table of the program is printed: a column of
+// numbers (or "-" where there is none, ">999", "89 %") right-aligned, one of words left-aligned, and
+// with textFirst the first column left-aligned. Widths count characters, not bytes.
+std::string textTable(const std::vector<std::string>& header, const std::vector<std::vector<std::string>>& rows,
+                      bool textFirst = false);
+
 // The gaps as a text table, as `longwire-cli gaps` prints it: start, end and width in the unit
 // (lengths are divided by metresPerUnit: 1 for metres, 0.3048 for feet), three decimals.
 std::string gapsTable(const std::vector<Gap>& gaps, const std::string& unitName, double metresPerUnit);

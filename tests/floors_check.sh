@@ -9,7 +9,7 @@ declare -A allowed=(
     [antenna]="numbers lengths antenna"
     [chart]="numbers lengths chart"
     [widgets]="numbers chart widgets"
-    [app]="numbers lengths antenna chart widgets app"
+    [app]="numbers lengths antenna chart widgets cli app"  # the model window: the CLI's option reader and nec2c runner
     [cli]="numbers lengths antenna chart widgets cli"
     [web]="numbers lengths antenna chart web"
 )

@@ -605,6 +605,14 @@ void TestCli::conventions_data()
     QTest::newRow("longwire unknown option") << app << QStringList{"--colour"} << 2 << "--colour";
     QTest::newRow("longwire argument") << app << QStringList{"extra"} << 2 << "extra";
     QTest::newRow("longwire, no display") << app << QStringList{"--region", "2"} << 1 << "no display";
+    // the model window's wire, refused before any display as longwire-cli model refuses it
+    QTest::newRow("longwire --model too short")
+        << app << QStringList{"--model", "0.2"} << 2 << "LENGTH: 0.2 is below 0.5 m";
+    QTest::newRow("longwire --model, a bad ground")
+        << app << QStringList{"--model", "20", "--ground", "mud"} << 2 << "--ground: \"mud\" is not a ground";
+    QTest::newRow("longwire wire option without --model")
+        << app << QStringList{"--height", "12"} << 2 << "--height describes the wire of --model LENGTH";
+    QTest::newRow("longwire --model, no display") << app << QStringList{"--model", "20.5"} << 1 << "no display";
 }
 
 void TestCli::conventions()

@@ -745,7 +745,8 @@ void TestFrmMain::chartContextMenu()
     }
     QContextMenuEvent event(QContextMenuEvent::Reason(reason), QPoint(200, 25), w.rc->mapToGlobal(QPoint(200, 25)));
     QApplication::sendEvent(w.rc, &event);
-    QCOMPARE(seen, (QStringList{QStringLiteral("Copy free lengths"), QStringLiteral("Save chart as…")}));
+    QCOMPARE(seen, (QStringList{QStringLiteral("Copy free lengths"), QStringLiteral("Save chart as…"),
+                                QStringLiteral("Model a wire…")}));
 }
 
 QTEST_MAIN(TestFrmMain)

@@ -869,50 +869,13 @@ EMSCRIPTEN_KEEPALIVE const char* lw_strip_line(const char* inputs, int x, const 
 // that counts is not modelled there; "ranked":[per band]; "left": the bands left out, in words}.
 EMSCRIPTEN_KEEPALIVE const char* lw_strip_colours(const char* inputs, const double* worst, int columns, int bands)
 {
-    if ((take(inputs) & Both) != Both)
+    if ((take(inputs) & Both) != Both || bands != int(view.bands.size()))
         return give("null");
-    std::vector<std::vector<std::optional<double>>> modelled;
-    std::vector<double> best(std::size_t(std::max(bands, 0)), HUGE_VAL);
-    for (int c = 0; c < columns; ++c) {
-        const double* row = worst + std::size_t(c) * std::size_t(bands);
-        if (bands > 0 && row[0] < 0)
-            continue;
-        modelled.emplace_back();
-        for (int b = 0; b < bands; ++b) {
-            modelled.back().push_back(row[b] > 0 ? std::optional<double>(row[b]) : std::nullopt);
-            if (row[b] > 0)
-                best[std::size_t(b)] = std::min(best[std::size_t(b)], row[b]);
-        }
-    }
-    const std::vector<bool> ranked = rankedBands(modelled, std::size_t(std::max(bands, 0)));
-    std::string codes;
-    for (int c = 0; c < columns; ++c) {
-        const double* row = worst + std::size_t(c) * std::size_t(bands);
-        if (bands <= 0 || row[0] < 0) {
-            codes += ' ';
-            continue;
-        }
-        double swr = 0;
-        bool missing = false;
-        for (int b = 0; b < bands; ++b)
-            if (ranked[std::size_t(b)]) {
-                missing = missing || !(row[b] > 0);
-                swr = std::max(swr, row[b]);
-            }
-        codes += missing ? 'n' : verdictOf(swr)[0];
-    }
-    std::string left;
-    for (int b = 0; b < bands && std::size_t(b) < view.bands.size(); ++b)
-        if (!ranked[std::size_t(b)])
-            left += (left.empty() ? "" : ", ") + bandLabel(view.bands[std::size_t(b)]) +
-                    (std::isfinite(best[std::size_t(b)]) ? " (best SWR " + swrText(best[std::size_t(b)]) + ")" : "");
-    if (!left.empty())
-        left = "left out, as Suggest leaves out a band no length modelled gets to SWR " + shortText(TunerSwr) +
-               ": " + left;
-    std::string json = "{\"codes\":" + jsonText(codes) + ",\"ranked\":[";
-    for (std::size_t b = 0; b < ranked.size(); ++b)
-        json += std::string(b ? "," : "") + (ranked[b] ? "true" : "false");
-    return give(json + "],\"left\":" + jsonText(left) + "}");
+    const StripColours c = stripColours(worst, columns, view.bands);
+    std::string json = "{\"codes\":" + jsonText(c.codes) + ",\"ranked\":[";
+    for (std::size_t b = 0; b < c.ranked.size(); ++b)
+        json += std::string(b ? "," : "") + (c.ranked[b] ? "true" : "false");
+    return give(json + "],\"left\":" + jsonText(c.leftOut) + "}");
 }
 
 // Suggest over the lengths from ... to (in the unit) of the range shown, as `longwire-cli suggest`

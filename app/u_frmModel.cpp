@@ -1,0 +1,487 @@
+#include "u_frmModel.h"
+
+#include "chartscale.h"
+#include "necrun.h"
+#include "options.h"
+#include "reports.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QPointer>
+#include <QTableWidgetItem>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <thread>
+
+namespace {
+
+QStringList qstrings(const std::vector<std::string>& list)
+{
+    QStringList out;
+    for (const std::string& s : list)
+        out << QString::fromStdString(s);
+    return out;
+}
+
+void fillTable(QTableWidget* table, const std::vector<std::string>& header,
+               const std::vector<std::vector<std::string>>& rows)
+{
+    table->clear();
+    table->setColumnCount(int(header.size()));
+    table->setHorizontalHeaderLabels(qstrings(header));
+    table->setRowCount(int(rows.size()));
+    for (int r = 0; r < int(rows.size()); ++r)
+        for (int c = 0; c < int(rows[std::size_t(r)].size()) && c < int(header.size()); ++c) {
+            const std::string& cell = rows[std::size_t(r)][std::size_t(c)];
+            auto* item = new QTableWidgetItem(QString::fromStdString(cell));
+            // numbers right-aligned, words left-aligned, as the command line prints them
+            const bool number = !cell.empty() && (std::isdigit(static_cast<unsigned char>(cell[0])) || cell[0] == '-' ||
+                                                  cell[0] == '>' || cell[0] == '.');
+            item->setTextAlignment(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
+            table->setItem(r, c, item);
+        }
+    table->resizeColumnsToContents();
+}
+
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::string out;
+    for (const std::string& l : lines)
+        out += (out.empty() ? "" : "\n") + l;
+    return out;
+}
+
+}  // namespace
+
+TfrmModel::TfrmModel(std::function<std::vector<BandLimits>()> bandsOf, std::string plan, QWidget* parent)
+    : QWidget(parent), m_bandsOf(std::move(bandsOf)), m_plan(std::move(plan))
+{
+    setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    addAction(actCopy);
+    m_pool.setMaxThreadCount(Parts);
+    removeTemporaryFoldersOnSignals();
+    m_typing.setSingleShot(true);
+    m_typing.setInterval(400);
+    connect(&m_typing, &QTimer::timeout, this, [this] { start(); });
+    for (QLineEdit* e : {edLength, edHeight, edCounterpoise})
+        connect(e, &QLineEdit::textEdited, this, [this] { edInputsChange(); });
+    for (QComboBox* c : {cbUnit, cbTransformer, cbFeed, cbGround})
+        connect(c, &QComboBox::currentTextChanged, this, [this] { edInputsChange(); });
+    connect(btnCopy, &QPushButton::clicked, this, [this] { btnCopyClick(); });
+    connect(actCopy, &QAction::triggered, this, [this] { btnCopyClick(); });
+    connect(btnSuggest, &QPushButton::clicked, this, [this] { btnSuggestClick(); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
+    connect(strip, &TModelStrip::hovered, this, [this](int x) { stripHover(x); });
+    connect(tblSuggest, &QTableWidget::cellClicked, this, [this](int row, int) { tblSuggestCellClick(row); });
+    tblModel->verticalHeader()->hide();
+    tblSuggest->verticalHeader()->hide();
+    btnCopy->setEnabled(false);
+    tblSuggest->hide();
+    showProgress();
+
+    m_engine = necFound();
+    if (!m_engine) {
+        lblStatus->setText(QString::fromStdString("NEC-2 answers here, and it is not there: " + necMissingText() +
+                                                  ". The main window works as always."));
+        btnSuggest->setEnabled(false);
+        tblModel->hide();
+    }
+}
+
+TfrmModel::~TfrmModel()
+{
+    stopAll();
+    m_pool.waitForDone();
+}
+
+void TfrmModel::closeEvent(QCloseEvent* event)
+{
+    // Closed, the window runs nothing: every nec2c it started is stopped before it goes.
+    stopAll();
+    m_pool.waitForDone();
+    QWidget::closeEvent(event);
+}
+
+void TfrmModel::setWireOptions(const QString& length, const QStringList& options)
+{
+    const QSignalBlocker blocks[] = {QSignalBlocker(cbUnit), QSignalBlocker(cbTransformer), QSignalBlocker(cbFeed),
+                                     QSignalBlocker(cbGround)};
+    edLength->setText(length);
+    for (int i = 0; i + 1 < options.size(); i += 2) {
+        const QString& name = options[i];
+        const QString& value = options[i + 1];
+        if (name == QLatin1String("--height"))
+            edHeight->setText(value);
+        else if (name == QLatin1String("--counterpoise"))
+            edCounterpoise->setText(value);
+        else if (name == QLatin1String("--unit"))
+            cbUnit->setCurrentText(value);
+        else if (name == QLatin1String("--transformer"))
+            cbTransformer->setCurrentText(value);
+        else if (name == QLatin1String("--feed"))
+            cbFeed->setCurrentText(value);
+        else if (name == QLatin1String("--ground"))
+            cbGround->setCurrentText(value);
+        else
+            m_extra << name << value;
+    }
+    start();
+}
+
+void TfrmModel::bandsChanged() { start(); }
+
+ModelInputs TfrmModel::inputs() const
+{
+    ModelInputs in;
+    in.bands = m_bandsOf();
+    in.plan = m_plan;
+    QStringList args{QStringLiteral("model"),
+                     edLength->text().trimmed(),
+                     QStringLiteral("--no-config"),
+                     QStringLiteral("--unit"),
+                     cbUnit->currentText(),
+                     QStringLiteral("--transformer"),
+                     cbTransformer->currentText(),
+                     QStringLiteral("--feed"),
+                     cbFeed->currentText(),
+                     QStringLiteral("--ground"),
+                     cbGround->currentText().trimmed()};
+    if (!edHeight->text().trimmed().isEmpty())
+        args << QStringLiteral("--height") << edHeight->text().trimmed();
+    if (!edCounterpoise->text().trimmed().isEmpty())
+        args << QStringLiteral("--counterpoise") << edCounterpoise->text().trimmed();
+    args << m_extra;
+    try {
+        const Options o = parse(args);
+        in.wire = o.wire;
+        in.transformer = o.transformer;
+        in.feet = o.feet;
+        if (!o.argument.isEmpty())
+            in.lengthMetres = toMetres(o, lengthArgument(o, MinModelMetres, MaxModelMetres, false));
+    } catch (const Failure& f) {
+        in.problem = f.message.toStdString();
+    }
+    return in;
+}
+
+void TfrmModel::edInputsChange()
+{
+    // What the inputs no longer ask for stops at once; the new answers start after a pause in typing.
+    stopAll();
+    m_typing.start();
+}
+
+void TfrmModel::start()
+{
+    m_typing.stop();
+    stopAll();
+    const ModelInputs in = inputs();
+    // The model's defaults, in the unit, where nothing is typed.
+    const WireModel defaults;
+    const double u = metresPerUnitOf(cbUnit->currentText() == QLatin1String("ft"));
+    edHeight->setPlaceholderText(QString::fromStdString(shortText(defaults.height / u)));
+    edCounterpoise->setPlaceholderText(QString::fromStdString(shortText(defaults.counterpoise / u)));
+    std::string bandNames;
+    for (const BandLimits& b : in.bands)
+        bandNames += (bandNames.empty() ? "" : ", ") + bandLabel(b);
+    lblBandList->setText(bandNames.empty() ? QStringLiteral("none ticked") : QString::fromStdString(bandNames));
+    if (!m_engine)
+        return;
+    m_report.clear();
+    btnCopy->setEnabled(false);
+    tblModel->setRowCount(0);
+    lblNotes->clear();
+    if (!in.problem.empty()) {
+        lblStatus->setText(QString::fromStdString(in.problem));
+        return;
+    }
+    if (in.bands.empty()) {
+        lblStatus->setText(QStringLiteral("Tick a band in the main window to model the wire."));
+        return;
+    }
+    startTable(in);
+    // The strip starts afresh when the wire or the bands change.
+    m_stripBands = in.bands;
+    const std::size_t columns = TModelStrip::ChartWidth;
+    m_worst.assign(columns * in.bands.size(), -1);
+    m_none.assign(columns, false);
+    m_stripRanked.clear();
+    showStrip();
+    startStrip(in, 64);
+}
+
+void TfrmModel::startTable(const ModelInputs& in)
+{
+    if (in.lengthMetres <= 0) {
+        lblStatus->setText(QStringLiteral("Type the wire's length to model it."));
+        return;
+    }
+    lblStatus->setText(QStringLiteral("NEC-2 is modelling the wire…"));
+    launch<LengthsResult>(
+        Table,
+        [in](const NecRun& run) { return modelLengths(in.wire, in.bands, {in.lengthMetres}, in.transformer, run); },
+        [this, in](LengthsResult r) {
+            if (!r.problem.empty()) {
+                lblStatus->setText(QStringLiteral("Model: %1").arg(QString::fromStdString(r.problem)));
+                return;
+            }
+            const std::vector<BandResult>& views = r.bands.front();
+            lblStatus->setText(QString::fromStdString(
+                "NEC-2's model: " + wireDescription(in.wire, in.lengthMetres, in.transformer, in.feet) + "."));
+            std::vector<std::vector<std::string>> rows;
+            for (std::size_t b = 0; b < in.bands.size(); ++b)
+                rows.push_back(modelCells(in.bands[b], views[b]));
+            fillTable(tblModel, modelColumns(), rows);
+            lblNotes->setText(QString::fromStdString(
+                joined(modelNotes(in.wire, in.bands, views, in.transformer, false, in.feet ? "ft" : "m"))));
+            m_report = QString::fromStdString(
+                modelReport(in.wire, in.lengthMetres, in.bands, views, in.transformer, in.feet, in.plan, false));
+            btnCopy->setEnabled(true);
+        });
+}
+
+double TfrmModel::stripMetres(int x, const ModelInputs&) const
+{
+    // The main window's chart: 0 to 100 m across its plotting area.
+    return TLinearMap(0, 100, TModelStrip::firstColumn(), TModelStrip::lastColumn()).invTransform(x);
+}
+
+void TfrmModel::startStrip(const ModelInputs& in, int step)
+{
+    // Coarse to fine: every 64th column first, then the ones between, to every column.
+    std::vector<int> columns;
+    std::vector<double> lengths;
+    const std::size_t bands = in.bands.size();
+    for (int x = TModelStrip::firstColumn(); x <= TModelStrip::lastColumn(); x += step) {
+        if (m_none[std::size_t(x)] || m_worst[std::size_t(x) * bands] >= 0)
+            continue;
+        const double metres = stripMetres(x, in);
+        if (!(metres >= MinModelMetres && metres <= MaxModelMetres) ||
+            !decksOf(in.wire, in.bands, metres).problem.empty()) {
+            m_none[std::size_t(x)] = true;  // no wire the model takes
+            continue;
+        }
+        columns.push_back(x);
+        lengths.push_back(metres);
+    }
+    const auto next = [this, in, step] {
+        showStrip();
+        if (step > 1)
+            startStrip(in, step / 2);
+    };
+    if (lengths.empty()) {
+        next();
+        return;
+    }
+    launch<LengthsResult>(
+        Strip,
+        [in, lengths](const NecRun& run) { return modelLengths(in.wire, in.bands, lengths, in.transformer, run); },
+        [this, columns, bands, next](LengthsResult r) {
+            if (!r.problem.empty()) {
+                lblStripInfo->setText(QStringLiteral("Model: %1").arg(QString::fromStdString(r.problem)));
+                return;
+            }
+            for (std::size_t i = 0; i < columns.size(); ++i)
+                for (std::size_t b = 0; b < bands; ++b) {
+                    const BandResult& one = r.bands[i][b];
+                    m_worst[std::size_t(columns[i]) * bands + b] = one.modelled() ? one.worst.swr : 0;
+                }
+            next();
+        });
+}
+
+void TfrmModel::showStrip()
+{
+    const int columns = TModelStrip::ChartWidth;
+    if (m_stripBands.empty()) {
+        strip->setCodes(std::string(std::size_t(columns), ' '));
+        return;
+    }
+    StripColours c = stripColours(m_worst.data(), columns, m_stripBands);
+    for (int x = 0; x < columns; ++x)
+        if (m_none[std::size_t(x)])
+            c.codes[std::size_t(x)] = '-';
+    m_stripRanked = c.ranked;
+    strip->setCodes(c.codes);
+    int done = 0;
+    for (int x = TModelStrip::firstColumn(); x <= TModelStrip::lastColumn(); ++x)
+        done += m_none[std::size_t(x)] || m_worst[std::size_t(x) * m_stripBands.size()] >= 0;
+    lblStrip->setText(
+        QStringLiteral("Along the chart: %1 of %2 columns modelled.%3")
+            .arg(done)
+            .arg(TModelStrip::lastColumn() - TModelStrip::firstColumn() + 1)
+            .arg(c.leftOut.empty() ? QString() : QStringLiteral(" ") + QString::fromStdString(c.leftOut)));
+}
+
+void TfrmModel::stripHover(int x)
+{
+    if (x < 0 || m_stripBands.empty()) {
+        lblStripInfo->clear();
+        return;
+    }
+    const ModelInputs in = inputs();
+    const double metres = stripMetres(x, in);
+    const std::string length = fixedText(metres / metresPerUnitOf(in.feet), 2);
+    const std::string unit = in.feet ? "ft" : "m";
+    const std::size_t bands = m_stripBands.size();
+    const char code = strip->codes().size() > std::size_t(x) ? strip->codes()[std::size_t(x)] : ' ';
+    std::vector<BandResult> results(bands);
+    for (std::size_t b = 0; b < bands; ++b) {
+        const double swr = m_worst[std::size_t(x) * bands + b];
+        if (swr > 0)
+            results[b].worst.swr = swr;
+        else
+            results[b].outside = NotModelled;
+    }
+    const bool modelled = m_worst[std::size_t(x) * bands] >= 0;
+    lblStripInfo->setText(QString::fromStdString(
+        stripLine(length, unit, code, m_stripBands, modelled ? &results : nullptr, m_stripRanked)));
+}
+
+void TfrmModel::btnCopyClick()
+{
+    if (!m_report.isEmpty())
+        QGuiApplication::clipboard()->setText(m_report);
+}
+
+void TfrmModel::btnSuggestClick()
+{
+    const ModelInputs in = inputs();
+    stop(Suggest);
+    m_suggestions.clear();
+    tblSuggest->hide();
+    if (!in.problem.empty()) {
+        lblSuggest->setText(QString::fromStdString(in.problem));
+        return;
+    }
+    if (in.bands.empty()) {
+        lblSuggest->setText(QStringLiteral("Tick a band in the main window first."));
+        return;
+    }
+    SuggestRequest q;
+    q.wire = in.wire;
+    q.bands = in.bands;
+    q.transformer = in.transformer;
+    // The chart's range, from the shortest wire this one can be.
+    q.fromMetres = std::max(MinModelMetres, std::ceil((shortestWireBelow(q.wire) + 1e-9) * 100) / 100);
+    q.toMetres = 100;
+    const double u = metresPerUnitOf(in.feet);
+    lblSuggest->setText(QString::fromStdString("NEC-2 is trying lengths from " + shortText(q.fromMetres / u) + " to " +
+                                               shortText(q.toMetres / u) + (in.feet ? " ft" : " m") +
+                                               ", coarse then fine…"));
+    launch<SuggestResult>(
+        Suggest, [q](const NecRun& run) { return suggest(q, run); },
+        [this, q, in](SuggestResult r) {
+            if (!r.problem.empty()) {
+                lblSuggest->setText(QStringLiteral("Suggest: %1").arg(QString::fromStdString(r.problem)));
+                return;
+            }
+            std::vector<std::string> lines{suggestHead(q, r, in.plan, in.feet) + "."};
+            if (!r.suggestions.empty())
+                lines.push_back(suggestFootnote(q));
+            for (const Unworkable& u : r.unworkable)
+                lines.push_back(unworkableText(q, u, metresPerUnitOf(in.feet), in.feet ? "ft" : "m"));
+            for (const std::string& n : suggestNotes(q, r, in.feet ? "ft" : "m"))
+                lines.push_back(n);
+            if (!r.suggestions.empty())
+                lines.push_back("Pick a row to model that length.");
+            lblSuggest->setText(QString::fromStdString(joined(lines)));
+            std::vector<std::vector<std::string>> rows;
+            for (const Suggestion& s : r.suggestions)
+                rows.push_back(suggestCells(s, in.feet));
+            fillTable(tblSuggest, suggestColumns(q, in.feet), rows);
+            m_suggestions = r.suggestions;
+            tblSuggest->setVisible(!rows.empty());
+        });
+}
+
+void TfrmModel::tblSuggestCellClick(int row)
+{
+    if (row < 0 || row >= int(m_suggestions.size()) || !tblSuggest->item(row, 0))
+        return;
+    edLength->setText(tblSuggest->item(row, 0)->text());
+    start();
+}
+
+void TfrmModel::btnCancelClick()
+{
+    const bool any = m_running > 0;
+    stopAll();
+    if (any)
+        lblStatus->setText(lblStatus->text() + QStringLiteral(" Cancelled."));
+}
+
+void TfrmModel::stop(Part part)
+{
+    m_runs[part].cancel->store(true);
+    m_runs[part] = Run();
+}
+
+void TfrmModel::stopAll()
+{
+    for (int p = 0; p < Parts; ++p)
+        stop(Part(p));
+    showProgress();
+}
+
+void TfrmModel::showProgress()
+{
+    std::size_t done = 0, total = 0;
+    for (const Run& r : m_runs) {
+        done += r.done;
+        total += r.total;
+    }
+    progress->setVisible(m_running > 0);
+    btnCancel->setEnabled(m_running > 0);
+    progress->setMaximum(int(std::max<std::size_t>(total, 1)));
+    progress->setValue(int(std::min(done, std::max<std::size_t>(total, 1))));
+    progress->setFormat(QStringLiteral("%1 of %2 NEC-2 runs").arg(done).arg(total));
+}
+
+template <class Result>
+void TfrmModel::launch(Part part, std::function<Result(const NecRun&)> fn, std::function<void(Result)> done)
+{
+    const std::shared_ptr<std::atomic<bool>> cancel = m_runs[part].cancel;
+    ++m_running;
+    showProgress();
+    QPointer<TfrmModel> self(this);
+    m_pool.start([self, this, part, cancel, fn, done] {
+        NecRunner runner;
+        runner.parallel = int(std::max(1u, std::thread::hardware_concurrency()));
+        runner.cacheFile = defaultNecCacheFile();
+        runner.cancel = cancel;
+        runner.progress = [self, this, part, cancel](std::size_t d, std::size_t t) {
+            QMetaObject::invokeMethod(
+                self.data(),
+                [this, part, cancel, d, t] {
+                    if (m_runs[part].cancel != cancel)
+                        return;
+                    m_runs[part].done = d;
+                    m_runs[part].total = t;
+                    showProgress();
+                },
+                Qt::QueuedConnection);
+        };
+        auto shared = std::make_shared<NecRunner>(runner);
+        const NecRun run = [shared](const std::vector<NecJob>& jobs) { return shared->run(jobs); };
+        Result result = fn(run);
+        // Back on the window's thread; the window outlives this task (it waits for its pool).
+        QMetaObject::invokeMethod(
+            self.data(),
+            [this, part, cancel, done, result] {
+                --m_running;
+                if (m_runs[part].cancel == cancel && !cancel->load()) {
+                    m_runs[part].done = m_runs[part].total = 0;
+                    done(result);
+                }
+                showProgress();
+            },
+            Qt::QueuedConnection);
+    });
+}

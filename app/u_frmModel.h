@@ -1,0 +1,105 @@
+// The window "Antenna model": the wire as it hangs, NEC-2's table for it, the model along the
+// chart's length axis, and Suggest; every answer from the core, nec2c run off the window's thread
+// with the command line's cache.
+#pragma once
+
+#include "ui_u_frmModel.h"
+
+#include "bandplans.h"
+#include "model.h"
+#include "suggest.h"
+
+#include <QThreadPool>
+#include <QTimer>
+#include <QWidget>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QCloseEvent;
+class QKeyEvent;
+
+// The wire and bands as the window reads them, or why not.
+struct ModelInputs {
+    WireModel wire;
+    double lengthMetres = 0;
+    int transformer = 9;
+    bool feet = false;
+    std::vector<BandLimits> bands;
+    std::string plan;     // "the window's table (IARU Region 1)"
+    std::string problem;  // non-empty: what is wrong, said as the command line says it
+};
+
+class TfrmModel : public QWidget, public Ui::TfrmModel {
+    Q_OBJECT
+
+public:
+    // bandsOf: the bands to model (the main window's ticks, unless the command line named some)
+    // and their plan's words.
+    explicit TfrmModel(std::function<std::vector<BandLimits>()> bandsOf, std::string plan, QWidget* parent = nullptr);
+    ~TfrmModel() override;
+
+    // The wire's options as longwire-cli model takes them ("--height", "12", ...), into the fields.
+    void setWireOptions(const QString& length, const QStringList& options);
+    // The main window's ticks changed: the table and the strip follow.
+    void bandsChanged();
+
+    // The inputs as they stand, read by the command line's own reader.
+    ModelInputs inputs() const;
+    // The model table as longwire-cli model prints it, "" until there is one.
+    QString reportText() const { return m_report; }
+    // Runs of nec2c not yet answered or stopped, over every part of the window.
+    int running() const { return m_running; }
+
+    // Handlers, named after control and event.
+    void edInputsChange();
+    void btnCopyClick();
+    void btnSuggestClick();
+    void btnCancelClick();
+    void stripHover(int x);
+    void tblSuggestCellClick(int row);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    enum Part { Table, Strip, Suggest, Parts };
+    struct Run {
+        std::shared_ptr<std::atomic<bool>> cancel = std::make_shared<std::atomic<bool>>(false);
+        std::size_t done = 0, total = 0;
+    };
+
+    void start();  // the table and the strip, for the inputs as they stand
+    void startTable(const ModelInputs& in);
+    void startStrip(const ModelInputs& in, int step);
+    void stop(Part part);
+    void stopAll();
+    // fn runs on the pool with a NecRun that stops with the part; then, on this thread, done(fn's
+    // result), unless the part was stopped or started again meanwhile.
+    template <class Result>
+    void launch(Part part, std::function<Result(const NecRun&)> fn, std::function<void(Result)> done);
+    void showProgress();
+    void showStrip();
+    double stripMetres(int x, const ModelInputs& in) const;
+
+    std::function<std::vector<BandLimits>()> m_bandsOf;
+    std::string m_plan;
+    bool m_engine = false;
+    QThreadPool m_pool;
+    QTimer m_typing;
+    Run m_runs[Parts];
+    int m_running = 0;
+    QString m_report;
+    // The strip: per chart column, each band's worst SWR (-1: not yet, 0: not modelled there),
+    // and the lengths the model does not take.
+    std::vector<double> m_worst;
+    std::vector<bool> m_none;
+    std::vector<bool> m_stripRanked;
+    std::vector<BandLimits> m_stripBands;
+    std::vector<Suggestion> m_suggestions;
+    QStringList m_extra;  // options the window has no field for (--down-lead), as given
+};

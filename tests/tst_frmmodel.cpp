@@ -1,0 +1,285 @@
+// The window "Antenna model" against longwire-cli: the same table for the same wire, the same first
+// suggestion, and nec2c's runs stopped by Cancel and by closing the window; without nec2c it says
+// how to get it. Runs the real nec2c.
+#include "necrun.h"
+#include "options.h"
+#include "u_frmMain.h"
+#include "u_frmModel.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+#include <unistd.h>
+
+namespace {
+
+// The nec2c processes this test's process started that still run.
+int necChildren()
+{
+    int count = 0;
+    const QString me = QString::number(::getpid());
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // pid (comm) state ppid ...
+        const QString line = QString::fromUtf8(stat.readAll());
+        const int close = line.lastIndexOf(QLatin1Char(')'));
+        const QStringList rest = line.mid(close + 2).split(QLatin1Char(' '));
+        if (line.contains(QLatin1String("(nec2c)")) && rest.size() > 1 && rest[1] == me &&
+            rest[0] != QLatin1String("Z"))
+            ++count;
+    }
+    return count;
+}
+
+struct Cli {
+    QString out;
+    int status = -1;
+};
+
+// longwire-cli with a cache of its own, so that its numbers come from runs of its own.
+Cli cli(const QStringList& args, const QString& cache)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), cache);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(LONGWIRE_CLI), args);
+    if (!p.waitForFinished(300000))
+        return {};
+    return {QString::fromUtf8(p.readAllStandardOutput()), p.exitCode()};
+}
+
+// Whether ready() holds within ms of the clock, the events handled meanwhile.
+bool waitUntil(const std::function<bool()>& ready, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!ready()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+std::vector<BandLimits> bandsOf(const QStringList& args)
+{
+    return parse(QStringList{QStringLiteral("model"), QStringLiteral("20"), QStringLiteral("--no-config")} + args)
+        .bands;
+}
+
+}  // namespace
+
+class TestFrmModel : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void tableIsTheCommandLines_data();
+    void tableIsTheCommandLines();
+    void suggestsWhatTheCommandLineSuggests();
+    void cancelAndCloseStopTheRuns();
+    void openedFromTheMainWindow();
+    void withoutNec2cItSaysHowToGetIt_data();
+    void withoutNec2cItSaysHowToGetIt();
+
+private:
+    QTemporaryDir m_windowCache, m_cliCache;
+};
+
+void TestFrmModel::initTestCase()
+{
+    QVERIFY(m_windowCache.isValid() && m_cliCache.isValid());
+    qputenv("XDG_CACHE_HOME", m_windowCache.path().toLocal8Bit());
+    QVERIFY2(necFound(), "the tests run the real nec2c: sudo apt install nec2c");
+}
+
+void TestFrmModel::tableIsTheCommandLines_data()
+{
+    QTest::addColumn<QString>("length");
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("9:1, a 5 m counterpoise") << "20.5" << QStringList{"--bands", "40,20", "--counterpoise", "5"};
+    QTest::newRow("49:1, in feet") << "67.3"
+                                   << QStringList{"--bands", "40,20,10", "--transformer", "49:1", "--unit", "ft"};
+    QTest::newRow("fed at the ground, poor ground")
+        << "12" << QStringList{"--bands", "20,15", "--feed", "ground", "--ground", "poor", "--height", "8"};
+}
+
+void TestFrmModel::tableIsTheCommandLines()
+{
+    QFETCH(QString, length);
+    QFETCH(QStringList, options);
+    const std::vector<BandLimits> bands = bandsOf(options);
+    TfrmModel w([bands] { return bands; }, planName(BandPlan::Table));
+    w.show();
+    w.setWireOptions(length, options);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.reportText().isEmpty(), 120000);
+
+    const QStringList args = QStringList{QStringLiteral("model"), length} + options;
+    const Cli text = cli(args, m_cliCache.path());
+    QCOMPARE(text.status, 0);
+    // What Copy puts on the clipboard is what longwire-cli model prints, word for word.
+    w.btnCopy->click();
+    QCOMPARE(QGuiApplication::clipboard()->text(), text.out);
+    QCOMPARE(w.reportText(), text.out);
+
+    // Each band's worst SWR in the window's table, against the command line's JSON.
+    const Cli json = cli(args + QStringList{QStringLiteral("--format"), QStringLiteral("json")}, m_cliCache.path());
+    const QJsonArray jsonBands = QJsonDocument::fromJson(json.out.toUtf8())[QStringLiteral("bands")].toArray();
+    QCOMPARE(w.tblModel->rowCount(), int(bands.size()));
+    int swrColumn = -1;
+    for (int c = 0; c < w.tblModel->columnCount(); ++c)
+        if (w.tblModel->horizontalHeaderItem(c)->text() == QLatin1String("SWR"))
+            swrColumn = c;
+    QVERIFY(swrColumn > 0);
+    for (int b = 0; b < int(bands.size()); ++b) {
+        const double cliSwr = jsonBands[b][QStringLiteral("worstSwr")].toDouble();
+        const QString cell = w.tblModel->item(b, swrColumn)->text();
+        if (cell.startsWith(QLatin1Char('>'))) {
+            QVERIFY2(cliSwr > 999, qPrintable(cell));
+            continue;
+        }
+        QVERIFY2(qAbs(cell.toDouble() - cliSwr) <= 0.01 * cliSwr + 0.05,
+                 qPrintable(QStringLiteral("band %1: %2 against %3").arg(b).arg(cell).arg(cliSwr)));
+    }
+}
+
+void TestFrmModel::suggestsWhatTheCommandLineSuggests()
+{
+    const QStringList options{QStringLiteral("--bands"), QStringLiteral("20")};
+    const std::vector<BandLimits> bands = bandsOf(options);
+    TfrmModel w([bands] { return bands; }, planName(BandPlan::Table));
+    w.show();
+    w.setWireOptions(QStringLiteral("10"), options);
+    w.btnSuggest->click();
+    QTRY_VERIFY_WITH_TIMEOUT(w.tblSuggest->isVisible(), 240000);
+    // The window searches the chart's range from the shortest wire the model takes here.
+    const QString from = w.lblSuggest->text().section(QLatin1Char(' '), 4, 4);  // "lengths to cut from 1.51 ..."
+    const Cli text = cli({QStringLiteral("suggest"), QStringLiteral("--bands"), QStringLiteral("20"),
+                          QStringLiteral("--min-length"), from, QStringLiteral("--max-length"), QStringLiteral("100")},
+                         m_cliCache.path());
+    QCOMPARE(text.status, 0);
+    const QStringList lines = text.out.split(QLatin1Char('\n'));
+    QVERIFY(lines.size() > 3);
+    QVERIFY2(lines[0].startsWith(w.lblSuggest->text().section(QLatin1Char('\n'), 0, 0).chopped(1)),
+             qPrintable(lines[0]));
+    const QStringList firstRow = lines[2].simplified().split(QLatin1Char(' '));
+    QCOMPARE(w.tblSuggest->item(0, 0)->text(), firstRow[0]);  // the length to cut
+    QCOMPARE(w.tblSuggest->item(0, 1)->text(), firstRow[1]);  // the stretch around it
+    QCOMPARE(w.tblSuggest->item(0, 2)->text(), firstRow[2]);
+
+    // A row picked is the length modelled.
+    w.tblSuggestCellClick(0);
+    QCOMPARE(w.edLength->text(), firstRow[0]);
+    QTRY_VERIFY_WITH_TIMEOUT(w.reportText().startsWith(firstRow[0] + QStringLiteral("0 m wire")), 60000);
+}
+
+void TestFrmModel::cancelAndCloseStopTheRuns()
+{
+    // Four bands along the whole chart: minutes of work, so that runs are under way when stopped.
+    const QStringList options{QStringLiteral("--bands"), QStringLiteral("40,20,15,10")};
+    const std::vector<BandLimits> bands = bandsOf(options);
+    for (const bool close : {false, true}) {
+        qputenv("XDG_CACHE_HOME", QDir(m_windowCache.path()).filePath(close ? "close" : "cancel").toLocal8Bit());
+        TfrmModel w([bands] { return bands; }, planName(BandPlan::Table));
+        w.show();
+        w.setWireOptions(QString(), options);
+        // by the clock: nec2c starts from the pool's thread, not from an event this thread handles
+        QVERIFY2(waitUntil([] { return necChildren() > 0; }, 30000),
+                 qPrintable(w.lblStatus->text() + w.lblStrip->text() + w.lblStripInfo->text() +
+                            QStringLiteral(" running %1, %2").arg(w.running()).arg(w.progress->text())));
+        QVERIFY(w.running() > 0 && w.progress->isVisible() && w.btnCancel->isEnabled());
+        if (close) {
+            w.close();
+            QCOMPARE(necChildren(), 0);  // stopped before the window went
+        } else {
+            w.btnCancel->click();
+            QVERIFY(waitUntil([] { return necChildren() == 0; }, 5000));
+            QTRY_COMPARE(w.running(), 0);
+            QVERIFY(!w.progress->isVisible());
+            // nothing starts again by itself
+            QTest::qWait(500);
+            QCOMPARE(necChildren(), 0);
+        }
+        // the strip keeps what was modelled before the stop, and shows the rest as not yet
+        QVERIFY(w.strip->codes().find(' ') != std::string::npos);
+    }
+    qputenv("XDG_CACHE_HOME", m_windowCache.path().toLocal8Bit());
+}
+
+void TestFrmModel::openedFromTheMainWindow()
+{
+    // Ctrl+M (also "Model a wire…" in the chart's menu) opens it; it models the bands ticked in the
+    // main window, and follows them.
+    TfrmMain main;
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(main.actions().contains(main.actModelWire));
+    QCOMPARE(main.actModelWire->text(), QStringLiteral("Model a wire…"));
+    main.bandCheckBox(3)->click();
+    QTest::keyClick(&main, Qt::Key_M, Qt::ControlModifier);
+    TfrmModel* w = main.modelWindow();
+    QTRY_VERIFY(w->isVisible());
+    QCOMPARE(w->windowTitle(), QStringLiteral("Antenna model"));
+    const auto ticked = [&main] {
+        QStringList labels;
+        for (const BandLimits& b : main.tickedBands())
+            labels << QString::fromStdString(bandLabel(b));
+        return labels.join(QStringLiteral(", "));
+    };
+    QCOMPARE(w->lblBandList->text(), ticked());
+    const int before = int(main.tickedBands().size());
+    main.bandCheckBox(5)->click();
+    QVERIFY(int(main.tickedBands().size()) != before);
+    QCOMPARE(w->lblBandList->text(), ticked());
+    w->close();
+}
+
+void TestFrmModel::withoutNec2cItSaysHowToGetIt_data()
+{
+    QTest::addColumn<QByteArray>("program");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("not on the PATH") << QByteArray()
+                                     << "nec2c is not installed: install it with sudo apt install nec2c";
+    QTest::newRow("LONGWIRE_NEC2C names no program")
+        << QByteArray("/nonexistent/nec2c") << "/nonexistent/nec2c (LONGWIRE_NEC2C) is no program to run";
+}
+
+void TestFrmModel::withoutNec2cItSaysHowToGetIt()
+{
+    QFETCH(QByteArray, program);
+    QFETCH(QString, said);
+    QTemporaryDir empty;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", empty.path().toLocal8Bit());
+    if (!program.isEmpty())
+        qputenv("LONGWIRE_NEC2C", program);
+    TfrmMain main;
+    main.show();
+    main.bandCheckBox(3)->click();  // 40 m
+    TfrmModel* w = main.modelWindow();
+    w->show();
+    w->setWireOptions(QStringLiteral("20.5"), {});
+    qputenv("PATH", path);
+    qunsetenv("LONGWIRE_NEC2C");
+    QVERIFY2(w->lblStatus->text().contains(said), qPrintable(w->lblStatus->text()));
+    QVERIFY(!w->btnSuggest->isEnabled());
+    QCOMPARE(w->running(), 0);
+    // The main window works as always.
+    QVERIFY(!main.freeLengthsText().isEmpty());
+}
+
+QTEST_MAIN(TestFrmModel)
+#include "tst_frmmodel.moc"
