@@ -203,6 +203,23 @@ done < <(grep '^Exec=' "$desktop_file" | tail -n +2)
 [ "$actions" -eq 3 ] || fail "the launcher offers $actions region actions, not 3"
 pass "the launcher's three actions open the window with the band edges of IARU Regions 1, 2 and 3"
 
+# --- The model window from the command line --------------------------------------------------------
+# It opens beside the main window and runs nec2c; Exit ends the program at once, and no nec2c it
+# started outlives it.
+if command -v nec2c >/dev/null; then
+    mkdir -p "$work/tmp"  # the runs' decks go here: every nec2c it starts names this folder
+    start XDG_CACHE_HOME="$work/cache" TMPDIR="$work/tmp" -- --model 20.5 --bands 40,20,15,10 --counterpoise 5
+    timeout 20 xdotool search --sync --onlyvisible --name '^Antenna model$' >/dev/null \
+        || fail "longwire --model opened no window titled 'Antenna model'"
+    running_nec() { pgrep -f "nec2c -i$work/tmp/" >/dev/null; }
+    eventually running_nec || fail "the model window runs no nec2c"
+    xdotool mousemove --window "$win" $((838 + 37)) $((221 + 12)) click 1
+    expect_exit "a click on Exit while the model window runs nec2c"
+    ! running_nec || fail "nec2c still runs after longwire ended: $(pgrep -af "nec2c -i$work/tmp/")"
+    ! ls -d "$work"/tmp/longwire-nec.* >/dev/null 2>&1 || fail "longwire left run folders behind: $(ls "$work/tmp")"
+    pass "longwire --model opens 'Antenna model' beside the chart; Exit stops its runs"
+fi
+
 # --- No display -----------------------------------------------------------------------------------
 for case in "unset" ":$(( $(head -n1 "$work/display") + 37 ))"; do
     status=0
