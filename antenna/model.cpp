@@ -200,6 +200,22 @@ std::string modelReport(const WireModel& wire, double lengthMetres, const std::v
     return out;
 }
 
+std::string swrCaption(const BandResult& r)
+{
+    if (!r.modelled())
+        return r.outside;
+    char mhz[32];
+    std::snprintf(mhz, sizeof mhz, "%.3f", r.worstAt.frequencyMHz);
+    return "worst SWR " + swrText(r.worst.swr) + " at " + mhz + " MHz: " + verdictOf(r.worst.swr);
+}
+
+std::string swrLegend(double transformer)
+{
+    return "SWR for a 50 ohm radio through the " + shortText(transformer) +
+           ":1 transformer, NEC-2's samples from band edge to band edge; shaded: easy below " + shortText(EasySwr) +
+           ", tuner up to " + shortText(TunerSwr) + ", hard above";
+}
+
 std::string stripLine(const std::string& length, const std::string& unit, char code,
                       const std::vector<BandLimits>& bands, const std::vector<BandResult>* results,
                       const std::vector<bool>& ranked)

@@ -157,6 +157,12 @@ std::string modelReport(const WireModel& wire, double lengthMetres, const std::v
                         const std::vector<BandResult>& results, double transformer, bool feet, const std::string& plan,
                         bool velocityFactorGiven);
 
+// What the SWR picture says of a band: "worst SWR 9.1 at 7.200 MHz: tuner", or why NEC-2 has no
+// numbers there; and of its curves: "SWR for a 50 ohm radio through the 9:1 transformer, NEC-2's
+// samples from band edge to band edge; shaded: easy below 3, tuner up to 10, hard above".
+std::string swrCaption(const BandResult& result);
+std::string swrLegend(double transformer);
+
 // The model strip's words for one column, after its length in the unit ("20.50 m"): the column's
 // code (' ' not modelled yet, '-' not a wire the model takes, 'e', 't', 'h' the verdict over the
 // bands that count, 'n' a band that counts not modelled there) and, once modelled, each band's SWR:

@@ -106,7 +106,7 @@ struct Arguments {
         if (!parser.positionalArguments().isEmpty())
             return QStringLiteral("unknown argument \"%1\"; the program takes no arguments but its options, "
                                   "see longwire --help").arg(parser.positionalArguments().first());
-        if (const QString r = regionProblem(); !r.isEmpty())
+        if (QString r = regionProblem(); !r.isEmpty())
             return r;
         return modelProblem();
     }

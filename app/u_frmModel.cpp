@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QPointer>
@@ -134,7 +135,21 @@ void TfrmModel::setWireOptions(const QString& length, const QStringList& options
     start();
 }
 
-void TfrmModel::bandsChanged() { start(); }
+void TfrmModel::bandsChanged()
+{
+    // A closed window runs nothing; it catches up when it is shown again.
+    if (isVisible())
+        start();
+    else
+        m_stale = true;
+}
+
+void TfrmModel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_stale)
+        start();
+}
 
 ModelInputs TfrmModel::inputs() const
 {
@@ -179,6 +194,7 @@ void TfrmModel::edInputsChange()
 
 void TfrmModel::start()
 {
+    m_stale = false;
     m_typing.stop();
     stopAll();
     const ModelInputs in = inputs();
@@ -226,7 +242,7 @@ void TfrmModel::startTable(const ModelInputs& in)
     launch<LengthsResult>(
         Table,
         [in](const NecRun& run) { return modelLengths(in.wire, in.bands, {in.lengthMetres}, in.transformer, run); },
-        [this, in](LengthsResult r) {
+        [this, in](const LengthsResult& r) {
             if (!r.problem.empty()) {
                 lblStatus->setText(QStringLiteral("Model: %1").arg(QString::fromStdString(r.problem)));
                 return;
@@ -282,7 +298,7 @@ void TfrmModel::startStrip(const ModelInputs& in, int step)
     launch<LengthsResult>(
         Strip,
         [in, lengths](const NecRun& run) { return modelLengths(in.wire, in.bands, lengths, in.transformer, run); },
-        [this, columns, bands, next](LengthsResult r) {
+        [this, columns, bands, next](const LengthsResult& r) {
             if (!r.problem.empty()) {
                 lblStripInfo->setText(QStringLiteral("Model: %1").arg(QString::fromStdString(r.problem)));
                 return;
@@ -377,7 +393,7 @@ void TfrmModel::btnSuggestClick()
                                                ", coarse then fine…"));
     launch<SuggestResult>(
         Suggest, [q](const NecRun& run) { return suggest(q, run); },
-        [this, q, in](SuggestResult r) {
+        [this, q, in](const SuggestResult& r) {
             if (!r.problem.empty()) {
                 lblSuggest->setText(QStringLiteral("Suggest: %1").arg(QString::fromStdString(r.problem)));
                 return;
@@ -445,7 +461,7 @@ void TfrmModel::showProgress()
 }
 
 template <class Result>
-void TfrmModel::launch(Part part, std::function<Result(const NecRun&)> fn, std::function<void(Result)> done)
+void TfrmModel::launch(Part part, std::function<Result(const NecRun&)> fn, std::function<void(const Result&)> done)
 {
     const std::shared_ptr<std::atomic<bool>> cancel = m_runs[part].cancel;
     ++m_running;

@@ -21,6 +21,7 @@
 #include <vector>
 
 class QCloseEvent;
+class QShowEvent;
 class QKeyEvent;
 
 // The wire and bands as the window reads them, or why not.
@@ -65,6 +66,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     enum Part { Table, Strip, Suggest, Parts };
@@ -81,7 +83,7 @@ private:
     // fn runs on the pool with a NecRun that stops with the part; then, on this thread, done(fn's
     // result), unless the part was stopped or started again meanwhile.
     template <class Result>
-    void launch(Part part, std::function<Result(const NecRun&)> fn, std::function<void(Result)> done);
+    void launch(Part part, std::function<Result(const NecRun&)> fn, std::function<void(const Result&)> done);
     void showProgress();
     void showStrip();
     double stripMetres(int x, const ModelInputs& in) const;
@@ -102,4 +104,5 @@ private:
     std::vector<BandLimits> m_stripBands;
     std::vector<Suggestion> m_suggestions;
     QStringList m_extra;  // options the window has no field for (--down-lead), as given
+    bool m_stale = true;  // the bands changed while it was not shown: it models them when shown
 };

@@ -7,6 +7,7 @@
 #include "chartscale.h"
 #include "drawingpainter.h"
 #include "scanpicture.h"
+#include "swrpicture.h"
 #include "necrun.h"
 
 #include <QImage>
@@ -92,11 +93,17 @@ LengthsResult runLengths(const Options& o, const std::vector<double>& lengths, b
 }
 
 
+// A picture laid out by chart/, written as SVG or painted to PNG, all or nothing.
+void writePicture(const Options& o, const Drawing& drawing);
+void plotSwr(const Options& o, double length, const std::vector<BandResult>& views);
+
 int runOneLength(const Options& o, QString& text)
 {
     const double asked = lengthArgument(o, MinModelMetres, MaxModelMetres, false);
     const double length = toMetres(o, asked);
     const std::vector<BandResult> views = runLengths(o, {length}, false).bands.front();
+    if (!o.plotFile.isEmpty())
+        plotSwr(o, length, views);
 
     QTextStream out(&text);
     const QString ratio = QStringLiteral("%1:1").arg(o.transformer);
@@ -185,7 +192,30 @@ void plotScan(const Options& o, const std::vector<double>& lengths,
         scan.red.emplace_back(r.lo, r.hi);
     scan.metresPerUnit = toMetres(o, 1);
     scan.unit = unitName(o).toStdString();
-    const Drawing drawing = scanDrawing(scan);
+    writePicture(o, scanDrawing(scan));
+}
+
+// The SWR of one length across each band, as a picture.
+void plotSwr(const Options& o, double length, const std::vector<BandResult>& views)
+{
+    SwrPicture picture;
+    picture.title = wireDescription(o.wire, length, o.transformer, o.feet);
+    picture.legend = swrLegend(o.transformer) + "; bands of " + planText(o).toStdString();
+    for (std::size_t b = 0; b < o.bands.size(); ++b) {
+        SwrBand band;
+        band.label = bandLabel(o.bands[b]);
+        band.lowMHz = toDouble(o.bands[b].startf);
+        band.highMHz = toDouble(o.bands[b].stopf);
+        band.caption = swrCaption(views[b]);
+        for (const FeedImpedance& z : views[b].samples)
+            band.points.emplace_back(z.frequencyMHz, swrThrough(z, o.transformer));
+        picture.bands.push_back(band);
+    }
+    writePicture(o, swrDrawing(picture));
+}
+
+void writePicture(const Options& o, const Drawing& drawing)
+{
     QString error;
     bool written = false;
     if (isSvgPath(o.plotFile)) {

@@ -420,7 +420,9 @@ bool necFound(const std::string& program)
         std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (dir.empty())
             dir = ".";
-        if (::access((dir + "/" + program).c_str(), X_OK) == 0)
+        dir += '/';
+        dir += program;
+        if (::access(dir.c_str(), X_OK) == 0)
             return true;
         if (end == std::string::npos)
             return false;

@@ -92,8 +92,8 @@ const std::vector<OptionRow> Table{
     {OptionRow::Text, "scan", "FROM-TO", CommandModel, "|Z| over a range of wire lengths instead of one LENGTH"},
     {OptionRow::Length, "step", "S", CommandModel, "the scan's step; default 0.25 m", 0.01, 100},
     {OptionRow::Text, "plot", "FILE", CommandModel,
-     "with --scan, a chart of |Z| against the length, PNG or SVG, with\n"
-     "the rule's red stretches beneath"},
+     "a picture, PNG or SVG: of one LENGTH, the SWR across each band;\n"
+     "with --scan, |Z| against the length over the rule's red stretches"},
     {OptionRow::Number, "timeout", "S", CommandExplain | CommandModel | CommandSuggest,
      "seconds for one nec2c run, 0.1 to 3600; default 20", 0.1, 3600, "s"},
     {OptionRow::Flag, "no-config", "", AllCommands, "leave the configuration file out"},
@@ -427,8 +427,6 @@ void parseModel(Options& o, const Given& given, const Last& last)
     }
     if (given("plot")) {
         o.plotFile = last("plot");
-        if (!o.scan)
-            failUsage(QStringLiteral("--plot: a plot is of a scan; give --scan FROM-TO too"));
         const QString suffix = o.plotFile.section(QLatin1Char('.'), -1).toLower();
         if (suffix != QLatin1String("png") && suffix != QLatin1String("svg"))
             failUsage(QStringLiteral("--plot: \"%1\" has no .png or .svg suffix").arg(o.plotFile));

@@ -5,6 +5,7 @@
 #include "drawing.h"
 #include "drawingpainter.h"
 #include "scanpicture.h"
+#include "swrpicture.h"
 #include "xychart.h"
 
 #include <QImage>
@@ -62,6 +63,7 @@ class TestDrawing : public QObject {
 private slots:
     void scanReplayedAlike();
     void chartScaleLaidOutOnce();
+    void swrCurvesWhereTheScaleSays();
 };
 
 void TestDrawing::scanReplayedAlike()
@@ -138,6 +140,38 @@ void TestDrawing::chartScaleLaidOutOnce()
         for (int x = 0; x < f.width; ++x)
             QVERIFY2(near(window.pixel(x, y), Qt::black) == near(vector.pixel(x, y), Qt::black),
                      qPrintable(QStringLiteral("tick row %1, column %2").arg(y).arg(x)));
+}
+
+void TestDrawing::swrCurvesWhereTheScaleSays()
+{
+    // 40 m, 7.0 to 7.2 MHz: SWR 3 at the lower edge, 10 at the middle, 200 (off the scale) at the top
+    // edge; 20 m with one sample only.
+    SwrPicture s;
+    s.title = "a wire";
+    s.legend = "SWR";
+    s.bands = {{"40 m", 7.0, 7.2, {{7.0, 3}, {7.1, 10}, {7.2, 200}}, "worst SWR 200"},
+               {"20 m", 14.0, 14.35, {{14.2, 1.5}}, "worst SWR 1.5"}};
+    const Drawing d = swrDrawing(s);
+    const QImage a = painted(d), b = fromSvg(d);
+    QVERIFY(!b.isNull());
+    const double top = swrPanelTop(0) + 20, bottom = top + SwrPlotHeight;
+    const auto yOf = [&](double swr) { return int(std::lround(bottom - std::log10(swr) / 2 * SwrPlotHeight)); };
+    const auto xOf = [](double share) { return int(std::lround(SwrPlotLeft + share * SwrPlotWidth)); };
+    const QColor curve(0, 70, 200), tuner(251, 245, 200), easy(216, 234, 246);
+    for (const QImage* image : {&a, &b}) {
+        const char* which = image == &a ? "painter" : "SVG";
+        QVERIFY2(inkNear(*image, xOf(0) + 2, yOf(3), curve), which);
+        QVERIFY2(inkNear(*image, xOf(0.5), yOf(10), curve), which);
+        // 200 is drawn at the scale's top, 100: unclamped the line would leave the panel before 90 %
+        QVERIFY2(inkNear(*image, xOf(0.9), int(std::lround(top + 0.2 * (yOf(10) - top))), curve), which);
+        QVERIFY2(near(image->pixel(xOf(0.5), yOf(5)), tuner), which);       // the zones
+        QVERIFY2(near(image->pixel(xOf(0.1), yOf(1.5)), easy), which);
+        const double top20 = swrPanelTop(1) + 20;
+        QVERIFY2(inkNear(*image, xOf(0.2 / 0.35), int(std::lround(top20 + SwrPlotHeight -
+                                                                    std::log10(1.5) / 2 * SwrPlotHeight)),
+                         curve),
+                 which);  // a single sample is a dot
+    }
 }
 
 QTEST_MAIN(TestDrawing)

@@ -34,7 +34,7 @@ int necChildren()
             continue;
         // pid (comm) state ppid ...
         const QString line = QString::fromUtf8(stat.readAll());
-        const int close = line.lastIndexOf(QLatin1Char(')'));
+        const qsizetype close = line.lastIndexOf(QLatin1Char(')'));
         const QStringList rest = line.mid(close + 2).split(QLatin1Char(' '));
         if (line.contains(QLatin1String("(nec2c)")) && rest.size() > 1 && rest[1] == me &&
             rest[0] != QLatin1String("Z"))
@@ -122,7 +122,7 @@ void TestFrmModel::tableIsTheCommandLines()
     QFETCH(QString, length);
     QFETCH(QStringList, options);
     const std::vector<BandLimits> bands = bandsOf(options);
-    TfrmModel w([bands] { return bands; }, planName(BandPlan::Table));
+    TfrmModel w([bands] { return std::vector<BandLimits>(bands); }, planName(BandPlan::Table));
     w.show();
     w.setWireOptions(length, options);
     QTRY_VERIFY_WITH_TIMEOUT(!w.reportText().isEmpty(), 120000);
@@ -160,7 +160,7 @@ void TestFrmModel::suggestsWhatTheCommandLineSuggests()
 {
     const QStringList options{QStringLiteral("--bands"), QStringLiteral("20")};
     const std::vector<BandLimits> bands = bandsOf(options);
-    TfrmModel w([bands] { return bands; }, planName(BandPlan::Table));
+    TfrmModel w([bands] { return std::vector<BandLimits>(bands); }, planName(BandPlan::Table));
     w.show();
     w.setWireOptions(QStringLiteral("10"), options);
     w.btnSuggest->click();
@@ -193,7 +193,7 @@ void TestFrmModel::cancelAndCloseStopTheRuns()
     const std::vector<BandLimits> bands = bandsOf(options);
     for (const bool close : {false, true}) {
         qputenv("XDG_CACHE_HOME", QDir(m_windowCache.path()).filePath(close ? "close" : "cancel").toLocal8Bit());
-        TfrmModel w([bands] { return bands; }, planName(BandPlan::Table));
+        TfrmModel w([bands] { return std::vector<BandLimits>(bands); }, planName(BandPlan::Table));
         w.show();
         w.setWireOptions(QString(), options);
         // by the clock: nec2c starts from the pool's thread, not from an event this thread handles
@@ -243,6 +243,15 @@ void TestFrmModel::openedFromTheMainWindow()
     const int before = int(main.tickedBands().size());
     main.bandCheckBox(5)->click();
     QVERIFY(int(main.tickedBands().size()) != before);
+    QCOMPARE(w->lblBandList->text(), ticked());
+    // Closed, it runs nothing, whatever is ticked; shown again, it models the ticks of the moment.
+    w->close();
+    main.bandCheckBox(6)->click();
+    QTest::qWait(1000);
+    QCOMPARE(w->running(), 0);
+    QCOMPARE(necChildren(), 0);
+    main.actModelWire->trigger();
+    QTRY_VERIFY(w->isVisible());
     QCOMPARE(w->lblBandList->text(), ticked());
     w->close();
 }

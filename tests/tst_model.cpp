@@ -7,6 +7,7 @@
 #include <map>
 
 #include <QDir>
+#include <QtEndian>
 #include <QFileInfo>
 #include <QFile>
 #include <QJsonArray>
@@ -136,6 +137,7 @@ private slots:
     void endFedPeaksJustBelowTheRule();
     void counterpoiseVerdicts();
     void modelAsAUserRunsIt();
+    void swrPlotHasALinePerBand();
     void feedConverges_data();
     void feedConverges();
     void agreesWithAFinerIndependentDeck();
@@ -268,6 +270,31 @@ void TestModel::counterpoiseVerdicts()
                  .first()[QStringLiteral("band")]
                  .toString(),
              QStringLiteral("20"));
+}
+
+// model LENGTH --plot: a panel per band with the model's SWR curve, as SVG (vectors) and PNG.
+void TestModel::swrPlotHasALinePerBand()
+{
+    QTemporaryDir cache, out;
+    const QString svg = out.filePath(QStringLiteral("swr.svg")), png = out.filePath(QStringLiteral("swr.png"));
+    const Run a = cli({"model", "20.5", "--bands", "80,40,10", "--plot", svg}, cache.path());
+    QCOMPARE(a.status, 0);
+    QFile f(svg);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    QCOMPARE(text.count("<polyline fill=\"none\" stroke=\"#0046c8\""), 3);  // a curve per band
+    QVERIFY(text.contains("80 m: worst SWR "));
+    QVERIFY(text.contains("<desc>20.500 m wire, 10 m up"));  // it says what it shows
+    QVERIFY(text.contains("easy below 3, tuner up to 10, hard above"));
+    const Run b = cli({"model", "20.5", "--bands", "80,40,10", "--plot", png}, cache.path());
+    QCOMPARE(b.status, 0);
+    QFile p(png);
+    QVERIFY(p.open(QIODevice::ReadOnly));
+    const QByteArray head = p.read(24);
+    QVERIFY(head.startsWith("\x89PNG\r\n\x1a\n"));
+    QCOMPARE(qFromBigEndian<quint32>(head.constData() + 16), quint32(905));  // IHDR: the charts' width
+    // The text answer is the same with or without the picture.
+    QCOMPARE(a.out, cli({"model", "20.5", "--bands", "80,40,10"}, cache.path()).out);
 }
 
 void TestModel::modelAsAUserRunsIt()

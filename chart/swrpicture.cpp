@@ -1,0 +1,101 @@
+#include "swrpicture.h"
+
+#include "chartpicture.h"
+#include "fixedtext.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr const char* Ink = "#000000";
+constexpr const char* Curve = "#0046c8";
+// The verdicts' zones, pale enough for the curve to stand out; told apart with any colour vision.
+constexpr const char* EasyZone = "#d8eaf6";
+constexpr const char* TunerZone = "#fbf5c8";
+constexpr const char* HardZone = "#f8dcc8";
+
+// Words split into lines of at most width characters, at spaces.
+std::vector<std::string> wrapped(const std::string& text, std::size_t width)
+{
+    std::vector<std::string> lines{std::string()};
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string word = text.substr(start, end - start);
+        if (!lines.back().empty() && lines.back().size() + 1 + word.size() > width)
+            lines.emplace_back();
+        lines.back() += (lines.back().empty() ? "" : " ") + word;
+        start = end + 1;
+    }
+    return lines;
+}
+
+// Characters of text that fit across the picture beside the scale: Tahoma and DejaVu Sans
+// average about 0.56 em.
+constexpr std::size_t LineCharacters = 130;
+constexpr double LineHeight = 14;
+
+}  // namespace
+
+Drawing swrDrawing(const SwrPicture& s)
+{
+    const ChartFrame frame;  // the width and font of every chart the program draws
+    Drawing d;
+    d.width = frame.width;
+    const std::vector<std::string> title = wrapped(s.title, LineCharacters);
+    const std::vector<std::string> legend = wrapped(s.legend, LineCharacters);
+    const double titleHeight = SwrTitleHeight + LineHeight * double(title.size() - 1);
+    d.height = int(titleHeight + double(s.bands.size()) * SwrPanelHeight + 10 + LineHeight * double(legend.size()));
+    d.fontPixels = frame.fontPixels;
+    d.title = "SWR across each band";
+    d.description = s.title + "; " + s.legend;
+    const double toBaseline = std::round(d.fontPixels * 0.35);  // a line's middle to its baseline
+    d.fillRect(0, 0, d.width, d.height, "#ffffff");
+    for (std::size_t l = 0; l < title.size(); ++l)
+        d.text(SwrPlotLeft, 14 + LineHeight * double(l), DrawItem::Start, title[l], Ink);
+    for (std::size_t i = 0; i < s.bands.size(); ++i) {
+        const SwrBand& band = s.bands[i];
+        const double top = swrPanelTop(i) + (titleHeight - SwrTitleHeight) + 20, left = SwrPlotLeft, width = SwrPlotWidth, height = SwrPlotHeight;
+        const double bottom = top + height;
+        const auto xOf = [&](double mhz) { return left + (mhz - band.lowMHz) / (band.highMHz - band.lowMHz) * width; };
+        const auto yOf = [&](double swr) { return bottom - std::log10(std::clamp(swr, 1.0, 100.0)) / 2 * height; };
+        d.text(left, top - 6, DrawItem::Start, band.label + ": " + band.caption, Ink);
+        d.fillRect(left, yOf(3), width, bottom - yOf(3), EasyZone);
+        d.fillRect(left, yOf(10), width, yOf(3) - yOf(10), TunerZone);
+        d.fillRect(left, top, width, yOf(10) - top, HardZone);
+        for (double swr : {2.0, 5.0, 20.0, 50.0})
+            d.line(left - MinorTickPixels, yOf(swr), left, yOf(swr), Ink);
+        for (double swr : {1.0, 3.0, 10.0, 30.0, 100.0}) {
+            d.line(left - MajorTickPixels, yOf(swr), left, yOf(swr), Ink);
+            d.text(left - 6, yOf(swr) + toBaseline, DrawItem::End, fixedText(swr, 0), Ink);
+        }
+        // the band's edges are the plotting area's sides, labelled with their frequencies
+        const TScaleTicks ticks = computeScaleTicks(band.lowMHz, band.highMHz, 4, false, AutomaticDecimals);
+        std::vector<double> marks{band.lowMHz, band.highMHz};
+        for (double v : ticks.major)
+            if (std::abs(xOf(v) - xOf(band.lowMHz)) > 40 && std::abs(xOf(v) - xOf(band.highMHz)) > 40)
+                marks.push_back(v);
+        const int decimals = std::max(3, ticks.decimals);
+        for (double v : marks) {
+            d.line(xOf(v), bottom, xOf(v), bottom + MajorTickPixels, Ink);
+            d.text(xOf(v), bottom + MajorTickPixels + LabelGapPixels + 7 + toBaseline, DrawItem::Middle,
+                   fixedText(v, decimals), Ink);
+        }
+        d.text(left + width / 2, bottom + 30 + toBaseline, DrawItem::Middle, "MHz", Ink);
+        std::vector<std::pair<double, double>> line;
+        for (const auto& [mhz, swr] : band.points)
+            if (std::isfinite(swr))
+                line.emplace_back(xOf(mhz), yOf(swr));
+        if (line.size() == 1)  // one sample: a dot
+            d.fillRect(line[0].first - 2, line[0].second - 2, 4, 4, Curve);
+        d.polyline(std::move(line), Curve, 1.5);
+        d.strokeRect(left + 0.5, top + 0.5, width - 1, height - 1, Ink);
+    }
+    for (std::size_t l = 0; l < legend.size(); ++l)
+        d.text(SwrPlotLeft, d.height - 8 - LineHeight * double(legend.size() - 1 - l), DrawItem::Start, legend[l],
+               Ink);
+    return d;
+}

@@ -1,0 +1,32 @@
+// The model's SWR across each band as a picture, what an analyser shows: a panel per band, SWR on
+// a logarithmic scale from 1 to 100 against the frequency from band edge to band edge, over the
+// verdicts' zones (easy below 3, tuner up to 10, hard above). Laid out once as drawing primitives;
+// the command line writes them as SVG or paints them to PNG.
+#pragma once
+
+#include "drawing.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+struct SwrBand {
+    std::string label;                             // "40 m"
+    double lowMHz = 0, highMHz = 0;                // the band's edges
+    std::vector<std::pair<double, double>> points;  // (MHz, SWR), ascending; none where not modelled
+    std::string caption;                           // "worst SWR 9.1 at 7.200 MHz: tuner", or why none
+};
+
+struct SwrPicture {
+    std::string title;   // the wire as it hangs
+    std::string legend;  // what the curves are: the transformer, the band plan, NEC-2
+    std::vector<SwrBand> bands;
+};
+
+// The panels' geometry, for the layout and the tests: with a title of one line, a panel's plotting
+// area is PlotLeft to PlotLeft + PlotWidth across and PanelTop(i) + 20 down, PlotHeight high.
+inline constexpr double SwrPlotLeft = 60, SwrPlotWidth = 820, SwrPlotHeight = 110, SwrPanelHeight = 168,
+                        SwrTitleHeight = 22;
+inline double swrPanelTop(std::size_t i) { return SwrTitleHeight + double(i) * SwrPanelHeight; }
+
+Drawing swrDrawing(const SwrPicture& picture);
