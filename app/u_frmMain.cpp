@@ -173,7 +173,13 @@ std::string TfrmMain::chartSvgText() const
     const std::vector<BandLimits> bands = tickedBands();
     const ColumnLayout<TLinearMap> layout{map, 1.0, frame.plotLeft(), frame.plotRight()};
     return chartSvg(frame, redRuns(redColumns(bands, 1, HalfWaveMultiples, layout)), windowTitle().toStdString(),
-                    chartLegend(bands, 1, halfWavesCounted(HalfWaveMultiples), "m"));
+                    chartLegendText().toStdString());
+}
+
+QString TfrmMain::chartLegendText() const
+{
+    return QString::fromStdString(
+        chartLegend(tickedBands(), 1, halfWavesCounted(HalfWaveMultiples), "m", planName(m_plan)));
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
@@ -266,8 +272,9 @@ void TfrmMain::saveChartAs(QString path, bool svgChosen)
     if (!isPngPath(path) && !isSvgPath(path))
         path += svgChosen ? QStringLiteral(".svg") : QStringLiteral(".png");
     QString error;
-    const bool written = isSvgPath(path) ? writeTextFile(path, chartSvgText(), &error)
-                                         : writePngFile(path, rc->grab().toImage(), &error);
+    const bool written = isSvgPath(path)
+                             ? writeTextFile(path, chartSvgText(), &error)
+                             : writePngFile(path, withLegend(rc->grab().toImage(), chartLegendText(), font()), &error);
     if (!written)
         QMessageBox::warning(this, QStringLiteral("Save chart as"),
                              QStringLiteral("The chart could not be saved as \"%1\": %2").arg(path, error));

@@ -62,6 +62,8 @@ public:
     void saveChartAs(QString path, bool svgChosen = false);
     // The chart as SVG, in vectors, as `longwire-cli plot FILE.svg` writes the same chart.
     std::string chartSvgText() const;
+    // What the saved chart shows: "bands 80 m, 40 m of the window's table (IARU Region 1); ...".
+    QString chartLegendText() const;
 
     // Where the window goes on a screen's available area: centred, but never with its top-left
     // corner off the screen.

@@ -19,6 +19,23 @@ std::string number(double v)
 
 }  // namespace
 
+std::vector<std::string> wrappedText(const std::string& text, std::size_t width)
+{
+    std::vector<std::string> lines{std::string()};
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string word = text.substr(start, end - start);
+        if (!lines.back().empty() && lines.back().size() + 1 + word.size() > width)
+            lines.emplace_back();
+        lines.back() += (lines.back().empty() ? "" : " ") + word;
+        start = end + 1;
+    }
+    return lines;
+}
+
 std::string xmlEscaped(const std::string& text)
 {
     std::string out;

@@ -31,6 +31,9 @@ struct Drawing {
     void text(double x, double baseline, DrawItem::Anchor anchor, std::string text, const std::string& colour);
 };
 
+// Words split into lines of at most width characters, at spaces, for text a picture must hold.
+std::vector<std::string> wrappedText(const std::string& text, std::size_t width);
+
 // Text as it may stand in SVG (or any XML) text and attributes: & < > " escaped.
 std::string xmlEscaped(const std::string& text);
 

@@ -19,13 +19,17 @@ Drawing scanDrawing(const ScanPicture& s)
     const ChartFrame frame;  // the width, font size and ink of every chart the program draws
     Drawing d;
     d.width = frame.width;
-    d.height = 320;
+    // under the legend, the wire as it hangs, in lines that fit (about 0.56 em a character)
+    const std::vector<std::string> wire =
+        s.subtitle.empty() ? std::vector<std::string>() : wrappedText(s.subtitle, 130);
+    d.height = 350 + 14 * int(wire.size());
     d.fontPixels = frame.fontPixels;
     d.title = "|Z| of the wire against its length";
+    d.description = s.subtitle;
     const std::string ink = ChartPictureColours.ink;
     // The plotting area: its left and top borders, its width and height.
-    const double left = 60, top = 12, width = frame.width - 85, height = 250;
-    const double right = left + width - 1, bottom = top + height - 1;
+    const double left = 60, top = 32, width = frame.width - 85, height = 250;
+    const double bottom = top + height - 1;
     const double from = s.lengths.front(), to = s.lengths.back();
     const auto xOf = [&](double metres) { return left + (metres - from) / (to - from) * width; };
     const auto yOf = [&](double z) { return bottom - (std::log10(std::clamp(z, 10.0, 10000.0)) - 1) / 3 * height; };
@@ -34,6 +38,7 @@ Drawing scanDrawing(const ScanPicture& s)
     const double toBaseline = std::round(d.fontPixels * 0.35);
 
     d.fillRect(0, 0, d.width, d.height, "#ffffff");
+    d.text(left, 18, DrawItem::Start, d.title, ink);
     for (const auto& [lo, hi] : s.red) {
         const double a = std::max(lo, from), b = std::min(hi, to);
         if (a <= b)
@@ -68,7 +73,12 @@ Drawing scanDrawing(const ScanPicture& s)
             d.polyline(std::move(line), colour, 1.5);
             line.clear();
         }
-        d.text(right - 4, top + 4 + 14 * double(b) + 7 + toBaseline, DrawItem::End, s.bandLabels[b], colour);
+        // the legend under the scale, where no curve runs: a short line in the band's colour, its name
+        const double x = left + 90 * double(b), y = bottom + 48;
+        d.line(x, y, x + 24, y, colour, 2);
+        d.text(x + 30, y + toBaseline, DrawItem::Start, s.bandLabels[b], colour);
     }
+    for (std::size_t l = 0; l < wire.size(); ++l)
+        d.text(left, 350 + 14 * double(l), DrawItem::Start, wire[l], ink);
     return d;
 }

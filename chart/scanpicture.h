@@ -16,6 +16,7 @@ struct ScanPicture {
     std::vector<std::pair<double, double>> red;  // the rule's stretches, metres
     double metresPerUnit = 1;                 // of the axis' unit
     std::string unit = "m";
+    std::string subtitle;  // the wire as it hangs, after the picture's title
 };
 
 Drawing scanDrawing(const ScanPicture& scan);

@@ -15,24 +15,6 @@ constexpr const char* EasyZone = "#d8eaf6";
 constexpr const char* TunerZone = "#fbf5c8";
 constexpr const char* HardZone = "#f8dcc8";
 
-// Words split into lines of at most width characters, at spaces.
-std::vector<std::string> wrapped(const std::string& text, std::size_t width)
-{
-    std::vector<std::string> lines{std::string()};
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find(' ', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string word = text.substr(start, end - start);
-        if (!lines.back().empty() && lines.back().size() + 1 + word.size() > width)
-            lines.emplace_back();
-        lines.back() += (lines.back().empty() ? "" : " ") + word;
-        start = end + 1;
-    }
-    return lines;
-}
-
 // Characters of text that fit across the picture beside the scale: Tahoma and DejaVu Sans
 // average about 0.56 em.
 constexpr std::size_t LineCharacters = 130;
@@ -45,8 +27,8 @@ Drawing swrDrawing(const SwrPicture& s)
     const ChartFrame frame;  // the width and font of every chart the program draws
     Drawing d;
     d.width = frame.width;
-    const std::vector<std::string> title = wrapped(s.title, LineCharacters);
-    const std::vector<std::string> legend = wrapped(s.legend, LineCharacters);
+    const std::vector<std::string> title = wrappedText(s.title, LineCharacters);
+    const std::vector<std::string> legend = wrappedText(s.legend, LineCharacters);
     const double titleHeight = SwrTitleHeight + LineHeight * double(title.size() - 1);
     d.height = int(titleHeight + double(s.bands.size()) * SwrPanelHeight + 10 + LineHeight * double(legend.size()));
     d.fontPixels = frame.fontPixels;

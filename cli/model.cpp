@@ -192,6 +192,7 @@ void plotScan(const Options& o, const std::vector<double>& lengths,
         scan.red.emplace_back(r.lo, r.hi);
     scan.metresPerUnit = toMetres(o, 1);
     scan.unit = unitName(o).toStdString();
+    scan.subtitle = "a wire " + hangingDescription(o.wire, o.transformer, o.feet);
     writePicture(o, scanDrawing(scan));
 }
 

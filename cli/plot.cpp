@@ -29,7 +29,7 @@ ChartFrame plotFrame(const Options& o)
 std::string legendOf(const Options& o, double maxMetres)
 {
     return chartLegend(o.bands, toDouble(o.velocityFactor), countedText(o, maxMetres).toStdString(),
-                       unitName(o).toStdString());
+                       unitName(o).toStdString(), planText(o).toStdString());
 }
 
 }  // namespace
@@ -104,7 +104,10 @@ int runPlot(const Options& asked)
             chart.DrawTo(x, 1);
         }
     chart.ShowGraf();
-    if (!writePngFile(o.argument, chart.grab().toImage(), &error))
+    if (!writePngFile(
+            o.argument,
+            withLegend(chart.grab().toImage(), QString::fromStdString(legendOf(o, toMetres(o, maxUnit))), font),
+            &error))
         throw Failure{ExitOutput, QStringLiteral("plot: cannot write \"%1\": %2").arg(o.argument, error)};
     return 0;
 }

@@ -349,13 +349,13 @@ std::string gapsCsv(const std::vector<Gap>& gaps, const std::string& counted, co
 }
 
 std::string chartLegend(const std::vector<BandLimits>& bands, double velocityFactor, const std::string& counted,
-                        const std::string& unitName)
+                        const std::string& unitName, const std::string& plan)
 {
     std::string names;
     for (const BandLimits& b : bands)
         names += (names.empty() ? "" : ", ") + bandLabel(b);
-    return "bands " + (names.empty() ? std::string("none") : names) + "; velocity factor " + shortText(velocityFactor) +
-           "; " + counted + "; lengths in " + unitName;
+    return "bands " + (names.empty() ? std::string("none") : names) + " of " + plan + "; velocity factor " +
+           shortText(velocityFactor) + "; " + counted + "; lengths in " + unitName;
 }
 
 std::string counterpoiseText(double metres, const std::vector<RedInterval>& stretches,

@@ -92,10 +92,10 @@ std::string gapsReport(const std::vector<Gap>& gaps, const GapsQuery& query);
 std::string gapsCsv(const std::vector<Gap>& gaps, const std::string& counted, const std::string& unitName,
                     double metresPerUnit);
 
-// One line saying what a chart shows: "bands 80 m, 40 m; velocity factor 1; half-waves 1 to 15
-// counted; lengths in m".
+// One line saying what a chart shows: "bands 80 m, 40 m of the window's table (IARU Region 1);
+// velocity factor 1; half-waves 1 to 15 counted; lengths in m".
 std::string chartLegend(const std::vector<BandLimits>& bands, double velocityFactor, const std::string& counted,
-                        const std::string& unitName);
+                        const std::string& unitName, const std::string& plan);
 
 // One line per stretch: "the 5.00 m counterpoise is within 1 % of 1 half-wave on 10 m (5.05–5.36 m):
 // expect all of 10 m to be hard to match, whatever the wire's length"; or one line saying it is clear.

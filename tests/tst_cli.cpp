@@ -301,8 +301,9 @@ void TestCli::plotIsTheWindowsChart()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const QImage window = w.rc->grab().toImage().convertToFormat(QImage::Format_ARGB32);
     const QImage plotted = QImage(png).convertToFormat(QImage::Format_ARGB32);
-    QCOMPARE(plotted.size(), QSize(905, 81));
-    QCOMPARE(plotted, window);
+    // the window's chart, and under it a line naming the bands, the plan and the unit
+    QCOMPARE(plotted.size(), QSize(905, 81 + 17));
+    QCOMPARE(plotted.copy(0, 0, 905, 81), window);
 
     const QString svg = dir.filePath(QStringLiteral("chart.svg"));
     QCOMPARE(cli({QStringLiteral("plot"), svg, QStringLiteral("--size"), QStringLiteral("1200x120")}).status, 0);
@@ -711,9 +712,8 @@ void TestCli::svgIsVectorsInThePngsColumns()
     QVERIFY(text.size() < 40000);
     const QImage raster = QImage(png).convertToFormat(QImage::Format_ARGB32);
     const QImage vector = renderSvg(svg, 1);
-    // the chart at the PNG's size, and under it a line saying what it shows
-    QCOMPARE(vector.width(), raster.width());
-    QVERIFY(vector.height() > raster.height());
+    // the chart at the PNG's size, and under it a line saying what it shows, in both
+    QCOMPARE(vector.size(), raster.size());
     QVERIFY(text.contains(">bands ") && text.contains(" counted; lengths in "));
     const int row = 25;
     const QVector<bool> expected = redColumnsOf(raster, row);

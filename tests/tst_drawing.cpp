@@ -76,9 +76,9 @@ void TestDrawing::scanReplayedAlike()
     const Drawing d = scanDrawing(s);
     const QImage a = painted(d), b = fromSvg(d);
     QVERIFY(!b.isNull());
-    // The plotting area: 60 px from the left, 820 wide; 10 ohm at its bottom (y 261), 10 kohm at its top.
+    // The plotting area: 60 px from the left, 820 wide; 10 ohm at its bottom (y 281), 10 kohm at its top.
     const auto xOf = [](double metres) { return int(std::lround(60 + (metres - 10) / 10 * 820)); };
-    const auto yOf = [](double z) { return int(std::lround(261 - (std::log10(z) - 1) / 3 * 250)); };
+    const auto yOf = [](double z) { return int(std::lround(281 - (std::log10(z) - 1) / 3 * 250)); };
     const QColor white(Qt::white), paleRed(255, 180, 180), blue(0, 70, 200), green(0, 140, 60), ink(Qt::black);
     for (const QImage* image : {&a, &b}) {
         const char* which = image == &a ? "painter" : "SVG";
@@ -90,10 +90,17 @@ void TestDrawing::scanReplayedAlike()
         QVERIFY2(inkNear(*image, xOf(15), yOf(2000), green), which);
         QVERIFY2(inkNear(*image, xOf(20), yOf(20), green), which);
         // broken where NEC-2 could not model it: no green between 10 and 15 m
-        for (int y = 13; y < 260; ++y)
+        for (int y = 33; y < 280; ++y)
             QVERIFY2(!near(image->pixel(xOf(12.5), y), green),
                      qPrintable(QStringLiteral("%1: green at y %2").arg(which).arg(y)));
         QVERIFY2(!near(image->pixel(0, 0), QColor(Qt::magenta)), which);  // the background covers it all
+    }
+    // The legend names each band under the scale, where no curve runs.
+    for (const std::string& label : s.bandLabels) {
+        const auto named = std::find_if(d.items.begin(), d.items.end(),
+                                        [&](const DrawItem& i) { return i.kind == DrawItem::Text && i.text == label; });
+        QVERIFY(named != d.items.end());
+        QVERIFY(named->points[0].second > yOf(10) + 20);
     }
     // Everything else alike too: text drawn by two renderers may differ at its edges only.
     int differ = 0;

@@ -655,7 +655,10 @@ void TestFrmMain::saveChartAs()
     QVERIFY(QFileInfo::exists(png));
     const QImage saved(png);
     const QImage shown = w.rc->grab().toImage().convertToFormat(saved.format());
-    QCOMPARE(saved, shown);
+    // the chart as shown, and under it a line saying what it shows, as high as the SVG's
+    QCOMPARE(saved.size(), QSize(shown.width(), shown.height() + 11 + 6));
+    QCOMPARE(saved.copy(0, 0, shown.width(), shown.height()), shown);
+    QVERIFY(saved.copy(0, shown.height(), shown.width(), 17).convertToFormat(QImage::Format_Indexed8).colorCount() > 1);
 
     // A name without suffix gets the chosen type's.
     w.saveChartAs(dir.filePath(QStringLiteral("vector")), true);

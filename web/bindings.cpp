@@ -728,10 +728,8 @@ EMSCRIPTEN_KEEPALIVE const char* lw_legend(const char* inputs)
 {
     if (!(take(inputs) & ViewOk))
         return give("");
-    const char* const plans[] = {"standard plan", "IARU Region 1", "IARU Region 2", "IARU Region 3"};
-    return give(chartLegend(view.bands, toDouble(view.vf), countedText(), view.unit()) + "; " +
-                plans[std::clamp(view.region, 0, 3)] + "; " + shortText(view.from) + " to " + shortText(view.to) +
-                " " + view.unit());
+    return give(chartLegend(view.bands, toDouble(view.vf), countedText(), view.unit(), planName(planOf(view.region))) +
+                "; " + shortText(view.from) + " to " + shortText(view.to) + " " + view.unit());
 }
 
 // The chart as SVG, in vectors: the bytes `longwire-cli plot FILE.svg --size Wx81` writes for the
@@ -743,9 +741,9 @@ EMSCRIPTEN_KEEPALIVE const char* lw_svg(const char* inputs)
     const ChartFrame& f = view.frame;
     const TLinearMap map = f.xMap();
     const ColumnLayout<TLinearMap> layout{map, 1.0, f.plotLeft(), f.plotRight(), view.metresPerUnit()};
-    return give(chartSvg(f, redRuns(redColumns(view.bands, view.vf, view.multiples, layout)),
-                         "Long wire lengths to avoid",
-                         chartLegend(view.bands, toDouble(view.vf), countedText(), view.unit())));
+    return give(chartSvg(
+        f, redRuns(redColumns(view.bands, view.vf, view.multiples, layout)), "Long wire lengths to avoid",
+        chartLegend(view.bands, toDouble(view.vf), countedText(), view.unit(), planName(planOf(view.region)))));
 }
 
 
@@ -909,8 +907,7 @@ EMSCRIPTEN_KEEPALIVE const char* lw_suggest(const char* inputs, const char* from
     if (!r.problem.empty())
         return give("{\"problem\":" + jsonText(r.problem) + ",\"refused\":" + (r.refused ? "true" : "false") + "}");
     const double u = view.metresPerUnit();
-    const char* const plans[] = {"the standard plan", "IARU Region 1", "IARU Region 2", "IARU Region 3"};
-    std::string head = suggestHead(q, r, plans[std::clamp(view.region, 0, 3)], view.feet);
+    std::string head = suggestHead(q, r, planName(planOf(view.region)), view.feet);
     head[0] = char(std::toupper(static_cast<unsigned char>(head[0])));
     std::string json = "{\"head\":" + jsonText(head) + ",\"columns\":[";
     const std::vector<std::string> columns = suggestColumns(q, view.feet);

@@ -6,7 +6,12 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
+
+#include <cmath>
 
 bool isPngPath(const QString& path)
 {
@@ -38,6 +43,24 @@ bool writePngFile(const QString& path, const QImage& image, QString* error)
         return false;
     }
     return writeTextFile(path, bytes.toStdString(), error);
+}
+
+QImage withLegend(const QImage& chart, const QString& legend, const QFont& font)
+{
+    const qreal dpr = chart.devicePixelRatio();
+    const int logicalWidth = int(std::lround(chart.width() / dpr)),
+              logicalHeight = int(std::lround(chart.height() / dpr));
+    // a line of its own under the chart, as high as the SVG's legend line
+    const int line = (font.pixelSize() > 0 ? font.pixelSize() : QFontMetrics(font).height()) + 6;
+    QImage out(QSize(chart.width(), int(std::lround((logicalHeight + line) * dpr))), QImage::Format_RGB32);
+    out.setDevicePixelRatio(dpr);
+    out.fill(QColor(QString::fromLatin1(ChartPictureColours.face)));
+    QPainter p(&out);
+    p.drawImage(QPointF(0, 0), chart);
+    p.setFont(font);
+    p.setPen(QColor(QString::fromLatin1(ChartPictureColours.ink)));
+    p.drawText(QRectF(5, logicalHeight, logicalWidth - 10, line), Qt::AlignLeft | Qt::AlignVCenter, legend);
+    return out;
 }
 
 ChartFrame chartFrameOf(const TXYChart& chart)

@@ -9,6 +9,7 @@
 
 #include <string>
 
+class QFont;
 class QImage;
 class TXYChart;
 
@@ -20,6 +21,10 @@ bool isSvgPath(const QString& path);
 // reason in *error; the old file is kept and no temporary file is left.
 bool writePngFile(const QString& path, const QImage& image, QString* error);
 bool writeTextFile(const QString& path, const std::string& text, QString* error);
+
+// The chart's picture with a line under it saying what it shows (bands, plan, unit), as the SVG's
+// legend says it: a saved PNG names what it is. Drawn at the image's own device pixel ratio.
+QImage withLegend(const QImage& chart, const QString& legend, const QFont& font);
 
 // The chart's frame as it is set up: size, margins, x range, scale settings and caption.
 ChartFrame chartFrameOf(const TXYChart& chart);

@@ -547,7 +547,8 @@ test("take it away: the CSV and the SVG are the command line's bytes, the PNG ca
   const png = await downloaded(page, "#downloadPng", "longwire.png");
   assert.equal(png.subarray(1, 4).toString(), "PNG");
   assert.equal(await text(page, "#legend"),
-               "bands 80 m, 40 m, 20 m, 15 m, 10 m; velocity factor 1; half-waves 1 to 15 counted; lengths in ft; standard plan; 10 to 90 ft");
+               "bands 80 m, 40 m, 20 m, 15 m, 10 m of the window's table (IARU Region 1); velocity factor 1; " +
+                   "half-waves 1 to 15 counted; lengths in ft; 10 to 90 ft");
   assert.equal(await text(page, "#assumption"), "Red is the rule of thumb, for a random wire fed through a 9:1 " +
                "transformer or a tuner; through a 49:1 the wire is meant to be a half-wave, which the rule does not judge.");
   assert.deepEqual(log.errors, []);
