@@ -40,7 +40,8 @@ Drawing swrDrawing(const SwrPicture& s)
         d.text(SwrPlotLeft, 14 + LineHeight * double(l), DrawItem::Start, title[l], Ink);
     for (std::size_t i = 0; i < s.bands.size(); ++i) {
         const SwrBand& band = s.bands[i];
-        const double top = swrPanelTop(i) + (titleHeight - SwrTitleHeight) + 20, left = SwrPlotLeft, width = SwrPlotWidth, height = SwrPlotHeight;
+        const double top = swrPanelTop(i) + (titleHeight - SwrTitleHeight) + 20, left = SwrPlotLeft,
+                     width = SwrPlotWidth, height = SwrPlotHeight;
         const double bottom = top + height;
         const auto xOf = [&](double mhz) { return left + (mhz - band.lowMHz) / (band.highMHz - band.lowMHz) * width; };
         const auto yOf = [&](double swr) { return bottom - std::log10(std::clamp(swr, 1.0, 100.0)) / 2 * height; };
