@@ -391,6 +391,10 @@ private:
 
 SuggestResult suggest(const SuggestRequest& q, const NecRun& run) { return Search(q, run).answer(); }
 
+double searchFrom(const WireModel& wire, double fromMetres)
+{
+    return std::max({fromMetres, MinModelMetres, std::ceil((shortestWireBelow(wire) + 1e-9) * 100) / 100});
+}
 
 std::vector<bool> rankedBands(const std::vector<std::vector<std::optional<double>>>& worst, std::size_t bands)
 {

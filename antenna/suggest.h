@@ -54,6 +54,10 @@ struct SuggestResult {
 
 SuggestResult suggest(const SuggestRequest& request, const NecRun& run);
 
+// Where a search over a range beginning at fromMetres (the chart's may begin at 0) begins: at the
+// shortest wire the model takes for this wire as it hangs, on a whole centimetre.
+double searchFrom(const WireModel& wire, double fromMetres);
+
 // The bands a ranking goes by: a band no length makes workable (its worst SWR above TunerSwr at
 // every length) would decide every comparison while no length helps it, so only those some length
 // makes workable count, or all of them when none is. worst[length][band]: the band's worst SWR,

@@ -15,7 +15,6 @@
 #include <QTableWidgetItem>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <thread>
 
@@ -41,9 +40,7 @@ void fillTable(QTableWidget* table, const std::vector<std::string>& header,
             const std::string& cell = rows[std::size_t(r)][std::size_t(c)];
             auto* item = new QTableWidgetItem(QString::fromStdString(cell));
             // numbers right-aligned, words left-aligned, as the command line prints them
-            const bool number = !cell.empty() && (std::isdigit(static_cast<unsigned char>(cell[0])) || cell[0] == '-' ||
-                                                  cell[0] == '>' || cell[0] == '.');
-            item->setTextAlignment(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
+            item->setTextAlignment(Qt::AlignVCenter | (numericCell(cell) ? Qt::AlignRight : Qt::AlignLeft));
             table->setItem(r, c, item);
         }
     table->resizeColumnsToContents();
@@ -262,7 +259,7 @@ void TfrmModel::startTable(const ModelInputs& in)
         });
 }
 
-double TfrmModel::stripMetres(int x, const ModelInputs&) const
+double TfrmModel::stripMetres(int x)
 {
     // The main window's chart: 0 to 100 m across its plotting area.
     return TLinearMap(0, 100, TModelStrip::firstColumn(), TModelStrip::lastColumn()).invTransform(x);
@@ -277,7 +274,7 @@ void TfrmModel::startStrip(const ModelInputs& in, int step)
     for (int x = TModelStrip::firstColumn(); x <= TModelStrip::lastColumn(); x += step) {
         if (m_none[std::size_t(x)] || m_worst[std::size_t(x) * bands] >= 0)
             continue;
-        const double metres = stripMetres(x, in);
+        const double metres = stripMetres(x);
         if (!(metres >= MinModelMetres && metres <= MaxModelMetres) ||
             !decksOf(in.wire, in.bands, metres).problem.empty()) {
             m_none[std::size_t(x)] = true;  // no wire the model takes
@@ -341,10 +338,9 @@ void TfrmModel::stripHover(int x)
         lblStripInfo->clear();
         return;
     }
-    const ModelInputs in = inputs();
-    const double metres = stripMetres(x, in);
-    const std::string length = fixedText(metres / metresPerUnitOf(in.feet), 2);
-    const std::string unit = in.feet ? "ft" : "m";
+    const bool feet = cbUnit->currentText() == QLatin1String("ft");
+    const std::string length = fixedText(stripMetres(x) / metresPerUnitOf(feet), 2);
+    const std::string unit = feet ? "ft" : "m";
     const std::size_t bands = m_stripBands.size();
     const char code = strip->codes().size() > std::size_t(x) ? strip->codes()[std::size_t(x)] : ' ';
     std::vector<BandResult> results(bands);
@@ -384,8 +380,7 @@ void TfrmModel::btnSuggestClick()
     q.wire = in.wire;
     q.bands = in.bands;
     q.transformer = in.transformer;
-    // The chart's range, from the shortest wire this one can be.
-    q.fromMetres = std::max(MinModelMetres, std::ceil((shortestWireBelow(q.wire) + 1e-9) * 100) / 100);
+    q.fromMetres = searchFrom(q.wire, 0);  // the chart's range
     q.toMetres = 100;
     const double u = metresPerUnitOf(in.feet);
     lblSuggest->setText(QString::fromStdString("NEC-2 is trying lengths from " + shortText(q.fromMetres / u) + " to " +

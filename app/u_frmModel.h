@@ -86,7 +86,7 @@ private:
     void launch(Part part, std::function<Result(const NecRun&)> fn, std::function<void(const Result&)> done);
     void showProgress();
     void showStrip();
-    double stripMetres(int x, const ModelInputs& in) const;
+    static double stripMetres(int x);
 
     std::function<std::vector<BandLimits>()> m_bandsOf;
     std::string m_plan;

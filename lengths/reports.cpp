@@ -45,8 +45,9 @@ std::size_t characters(const std::string& text)
     return std::size_t(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
-// "-", or a number with an optional sign or ">" before it and an optional " %" after it.
-bool numberCell(const std::string& cell)
+}  // namespace
+
+bool numericCell(const std::string& cell)
 {
     if (cell == "-")
         return true;
@@ -61,8 +62,6 @@ bool numberCell(const std::string& cell)
     return true;
 }
 
-}  // namespace
-
 std::string textTable(const std::vector<std::string>& header, const std::vector<std::vector<std::string>>& rows,
                       bool textFirst)
 {
@@ -75,7 +74,7 @@ std::string textTable(const std::vector<std::string>& header, const std::vector<
     for (const auto& row : rows)
         for (std::size_t i = 0; i < row.size() && i < widths.size(); ++i) {
             widths[i] = std::max(widths[i], characters(row[i]));
-            if (!row[i].empty() && !numberCell(row[i]))
+            if (!row[i].empty() && !numericCell(row[i]))
                 numeric[i] = false;
         }
     std::string out;

@@ -10,6 +10,9 @@
 // Aligned columns, two spaces apart, as every text table of the program is printed: a column of
 // numbers (or "-" where there is none, ">999", "89 %") right-aligned, one of words left-aligned, and
 // with textFirst the first column left-aligned. Widths count characters, not bytes.
+// Whether a cell is a number as the tables align it: "-", or a number with an optional sign or ">"
+// before it and an optional " %" after it ("-1992.0", ">999", "75 %").
+bool numericCell(const std::string& cell);
 std::string textTable(const std::vector<std::string>& header, const std::vector<std::vector<std::string>>& rows,
                       bool textFirst = false);
 

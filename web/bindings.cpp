@@ -473,6 +473,16 @@ std::string drawingJson(const Drawing& d)
 
 }  // namespace
 
+namespace {
+
+// What the chart of the view shows, as every saved chart says it under the chart.
+std::string viewLegend()
+{
+    return chartLegend(view.bands, toDouble(view.vf), countedText(), view.unit(), planName(planOf(view.region)));
+}
+
+}  // namespace
+
 extern "C" {
 
 // The plan's bands as JSON: [{"name":"160","caption":"160m: 1810-2000kHz","ticked":false}, ...].
@@ -728,8 +738,7 @@ EMSCRIPTEN_KEEPALIVE const char* lw_legend(const char* inputs)
 {
     if (!(take(inputs) & ViewOk))
         return give("");
-    return give(chartLegend(view.bands, toDouble(view.vf), countedText(), view.unit(), planName(planOf(view.region))) +
-                "; " + shortText(view.from) + " to " + shortText(view.to) + " " + view.unit());
+    return give(viewLegend() + "; " + shortText(view.from) + " to " + shortText(view.to) + " " + view.unit());
 }
 
 // The chart as SVG, in vectors: the bytes `longwire-cli plot FILE.svg --size Wx81` writes for the
@@ -741,9 +750,8 @@ EMSCRIPTEN_KEEPALIVE const char* lw_svg(const char* inputs)
     const ChartFrame& f = view.frame;
     const TLinearMap map = f.xMap();
     const ColumnLayout<TLinearMap> layout{map, 1.0, f.plotLeft(), f.plotRight(), view.metresPerUnit()};
-    return give(chartSvg(
-        f, redRuns(redColumns(view.bands, view.vf, view.multiples, layout)), "Long wire lengths to avoid",
-        chartLegend(view.bands, toDouble(view.vf), countedText(), view.unit(), planName(planOf(view.region)))));
+    return give(chartSvg(f, redRuns(redColumns(view.bands, view.vf, view.multiples, layout)),
+                         "Long wire lengths to avoid", viewLegend()));
 }
 
 
@@ -892,8 +900,7 @@ EMSCRIPTEN_KEEPALIVE const char* lw_suggest(const char* inputs, const char* from
     q.bands = view.bands;
     q.transformer = wireView.transformer;
     // The range shown may begin at 0: the search begins at the shortest wire this one can be.
-    q.fromMetres = std::max({metresOfTyped(*from), MinModelMetres,
-                             std::ceil((shortestWireBelow(q.wire) + 1e-9) * 100) / 100});
+    q.fromMetres = searchFrom(q.wire, metresOfTyped(*from));
     q.toMetres = std::min(metresOfTyped(*to), MaxModelMetres);
     q.counterpoises = {wireView.wire.counterpoise};
     q.onStage = [](const char* name, std::size_t lengths) {
