@@ -25,7 +25,10 @@ struct WireModel {
     double height = 10;         // of the horizontal part
     enum Feed { End, AtGround } feed = End;
     double downLead = 1;        // End: the transformer hangs this far below the wire's height
-    double counterpoise = 5;    // length; 0: none, the transformer's other side goes to a ground rod
+    // length; 0: none, the transformer's other side goes to a ground rod. 4 m is a half-wave at
+    // 37.5 MHz, between the bands: a counterpoise on a band's half-wave feeds its current into the
+    // coax instead (5 m, the old default, is one on 10 m).
+    double counterpoise = 4;
     std::optional<double> counterpoiseHeight;  // default: the transformer's height
     double wireDiameter = 0.002;
     Ground ground;

@@ -103,7 +103,7 @@ LengthsResult modelLengths(const WireModel& wire, const std::vector<BandLimits>&
 std::string lengthWords(double metres, bool feet);
 
 // The wire as it hangs, in words, every length in the unit: "20.500 m wire, 10 m up, fed at its end
-// through a 9:1 transformer 9 m up on a 1 m down-lead, a 5 m counterpoise 9 m up, 2 mm copper wire,
+// through a 9:1 transformer 9 m up on a 1 m down-lead, a 4 m counterpoise 9 m up, 2 mm copper wire,
 // real ground, permittivity 13, conductivity 0.005 S/m".
 std::string wireDescription(const WireModel& wire, double lengthMetres, double transformer, bool feet);
 // The same without the length: "10 m up, fed at its end ...". With counterpoises, the counterpoise is

@@ -15,7 +15,7 @@ struct SuggestRequest {
     std::vector<BandLimits> bands;
     double transformer = 9;
     double fromMetres = 5, toMetres = 50;
-    std::vector<double> counterpoises{5};  // metres, each tried
+    std::vector<double> counterpoises{WireModel().counterpoise};  // metres, each tried
     int top = 5;
     double coarseStep = 0.5, fineStep = 0.05;
     double tolerance = 0.15;  // a wire is cut this much long or short

@@ -95,7 +95,7 @@ struct Options {
     double timeout = 20;                            // seconds, per nec2c run
     QString plotFile;                               // the scan as a chart
     // suggest: the counterpoises to try (metres) and how many answers.
-    std::vector<double> counterpoises{5};
+    std::vector<double> counterpoises{WireModel().counterpoise};
     int top = 5;
     // The band plan the bands come from, as the outputs name it.
     QString plan;

@@ -1,5 +1,6 @@
 // The antenna model: the NEC-2 deck of the wire as it hangs, nec2c's answer read back, the physics
 // that a wrong model would get wrong, and longwire-cli model as a user meets it, failures included.
+#include "bandplans.h"
 #include "deck.h"
 #include "reports.h"
 #include "necrun.h"
@@ -256,6 +257,16 @@ void TestModel::counterpoiseVerdicts()
              QStringLiteral(
                  "by the rule of thumb, the 3.00 m counterpoise is clear of every half-wave of the bands, and of 4 % "
                  "below each\n"));
+    // The default counterpoise is clear of every band of every plan, bare or insulated (the
+    // warnings would otherwise be about the tool's own choice).
+    for (BandPlan plan : {BandPlan::Table, BandPlan::Region1, BandPlan::Region2, BandPlan::Region3}) {
+        std::vector<BandLimits> all;
+        for (const PlanBand& b : bandPlan(plan))
+            all.push_back({b.name, b.startf, b.stopf});
+        for (double vf : {1.0, 0.95, 0.9})
+            QVERIFY2(counterpoiseStretches(WireModel().counterpoise, all, vf).empty(),
+                     qPrintable(QStringLiteral("%1, VF %2").arg(QString::fromStdString(planName(plan))).arg(vf)));
+    }
     // explain and gaps say it too.
     QTemporaryDir cache;
     const Run r =
@@ -304,7 +315,7 @@ void TestModel::modelAsAUserRunsIt()
     QCOMPARE(text.status, 0);
     QVERIFY2(text.out.startsWith(
                  "20.500 m wire, 10 m up, fed at its end through a 9:1 transformer 9 m up on a 1 m down-lead, "
-                 "a 5 m counterpoise 9 m up, 2 mm copper wire, real ground, permittivity 13, conductivity 0.005 S/m; "
+                 "a 4 m counterpoise 9 m up, 2 mm copper wire, real ground, permittivity 13, conductivity 0.005 S/m; "
                  "bands of the window's table (IARU Region 1)\n"),
              text.out.constData());
     QVERIFY(text.out.contains("easy below 3, tuner up to 10, hard above"));
@@ -680,7 +691,7 @@ void TestModel::feetEverywhere()
     const Run defaults = cli({"model", "67", "--unit", "ft", "--bands", "40"}, cache.path());
     QVERIFY2(
         defaults.out.startsWith("67.000 ft wire, 32.808 ft (10 m) up, fed at its end through a 9:1 transformer "
-                                "29.528 ft (9 m) up on a 3.281 ft (1 m) down-lead, a 16.404 ft (5 m) counterpoise"),
+                                "29.528 ft (9 m) up on a 3.281 ft (1 m) down-lead, a 13.123 ft (4 m) counterpoise"),
         defaults.out.constData());
     QVERIFY2(r.out.contains("the 16.40 ft counterpoise is within 2 % of 1 half-wave on 10 m (16.57"),
              r.out.constData());
@@ -720,7 +731,7 @@ void TestModel::suggestFindsTheLengthToCut()
         const double length = v[QStringLiteral("length")].toDouble();
         QVERIFY(length >= 15 && length <= 25);
         QVERIFY(v[QStringLiteral("from")].toDouble() <= length && length <= v[QStringLiteral("to")].toDouble());
-        QCOMPARE(v[QStringLiteral("counterpoise")].toDouble(), 5.0);
+        QCOMPARE(v[QStringLiteral("counterpoise")].toDouble(), WireModel().counterpoise);
         QVERIFY(v[QStringLiteral("toleratedSwr")].toDouble() >= previous);
         previous = v[QStringLiteral("toleratedSwr")].toDouble();
         QVERIFY(v[QStringLiteral("toleratedSwr")].toDouble() >= v[QStringLiteral("worstSwr")].toDouble());
@@ -774,8 +785,8 @@ void TestModel::suggestFindsTheLengthToCut()
 void TestModel::suggestSaysWhatItsCounterpoiseIs()
 {
     // A ground rod's efficiency rests on an assumed 30 ohm: its rows follow every real
-    // counterpoise's and say what the rod is; the default 5 m counterpoise is a half-wave on 10 m,
-    // which suggest says as model does.
+    // counterpoise's and say what the rod is; a 5 m counterpoise is a half-wave on 10 m, which
+    // suggest says as model does. The default counterpoise lies on no half-wave of any band.
     QTemporaryDir cache;
     const QJsonObject rod =
         QJsonDocument::fromJson(cli({"suggest", "--bands", "40,20", "--min-length", "15", "--max-length", "25",
@@ -792,7 +803,9 @@ void TestModel::suggestSaysWhatItsCounterpoiseIs()
     const QStringList rodNotes = rod[QStringLiteral("notes")].toVariant().toStringList();
     QVERIFY(rodSeen);
     QCOMPARE(rodNotes.filter(QStringLiteral("counterpoise 0 is a ground rod (approximate")).size(), 1);
-    const Run text = cli({"suggest", "--bands", "40,20,10", "--min-length", "15", "--max-length", "25"}, cache.path());
+    const Run text = cli({"suggest", "--bands", "40,20,10", "--min-length", "15", "--max-length", "25",
+                          "--counterpoise", "5"},
+                         cache.path());
     QCOMPARE(text.status, 0);
     QVERIFY2(text.out.contains("the 5.00 m counterpoise is within 1 % of 1 half-wave on 10 m (5.05–5.36 m): the "
                                "answers for 10 m are with it"),
@@ -890,7 +903,7 @@ void TestModel::suggestForAUsHam()
     const QByteArray out = p.readAllStandardOutput();
     // the head names the wire as it was modelled, the defaults as the round metres they are
     QVERIFY2(out.startsWith("lengths to cut from 20 to 90 ft for a wire 32.808 ft (10 m) up, fed at its end through a "
-                            "9:1 transformer 29.528 ft (9 m) up on a 3.281 ft (1 m) down-lead, a 16.404 ft (5 m) "
+                            "9:1 transformer 29.528 ft (9 m) up on a 3.281 ft (1 m) down-lead, a 13.123 ft (4 m) "
                             "counterpoise 29.528 ft (9 m) up, 2 mm copper wire, real ground, permittivity 13, "
                             "conductivity 0.005 S/m; IARU Region 2; best first by the worst SWR over the bands ("),
              out.constData());

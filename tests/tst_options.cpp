@@ -74,7 +74,7 @@ void TestOptions::lengthsAreInTheUnit_data()
                           << 30 * 0.3048 << 3 * 0.3048 << 20 * 0.3048 << 0.3048;
     // The unit counts wherever it stands on the line.
     QTest::newRow("unit last") << QStringList{"model", "60", "--height", "30", "--unit", "ft"} << 30 * 0.3048 << 1.0
-                               << 5.0 << 0.25;
+                               << 4.0 << 0.25;
 }
 
 void TestOptions::lengthsAreInTheUnit()

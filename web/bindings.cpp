@@ -337,7 +337,7 @@ int setView(int region, unsigned mask, const char* vfText, int all, int feet, co
 }
 
 // The wire as it hangs, for the model: the transformer ratio (9, 49, 4 or 1), the height and the
-// counterpoise in feet or metres (empty: the model's 10 m and 5 m; a counterpoise of 0: none, a ground rod), fed
+// counterpoise in feet or metres (empty: the model's 10 m and 4 m; a counterpoise of 0: none, a ground rod), fed
 // at its end or at the ground, the ground by name ("average") or as "EPS,SIGMA". 0 when a value is
 // not one longwire-cli model takes; the wire is then as it was.
 int setWire(int transformer, const char* heightText, int atGround, const char* groundName,

@@ -55,7 +55,7 @@
   function fromOf(s) { return LongwireFragment.fromOf(s); }
   function toOf(s) { return LongwireFragment.toOf(s, fragmentChecks); }
   // The wire's height in the state's unit: the model's 10 m unless one was given.
-  function cpOf(s) { return s.cp === "" ? (s.unit === "ft" ? convert("5", true) : "5") : s.cp; }
+  function cpOf(s) { return s.cp === "" ? (s.unit === "ft" ? convert("4", true) : "4") : s.cp; }
   function heightOf(s) { return s.h === null ? (s.unit === "ft" ? convert("10", true) : "10") : s.h; }
 
   function maskOf(bandNames) {
@@ -102,6 +102,7 @@
       wireProblem = "";
     }
     cpField.value = s.cp;
+    cpField.placeholder = cpOf(Object.assign({}, s, { cp: "" }));  // the default, in the unit shown
     trField.value = s.tr;
     heightField.value = heightOf(s);
     feedField.value = s.feed;

@@ -525,6 +525,8 @@ test("lengths as hams type them: a decimal comma, a unit after the number, a ref
   const linked = await open("#bands=80,40,20,15,10&len=20,5&unit=ft&cp=5m");
   assert.equal(await linked.page.$eval("#wire", (e) => e.value), "20.5");
   assert.equal(await linked.page.$eval("#counterpoise", (e) => e.value), "16.404");
+  // an empty counterpoise is the model's 4 m, shown in the unit of the page
+  assert.equal(await linked.page.$eval("#counterpoise", (e) => e.placeholder), "13.123");
   const refused = await open("#len=99999&h=0,2");
   assert.match(await text(refused.page, "#notice"), /len=99999 \(99999 is beyond 10000 m\)/);
   assert.match(await text(refused.page, "#notice"), /h=0,2 \(0,2 is below 0\.5 m\)/);
