@@ -376,6 +376,14 @@ std::string cardsOf(const DeckRequest& r, const Geometry& g, const Deck& result)
         deck << "RP 0 " << int(std::lround((hemisphere ? 90 : 180) / grid.elevationStep)) + 1 << ' '
              << int(std::lround(180 / grid.azimuthStep)) + 1 << " 0002 0 0 " << number(grid.elevationStep) << ' '
              << number(grid.azimuthStep) << "\n";
+        if (r.takeoff && hemisphere) {
+            // Power gain (ground and copper losses in it) every degree up from the horizon, over
+            // azimuths twice as dense as the average's, so that a long wire's narrow lobes are
+            // met within a fraction of their width.
+            const double azimuth = std::min(5.0, grid.azimuthStep / 2);
+            deck << "RP 0 " << TakeoffElevations << ' ' << int(std::lround(180 / azimuth)) + 1 << " 1000 0 0 1 "
+                 << number(azimuth) << "\n";
+        }
     }
     deck << "EN\n";
     return deck.str();
@@ -431,9 +439,39 @@ NecResult readTables(const std::string& output)
     std::istringstream in(output);
     std::string line;
     std::optional<double> frequency;
-    bool inputTable = false;
+    bool inputTable = false, patternRows = false;
     int tableLine = 0;
     while (std::getline(in, line)) {
+        // A pattern's rows: THETA PHI gain gain TOTAL (dB) ..., under the units' heading line.
+        if (line.find("DEGREES   DEGREES") != std::string::npos) {
+            patternRows = true;
+            continue;
+        }
+        if (patternRows) {
+            std::istringstream fields(line);
+            double v[5];
+            int n = 0;
+            std::string token;
+            while (n < 5 && fields >> token) {
+                char* end = nullptr;
+                v[n] = std::strtod(token.c_str(), &end);
+                if (*end || !std::isfinite(v[n]))
+                    break;
+                ++n;
+            }
+            if (n == 5) {
+                const double elevation = 90 - v[0];
+                const long e = std::lround(elevation);
+                if (std::abs(elevation - double(e)) < 1e-6 && e >= 0 && e < TakeoffElevations) {
+                    if (result.elevationGain.empty())
+                        result.elevationGain.assign(TakeoffElevations, NAN);
+                    double& g = result.elevationGain[std::size_t(e)];
+                    g = std::isnan(g) ? v[4] : std::max(g, v[4]);
+                }
+                continue;
+            }
+            patternRows = false;
+        }
         const std::size_t at = line.find("FREQUENCY :");
         if (at != std::string::npos) {
             frequency = std::strtod(line.c_str() + at + 11, nullptr);
@@ -479,6 +517,7 @@ NecResult readTables(const std::string& output)
             result.problem = "nec2c's output has an impedance line that does not read as numbers: " + line;
             result.impedances.clear();
             result.efficiency.reset();
+            result.elevationGain.clear();
             return result;
         }
         result.impedances.push_back({*frequency, v[6], v[7]});
@@ -488,7 +527,10 @@ NecResult readTables(const std::string& output)
 
 }  // namespace
 
-NecResult readNecOutput(const std::string& output, const std::vector<double>& frequencies, bool efficiencyAsked)
+namespace {
+
+NecResult readChecked(const std::string& output, const std::vector<double>& frequencies, bool efficiencyAsked,
+                      bool takeoffAsked)
 {
     NecResult result = readTables(output);
     if (!result.problem.empty())
@@ -512,6 +554,15 @@ NecResult readNecOutput(const std::string& output, const std::vector<double>& fr
         result.impedances.clear();
         return result;
     }
+    if (!takeoffAsked)
+        result.elevationGain.clear();
+    else if (result.elevationGain.empty() || std::any_of(result.elevationGain.begin(), result.elevationGain.end(),
+                                                         [](double g) { return std::isnan(g); })) {
+        result.problem = "nec2c's output holds no whole take-off pattern: it ended early or was cut off";
+        result.impedances.clear();
+        result.elevationGain.clear();
+        return result;
+    }
     if (efficiencyAsked && !result.efficiency) {
         result.problem = "nec2c's output holds no average power gain: it ended early or was cut off";
         result.impedances.clear();
@@ -525,6 +576,7 @@ NecResult readNecOutput(const std::string& output, const std::vector<double>& fr
             " % of the power put in, more than it takes: its ground or its segments are past their accuracy here";
         result.impedances.clear();
         result.efficiency.reset();
+        result.elevationGain.clear();
         return result;
     }
     for (std::size_t i = 0; i < frequencies.size(); ++i) {
@@ -538,6 +590,7 @@ NecResult readNecOutput(const std::string& output, const std::vector<double>& fr
                              "too close to each other or to the ground";
             result.impedances.clear();
             result.efficiency.reset();
+            result.elevationGain.clear();
             return result;
         }
         if (std::abs(result.impedances[i].frequencyMHz - frequencies[i]) > 1e-4 * frequencies[i]) {
@@ -549,6 +602,29 @@ NecResult readNecOutput(const std::string& output, const std::vector<double>& fr
         result.impedances[i].frequencyMHz = frequencies[i];
     }
     return result;
+}
+
+}  // namespace
+
+NecResult readNecOutput(const std::string& output, const std::vector<double>& frequencies, bool efficiencyAsked,
+                        bool takeoffAsked)
+{
+    NecResult result = readChecked(output, frequencies, efficiencyAsked, takeoffAsked);
+    if (!result.problem.empty()) {  // a problem, and no number beside it
+        result.impedances.clear();
+        result.efficiency.reset();
+        result.elevationGain.clear();
+    }
+    return result;
+}
+
+std::optional<Takeoff> takeoffOf(const std::vector<double>& elevationGain)
+{
+    std::optional<Takeoff> best;
+    for (std::size_t e = 0; e < elevationGain.size(); ++e)
+        if (elevationGain[e] > -999 && (!best || elevationGain[e] > best->gainDbi))
+            best = Takeoff{int(e), elevationGain[e]};
+    return best;
 }
 
 double swrThrough(const FeedImpedance& z, double ratio)

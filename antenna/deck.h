@@ -44,6 +44,9 @@ struct DeckRequest {
     // Where to ask NEC-2 for the power radiated into the sky as well (a far-field pattern averaged
     // over the upper hemisphere): its impedance then follows the others in the answer.
     std::optional<double> efficiencyAt;
+    // With efficiencyAt, over ground: the far field there as well, every degree of elevation from the
+    // horizon up, for the take-off angle and its gain.
+    bool takeoff = false;
     // Every segment times this: 0.5 halves them all, to show that an answer has converged.
     double segmentScale = 1;
 };
@@ -89,6 +92,9 @@ struct PatternGrid {
 };
 PatternGrid patternGrid(double wireMetres, double frequencyMHz);
 
+// The elevations of the take-off pattern: every degree from the horizon (0) to the zenith (90).
+inline constexpr int TakeoffElevations = 91;
+
 // The wire must be longer than this (metres): its down-lead or riser and 0.1 m beyond.
 double shortestWireBelow(const WireModel& model);
 
@@ -109,12 +115,23 @@ struct NecResult {
     std::vector<FeedImpedance> impedances;
     // With a pattern asked for: the share of the input power radiated into the sky, 0 to 1.
     std::optional<double> efficiency;
+    // With the take-off pattern asked for: the power gain (dBi) of the strongest direction at each
+    // degree of elevation, 0 to 90, over the azimuths asked.
+    std::vector<double> elevationGain;
     std::string problem;  // empty when the impedances are all there
     bool outside = false;  // the problem is NEC-2's limit (an unphysical answer), not a failed run
 };
 // frequencies: every frequency asked for, in order, the efficiency's last when one was asked for.
-NecResult readNecOutput(const std::string& output, const std::vector<double>& frequencies,
-                        bool efficiencyAsked = false);
+NecResult readNecOutput(const std::string& output, const std::vector<double>& frequencies, bool efficiencyAsked = false,
+                        bool takeoffAsked = false);
+
+// Where the strongest radiation goes: its elevation (degrees above the horizon) and power gain (dBi),
+// from an elevation pattern as NecResult holds it; nullopt for an empty or a dead pattern.
+struct Takeoff {
+    int elevationDeg;
+    double gainDbi;
+};
+std::optional<Takeoff> takeoffOf(const std::vector<double>& elevationGain);
 
 // What a 50-ohm radio sees through a transformer of the given impedance ratio (9 for 9:1).
 double swrThrough(const FeedImpedance& z, double ratio);

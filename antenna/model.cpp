@@ -44,7 +44,8 @@ BandWorst worstOf(const std::vector<FeedImpedance>& band, double transformer)
     return w;
 }
 
-LengthDecks decksOf(const WireModel& wire, const std::vector<BandLimits>& bands, double length, double segmentScale)
+LengthDecks decksOf(const WireModel& wire, const std::vector<BandLimits>& bands, double length, double segmentScale,
+                    bool takeoff)
 {
     LengthDecks result;
     for (const BandLimits& b : bands) {
@@ -54,6 +55,7 @@ LengthDecks decksOf(const WireModel& wire, const std::vector<BandLimits>& bands,
         request.frequencies = bandFrequencies(b, length + wire.counterpoise);
         request.segmentScale = segmentScale;
         request.efficiencyAt = (toDouble(b.startf) + toDouble(b.stopf)) / 2;
+        request.takeoff = takeoff && wire.ground.kind != Ground::FreeSpace;
         const DeckResult deck = writeDeck(request);
         if (!deck.outside.empty()) {
             result.jobs.emplace_back();
@@ -68,7 +70,7 @@ LengthDecks decksOf(const WireModel& wire, const std::vector<BandLimits>& bands,
         }
         std::vector<double> asked = request.frequencies;
         asked.push_back(*request.efficiencyAt);
-        result.jobs.push_back(NecJob{deck.deck->text, asked, true});
+        result.jobs.push_back(NecJob{deck.deck->text, asked, true, request.takeoff});
         result.decks.push_back(*deck.deck);
         result.outside.emplace_back();
     }
@@ -121,13 +123,14 @@ std::string hangingDescription(const WireModel& w, double transformer, bool feet
 
 std::vector<std::string> modelColumns()
 {
-    return {"band", "worst at MHz", "R (ohm)", "X (ohm)", "max |Z| (ohm)", "SWR", "efficiency", "verdict", "ground"};
+    return {"band",       "worst at MHz", "R (ohm)",    "X (ohm)", "max |Z| (ohm)", "SWR",
+            "efficiency", "take-off",     "gain (dBi)", "verdict", "ground"};
 }
 
 std::vector<std::string> modelCells(const BandLimits& band, const BandResult& v)
 {
     if (!v.modelled())
-        return {bandLabel(band), "-", "-", "-", "-", "-", "-", NotModelled, ""};
+        return {bandLabel(band), "-", "-", "-", "-", "-", "-", "-", "-", NotModelled, ""};
     return {bandLabel(band),
             fixedText(v.worstAt.frequencyMHz, 3),
             fixedText(v.worstAt.resistance, 1),
@@ -135,6 +138,8 @@ std::vector<std::string> modelCells(const BandLimits& band, const BandResult& v)
             fixedText(v.worst.absZ, 0),
             swrText(v.worst.swr),
             v.efficiency ? std::to_string(std::lround(*v.efficiency * 100)) + " %" : "-",
+            v.takeoff ? std::to_string(v.takeoff->elevationDeg) + " deg" : "-",
+            v.takeoff ? fixedText(v.takeoff->gainDbi, 1) : "-",
             verdictOf(v.worst.swr),
             groundModelText(v.deck.ground)};
 }
@@ -189,7 +194,8 @@ std::string modelReport(const WireModel& wire, double lengthMetres, const std::v
     out += "SWR for a 50 ohm radio through the " + shortText(transformer) +
            ":1 transformer, the worst over each band from edge to edge; verdict: easy below " + shortText(EasySwr) +
            ", tuner up to " + shortText(TunerSwr) +
-           ", hard above; efficiency: the share of the power radiated into the sky at the band's centre\n";
+           ", hard above; efficiency: the share of the power radiated into the sky at the band's centre; take-off: "
+           "the elevation of the strongest radiation there, and its power gain\n";
     std::vector<std::vector<std::string>> rows;
     for (std::size_t b = 0; b < bands.size() && b < results.size(); ++b)
         rows.push_back(modelCells(bands[b], results[b]));
@@ -213,7 +219,17 @@ std::string swrLegend(double transformer)
 {
     return "SWR for a 50 ohm radio through the " + shortText(transformer) +
            ":1 transformer, NEC-2's samples from band edge to band edge; shaded: easy below " + shortText(EasySwr) +
-           ", tuner up to " + shortText(TunerSwr) + ", hard above";
+           ", tuner up to " + shortText(TunerSwr) +
+           ", hard above; beside it the power gain by elevation at the band's centre, the strongest over the "
+           "azimuths, from the horizon (0) to overhead (90), rings 10 dB apart down from the strongest, the red "
+           "ray at the take-off";
+}
+
+std::string takeoffText(const BandResult& r)
+{
+    if (!r.takeoff)
+        return "";
+    return "take-off " + std::to_string(r.takeoff->elevationDeg) + " deg, " + fixedText(r.takeoff->gainDbi, 1) + " dBi";
 }
 
 std::string stripLine(const std::string& length, const std::string& unit, char code,
@@ -255,14 +271,14 @@ std::vector<double> scanLengths(double from, double to, double step)
 
 LengthsResult modelLengths(const WireModel& wire, const std::vector<BandLimits>& bands,
                            const std::vector<double>& lengths, double transformer, const NecRun& run,
-                           double segmentScale)
+                           double segmentScale, bool takeoff)
 {
     LengthsResult result;
     std::vector<LengthDecks> all;
     all.reserve(lengths.size());
     std::vector<NecJob> jobs;
     for (std::size_t i = 0; i < lengths.size(); ++i) {
-        all.push_back(decksOf(wire, bands, lengths[i], segmentScale));
+        all.push_back(decksOf(wire, bands, lengths[i], segmentScale, takeoff));
         if (!all.back().problem.empty()) {
             result.problem = all.back().problem;
             result.refused = true;
@@ -295,6 +311,8 @@ LengthsResult modelLengths(const WireModel& wire, const std::vector<BandLimits>&
                     band.samples = a.impedances;
                     band.samples.pop_back();  // the efficiency's run, at the centre
                     band.efficiency = a.efficiency;
+                    band.elevationGain = a.elevationGain;
+                    band.takeoff = takeoffOf(a.elevationGain);
                     band.worst = worstOf(band.samples, transformer);
                     for (const FeedImpedance& z : band.samples)
                         if (swrThrough(z, transformer) >= band.worst.swr) {
@@ -339,6 +357,12 @@ std::string answerRow(const NecAnswer& a)
     if (a.outside)
         return row + "outside " + a.problem + "\n";
     row += "efficiency " + (a.efficiency ? exact(*a.efficiency) : std::string("none")) + "\n";
+    if (!a.elevationGain.empty()) {
+        row += "elevation";
+        for (double g : a.elevationGain)
+            row += ' ' + exact(g);
+        row += "\n";
+    }
     for (const FeedImpedance& z : a.impedances)
         row += "z " + exact(z.frequencyMHz) + ' ' + exact(z.resistance) + ' ' + exact(z.reactance) + "\n";
     return row;
@@ -371,6 +395,19 @@ std::optional<NecAnswer> readAnswerRow(const std::string& row, const NecJob& job
     }
     if (job.efficiency != a.efficiency.has_value())
         return std::nullopt;
+    if (job.takeoff) {
+        if (!std::getline(in, line) || line.rfind("elevation ", 0) != 0)
+            return std::nullopt;
+        std::istringstream gains(line.substr(10));
+        for (std::string g; gains >> g;) {
+            const std::optional<double> v = numberIn(g);
+            if (!v)
+                return std::nullopt;
+            a.elevationGain.push_back(*v);
+        }
+        if (a.elevationGain.size() != std::size_t(TakeoffElevations))
+            return std::nullopt;
+    }
     while (std::getline(in, line)) {
         std::istringstream fields(line);
         std::string tag, f, r, x, extra;

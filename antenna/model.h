@@ -21,6 +21,7 @@ struct NecJob {
     std::string deck;
     std::vector<double> frequencies;
     bool efficiency = false;
+    bool takeoff = false;    // and the take-off pattern there
     std::size_t length = 0;  // which of the lengths asked it belongs to, for a runner's progress
 };
 
@@ -29,6 +30,7 @@ struct NecJob {
 struct NecAnswer {
     std::vector<FeedImpedance> impedances;
     std::optional<double> efficiency;
+    std::vector<double> elevationGain;  // dBi by degree of elevation, with the take-off pattern
     std::string problem;
     bool outside = false;  // NEC-2 answered, but nothing it can model (see NecResult)
     bool cached = false;
@@ -64,20 +66,23 @@ BandWorst worstOf(const std::vector<FeedImpedance>& band, double transformer);
 // The decks of one wire length, one per band, each segmented for its band and asking for the
 // efficiency at the band's centre; or the rule the wire breaks (problem), in one sentence that says
 // what to change. A band NEC-2 cannot model at this length has no job but its reason in outside.
-// segmentScale below 1 makes every segment shorter (the convergence check).
+// segmentScale below 1 makes every segment shorter (the convergence check); takeoff asks for the
+// take-off pattern at the centre too, over ground (a larger answer: for one length, not a scan).
 struct LengthDecks {
     std::vector<std::optional<NecJob>> jobs;  // per band
     std::vector<Deck> decks;                  // per band: segments, ground model, approximation
     std::vector<std::string> outside;         // per band
     std::string problem;
 };
-LengthDecks decksOf(const WireModel& wire, const std::vector<BandLimits>& bands, double length,
-                    double segmentScale = 1);
+LengthDecks decksOf(const WireModel& wire, const std::vector<BandLimits>& bands, double length, double segmentScale = 1,
+                    bool takeoff = false);
 
 // One band of one length as the model answers it.
 struct BandResult {
     std::vector<FeedImpedance> samples;  // edge to edge
     std::optional<double> efficiency;    // at the centre
+    std::vector<double> elevationGain;   // at the centre, when asked: dBi by degree of elevation
+    std::optional<Takeoff> takeoff;      // from it
     Deck deck;
     // Non-empty: NEC-2 cannot model this band here, and why; there are no numbers then.
     std::string outside;
@@ -96,7 +101,7 @@ struct LengthsResult {
 // All their decks are run in one call of run, so that they run in parallel.
 LengthsResult modelLengths(const WireModel& wire, const std::vector<BandLimits>& bands,
                            const std::vector<double>& lengths, double transformer, const NecRun& run,
-                           double segmentScale = 1);
+                           double segmentScale = 1, bool takeoff = false);
 
 // A length of the model's texts in the unit (up to three decimals); in feet, a round figure in
 // metres that is none in feet (the defaults, given in metres) is given in both: "32.808 ft (10 m)".
@@ -119,11 +124,12 @@ std::string swrText(double swr);
 inline constexpr const char* NotModelled = "not modelled";
 
 // The columns of a wire's model table: "band", "worst at MHz", "R (ohm)", "X (ohm)", "max |Z|
-// (ohm)", "SWR", "efficiency", "verdict", "ground".
+// (ohm)", "SWR", "efficiency", "take-off", "gain (dBi)", "verdict", "ground".
 std::vector<std::string> modelColumns();
 // One band's cells under them: the worst SWR's frequency, R, X, the greatest |Z|, the SWR as
-// swrText prints it, "89 %", the verdict and the ground model; "-" and NotModelled where NEC-2
-// cannot model the band, with no ground.
+// swrText prints it, "89 %", the take-off angle ("12 deg") and its gain ("5.3"), the verdict and the
+// ground model; "-" and NotModelled where NEC-2 cannot model the band, with no ground; "-" for a
+// take-off not asked for, or in free space, where there is no horizon.
 std::vector<std::string> modelCells(const BandLimits& band, const BandResult& result);
 
 // A verdict within this share of its bound is said to be at the edge.
@@ -159,9 +165,13 @@ std::string modelReport(const WireModel& wire, double lengthMetres, const std::v
 
 // What the SWR picture says of a band: "worst SWR 9.1 at 7.200 MHz: tuner", or why NEC-2 has no
 // numbers there; and of its curves: "SWR for a 50 ohm radio through the 9:1 transformer, NEC-2's
-// samples from band edge to band edge; shaded: easy below 3, tuner up to 10, hard above".
+// samples from band edge to band edge; shaded: easy below 3, tuner up to 10, hard above; beside it
+// the power gain by elevation at the band's centre ...".
 std::string swrCaption(const BandResult& result);
 std::string swrLegend(double transformer);
+// Where a band's power goes, as the picture's pattern says it: "take-off 28 deg, 7.3 dBi"; empty
+// without a take-off pattern.
+std::string takeoffText(const BandResult& result);
 
 // The model strip's words for one column, after its length in the unit ("20.50 m"): the column's
 // code (' ' not modelled yet, '-' not a wire the model takes, 'e', 't', 'h' the verdict over the

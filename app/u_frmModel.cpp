@@ -238,7 +238,9 @@ void TfrmModel::startTable(const ModelInputs& in)
     lblStatus->setText(QStringLiteral("NEC-2 is modelling the wire…"));
     launch<LengthsResult>(
         Table,
-        [in](const NecRun& run) { return modelLengths(in.wire, in.bands, {in.lengthMetres}, in.transformer, run); },
+        [in](const NecRun& run) {
+            return modelLengths(in.wire, in.bands, {in.lengthMetres}, in.transformer, run, 1, true);
+        },
         [this, in](const LengthsResult& r) {
             if (!r.problem.empty()) {
                 lblStatus->setText(QStringLiteral("Model: %1").arg(QString::fromStdString(r.problem)));

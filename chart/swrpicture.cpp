@@ -14,11 +14,51 @@ constexpr const char* Curve = "#0046c8";
 constexpr const char* EasyZone = "#d8eaf6";
 constexpr const char* TunerZone = "#fbf5c8";
 constexpr const char* HardZone = "#f8dcc8";
+constexpr const char* Grid = "#a0a0a0";
+constexpr const char* Ray = "#c00000";
+constexpr double Pi = 3.14159265358979323846;
 
 // Characters of text that fit across the picture beside the scale: Tahoma and DejaVu Sans
 // average about 0.56 em.
 constexpr std::size_t LineCharacters = 130;
 constexpr double LineHeight = 14;
+
+// The gain by elevation as a quarter circle beside a panel whose plotting area ends at bottom: rings
+// every 10 dB down from the strongest, rays every 30 degrees, the take-off marked.
+void drawPattern(Drawing& d, const SwrBand& band, double bottom, double toBaseline)
+{
+    const double x0 = SwrPatternLeft, radius = SwrPlotHeight;
+    const auto at = [&](double elevationDeg, double r) {
+        const double e = elevationDeg * Pi / 180;
+        return std::make_pair(x0 + r * std::cos(e), bottom - r * std::sin(e));
+    };
+    for (int ring = 0; ring < 3; ++ring) {
+        std::vector<std::pair<double, double>> arc;
+        for (int e = 0; e <= 90; e += 3)
+            arc.push_back(at(e, radius * (1 - ring * 10 / SwrPatternDepthDb)));
+        d.polyline(std::move(arc), Grid, 1);
+    }
+    for (int e : {0, 30, 60, 90}) {
+        d.line(x0, bottom, at(e, radius).first, at(e, radius).second, Grid);
+        const auto [x, y] = at(e, radius + 10);
+        d.text(x, y + toBaseline, e == 90 ? DrawItem::Middle : DrawItem::Start, std::to_string(e), Ink);
+    }
+    if (band.elevationGain.empty())
+        return;
+    const double strongest = *std::max_element(band.elevationGain.begin(), band.elevationGain.end());
+    std::vector<std::pair<double, double>> pattern;
+    for (std::size_t e = 0; e < band.elevationGain.size(); ++e) {
+        const double down = std::clamp(strongest - band.elevationGain[e], 0.0, SwrPatternDepthDb);
+        pattern.push_back(at(double(e), radius * (1 - down / SwrPatternDepthDb)));
+    }
+    d.polyline(std::move(pattern), Curve, 1.5);
+    if (band.takeoffDeg >= 0) {
+        const auto [x, y] = at(band.takeoffDeg, radius);
+        d.line(x0, bottom, x, y, Ray);
+    }
+    d.text(x0 + radius / 2, bottom + MajorTickPixels + LabelGapPixels + 7 + toBaseline, DrawItem::Middle,
+           band.patternCaption, Ink);
+}
 
 }  // namespace
 
@@ -32,7 +72,7 @@ Drawing swrDrawing(const SwrPicture& s)
     const double titleHeight = SwrTitleHeight + LineHeight * double(title.size() - 1);
     d.height = int(titleHeight + double(s.bands.size()) * SwrPanelHeight + 10 + LineHeight * double(legend.size()));
     d.fontPixels = frame.fontPixels;
-    d.title = "SWR across each band";
+    d.title = "SWR across each band, and where the power goes";
     d.description = s.title + "; " + s.legend;
     const double toBaseline = std::round(d.fontPixels * 0.35);  // a line's middle to its baseline
     d.fillRect(0, 0, d.width, d.height, "#ffffff");
@@ -76,6 +116,7 @@ Drawing swrDrawing(const SwrPicture& s)
             d.fillRect(line[0].first - 2, line[0].second - 2, 4, 4, Curve);
         d.polyline(std::move(line), Curve, 1.5);
         d.strokeRect(left + 0.5, top + 0.5, width - 1, height - 1, Ink);
+        drawPattern(d, band, bottom, toBaseline);
     }
     for (std::size_t l = 0; l < legend.size(); ++l)
         d.text(SwrPlotLeft, d.height - 8 - LineHeight * double(legend.size() - 1 - l), DrawItem::Start, legend[l],

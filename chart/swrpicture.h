@@ -1,7 +1,8 @@
 // The model's SWR across each band as a picture, what an analyser shows: a panel per band, SWR on
 // a logarithmic scale from 1 to 100 against the frequency from band edge to band edge, over the
-// verdicts' zones (easy below 3, tuner up to 10, hard above). Laid out once as drawing primitives;
-// the command line writes them as SVG or paints them to PNG.
+// verdicts' zones (easy below 3, tuner up to 10, hard above); beside it, where the power goes at the
+// band's centre: the gain by elevation, a quarter circle from the horizon to the zenith. Laid out
+// once as drawing primitives; the command line writes them as SVG or paints them to PNG.
 #pragma once
 
 #include "drawing.h"
@@ -15,6 +16,11 @@ struct SwrBand {
     double lowMHz = 0, highMHz = 0;                // the band's edges
     std::vector<std::pair<double, double>> points;  // (MHz, SWR), ascending; none where not modelled
     std::string caption;                           // "worst SWR 9.1 at 7.200 MHz: tuner", or why none
+    // The power gain (dBi) by degree of elevation from 0 to 90, the strongest over the azimuths; empty
+    // for none (free space, not modelled). Drawn 30 dB deep from the strongest.
+    std::vector<double> elevationGain;
+    int takeoffDeg = -1;         // the strongest's elevation, marked by a ray; -1 for none
+    std::string patternCaption;  // "take-off 28 deg, 7.3 dBi"
 };
 
 struct SwrPicture {
@@ -25,8 +31,11 @@ struct SwrPicture {
 
 // The panels' geometry, for the layout and the tests: with a title of one line, a panel's plotting
 // area is PlotLeft to PlotLeft + PlotWidth across and PanelTop(i) + 20 down, PlotHeight high.
-inline constexpr double SwrPlotLeft = 60, SwrPlotWidth = 820, SwrPlotHeight = 110, SwrPanelHeight = 168,
+inline constexpr double SwrPlotLeft = 60, SwrPlotWidth = 660, SwrPlotHeight = 110, SwrPanelHeight = 168,
                         SwrTitleHeight = 22;
+// The pattern's quarter circle: centred at PatternLeft across, at the plotting area's bottom, its
+// radius the plotting area's height; elevation e at r is (left + r cos e, bottom - r sin e).
+inline constexpr double SwrPatternLeft = 770, SwrPatternDepthDb = 30;
 inline double swrPanelTop(std::size_t i) { return SwrTitleHeight + double(i) * SwrPanelHeight; }
 
 Drawing swrDrawing(const SwrPicture& picture);

@@ -82,9 +82,10 @@ NecRun necRunOf(const Options& o, bool progress, const std::shared_ptr<const std
 namespace {
 
 // Every length's bands; fails with the first problem.
-LengthsResult runLengths(const Options& o, const std::vector<double>& lengths, bool progress)
+// With takeoff, the take-off pattern too (one length: its answer is large).
+LengthsResult runLengths(const Options& o, const std::vector<double>& lengths, bool progress, bool takeoff = false)
 {
-    LengthsResult result = modelLengths(o.wire, o.bands, lengths, o.transformer, necRunOf(o, progress));
+    LengthsResult result = modelLengths(o.wire, o.bands, lengths, o.transformer, necRunOf(o, progress), 1, takeoff);
     if (result.refused)
         throw Failure{ExitUsage, QStringLiteral("model: %1").arg(QString::fromStdString(result.problem))};
     if (!result.problem.empty())
@@ -101,7 +102,7 @@ int runOneLength(const Options& o, QString& text)
 {
     const double asked = lengthArgument(o, MinModelMetres, MaxModelMetres, false);
     const double length = toMetres(o, asked);
-    const std::vector<BandResult> views = runLengths(o, {length}, false).bands.front();
+    const std::vector<BandResult> views = runLengths(o, {length}, false, true).bands.front();
     if (!o.plotFile.isEmpty())
         plotSwr(o, length, views);
 
@@ -131,6 +132,8 @@ int runOneLength(const Options& o, QString& text)
             band[QStringLiteral("worstMHz")] = v.worstAt.frequencyMHz;
             band[QStringLiteral("maxAbsZ")] = v.worst.absZ;
             band[QStringLiteral("efficiency")] = v.efficiency ? QJsonValue(*v.efficiency) : QJsonValue();
+            band[QStringLiteral("takeoffDeg")] = v.takeoff ? QJsonValue(v.takeoff->elevationDeg) : QJsonValue();
+            band[QStringLiteral("gainDbi")] = v.takeoff ? QJsonValue(v.takeoff->gainDbi) : QJsonValue();
             band[QStringLiteral("verdict")] = QLatin1String(verdictOf(v.worst.swr));
             if (!v.deck.approximation.empty())
                 band[QStringLiteral("approximate")] = QString::fromStdString(v.deck.approximation);
@@ -160,14 +163,16 @@ int runOneLength(const Options& o, QString& text)
             if (!views[b].modelled())
                 out << "# " << QString::fromStdString(bandLabel(o.bands[b])) << ": "
                     << QString::fromStdString(views[b].outside) << '\n';
-        out << "band,MHz,R_ohm,X_ohm,absZ_ohm,swr,verdict,efficiency,ground\n";
+        out << "band,MHz,R_ohm,X_ohm,absZ_ohm,swr,verdict,efficiency,takeoff_deg,gain_dbi,ground\n";
         for (std::size_t b = 0; b < o.bands.size(); ++b) {
             const BandResult& v = views[b];
             for (const FeedImpedance& z : v.samples)
                 out << QString::fromStdString(o.bands[b].name) << ',' << num(z.frequencyMHz, 4) << ','
                     << num(z.resistance, 2) << ',' << num(z.reactance, 2) << ',' << num(magnitude(z), 2) << ','
                     << num(swrThrough(z, o.transformer), 2) << ',' << verdictOf(v.worst.swr) << ','
-                    << (v.efficiency ? num(*v.efficiency, 3) : QString()) << ',' << groundModelText(v.deck.ground)
+                    << (v.efficiency ? num(*v.efficiency, 3) : QString()) << ','
+                    << (v.takeoff ? QString::number(v.takeoff->elevationDeg) : QString()) << ','
+                    << (v.takeoff ? num(v.takeoff->gainDbi, 2) : QString()) << ',' << groundModelText(v.deck.ground)
                     << '\n';
         }
         return 0;
@@ -210,6 +215,9 @@ void plotSwr(const Options& o, double length, const std::vector<BandResult>& vie
         band.caption = swrCaption(views[b]);
         for (const FeedImpedance& z : views[b].samples)
             band.points.emplace_back(z.frequencyMHz, swrThrough(z, o.transformer));
+        band.elevationGain = views[b].elevationGain;
+        band.takeoffDeg = views[b].takeoff ? views[b].takeoff->elevationDeg : -1;
+        band.patternCaption = takeoffText(views[b]);
         picture.bands.push_back(band);
     }
     writePicture(o, swrDrawing(picture));

@@ -494,9 +494,10 @@ std::vector<NecAnswer> NecRunner::run(const std::vector<NecJob>& jobs, std::size
             ++spawned;
             std::string output, problem;
             if (runOnce(*this, job.deck, &output, &problem)) {
-                const NecResult read = readNecOutput(output, job.frequencies, job.efficiency);
+                const NecResult read = readNecOutput(output, job.frequencies, job.efficiency, job.takeoff);
                 answer.impedances = read.impedances;
                 answer.efficiency = read.efficiency;
+                answer.elevationGain = read.elevationGain;
                 answer.outside = read.outside;
                 problem = read.problem;
             }

@@ -37,6 +37,7 @@ private slots:
     void rulesARequestBreaks_data();
     void rulesARequestBreaks();
     void outputReadBack();
+    void takeoffReadBack();
     void swrThroughTheTransformer();
     void verdictsAtTheirBounds();
     void scanKeepsLengthsAndBandsApart();
@@ -267,6 +268,44 @@ void TestAntenna::outputReadBack()
     garbled.replace(QStringLiteral("7.3784E+01"), QStringLiteral("7.37#4E+01"));
     QVERIFY(!readNecOutput(garbled.toStdString(), {290, 295, 300}).problem.empty());
     QVERIFY(!readNecOutput("", {7.0}).problem.empty());
+}
+
+void TestAntenna::takeoffReadBack()
+{
+    // Recorded from nec2c 1.3: a horizontal dipole half a wavelength over perfect ground at 14.2 MHz,
+    // its far field every degree of elevation, along the wire and across it. The textbook's answer:
+    // the ground's reflection puts the strongest radiation at asin(1/4 x wavelength/height) = 30
+    // degrees, about 6 dB over a dipole's 2.15 dBi.
+    const std::string out = fixture("nec2c-dipole-takeoff.out").toStdString();
+    const NecResult read = readNecOutput(out, {14.2}, false, true);
+    QVERIFY2(read.problem.empty(), read.problem.c_str());
+    QCOMPARE(read.elevationGain.size(), std::size_t(TakeoffElevations));
+    QCOMPARE(read.elevationGain[0], -999.99);  // nothing along the ground
+    QVERIFY(read.elevationGain[90] < -20);     // and none overhead: the reflection cancels it there
+    const std::optional<Takeoff> t = takeoffOf(read.elevationGain);
+    QVERIFY(t);
+    QCOMPARE(t->elevationDeg, 30);
+    QCOMPARE(t->gainDbi, 8.39);
+    QVERIFY(!takeoffOf(std::vector<double>(TakeoffElevations, -999.99)));
+    // Not asked for: none kept. Cut off inside the pattern: no answer at all.
+    QVERIFY(readNecOutput(out, {14.2}).elevationGain.empty());
+    const NecResult cut = readNecOutput(out.substr(0, out.find("   45.00      0.00")), {14.2}, false, true);
+    QVERIFY(cut.impedances.empty() && cut.elevationGain.empty());
+    QVERIFY2(QString::fromStdString(cut.problem).contains("no whole take-off pattern"), cut.problem.c_str());
+    // The cache keeps it, exactly, and a row without it is no answer to a job that asks for it.
+    NecAnswer a;
+    a.impedances = read.impedances;
+    a.elevationGain = read.elevationGain;
+    NecJob job{"deck", {14.2}, false, true};
+    const std::optional<NecAnswer> back = readAnswerRow(answerRow(a), job);
+    QVERIFY(back);
+    QCOMPARE(back->elevationGain, a.elevationGain);
+    NecAnswer without = a;
+    without.elevationGain.clear();
+    QVERIFY(!readAnswerRow(answerRow(without), job));
+    job.takeoff = false;
+    QVERIFY(!readAnswerRow(answerRow(a), job));
+    QVERIFY(readAnswerRow(answerRow(without), job));
 }
 
 void TestAntenna::swrThroughTheTransformer()

@@ -156,8 +156,13 @@ void TestDrawing::swrCurvesWhereTheScaleSays()
     SwrPicture s;
     s.title = "a wire";
     s.legend = "SWR";
-    s.bands = {{"40 m", 7.0, 7.2, {{7.0, 3}, {7.1, 10}, {7.2, 200}}, "worst SWR 200"},
-               {"20 m", 14.0, 14.35, {{14.2, 1.5}}, "worst SWR 1.5"}};
+    // 40 m radiates strongest at 30 degrees, 10 dB less at 60 and nothing along the ground; 20 m has
+    // no pattern.
+    std::vector<double> gain(91);
+    for (int e = 0; e <= 90; ++e)
+        gain[std::size_t(e)] = e == 0 ? -999.99 : 8 - 10 * std::pow((e - 30) / 30.0, 2);
+    s.bands = {{"40 m", 7.0, 7.2, {{7.0, 3}, {7.1, 10}, {7.2, 200}}, "worst SWR 200", gain, 30, "take-off 30 deg"},
+               {"20 m", 14.0, 14.35, {{14.2, 1.5}}, "worst SWR 1.5", {}, -1, ""}};
     const Drawing d = swrDrawing(s);
     const QImage a = painted(d), b = fromSvg(d);
     QVERIFY(!b.isNull());
@@ -178,6 +183,19 @@ void TestDrawing::swrCurvesWhereTheScaleSays()
                                                                     std::log10(1.5) / 2 * SwrPlotHeight)),
                          curve),
                  which);  // a single sample is a dot
+        // The pattern: the strongest at the rim on the take-off's ray, 10 dB down a third of the way
+        // in at 60 degrees, the ray red; none beside 20 m.
+        const auto polar = [&](double panelBottom, double e, double r) {
+            return QPoint(int(std::lround(SwrPatternLeft + r * std::cos(e * M_PI / 180))),
+                          int(std::lround(panelBottom - r * std::sin(e * M_PI / 180))));
+        };
+        const QPoint peak = polar(bottom, 30, SwrPlotHeight), down10 = polar(bottom, 60, SwrPlotHeight * 2 / 3);
+        QVERIFY2(inkNear(*image, peak.x(), peak.y(), curve), which);
+        QVERIFY2(inkNear(*image, down10.x(), down10.y(), curve), which);
+        const QPoint ray = polar(bottom, 30, SwrPlotHeight / 2);
+        QVERIFY2(inkNear(*image, ray.x(), ray.y(), QColor(192, 0, 0)), which);
+        const QPoint none = polar(top20 + SwrPlotHeight, 45, SwrPlotHeight * 0.8);
+        QVERIFY2(!inkNear(*image, none.x(), none.y(), curve), which);
     }
 }
 

@@ -144,6 +144,8 @@ private slots:
     void agreesWithAFinerIndependentDeck();
     void monopoleFromTheWriter();
     void efficiencySaysWhereThePowerGoes();
+    void takeoffAgreesWithAnIndependentDeck_data();
+    void takeoffAgreesWithAnIndependentDeck();
     void efficiencyAgreesWithNec2_data();
     void efficiencyAgreesWithNec2();
     void bandsSampledDenselyEnough_data();
@@ -283,7 +285,7 @@ void TestModel::counterpoiseVerdicts()
              QStringLiteral("20"));
 }
 
-// model LENGTH --plot: a panel per band with the model's SWR curve, as SVG (vectors) and PNG.
+// model LENGTH --plot: a panel per band with the model's SWR curve and its pattern, as SVG and PNG.
 void TestModel::swrPlotHasALinePerBand()
 {
     QTemporaryDir cache, out;
@@ -293,7 +295,17 @@ void TestModel::swrPlotHasALinePerBand()
     QFile f(svg);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray text = f.readAll();
-    QCOMPARE(text.count("<polyline fill=\"none\" stroke=\"#0046c8\""), 3);  // a curve per band
+    // a curve per band, and its pattern beside it, marked with the take-off the model reports
+    QCOMPARE(text.count("<polyline fill=\"none\" stroke=\"#0046c8\""), 6);
+    const QJsonArray bands =
+        QJsonDocument::fromJson(cli({"model", "20.5", "--bands", "80,40,10", "--format", "json"}, cache.path()).out)
+            .object()[QStringLiteral("bands")]
+            .toArray();
+    for (const auto& band : bands)
+        QVERIFY(text.contains(QStringLiteral("take-off %1 deg, %2 dBi")
+                                  .arg(band[QStringLiteral("takeoffDeg")].toInt())
+                                  .arg(band[QStringLiteral("gainDbi")].toDouble(), 0, 'f', 1)
+                                  .toUtf8()));
     QVERIFY(text.contains("80 m: worst SWR "));
     QVERIFY(text.contains("<desc>20.500 m wire, 10 m up"));  // it says what it shows
     QVERIFY(text.contains("easy below 3, tuner up to 10, hard above"));
@@ -351,8 +363,31 @@ void TestModel::modelAsAUserRunsIt()
         QCOMPARE(band[QStringLiteral("verdict")].toString(), verdict);
     }
     const Run csv = cli({"model", "20.5", "--bands", "40", "--format", "csv"}, cache.path());
-    QCOMPARE(csv.out.split('\n').at(1), QByteArray("band,MHz,R_ohm,X_ohm,absZ_ohm,swr,verdict,efficiency,ground"));
-    QCOMPARE(csv.out.count('\n'), 2 + int(bandFrequencies({"40", 7, *parseDecimal("7.2")}, 25.5).size()));
+    QCOMPARE(csv.out.split('\n').at(1),
+             QByteArray("band,MHz,R_ohm,X_ohm,absZ_ohm,swr,verdict,efficiency,takeoff_deg,gain_dbi,ground"));
+    QCOMPARE(csv.out.count('\n'), 2 + int(bandFrequencies({"40", 7, *parseDecimal("7.2")}, 24.5).size()));
+    // Where the power goes: the take-off angle and its gain in the JSON and in the table alike; in
+    // free space there is no horizon to measure it from.
+    for (const char* ground : {"average", "free"}) {
+        const QJsonObject band =
+            QJsonDocument::fromJson(
+                cli({"model", "20.5", "--bands", "20", "--format", "json", "--ground", ground}, cache.path()).out)
+                .object()[QStringLiteral("bands")][0]
+                .toObject();
+        const QByteArray table = cli({"model", "20.5", "--bands", "20", "--ground", ground}, cache.path()).out;
+        const QList<QByteArray> row = table.split('\n').at(3).simplified().split(' ');
+        const int at = 9;  // after "20 m", the worst's MHz, R, X, |Z|, the SWR and "73 %"
+        if (QByteArray(ground) == "free") {
+            QVERIFY(band[QStringLiteral("takeoffDeg")].isNull() && band[QStringLiteral("gainDbi")].isNull());
+            QCOMPARE(row.at(at), QByteArray("-"));
+            continue;
+        }
+        const int takeoff = band[QStringLiteral("takeoffDeg")].toInt(-1);
+        const double gain = band[QStringLiteral("gainDbi")].toDouble(-100);
+        QVERIFY2(takeoff >= 1 && takeoff <= 89 && gain > 0 && gain < 15, table.constData());
+        QCOMPARE(row.at(at) + ' ' + row.at(at + 1) + ' ' + row.at(at + 2),
+                 QByteArray::number(takeoff) + " deg " + QByteArray::number(gain, 'f', 1));
+    }
 }
 
 void TestModel::feedConverges_data()
@@ -412,7 +447,9 @@ void TestModel::agreesWithAFinerIndependentDeck()
                                 "GW 3 390 0 0 10 19.5 0 10 0.001\nGE 0\nLD 5 0 0 0 5.8E7\nGN 2 0 0 0 13 0.005\n"
                                 "EX 0 2 1 0 1 0\nFR 0 1 0 0 7.0 0\nXQ\nEN\n";
     const FeedImpedance reference = impedanceOf(uniform, 7.0);
-    const BandResult ours = modelled(WireModel{}, {bandOf("40", "7", "7.2")}, 20.5).front();
+    WireModel wire;
+    wire.counterpoise = 5;  // as the hand-written deck has it
+    const BandResult ours = modelled(wire, {bandOf("40", "7", "7.2")}, 20.5).front();
     QVERIFY(ours.modelled());
     const FeedImpedance at7 = ours.samples.front();
     QCOMPARE(at7.frequencyMHz, 7.0);
@@ -481,6 +518,89 @@ void TestModel::efficiencySaysWhereThePowerGoes()
                       cache.path());
     QCOMPARE(r.status, 0);
     QVERIFY2(r.out.contains("80 m: only ") && r.out.contains(" of the power is radiated"), r.out.constData());
+}
+
+void TestModel::takeoffAgreesWithAnIndependentDeck_data()
+{
+    QTest::addColumn<double>("length");
+    QTest::addColumn<int>("feed");
+    QTest::addColumn<double>("height");
+    QTest::addColumn<double>("counterpoise");
+    QTest::addColumn<QString>("ground");
+    QTest::addColumn<QString>("band");
+    QTest::newRow("20.5 m on 20 m, average") << 20.5 << int(WireModel::End) << 10.0 << 4.0 << "average"
+                                             << "20";
+    QTest::newRow("41.5 m on 10 m, poor") << 41.5 << int(WireModel::End) << 10.0 << 4.0 << "poor"
+                                          << "10";
+    QTest::newRow("inverted L, 14 m on 40 m, good") << 14.0 << int(WireModel::AtGround) << 7.0 << 2.5 << "good"
+                                                    << "40";
+}
+
+void TestModel::takeoffAgreesWithAnIndependentDeck()
+{
+    // The take-off angle and its gain against the same wire written by hand: uniform 10 cm segments,
+    // the exact (Sommerfeld-Norton) ground at every height, the source at the junction, and the
+    // far field every degree of elevation and of azimuth, read here.
+    QFETCH(double, length);
+    QFETCH(int, feed);
+    QFETCH(double, height);
+    QFETCH(double, counterpoise);
+    QFETCH(QString, ground);
+    QFETCH(QString, band);
+    const BandLimits b = band == QLatin1String("40")   ? bandOf("40", "7", "7.2")
+                         : band == QLatin1String("20") ? bandOf("20", "14", "14.35")
+                                                       : bandOf("10", "28", "29.7");
+    const double mhz = (toDouble(b.startf) + toDouble(b.stopf)) / 2;
+    WireModel w;
+    w.feed = WireModel::Feed(feed);
+    w.height = height;
+    w.counterpoise = counterpoise;
+    w.ground = *groundNamed(ground.toStdString());
+    NecRunner runner;
+    runner.parallel = 2;
+    const LengthsResult r = modelLengths(
+        w, {b}, {length}, 9, [&](const std::vector<NecJob>& jobs) { return runner.run(jobs); }, 1, true);
+    QVERIFY2(r.problem.empty(), r.problem.c_str());
+    const BandResult& ours = r.bands[0][0];
+    QVERIFY2(ours.takeoff, ours.outside.c_str());
+
+    const double z = w.feedHeight(), rise = height - z;
+    const auto segments = [](double metres) { return std::max(1, int(std::lround(metres / 0.1))); };
+    QString deck = QStringLiteral("CM by hand\nCE\n");
+    deck += QStringLiteral("GW 1 %1 0 0 %2 0 0 %3 0.001\n").arg(segments(rise)).arg(z).arg(height);
+    deck +=
+        QStringLiteral("GW 2 %1 0 0 %2 %3 0 %2 0.001\n").arg(segments(length - rise)).arg(height).arg(length - rise);
+    deck += QStringLiteral("GW 3 %1 0 0 %2 %3 0 %2 0.001\n").arg(segments(counterpoise)).arg(z).arg(-counterpoise);
+    deck += QStringLiteral("GE 0\nLD 5 0 0 0 5.8E7\nGN 2 0 0 0 %1 %2\nEX 0 1 1 0 1 0\nFR 0 1 0 0 %3 0\n"
+                           "RP 0 91 181 1000 0 0 1 1\nEN\n")
+                .arg(w.ground.permittivity)
+                .arg(w.ground.conductivity)
+                .arg(mhz);
+    const std::string output = necOutputOf(deck.toStdString());
+    QVERIFY(!output.empty());
+    const QRegularExpression row(
+        QStringLiteral("^\\s*([0-9.]+)\\s+([0-9.]+)\\s+(-?[0-9.]+)\\s+(-?[0-9.]+)\\s+(-?[0-9.]+)\\s"),
+        QRegularExpression::MultilineOption);
+    double bestGain = -1000, bestElevation = -1;
+    int rows = 0;
+    const QString pattern = QString::fromStdString(output.substr(output.rfind("RADIATION PATTERNS")));
+    for (auto it = row.globalMatch(pattern); it.hasNext(); ++rows) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(5).toDouble() > bestGain) {
+            bestGain = m.captured(5).toDouble();
+            bestElevation = 90 - m.captured(1).toDouble();
+        }
+    }
+    QCOMPARE(rows, 91 * 181);
+    const QString what = QStringLiteral("take-off %1 deg, %2 dBi; by hand %3 deg, %4 dBi")
+                             .arg(ours.takeoff->elevationDeg)
+                             .arg(ours.takeoff->gainDbi, 0, 'f', 2)
+                             .arg(bestElevation)
+                             .arg(bestGain, 0, 'f', 2);
+    QVERIFY2(std::abs(ours.takeoff->elevationDeg - bestElevation) <= 5 &&
+                 std::abs(ours.takeoff->gainDbi - bestGain) <= 1,
+             qPrintable(what));
+    qInfo("%s", qPrintable(what));
 }
 
 void TestModel::efficiencyAgreesWithNec2_data()

@@ -293,14 +293,17 @@ std::string bandJson(const BandLimits& band, const BandResult& r)
     if (!r.modelled())
         return json + ",\"outside\":" + jsonText(r.outside) + "}";
     json += ",\"swr\":" + number(r.worst.swr) + ",\"efficiency\":" + (r.efficiency ? number(*r.efficiency) : "null") +
+            ",\"takeoffDeg\":" + (r.takeoff ? std::to_string(r.takeoff->elevationDeg) : "null") +
+            ",\"gainDbi\":" + (r.takeoff ? number(r.takeoff->gainDbi) : "null") +
             ",\"verdict\":" + jsonText(verdictOf(r.worst.swr));
     return json + "}";
 }
 
-// The model of the wires of the given lengths (metres), or what the run lacks or why it failed.
-std::optional<std::string> modelOrWhy(const std::vector<double>& lengths, LengthsResult* result)
+// The model of the wires of the given lengths (metres), or what the run lacks or why it failed;
+// with takeoff, the take-off pattern too (My wire's table: one length).
+std::optional<std::string> modelOrWhy(const std::vector<double>& lengths, LengthsResult* result, bool takeoff = false)
 {
-    *result = modelLengths(wireView.wire, view.bands, lengths, wireView.transformer, fromAnswers);
+    *result = modelLengths(wireView.wire, view.bands, lengths, wireView.transformer, fromAnswers, 1, takeoff);
     const std::string lacking = pendingJson();
     if (!lacking.empty())
         return lacking;
@@ -766,9 +769,11 @@ EMSCRIPTEN_KEEPALIVE int lw_answer(const char* deckText, const char* output, con
     if (*problem) {
         a.problem = problem;
     } else {
-        const NecResult read = readNecOutput(output, job->second.frequencies, job->second.efficiency);
+        const NecResult read =
+            readNecOutput(output, job->second.frequencies, job->second.efficiency, job->second.takeoff);
         a.impedances = read.impedances;
         a.efficiency = read.efficiency;
+        a.elevationGain = read.elevationGain;
         a.outside = read.outside;
         a.problem = read.problem;
     }
@@ -784,7 +789,7 @@ EMSCRIPTEN_KEEPALIVE int lw_answer(const char* deckText, const char* output, con
 //   {"problem":text,"refused":bool}   a wire the model refuses, or a run that failed
 //   {"error":text}            not a length the model takes
 //   {"bands":[{"band","label","cells":[the table's cells, as the CLI prints them],"swr","efficiency",
-//              "verdict"} or {"band","label","cells","outside"}], "describe":text}
+//              "takeoffDeg","gainDbi","verdict"} or {"band","label","cells","outside"}], "describe":text}
 EMSCRIPTEN_KEEPALIVE const char* lw_model(const char* inputs, const char* lengthText)
 {
     if ((take(inputs) & Both) != Both)
@@ -797,7 +802,7 @@ EMSCRIPTEN_KEEPALIVE const char* lw_model(const char* inputs, const char* length
     if (view.bands.empty())
         return give("{\"bands\":[]}");
     LengthsResult r;
-    if (const std::optional<std::string> why = modelOrWhy({metresOfTyped(*typed)}, &r))
+    if (const std::optional<std::string> why = modelOrWhy({metresOfTyped(*typed)}, &r, true))
         return give(*why);
     std::string json = "{\"bands\":[";
     for (std::size_t b = 0; b < view.bands.size(); ++b)

@@ -13,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     job.frequencies = {7, 7.1, 7.2};
     job.frequencies.resize(std::size_t(data[0] & 3));
     job.efficiency = (data[0] & 4) != 0;
+    job.takeoff = (data[0] & 8) != 0;
     if (job.efficiency)
         job.frequencies.push_back(7.1);
     const std::string row = textOf(data + 1, size - 1);
@@ -26,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
                              std::isfinite(a->impedances[i].reactance),
                          "impedance %zu", i);
         FUZZ_REQUIRE(a->efficiency.has_value() == job.efficiency, "the efficiency");
+        FUZZ_REQUIRE(a->elevationGain.size() == (job.takeoff ? std::size_t(TakeoffElevations) : 0), "the elevations");
     }
     const std::optional<NecAnswer> again = readAnswerRow(answerRow(*a), job);
     FUZZ_REQUIRE(again.has_value(), "an answer written does not read: %s", answerRow(*a).c_str());

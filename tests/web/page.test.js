@@ -638,6 +638,9 @@ function assertSameModel(rows, want, what) {
   want.bands.forEach((b, i) => {
     assert.ok(Math.abs(rows[i].swr - b.worstSwr) <= 0.01 * b.worstSwr, `${what}: ${b.band} m SWR ${rows[i].swr} against ${b.worstSwr}`);
     assert.ok(rows[i].text.includes(b.verdict), `${what}: ${b.band} m ${b.verdict}`);
+    if (b.takeoffDeg !== null)
+        assert.ok(rows[i].text.includes(`${b.takeoffDeg} deg${b.gainDbi.toFixed(1)}`),
+                  `${what}: ${b.band} m take-off ${b.takeoffDeg} deg, ${b.gainDbi} dBi in ${rows[i].text}`);
   });
 }
 
