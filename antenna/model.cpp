@@ -215,11 +215,12 @@ std::string swrCaption(const BandResult& r)
     return "worst SWR " + swrText(r.worst.swr) + " at " + mhz + " MHz: " + verdictOf(r.worst.swr);
 }
 
-std::string swrLegend(double transformer)
+std::string swrLegend(double transformer, bool measured)
 {
     return "SWR for a 50 ohm radio through the " + shortText(transformer) +
-           ":1 transformer, NEC-2's samples from band edge to band edge; shaded: easy below " + shortText(EasySwr) +
-           ", tuner up to " + shortText(TunerSwr) +
+           ":1 transformer, NEC-2's samples from band " + "edge to band edge" +
+           (measured ? " (blue) and the analyser's sweep (orange)" : "") + "; shaded: easy below " +
+           shortText(EasySwr) + ", tuner up to " + shortText(TunerSwr) +
            ", hard above; beside it the power gain by elevation at the band's centre, the strongest over the "
            "azimuths, from the horizon (0) to overhead (90), rings 10 dB apart down from the strongest, the red "
            "ray at the take-off";

@@ -16,6 +16,7 @@ constexpr const char* TunerZone = "#fbf5c8";
 constexpr const char* HardZone = "#f8dcc8";
 constexpr const char* Grid = "#a0a0a0";
 constexpr const char* Ray = "#c00000";
+constexpr const char* Measured = "#e07000";
 constexpr double Pi = 3.14159265358979323846;
 
 // Characters of text that fit across the picture beside the scale: Tahoma and DejaVu Sans
@@ -115,6 +116,12 @@ Drawing swrDrawing(const SwrPicture& s)
         if (line.size() == 1)  // one sample: a dot
             d.fillRect(line[0].first - 2, line[0].second - 2, 4, 4, Curve);
         d.polyline(std::move(line), Curve, 1.5);
+        std::vector<std::pair<double, double>> measured;
+        for (const auto& [mhz, swr] : band.measured)
+            measured.emplace_back(xOf(mhz), yOf(std::isfinite(swr) ? swr : 100));
+        if (measured.size() == 1)
+            d.fillRect(measured[0].first - 2, measured[0].second - 2, 4, 4, Measured);
+        d.polyline(std::move(measured), Measured, 1.5);
         d.strokeRect(left + 0.5, top + 0.5, width - 1, height - 1, Ink);
         drawPattern(d, band, bottom, toBaseline);
     }

@@ -21,6 +21,7 @@ struct SwrBand {
     std::vector<double> elevationGain;
     int takeoffDeg = -1;         // the strongest's elevation, marked by a ray; -1 for none
     std::string patternCaption;  // "take-off 28 deg, 7.3 dBi"
+    std::vector<std::pair<double, double>> measured;  // an analyser's (MHz, SWR) inside the band, drawn over
 };
 
 struct SwrPicture {

@@ -1,5 +1,5 @@
 # bash completion for longwire-cli: commands, each command's options, and their values (band
-# names, regions, units, formats, half-wave counts; file names for plot).
+# names, regions, units, formats, half-wave counts; file names for plot, --plot and --measured).
 _longwire_cli()
 {
     local cur prev words cword
@@ -23,7 +23,7 @@ _longwire_cli()
         explain) options="$common --format --counterpoise --transformer --height --feed --down-lead
                           --counterpoise-height --wire-diameter --ground --timeout" ;;
         model) options="$common --format --height --feed --down-lead --counterpoise --counterpoise-height
-                        --wire-diameter --ground --transformer --scan --step --plot --timeout" ;;
+                        --wire-diameter --ground --transformer --scan --step --plot --measured --timeout" ;;
         suggest) options="$common --format --min-length --max-length --top --height --feed --down-lead --counterpoise
                           --counterpoise-height --wire-diameter --ground --transformer --timeout" ;;
         plot) options="$common --min-length --max-length --size --scale" ;;
@@ -43,6 +43,7 @@ _longwire_cli()
         --feed) COMPREPLY=($(compgen -W "end ground" -- "$cur")); return ;;
         --ground) COMPREPLY=($(compgen -W "free perfect poor average good sea" -- "$cur")); return ;;
         --transformer) COMPREPLY=($(compgen -W "9:1 49:1 4:1 1:1" -- "$cur")); return ;;
+        --measured) COMPREPLY=($(compgen -f -X '!*.@(s1p|S1P)' -- "$cur") $(compgen -d -- "$cur")); return ;;
         --plot) COMPREPLY=($(compgen -f -X '!*.@(png|svg|PNG|SVG)' -- "$cur") $(compgen -d -- "$cur")); return ;;
         --band|--velocity-factor|--min-width|--min-length|--max-length|--size|--scale|--height|--down-lead) return ;;
         --counterpoise|--counterpoise-height|--wire-diameter|--scan|--step|--timeout|--top) return ;;

@@ -8,8 +8,11 @@
 #include "drawingpainter.h"
 #include "scanpicture.h"
 #include "swrpicture.h"
+#include "measured.h"
 #include "necrun.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 
@@ -50,6 +53,29 @@ NecRunner runnerOf(const Options& o)
 }
 
 QJsonValue jsonNumber(double v) { return std::isfinite(v) ? QJsonValue(v) : QJsonValue(); }
+
+// The sweep in --measured's file, or a usage failure that names the file and the fault.
+Sweep measuredSweep(const Options& o)
+{
+    const auto bad = [&](const QString& why) {
+        failUsage(QStringLiteral("--measured: \"%1\": %2").arg(o.measuredFile, why));
+    };
+    constexpr qint64 Largest = 16 << 20;  // no analyser's sweep comes near it
+    QFile f(o.measuredFile);
+    if (QFileInfo(o.measuredFile).isDir())
+        bad(QStringLiteral("a folder, not a sweep"));
+    if (!f.open(QIODevice::ReadOnly))
+        bad(QStringLiteral("cannot read it: %1").arg(f.errorString()));
+    const QByteArray text = f.read(Largest + 1);
+    if (f.error() != QFileDevice::NoError)
+        bad(QStringLiteral("cannot read it: %1").arg(f.errorString()));
+    if (text.size() > Largest)
+        bad(QStringLiteral("larger than 16 MiB: no analyser's sweep"));
+    SweepRead read = readTouchstone(text.toStdString());
+    if (!read.sweep)
+        bad(QString::fromStdString(read.problem));
+    return std::move(*read.sweep);
+}
 
 }  // namespace
 
@@ -96,15 +122,34 @@ LengthsResult runLengths(const Options& o, const std::vector<double>& lengths, b
 
 // A picture laid out by chart/, written as SVG or painted to PNG, all or nothing.
 void writePicture(const Options& o, const Drawing& drawing);
-void plotSwr(const Options& o, double length, const std::vector<BandResult>& views);
+void plotSwr(const Options& o, double length, const std::vector<BandResult>& views, const Sweep* measured);
 
 int runOneLength(const Options& o, QString& text)
 {
     const double asked = lengthArgument(o, MinModelMetres, MaxModelMetres, false);
     const double length = toMetres(o, asked);
+    std::optional<Sweep> sweep;
+    if (!o.measuredFile.isEmpty())
+        sweep = measuredSweep(o);  // a bad file is refused before anything runs
     const std::vector<BandResult> views = runLengths(o, {length}, false, true).bands.front();
+    LengthFit fit;
+    if (sweep) {
+        fit = fitLength(o.wire, length, o.transformer, *sweep, necRunOf(o, true));
+        if (fit.refused)
+            throw Failure{ExitUsage, QStringLiteral("model: %1").arg(QString::fromStdString(fit.problem))};
+        if (!fit.metres && !fit.problem.empty() && fit.problem.rfind(OutsideNec2, 0) != 0)
+            failModel(fit.problem);
+    }
+    const QString fitWords = QString::fromStdString(fitText(fit, length, o.feet));
+    const QString measuredHead = sweep ? QStringLiteral("measured (%1, %2 points from %3 to %4 MHz, %5 fitted): ")
+                                             .arg(QFileInfo(o.measuredFile).fileName())
+                                             .arg(sweep->mhz.size())
+                                             .arg(QString::fromStdString(fixedText(sweep->mhz.front(), 3)),
+                                                  QString::fromStdString(fixedText(sweep->mhz.back(), 3)))
+                                             .arg(fit.points)
+                                       : QString();
     if (!o.plotFile.isEmpty())
-        plotSwr(o, length, views);
+        plotSwr(o, length, views, sweep ? &*sweep : nullptr);
 
     QTextStream out(&text);
     const QString ratio = QStringLiteral("%1:1").arg(o.transformer);
@@ -151,10 +196,25 @@ int runOneLength(const Options& o, QString& text)
             {QStringLiteral("transformer"), ratio},
             {QStringLiteral("thresholds"),
              QJsonObject{{QStringLiteral("easyBelow"), EasySwr}, {QStringLiteral("tunerUpTo"), TunerSwr}}}};
-        out << QJsonDocument(QJsonObject{{QStringLiteral("inputs"), inputsJson(o)},
-                                         {QStringLiteral("model"), model},
-                                         {QStringLiteral("bands"), bands}})
-                   .toJson(QJsonDocument::Indented);
+        QJsonObject all{{QStringLiteral("inputs"), inputsJson(o)},
+                        {QStringLiteral("model"), model},
+                        {QStringLiteral("bands"), bands}};
+        if (sweep) {
+            QJsonArray points;
+            for (std::size_t i = 0; i < sweep->mhz.size(); ++i)
+                points.append(QJsonObject{{QStringLiteral("MHz"), sweep->mhz[i]},
+                                          {QStringLiteral("swr"), jsonNumber(swrOfGamma(sweep->gamma[i]))}});
+            all[QStringLiteral("measured")] = QJsonObject{
+                {QStringLiteral("file"), o.measuredFile},
+                {QStringLiteral("points"), points},
+                {QStringLiteral("fitted"), int(fit.points)},
+                {QStringLiteral("fitLength"), fit.metres ? QJsonValue(toUnit(o, *fit.metres)) : QJsonValue()},
+                {QStringLiteral("trim"), fit.metres ? QJsonValue(toUnit(o, *fit.metres - length)) : QJsonValue()},
+                {QStringLiteral("rms"), fit.metres ? QJsonValue(fit.rms) : QJsonValue()},
+                {QStringLiteral("rmsAsGiven"), fit.metres ? QJsonValue(fit.rmsGiven) : QJsonValue()},
+                {QStringLiteral("words"), fitWords}};
+        }
+        out << QJsonDocument(all).toJson(QJsonDocument::Indented);
         return 0;
     }
     if (o.format == QLatin1String("csv")) {
@@ -163,6 +223,8 @@ int runOneLength(const Options& o, QString& text)
             if (!views[b].modelled())
                 out << "# " << QString::fromStdString(bandLabel(o.bands[b])) << ": "
                     << QString::fromStdString(views[b].outside) << '\n';
+        if (sweep)
+            out << "# " << measuredHead << fitWords << '\n';
         out << "band,MHz,R_ohm,X_ohm,absZ_ohm,swr,verdict,efficiency,takeoff_deg,gain_dbi,ground\n";
         for (std::size_t b = 0; b < o.bands.size(); ++b) {
             const BandResult& v = views[b];
@@ -179,6 +241,8 @@ int runOneLength(const Options& o, QString& text)
     }
     out << QString::fromStdString(modelReport(o.wire, length, o.bands, views, o.transformer, o.feet,
                                               planText(o).toStdString(), o.velocityFactor != 1));
+    if (sweep)
+        out << measuredHead << fitWords << '\n';
     return 0;
 }
 
@@ -202,11 +266,11 @@ void plotScan(const Options& o, const std::vector<double>& lengths,
 }
 
 // The SWR of one length across each band, as a picture.
-void plotSwr(const Options& o, double length, const std::vector<BandResult>& views)
+void plotSwr(const Options& o, double length, const std::vector<BandResult>& views, const Sweep* measured)
 {
     SwrPicture picture;
     picture.title = wireDescription(o.wire, length, o.transformer, o.feet);
-    picture.legend = swrLegend(o.transformer) + "; bands of " + planText(o).toStdString();
+    picture.legend = swrLegend(o.transformer, measured != nullptr) + "; bands of " + planText(o).toStdString();
     for (std::size_t b = 0; b < o.bands.size(); ++b) {
         SwrBand band;
         band.label = bandLabel(o.bands[b]);
@@ -218,6 +282,8 @@ void plotSwr(const Options& o, double length, const std::vector<BandResult>& vie
         band.elevationGain = views[b].elevationGain;
         band.takeoffDeg = views[b].takeoff ? views[b].takeoff->elevationDeg : -1;
         band.patternCaption = takeoffText(views[b]);
+        if (measured)
+            band.measured = measuredSwrIn(*measured, band.lowMHz, band.highMHz);
         picture.bands.push_back(band);
     }
     writePicture(o, swrDrawing(picture));

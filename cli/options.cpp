@@ -94,6 +94,10 @@ const std::vector<OptionRow> Table{
     {OptionRow::Text, "plot", "FILE", CommandModel,
      "a picture, PNG or SVG: of one LENGTH, the SWR across each band;\n"
      "with --scan, |Z| against the length over the rule's red stretches"},
+    {OptionRow::Text, "measured", "FILE", CommandModel,
+     "an analyser's sweep of the wire, Touchstone 1-port (.s1p), taken at the radio's\n"
+     "side of the transformer: drawn over the model's SWR, and the length the model needs\n"
+     "to match it"},
     {OptionRow::Number, "timeout", "S", CommandExplain | CommandModel | CommandSuggest,
      "seconds for one nec2c run, 0.1 to 3600; default 20", 0.1, 3600, "s"},
     {OptionRow::Flag, "no-config", "", AllCommands, "leave the configuration file out"},
@@ -424,6 +428,13 @@ void parseModel(Options& o, const Given& given, const Last& last)
         if ((to - from) / o.step > 2000)
             failUsage(QStringLiteral("--scan: more than 2000 lengths; a larger --step or a shorter range"));
         o.scan = std::make_pair(from, to);
+    }
+    if (given("measured")) {
+        o.measuredFile = last("measured");
+        if (o.scan)
+            failUsage(QStringLiteral("--measured: a sweep is of one wire; give its LENGTH, not --scan"));
+        if (o.measuredFile.isEmpty())
+            failUsage(QStringLiteral("--measured needs a file: a Touchstone sweep (.s1p)"));
     }
     if (given("plot")) {
         o.plotFile = last("plot");

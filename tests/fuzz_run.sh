@@ -8,7 +8,7 @@ set -euo pipefail
 src=$(readlink -f "$1")
 build=$(readlink -m "$2")
 seconds=${3:-60}
-targets=(decimal band options config fragment nec row)
+targets=(decimal band options config fragment nec row touchstone)
 mkdir -p "$build"
 if [ ! -f "$build/CMakeCache.txt" ]; then
     CC=clang CXX=clang++ cmake -S "$src/tests/fuzz" -B "$build" -DCMAKE_BUILD_TYPE=Release >"$build/configure.log" 2>&1 \

@@ -4,6 +4,7 @@
 #include "deck.h"
 #include "model.h"
 #include "suggest.h"
+#include "touchstone.h"
 
 #include <QFile>
 #include <QTest>
@@ -38,6 +39,9 @@ private slots:
     void rulesARequestBreaks();
     void outputReadBack();
     void takeoffReadBack();
+    void sweepInEveryTouchstoneForm();
+    void sweepsRefusedWithTheirFault_data();
+    void sweepsRefusedWithTheirFault();
     void swrThroughTheTransformer();
     void verdictsAtTheirBounds();
     void scanKeepsLengthsAndBandsApart();
@@ -306,6 +310,103 @@ void TestAntenna::takeoffReadBack()
     job.takeoff = false;
     QVERIFY(!readAnswerRow(answerRow(a), job));
     QVERIFY(readAnswerRow(answerRow(without), job));
+}
+
+void TestAntenna::sweepInEveryTouchstoneForm()
+{
+    // Three impedances at the radio's side of a transformer, written as each analyser may save them:
+    // every frequency unit, RI, MA and DB, S against 50 or 75 ohm, Z and Y normalised to R. Each
+    // reads as the same reflection coefficient against 50 ohm, at exactly the same frequencies.
+    const std::complex<double> z[] = {{51, 2}, {12.5, -40}, {600, 900}};
+    const double mhz[] = {3.5, 7.1, 14.25};
+    const auto gammaAgainst = [](std::complex<double> v, double r) { return (v - r) / (v + r); };
+    struct Unit {
+        const char* name;
+        double perMHz;
+    };
+    const Unit units[] = {{"Hz", 1e6}, {"kHz", 1e3}, {"MHz", 1}, {"GHz", 1e-3}};
+    int files = 0;
+    for (const Unit& unit : units)
+        for (const char* parameter : {"S", "Z", "Y"})
+            for (const char* format : {"RI", "MA", "DB"})
+                for (double r : {50.0, 75.0}) {
+                    std::ostringstream text;
+                    text.precision(12);
+                    text << "! an analyser's sweep\r\n# " << unit.name << ' ' << parameter << ' ' << format << " R "
+                         << r << "\r\n";
+                    for (int i = 0; i < 3; ++i) {
+                        const std::complex<double> v = parameter[0] == 'S'   ? gammaAgainst(z[i], r)
+                                                       : parameter[0] == 'Z' ? z[i] / r
+                                                                             : r / z[i];
+                        text << std::fixed << mhz[i] * unit.perMHz << std::defaultfloat << "  ";
+                        if (std::string(format) == "RI")
+                            text << v.real() << ' ' << v.imag();
+                        else
+                            text << (std::string(format) == "MA" ? std::abs(v) : 20 * std::log10(std::abs(v))) << ' '
+                                 << std::arg(v) * 180 / M_PI;
+                        text << "  ! a point\r\n";
+                    }
+                    const SweepRead read = readTouchstone(text.str());
+                    const QByteArray what = QByteArray(unit.name) + ' ' + parameter + ' ' + format + " R " +
+                                            QByteArray::number(r) + ": " + read.problem.c_str();
+                    QVERIFY2(read.sweep && read.sweep->mhz.size() == 3, what.constData());
+                    for (int i = 0; i < 3; ++i) {
+                        QVERIFY2(read.sweep->mhz[std::size_t(i)] == mhz[i], what.constData());
+                        QVERIFY2(std::abs(read.sweep->gamma[std::size_t(i)] - gammaAgainst(z[i], 50)) < 1e-9,
+                                 what.constData());
+                    }
+                    ++files;
+                }
+    QCOMPARE(files, 72);
+    // A matched 50 ohm is SWR 1; 600 + j900 through nothing, the SWR its reflection gives.
+    const Sweep s = *readTouchstone("# MHz Z RI R 50\n3.5 1 0\n7 12 18\n").sweep;
+    QCOMPARE(swrOfGamma(s.gamma[0]), 1.0);
+    const double g = std::abs(gammaAgainst({600, 900}, 50));
+    QVERIFY(std::abs(swrOfGamma(s.gamma[1]) - (1 + g) / (1 - g)) < 1e-9);
+    // Touchstone's defaults, GHz S MA R 50, for what the option line leaves out; no option line at all.
+    QCOMPARE(readTouchstone("0.007 0.5 0\n").sweep->mhz[0], 7.0);
+    QCOMPARE(readTouchstone("# mhz ri\n7 0.5 0\n").sweep->gamma[0], std::complex<double>(0.5, 0));
+    // Touchstone 2's keywords around a 1-port's data.
+    const SweepRead v2 = readTouchstone("[Version] 2.0\n# MHz S RI R 50\n[Number of Ports] 1\n[Network Data]\n"
+                                        "7 0.1 0.2\n[End]\n");
+    QVERIFY2(v2.sweep && v2.sweep->mhz.size() == 1, v2.problem.c_str());
+}
+
+void TestAntenna::sweepsRefusedWithTheirFault_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("empty") << QByteArray() << "no measurements in it: an empty file";
+    QTest::newRow("comments only") << QByteArray("! nothing\n# MHz S RI R 50\n") << "no measurements in it";
+    QTest::newRow("not Touchstone") << QByteArray("freq,swr\n7.0,1.5\n") << "line 1: not a Touchstone sweep";
+    QTest::newRow("a CSV line") << QByteArray("# MHz S RI R 50\n7.0,0.1,0.2\n") << "line 2: not a Touchstone sweep";
+    QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0", 10) << "binary";
+    QTest::newRow("not increasing") << QByteArray("# MHz S RI R 50\n7.0 0 0\n7.1 0 0\n7.05 0 0\n")
+                                    << "line 4: frequencies must increase (7.050000 MHz after 7.100000 MHz)";
+    QTest::newRow("the same twice") << QByteArray("# MHz S RI R 50\n7.0 0 0\n7.0 0 0\n") << "line 3: frequencies must";
+    QTest::newRow("2-port") << QByteArray("# MHz S RI R 50\n7.0 0.1 0 0.9 0 0.9 0 0.1 0\n") << "line 2: 9 numbers";
+    QTest::newRow("Touchstone 2, 2 ports")
+        << QByteArray("[Version] 2.0\n# MHz S RI R 50\n[Number of Ports] 2\n") << "line 3: a file of 2 ports";
+    QTest::newRow("H parameters") << QByteArray("# MHz H RI R 50\n7 0 0\n") << "only a 2-port file has";
+    QTest::newRow("NaN") << QByteArray("# MHz S RI R 50\n7.0 nan 0\n") << "line 2: \"nan\" is not a number";
+    QTest::newRow("infinity") << QByteArray("# MHz S RI R 50\n7.0 0 1e999\n") << "line 2: \"1e999\" is not a number";
+    QTest::newRow("a number short") << QByteArray("# MHz S RI R 50\n7.0 0.5\n") << "line 2: 2 numbers where";
+    QTest::newRow("frequency 0") << QByteArray("# MHz S RI R 50\n0 0.5 0\n") << "line 2: a frequency of 0 or less";
+    QTest::newRow("unknown option") << QByteArray("# MHz S XY R 50\n") << "line 1: the option line has \"XY\"";
+    QTest::newRow("R of 0") << QByteArray("# MHz S RI R 0\n7 0 0\n") << "line 1: the option line's R needs";
+    QTest::newRow("no impedance") << QByteArray("# MHz Z RI R 50\n7 -1 0\n") << "line 2: a parameter that gives no";
+}
+
+void TestAntenna::sweepsRefusedWithTheirFault()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, fault);
+    const SweepRead read = readTouchstone(text.toStdString());
+    QVERIFY(!read.sweep);
+    QVERIFY2(QString::fromStdString(read.problem).startsWith(fault) ||
+                 QString::fromStdString(read.problem).contains(fault),
+             read.problem.c_str());
+    QVERIFY(read.problem.find('\n') == std::string::npos);
 }
 
 void TestAntenna::swrThroughTheTransformer()

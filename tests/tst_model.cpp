@@ -20,6 +20,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <complex>
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -146,6 +147,9 @@ private slots:
     void efficiencySaysWhereThePowerGoes();
     void takeoffAgreesWithAnIndependentDeck_data();
     void takeoffAgreesWithAnIndependentDeck();
+    void measuredSweepGivesTheLengthBack_data();
+    void measuredSweepGivesTheLengthBack();
+    void badSweepsAreRefused();
     void efficiencyAgreesWithNec2_data();
     void efficiencyAgreesWithNec2();
     void bandsSampledDenselyEnough_data();
@@ -601,6 +605,188 @@ void TestModel::takeoffAgreesWithAnIndependentDeck()
                  std::abs(ours.takeoff->gainDbi - bestGain) <= 1,
              qPrintable(what));
     qInfo("%s", qPrintable(what));
+}
+
+namespace {
+
+// The feed impedances of a wire written by hand (uniform 10 cm segments, the exact ground at every
+// height, the source at the junction) at each frequency (kHz), as an analyser at the radio's side of
+// a 9:1 would see them; empty if nec2c failed.
+std::vector<std::complex<double>> handSweep(const WireModel& w, double length, const std::vector<int>& kHz)
+{
+    const double z = w.feedHeight(), rise = w.height - z;
+    const auto segments = [](double metres) { return std::max(1, int(std::lround(metres / 0.1))); };
+    QString deck = QStringLiteral("CM by hand\nCE\n");
+    deck += QStringLiteral("GW 1 %1 0 0 %2 0 0 %3 0.001\n").arg(segments(rise)).arg(z).arg(w.height);
+    deck +=
+        QStringLiteral("GW 2 %1 0 0 %2 %3 0 %2 0.001\n").arg(segments(length - rise)).arg(w.height).arg(length - rise);
+    deck += QStringLiteral("GW 3 %1 0 0 %2 %3 0 %2 0.001\n").arg(segments(w.counterpoise)).arg(z).arg(-w.counterpoise);
+    deck += QStringLiteral("GE 0\nLD 5 0 0 0 5.8E7\nGN 2 0 0 0 %1 %2\nEX 0 1 1 0 1 0\n")
+                .arg(w.ground.permittivity)
+                .arg(w.ground.conductivity);
+    for (int f : kHz)
+        deck += QStringLiteral("FR 0 1 0 0 %1 0\nXQ\n").arg(f / 1000.0);
+    deck += QStringLiteral("EN\n");
+    const QString out = QString::fromStdString(necOutputOf(deck.toStdString()));
+    // the impedance columns of each input-parameter table, read here
+    const QRegularExpression row(QStringLiteral("INPUT PARAMETERS[^\\n]*\\n[^\\n]*\\n[^\\n]*\\n\\s*1\\s+1(\\s+\\S+){4}"
+                                                "\\s+(\\S+)\\s+(\\S+)"));
+    std::vector<std::complex<double>> zs;
+    for (auto it = row.globalMatch(out); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        zs.emplace_back(m.captured(2).toDouble() / 9, m.captured(3).toDouble() / 9);
+    }
+    return zs.size() == kHz.size() ? zs : std::vector<std::complex<double>>();
+}
+
+// A Touchstone 1-port file of impedances at the radio's side, in a unit and format.
+QByteArray s1p(const std::vector<int>& kHz, const std::vector<std::complex<double>>& z, const QString& unit,
+               const QString& format)
+{
+    QByteArray text = "! sweep of a wire modelled by hand\n# " + unit.toUtf8() + " S " + format.toUtf8() + " R 50\n";
+    for (std::size_t i = 0; i < kHz.size(); ++i) {
+        const int f = kHz[i];
+        const QString frequency = unit == QLatin1String("Hz")    ? QString::number(f) + QStringLiteral("000")
+                                  : unit == QLatin1String("kHz") ? QString::number(f)
+                                  : unit == QLatin1String("MHz") ? QString::number(f / 1000.0, 'f', 3)
+                                                                 : QString::number(f / 1e6, 'f', 6);
+        const std::complex<double> g = (z[i] - 50.0) / (z[i] + 50.0);
+        const double a = format == QLatin1String("RI")   ? g.real()
+                         : format == QLatin1String("MA") ? std::abs(g)
+                                                         : 20 * std::log10(std::abs(g));
+        const double b = format == QLatin1String("RI") ? g.imag() : std::arg(g) * 180 / M_PI;
+        text += frequency.toUtf8() + ' ' + QByteArray::number(a, 'g', 10) + ' ' + QByteArray::number(b, 'g', 10) + '\n';
+    }
+    return text;
+}
+
+}  // namespace
+
+void TestModel::measuredSweepGivesTheLengthBack_data()
+{
+    QTest::addColumn<double>("actual");  // the wire swept
+    QTest::addColumn<double>("given");   // the length the ham believes it is
+    QTest::addColumn<int>("feed");
+    QTest::addColumn<double>("height");
+    QTest::addColumn<double>("downLead");
+    QTest::addColumn<double>("counterpoise");
+    QTest::addColumn<QString>("ground");
+    QTest::addColumn<int>("fromKHz");
+    QTest::addColumn<int>("toKHz");
+    QTest::addColumn<int>("stepKHz");
+    QTest::newRow("21.3 m, 3-30 MHz") << 21.3 << 21.0 << int(WireModel::End) << 10.0 << 1.0 << 4.0 << "average" << 3000
+                                      << 30000 << 1000;
+    QTest::newRow("35.7 m, poor ground") << 35.7 << 36.5 << int(WireModel::End) << 12.0 << 2.0 << 4.0 << "poor" << 3500
+                                         << 15000 << 500;
+    QTest::newRow("inverted L, 14.2 m") << 14.2 << 14.0 << int(WireModel::AtGround) << 7.0 << 1.0 << 2.5 << "good"
+                                        << 6000 << 22000 << 1000;
+}
+
+void TestModel::measuredSweepGivesTheLengthBack()
+{
+    // Sweeps of known wires, made with a deck written by hand (not the program's), in each frequency
+    // unit and each format: the fit gives the length swept within 0.15 m, and says how to cut.
+    QFETCH(double, actual);
+    QFETCH(double, given);
+    QFETCH(int, feed);
+    QFETCH(double, height);
+    QFETCH(double, downLead);
+    QFETCH(double, counterpoise);
+    QFETCH(QString, ground);
+    QFETCH(int, fromKHz);
+    QFETCH(int, toKHz);
+    QFETCH(int, stepKHz);
+    WireModel w;
+    w.feed = WireModel::Feed(feed);
+    w.height = height;
+    w.downLead = downLead;
+    w.counterpoise = counterpoise;
+    w.ground = *groundNamed(ground.toStdString());
+    std::vector<int> kHz;
+    for (int f = fromKHz; f <= toKHz; f += stepKHz)
+        kHz.push_back(f);
+    const std::vector<std::complex<double>> z = handSweep(w, actual, kHz);
+    QVERIFY(!z.empty());
+    QTemporaryDir cache, dir;
+    const QStringList wire{"--height",       QString::number(height),
+                           "--down-lead",    QString::number(downLead),
+                           "--counterpoise", QString::number(counterpoise),
+                           "--ground",       ground,
+                           "--feed",         feed == WireModel::End ? "end" : "ground",
+                           "--bands",        "40"};
+    // every unit and format for the first wire; one each for the others (the fits are alike)
+    const bool all = QTest::currentDataTag() == QLatin1String("21.3 m, 3-30 MHz");
+    int i = 0;
+    for (const char* unit : {"Hz", "kHz", "MHz", "GHz"})
+        for (const char* format : {"RI", "MA", "DB"}) {
+            if (!all && i++ % 5 != 0)
+                continue;
+            const QString file = dir.filePath(QStringLiteral("sweep-%1-%2.s1p").arg(unit, format));
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(s1p(kHz, z, unit, format));
+            f.close();
+            const Run r =
+                cli(QStringList{"model", QString::number(given), "--measured", file, "--format", "json"} + wire,
+                    cache.path());
+            QCOMPARE(r.status, 0);
+            const QJsonObject m = QJsonDocument::fromJson(r.out).object()[QStringLiteral("measured")].toObject();
+            const double fit = m[QStringLiteral("fitLength")].toDouble();
+            QVERIFY2(std::abs(fit - actual) <= 0.15,
+                     qPrintable(QStringLiteral("%1 %2: %3 m for %4 m").arg(unit, format).arg(fit).arg(actual)));
+            QCOMPARE(m[QStringLiteral("points")].toArray().size(), int(kHz.size()));
+            QVERIFY(m[QStringLiteral("rms")].toDouble() < m[QStringLiteral("rmsAsGiven")].toDouble());
+            qInfo("%s %s: fit %.3f m (rms %.3f; %.3f as given)", unit, format, fit, m[QStringLiteral("rms")].toDouble(),
+                  m[QStringLiteral("rmsAsGiven")].toDouble());
+        }
+    // in words: which way to cut, and by how much
+    const Run text = cli(
+        QStringList{"model", QString::number(given), "--measured", dir.filePath(QStringLiteral("sweep-Hz-RI.s1p"))} +
+            wire,
+        cache.path());
+    QCOMPARE(text.status, 0);
+    const QRegularExpression said(
+        QStringLiteral("\\nmeasured \\(sweep-Hz-RI.s1p, %1 points from [0-9.]+ to [0-9.]+ MHz, "
+                       "%1 fitted\\): your wire behaves like ([0-9.]+) m in the model: "
+                       "([0-9.]+) m (longer|shorter) than you gave; (cut|add) ([0-9.]+) m to "
+                       "reach %2 m\\n")
+            .arg(kHz.size())
+            .arg(given, 0, 'f', 2));
+    const QRegularExpressionMatch m = said.match(QString::fromUtf8(text.out));
+    QVERIFY2(m.hasMatch(), text.out.constData());
+    QCOMPARE(m.captured(3), QLatin1String(actual > given ? "longer" : "shorter"));
+    QCOMPARE(m.captured(4), QLatin1String(actual > given ? "cut" : "add"));
+    QCOMPARE(m.captured(2), m.captured(5));
+}
+
+void TestModel::badSweepsAreRefused()
+{
+    // A file that is no sweep: one line naming the file and its fault, status 2, nothing run.
+    QTemporaryDir cache, dir, bin;
+    const QString path = fakeNec(bin, QStringLiteral("touch ran; exit 1"));
+    const QString missing = dir.filePath(QStringLiteral("none.s1p")), twoPort = dir.filePath(QStringLiteral("a.s2p"));
+    QFile f(twoPort);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("# MHz S RI R 50\n7.0 0.1 0 0.9 0 0.9 0 0.1 0\n");
+    f.close();
+    const struct {
+        QString file;
+        const char* says;
+    } cases[] = {{missing, "cannot read it: No such file or directory"},
+                 {twoPort, "line 2: 9 numbers where a 1-port sweep has 3"},
+                 {dir.path(), "a folder, not a sweep"}};
+    for (const auto& c : cases) {
+        const Run r = cli({"model", "20.5", "--bands", "40", "--measured", c.file}, cache.path(), path);
+        QCOMPARE(r.status, 2);
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(r.err.count('\n'), 1);
+        QVERIFY2(r.err.startsWith("longwire-cli: --measured: \"" + c.file.toUtf8() + "\": ") && r.err.contains(c.says),
+                 r.err.constData());
+    }
+    QVERIFY(!QFileInfo::exists(QStringLiteral("ran")));
+    const Run scan = cli({"model", "--scan", "19-21", "--measured", missing}, cache.path(), path);
+    QCOMPARE(scan.status, 2);
+    QVERIFY2(scan.err.contains("--measured: a sweep is of one wire"), scan.err.constData());
 }
 
 void TestModel::efficiencyAgreesWithNec2_data()
