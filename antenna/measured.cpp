@@ -148,6 +148,14 @@ std::string fitText(const LengthFit& fit, double givenMetres, bool feet)
     return words;
 }
 
+std::string measuredText(const std::string& fileName, const Sweep& sweep, const LengthFit& fit, double givenMetres,
+                         bool feet)
+{
+    return "measured (" + fileName + ", " + std::to_string(sweep.mhz.size()) + " points from " +
+           fixedText(sweep.mhz.front(), 3) + " to " + fixedText(sweep.mhz.back(), 3) + " MHz, " +
+           std::to_string(fit.points) + " fitted): " + fitText(fit, givenMetres, feet);
+}
+
 std::vector<std::pair<double, double>> measuredSwrIn(const Sweep& sweep, double lowMHz, double highMHz)
 {
     std::vector<std::pair<double, double>> points;

@@ -30,5 +30,10 @@ LengthFit fitLength(const WireModel& wire, double lengthMetres, double transform
 // you gave; cut 0.40 m to reach 20.90 m", and where the fit is loose or at the search's end, so.
 std::string fitText(const LengthFit& fit, double givenMetres, bool feet);
 
+// The fit's line under a model: "measured (sweep.s1p, 157 points from 6.800 to 14.600 MHz, 101
+// fitted): your wire behaves like ...", fileName as the user named it, without its folder.
+std::string measuredText(const std::string& fileName, const Sweep& sweep, const LengthFit& fit, double givenMetres,
+                         bool feet);
+
 // The measured points inside a band's edges, as (MHz, SWR), for the SWR picture.
 std::vector<std::pair<double, double>> measuredSwrIn(const Sweep& sweep, double lowMHz, double highMHz);

@@ -4,10 +4,13 @@
 #include "necrun.h"
 #include "options.h"
 #include "reports.h"
+#include "swrpicture.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QShowEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -75,6 +78,7 @@ TfrmModel::TfrmModel(std::function<std::vector<BandLimits>()> bandsOf, std::stri
     connect(actCopy, &QAction::triggered, this, [this] { btnCopyClick(); });
     connect(btnSuggest, &QPushButton::clicked, this, [this] { btnSuggestClick(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
+    connect(btnSweep, &QPushButton::clicked, this, [this] { btnSweepClick(); });
     connect(strip, &TModelStrip::hovered, this, [this](int x) { stripHover(x); });
     connect(tblSuggest, &QTableWidget::cellClicked, this, [this](int row, int) { tblSuggestCellClick(row); });
     tblModel->verticalHeader()->hide();
@@ -88,6 +92,7 @@ TfrmModel::TfrmModel(std::function<std::vector<BandLimits>()> bandsOf, std::stri
         lblStatus->setText(QString::fromStdString("NEC-2 answers here, and it is not there: " + necMissingText() +
                                                   ". The main window works as always."));
         btnSuggest->setEnabled(false);
+        btnSweep->setEnabled(false);
         tblModel->hide();
     }
 }
@@ -207,6 +212,11 @@ void TfrmModel::start()
     if (!m_engine)
         return;
     m_report.clear();
+    m_views.clear();
+    m_measuredLine.clear();
+    if (m_sweep)
+        lblMeasured->setText(QStringLiteral("Sweep \"%1\": waiting for the model.").arg(m_sweepName));
+    showPicture();
     btnCopy->setEnabled(false);
     tblModel->setRowCount(0);
     lblNotes->clear();
@@ -258,7 +268,69 @@ void TfrmModel::startTable(const ModelInputs& in)
             m_report = QString::fromStdString(
                 modelReport(in.wire, in.lengthMetres, in.bands, views, in.transformer, in.feet, in.plan, false));
             btnCopy->setEnabled(true);
+            m_views = views;
+            m_viewsIn = in;
+            showPicture();
+            startFit();
         });
+}
+
+void TfrmModel::btnSweepClick()
+{
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open an analyser's sweep"), QString(),
+                                                      QStringLiteral("Touchstone 1-port (*.s1p *.S1P);;All files (*)"));
+    if (!path.isEmpty())
+        openSweep(path);
+}
+
+void TfrmModel::openSweep(const QString& path)
+{
+    stop(Fit);
+    QString why;
+    std::optional<Sweep> sweep = readSweepFile(path, &why);
+    const QString name = QFileInfo(path).fileName();
+    if (!sweep) {
+        // The sweep shown before stays, as it was: a bad file replaces nothing.
+        lblMeasured->setText(QStringLiteral("Sweep \"%1\": %2").arg(name, why));
+        return;
+    }
+    m_sweep = std::move(sweep);
+    m_sweepName = name;
+    m_measuredLine.clear();
+    showPicture();
+    startFit();
+}
+
+void TfrmModel::startFit()
+{
+    if (!m_sweep || m_views.empty())
+        return;
+    const ModelInputs in = m_viewsIn;
+    const Sweep sweep = *m_sweep;
+    lblMeasured->setText(QStringLiteral("NEC-2 is fitting the model to \"%1\"…").arg(m_sweepName));
+    launch<LengthFit>(
+        Fit, [in, sweep](const NecRun& run) { return fitLength(in.wire, in.lengthMetres, in.transformer, sweep, run); },
+        [this, in, sweep](const LengthFit& fit) {
+            if (!fit.metres) {
+                lblMeasured->setText(
+                    QStringLiteral("Sweep \"%1\": %2").arg(m_sweepName, QString::fromStdString(fit.problem)));
+                return;
+            }
+            m_measuredLine =
+                QString::fromStdString(measuredText(m_sweepName.toStdString(), sweep, fit, in.lengthMetres, in.feet));
+            lblMeasured->setText(m_measuredLine);
+        });
+}
+
+void TfrmModel::showPicture()
+{
+    if (m_views.empty()) {
+        picture->setDrawing(Drawing());
+        return;
+    }
+    const ModelInputs& in = m_viewsIn;
+    picture->setDrawing(swrDrawing(swrPictureOf(in.wire, in.lengthMetres, in.bands, m_views, in.transformer, in.feet,
+                                                in.plan, m_sweep ? &*m_sweep : nullptr)));
 }
 
 double TfrmModel::stripMetres(int x)
@@ -361,7 +433,8 @@ void TfrmModel::stripHover(int x)
 void TfrmModel::btnCopyClick()
 {
     if (!m_report.isEmpty())
-        QGuiApplication::clipboard()->setText(m_report);
+        QGuiApplication::clipboard()->setText(m_report +
+                                              (m_measuredLine.isEmpty() ? QString() : m_measuredLine + '\n'));
 }
 
 void TfrmModel::btnSuggestClick()

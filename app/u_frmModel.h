@@ -6,6 +6,7 @@
 #include "ui_u_frmModel.h"
 
 #include "bandplans.h"
+#include "measured.h"
 #include "model.h"
 #include "suggest.h"
 
@@ -55,12 +56,16 @@ public:
     QString reportText() const { return m_report; }
     // Runs of nec2c not yet answered or stopped, over every part of the window.
     int running() const { return m_running; }
+    // An analyser's sweep of the wire from a Touchstone file: drawn over the model's SWR, and the
+    // model fitted to it (lblMeasured says how to cut); a bad file is said there, and nothing runs.
+    void openSweep(const QString& path);
 
     // Handlers, named after control and event.
     void edInputsChange();
     void btnCopyClick();
     void btnSuggestClick();
     void btnCancelClick();
+    void btnSweepClick();
     void stripHover(int x);
     void tblSuggestCellClick(int row);
 
@@ -69,7 +74,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    enum Part { Table, Strip, Suggest, Parts };
+    enum Part { Table, Strip, Suggest, Fit, Parts };
     struct Run {
         std::shared_ptr<std::atomic<bool>> cancel = std::make_shared<std::atomic<bool>>(false);
         std::size_t done = 0, total = 0;
@@ -78,6 +83,8 @@ private:
     void start();  // the table and the strip, for the inputs as they stand
     void startTable(const ModelInputs& in);
     void startStrip(const ModelInputs& in, int step);
+    void startFit();  // the sweep against the table's wire
+    void showPicture();
     void stop(Part part);
     void stopAll();
     // fn runs on the pool with a NecRun that stops with the part; then, on this thread, done(fn's
@@ -96,6 +103,12 @@ private:
     Run m_runs[Parts];
     int m_running = 0;
     QString m_report;
+    // The table's answer and the wire it is for, for the picture and the fit.
+    std::vector<BandResult> m_views;
+    ModelInputs m_viewsIn;
+    std::optional<Sweep> m_sweep;
+    QString m_sweepName;
+    QString m_measuredLine;  // the fit in words, once there is one
     // The strip: per chart column, each band's worst SWR (-1: not yet, 0: not modelled there),
     // and the lengths the model does not take.
     std::vector<double> m_worst;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "drawing.h"
+#include "measured.h"
 
 #include <string>
 #include <utility>
@@ -40,3 +41,10 @@ inline constexpr double SwrPatternLeft = 770, SwrPatternDepthDb = 30;
 inline double swrPanelTop(std::size_t i) { return SwrTitleHeight + double(i) * SwrPanelHeight; }
 
 Drawing swrDrawing(const SwrPicture& picture);
+
+// The picture of one wire's model, every word from the model's own: the wire as it hangs (title),
+// each band's samples, caption and pattern, the legend with the plan; with a sweep, its points over
+// each band.
+SwrPicture swrPictureOf(const WireModel& wire, double lengthMetres, const std::vector<BandLimits>& bands,
+                        const std::vector<BandResult>& results, double transformer, bool feet, const std::string& plan,
+                        const Sweep* measured = nullptr);

@@ -11,7 +11,6 @@
 #include "measured.h"
 #include "necrun.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -57,24 +56,11 @@ QJsonValue jsonNumber(double v) { return std::isfinite(v) ? QJsonValue(v) : QJso
 // The sweep in --measured's file, or a usage failure that names the file and the fault.
 Sweep measuredSweep(const Options& o)
 {
-    const auto bad = [&](const QString& why) {
+    QString why;
+    std::optional<Sweep> sweep = readSweepFile(o.measuredFile, &why);
+    if (!sweep)
         failUsage(QStringLiteral("--measured: \"%1\": %2").arg(o.measuredFile, why));
-    };
-    constexpr qint64 Largest = 16 << 20;  // no analyser's sweep comes near it
-    QFile f(o.measuredFile);
-    if (QFileInfo(o.measuredFile).isDir())
-        bad(QStringLiteral("a folder, not a sweep"));
-    if (!f.open(QIODevice::ReadOnly))
-        bad(QStringLiteral("cannot read it: %1").arg(f.errorString()));
-    const QByteArray text = f.read(Largest + 1);
-    if (f.error() != QFileDevice::NoError)
-        bad(QStringLiteral("cannot read it: %1").arg(f.errorString()));
-    if (text.size() > Largest)
-        bad(QStringLiteral("larger than 16 MiB: no analyser's sweep"));
-    SweepRead read = readTouchstone(text.toStdString());
-    if (!read.sweep)
-        bad(QString::fromStdString(read.problem));
-    return std::move(*read.sweep);
+    return std::move(*sweep);
 }
 
 }  // namespace
@@ -141,13 +127,10 @@ int runOneLength(const Options& o, QString& text)
             failModel(fit.problem);
     }
     const QString fitWords = QString::fromStdString(fitText(fit, length, o.feet));
-    const QString measuredHead = sweep ? QStringLiteral("measured (%1, %2 points from %3 to %4 MHz, %5 fitted): ")
-                                             .arg(QFileInfo(o.measuredFile).fileName())
-                                             .arg(sweep->mhz.size())
-                                             .arg(QString::fromStdString(fixedText(sweep->mhz.front(), 3)),
-                                                  QString::fromStdString(fixedText(sweep->mhz.back(), 3)))
-                                             .arg(fit.points)
-                                       : QString();
+    const QString measuredLine =
+        sweep ? QString::fromStdString(
+                    measuredText(QFileInfo(o.measuredFile).fileName().toStdString(), *sweep, fit, length, o.feet))
+              : QString();
     if (!o.plotFile.isEmpty())
         plotSwr(o, length, views, sweep ? &*sweep : nullptr);
 
@@ -224,7 +207,7 @@ int runOneLength(const Options& o, QString& text)
                 out << "# " << QString::fromStdString(bandLabel(o.bands[b])) << ": "
                     << QString::fromStdString(views[b].outside) << '\n';
         if (sweep)
-            out << "# " << measuredHead << fitWords << '\n';
+            out << "# " << measuredLine << '\n';
         out << "band,MHz,R_ohm,X_ohm,absZ_ohm,swr,verdict,efficiency,takeoff_deg,gain_dbi,ground\n";
         for (std::size_t b = 0; b < o.bands.size(); ++b) {
             const BandResult& v = views[b];
@@ -242,7 +225,7 @@ int runOneLength(const Options& o, QString& text)
     out << QString::fromStdString(modelReport(o.wire, length, o.bands, views, o.transformer, o.feet,
                                               planText(o).toStdString(), o.velocityFactor != 1));
     if (sweep)
-        out << measuredHead << fitWords << '\n';
+        out << measuredLine << '\n';
     return 0;
 }
 
@@ -268,25 +251,8 @@ void plotScan(const Options& o, const std::vector<double>& lengths,
 // The SWR of one length across each band, as a picture.
 void plotSwr(const Options& o, double length, const std::vector<BandResult>& views, const Sweep* measured)
 {
-    SwrPicture picture;
-    picture.title = wireDescription(o.wire, length, o.transformer, o.feet);
-    picture.legend = swrLegend(o.transformer, measured != nullptr) + "; bands of " + planText(o).toStdString();
-    for (std::size_t b = 0; b < o.bands.size(); ++b) {
-        SwrBand band;
-        band.label = bandLabel(o.bands[b]);
-        band.lowMHz = toDouble(o.bands[b].startf);
-        band.highMHz = toDouble(o.bands[b].stopf);
-        band.caption = swrCaption(views[b]);
-        for (const FeedImpedance& z : views[b].samples)
-            band.points.emplace_back(z.frequencyMHz, swrThrough(z, o.transformer));
-        band.elevationGain = views[b].elevationGain;
-        band.takeoffDeg = views[b].takeoff ? views[b].takeoff->elevationDeg : -1;
-        band.patternCaption = takeoffText(views[b]);
-        if (measured)
-            band.measured = measuredSwrIn(*measured, band.lowMHz, band.highMHz);
-        picture.bands.push_back(band);
-    }
-    writePicture(o, swrDrawing(picture));
+    writePicture(o, swrDrawing(swrPictureOf(o.wire, length, o.bands, views, o.transformer, o.feet,
+                                            planText(o).toStdString(), measured)));
 }
 
 void writePicture(const Options& o, const Drawing& drawing)

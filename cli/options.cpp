@@ -4,6 +4,7 @@
 
 #include <QCommandLineParser>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QRegularExpression>
 
@@ -231,6 +232,35 @@ unsigned commandBit(const QString& command)
 }
 
 bool OptionRow::takenBy(const QString& command) const { return (commands & commandBit(command)) != 0; }
+
+std::optional<Sweep> readSweepFile(const QString& path, QString* why)
+{
+    constexpr qint64 Largest = 16 << 20;  // no analyser's sweep comes near it
+    QFile f(path);
+    if (QFileInfo(path).isDir()) {
+        *why = QStringLiteral("a folder, not a sweep");
+        return std::nullopt;
+    }
+    if (!f.open(QIODevice::ReadOnly)) {
+        *why = QStringLiteral("cannot read it: %1").arg(f.errorString());
+        return std::nullopt;
+    }
+    const QByteArray text = f.read(Largest + 1);
+    if (f.error() != QFileDevice::NoError) {
+        *why = QStringLiteral("cannot read it: %1").arg(f.errorString());
+        return std::nullopt;
+    }
+    if (text.size() > Largest) {
+        *why = QStringLiteral("larger than 16 MiB: no analyser's sweep");
+        return std::nullopt;
+    }
+    SweepRead read = readTouchstone(text.toStdString());
+    if (!read.sweep) {
+        *why = QString::fromStdString(read.problem);
+        return std::nullopt;
+    }
+    return std::move(read.sweep);
+}
 
 [[noreturn]] void failUsage(const QString& message)
 {

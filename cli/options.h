@@ -6,6 +6,7 @@
 #include "deck.h"
 #include "model.h"
 #include "reports.h"
+#include "touchstone.h"
 #include "typed.h"
 
 #include <QJsonObject>
@@ -109,6 +110,10 @@ inline double maxLengthInUnit(const Options& o) { return o.maxLength ? *o.maxLen
 
 // A usage error: one line on standard error and status 2.
 [[noreturn]] void failUsage(const QString& message);
+
+// An analyser's sweep from a Touchstone file, or why not in words that follow the file's name
+// ("cannot read it: No such file or directory", "line 7: frequencies must increase ...").
+std::optional<Sweep> readSweepFile(const QString& path, QString* why);
 // A length given in the unit, refused beyond the bound for a wire.
 void checkBound(const Options& o, const QString& option, const QString& text, double value);
 // A finite number, or a usage error naming the option and the form expected.

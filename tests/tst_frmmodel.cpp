@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 #include <unistd.h>
@@ -90,6 +91,7 @@ private slots:
     void tableIsTheCommandLines_data();
     void tableIsTheCommandLines();
     void suggestsWhatTheCommandLineSuggests();
+    void sweepHeldAgainstTheModel();
     void cancelAndCloseStopTheRuns();
     void openedFromTheMainWindow();
     void withoutNec2cItSaysHowToGetIt_data();
@@ -154,6 +156,56 @@ void TestFrmModel::tableIsTheCommandLines()
         QVERIFY2(qAbs(cell.toDouble() - cliSwr) <= 0.01 * cliSwr + 0.05,
                  qPrintable(QStringLiteral("band %1: %2 against %3").arg(b).arg(cell).arg(cliSwr)));
     }
+}
+
+void TestFrmModel::sweepHeldAgainstTheModel()
+{
+    // An analyser's sweep of a 21.3 m wire (docs/example-21.3m.s1p, made by hand with another deck)
+    // opened for a 21 m wire: the window says what longwire-cli model --measured says, draws the
+    // model with its take-off patterns and the sweep over it, and copies both.
+    const QString sweep = QStringLiteral(LONGWIRE_SOURCE "/docs/example-21.3m.s1p");
+    const QStringList options{QStringLiteral("--bands"), QStringLiteral("40,20")};
+    const std::vector<BandLimits> bands = bandsOf(options);
+    TfrmModel w([bands] { return std::vector<BandLimits>(bands); }, planName(BandPlan::Table));
+    w.show();
+    w.setWireOptions(QStringLiteral("21"), options);
+    w.openSweep(sweep);
+    QVERIFY(waitUntil([&] { return w.lblMeasured->text().startsWith(QLatin1String("measured (")); }, 300000));
+    const Cli text = cli(QStringList{QStringLiteral("model"), QStringLiteral("21"), QStringLiteral("--measured"), sweep} +
+                             options,
+                         m_cliCache.path());
+    QCOMPARE(text.status, 0);
+    QCOMPARE(w.lblMeasured->text() + QLatin1Char('\n'), text.out.section(QLatin1Char('\n'), -2));
+    QVERIFY(w.lblMeasured->text().contains(QLatin1String("cut 0.")));
+    w.btnCopy->click();
+    QCOMPARE(QGuiApplication::clipboard()->text(), text.out);
+    // The picture: a panel and a pattern per band (blue), the sweep over each band (orange).
+    const Drawing& d = w.picture->drawing();
+    QVERIFY(d.width > 0 && w.picture->isVisible());
+    int model = 0, measured = 0;
+    for (const DrawItem& i : d.items)
+        if (i.kind == DrawItem::Polyline) {
+            model += i.colour == "#0046c8";
+            measured += i.colour == "#e07000";
+        }
+    QCOMPARE(model, 2 * int(bands.size()));
+    QCOMPARE(measured, int(bands.size()));
+    QVERIFY(std::any_of(d.items.begin(), d.items.end(), [](const DrawItem& i) {
+        return i.kind == DrawItem::Text && i.text.rfind("take-off ", 0) == 0;
+    }));
+    // A bad file then: said, naming the file; the sweep shown stays, and no fit starts for it.
+    QTemporaryDir dir;
+    QFile bad(dir.filePath(QStringLiteral("two-port.s2p")));
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write("# MHz S RI R 50\n7.0 0.1 0 0.9 0 0.9 0 0.1 0\n");
+    bad.close();
+    const std::size_t items = d.items.size();
+    w.openSweep(bad.fileName());
+    QVERIFY2(w.lblMeasured->text().startsWith(QLatin1String("Sweep \"two-port.s2p\": line 2: 9 numbers")),
+             qPrintable(w.lblMeasured->text()));
+    QCOMPARE(w.picture->drawing().items.size(), items);
+    QTest::qWait(200);
+    QVERIFY(w.lblMeasured->text().startsWith(QLatin1String("Sweep \"two-port.s2p\"")));
 }
 
 void TestFrmModel::suggestsWhatTheCommandLineSuggests()
