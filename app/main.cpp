@@ -63,7 +63,8 @@ const char* const Help =
     "                 NEC-2's answer for a wire of LENGTH, as longwire-cli model gives it; it takes\n"
     "                 longwire-cli model's wire options --bands, --unit, --transformer, --height,\n"
     "                 --feed, --ground, --counterpoise and --down-lead (see longwire-cli model --help);\n"
-    "                 without --bands it models the bands ticked in the main window\n"
+    "                 without --bands it models the bands ticked in the main window; --measured FILE\n"
+    "                 holds an analyser's sweep (Touchstone .s1p) against it, as Sweep... does\n"
     "  -h, --help     this help\n"
     "  -v, --version  the version\n"
     "Options take their value as --option VALUE or --option=VALUE.\n";
@@ -82,7 +83,8 @@ struct Arguments {
                                          {QStringLiteral("feed"), QString(), QStringLiteral("F")},
                                          {QStringLiteral("ground"), QString(), QStringLiteral("G")},
                                          {QStringLiteral("counterpoise"), QString(), QStringLiteral("M")},
-                                         {QStringLiteral("down-lead"), QString(), QStringLiteral("D")}};
+                                         {QStringLiteral("down-lead"), QString(), QStringLiteral("D")},
+                                         {QStringLiteral("measured"), QString(), QStringLiteral("FILE")}};
     bool ok = false;
 
     explicit Arguments(const QStringList& args)

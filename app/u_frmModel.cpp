@@ -116,6 +116,7 @@ void TfrmModel::setWireOptions(const QString& length, const QStringList& options
     const QSignalBlocker blocks[] = {QSignalBlocker(cbUnit), QSignalBlocker(cbTransformer), QSignalBlocker(cbFeed),
                                      QSignalBlocker(cbGround)};
     edLength->setText(length);
+    QString sweepFile;
     for (int i = 0; i + 1 < options.size(); i += 2) {
         const QString& name = options[i];
         const QString& value = options[i + 1];
@@ -131,10 +132,14 @@ void TfrmModel::setWireOptions(const QString& length, const QStringList& options
             cbFeed->setCurrentText(value);
         else if (name == QLatin1String("--ground"))
             cbGround->setCurrentText(value);
+        else if (name == QLatin1String("--measured"))
+            sweepFile = value;
         else
             m_extra << name << value;
     }
     start();
+    if (!sweepFile.isEmpty())
+        openSweep(sweepFile);
 }
 
 void TfrmModel::bandsChanged()

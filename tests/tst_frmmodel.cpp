@@ -168,8 +168,7 @@ void TestFrmModel::sweepHeldAgainstTheModel()
     const std::vector<BandLimits> bands = bandsOf(options);
     TfrmModel w([bands] { return std::vector<BandLimits>(bands); }, planName(BandPlan::Table));
     w.show();
-    w.setWireOptions(QStringLiteral("21"), options);
-    w.openSweep(sweep);
+    w.setWireOptions(QStringLiteral("21"), options + QStringList{QStringLiteral("--measured"), sweep});  // as --model
     QVERIFY(waitUntil([&] { return w.lblMeasured->text().startsWith(QLatin1String("measured (")); }, 300000));
     const Cli text = cli(QStringList{QStringLiteral("model"), QStringLiteral("21"), QStringLiteral("--measured"), sweep} +
                              options,

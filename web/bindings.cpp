@@ -11,6 +11,8 @@
 #include "lengths.h"
 #include "model.h"
 #include "suggest.h"
+#include "swrpicture.h"
+#include "touchstone.h"
 #include "typed.h"
 
 #include <emscripten/emscripten.h>
@@ -788,7 +790,8 @@ EMSCRIPTEN_KEEPALIVE int lw_answer(const char* deckText, const char* output, con
 //   {"pending":[deck, ...]}   decks to run first (then ask again)
 //   {"problem":text,"refused":bool}   a wire the model refuses, or a run that failed
 //   {"error":text}            not a length the model takes
-//   {"bands":[{"band","label","cells":[the table's cells, as the CLI prints them],"swr","efficiency",
+//   {"columns":[the table's heads],"bands":[{"band","label","cells":[the table's cells, as the CLI prints
+//   them],"swr","efficiency",
 //              "takeoffDeg","gainDbi","verdict"} or {"band","label","cells","outside"}], "describe":text}
 EMSCRIPTEN_KEEPALIVE const char* lw_model(const char* inputs, const char* lengthText)
 {
@@ -804,7 +807,11 @@ EMSCRIPTEN_KEEPALIVE const char* lw_model(const char* inputs, const char* length
     LengthsResult r;
     if (const std::optional<std::string> why = modelOrWhy({metresOfTyped(*typed)}, &r, true))
         return give(*why);
-    std::string json = "{\"bands\":[";
+    std::string json = "{\"columns\":[";
+    const std::vector<std::string> columns = modelColumns();
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        json += (i ? "," : "") + jsonText(columns[i]);
+    json += "],\"bands\":[";
     for (std::size_t b = 0; b < view.bands.size(); ++b)
         json += (b ? "," : "") + bandJson(view.bands[b], r.bands.front()[b]);
     const WireModel& w = wireView.wire;
@@ -815,6 +822,67 @@ EMSCRIPTEN_KEEPALIVE const char* lw_model(const char* inputs, const char* length
     for (std::size_t i = 0; i < notes.size(); ++i)
         json += (i ? "," : "") + jsonText(notes[i]);
     return give(json + "]}");
+}
+
+// My wire's model as a picture: each band's SWR and take-off pattern, the sweep's points over them
+// when sweepText holds one (an analyser's Touchstone file, read by the page; a bad one is left out
+// here and said by lw_fit): {"pending":...}, {"problem":...}, {"error":...} or {"items":[...],
+// "width","height","fontPixels","family"}, in the drawing's pixels.
+EMSCRIPTEN_KEEPALIVE const char* lw_swr(const char* inputs, const char* lengthText, const char* sweepText)
+{
+    if ((take(inputs) & Both) != Both)
+        return give(NotTaken);
+    const std::optional<double> typed = numberOf(lengthText);
+    if (!typed || !(metresOfTyped(*typed) >= MinModelMetres && metresOfTyped(*typed) <= MaxModelMetres) ||
+        view.bands.empty())
+        return give("{\"error\":\"no wire the model takes\"}");
+    LengthsResult r;
+    if (const std::optional<std::string> why = modelOrWhy({metresOfTyped(*typed)}, &r, true))
+        return give(*why);
+    const SweepRead sweep = readTouchstone(sweepText);
+    const Drawing d =
+        swrDrawing(swrPictureOf(wireView.wire, metresOfTyped(*typed), view.bands, r.bands.front(), wireView.transformer,
+                                view.feet, planName(planOf(view.region)), sweep.sweep ? &*sweep.sweep : nullptr));
+    return give("{\"items\":" + drawingJson(d) + ",\"width\":" + std::to_string(d.width) +
+                ",\"height\":" + std::to_string(d.height) + ",\"fontPixels\":" + std::to_string(d.fontPixels) +
+                ",\"family\":" + jsonText(d.fontFamily) + "}");
+}
+
+// What is wrong with a sweep's text, named by its file ("Sweep \"name\": line 7: ..."), or "".
+EMSCRIPTEN_KEEPALIVE const char* lw_sweep_problem(const char* sweepText, const char* sweepName)
+{
+    const SweepRead sweep = readTouchstone(sweepText);
+    return give(sweep.sweep ? std::string() : "Sweep \"" + std::string(sweepName) + "\": " + sweep.problem);
+}
+
+// The model fitted to an analyser's sweep of My wire (sweepText: the file's text, sweepName: its
+// name): {"pending":...}, {"error":"Sweep \"name\": line 7: ..."} for a file that is no 1-port sweep,
+// {"problem":...}, or {"words":"measured (name, ...): your wire behaves like ...","fitLength":in the
+// unit,"trim":in the unit}.
+EMSCRIPTEN_KEEPALIVE const char* lw_fit(const char* inputs, const char* lengthText, const char* sweepText,
+                                        const char* sweepName)
+{
+    if ((take(inputs) & Both) != Both)
+        return give(NotTaken);
+    const SweepRead sweep = readTouchstone(sweepText);
+    if (!sweep.sweep)
+        return give("{\"error\":" + jsonText("Sweep \"" + std::string(sweepName) + "\": " + sweep.problem) + "}");
+    const std::optional<double> typed = numberOf(lengthText);
+    if (!typed || !(metresOfTyped(*typed) >= MinModelMetres && metresOfTyped(*typed) <= MaxModelMetres))
+        return give("{\"error\":" +
+                    jsonText("the model takes wires of " + inUnit(MinModelMetres, 2) + " to " +
+                             shortText(MaxModelMetres / view.metresPerUnit()) + " " + view.unit()) +
+                    "}");
+    const double metres = metresOfTyped(*typed);
+    const LengthFit fit = fitLength(wireView.wire, metres, wireView.transformer, *sweep.sweep, fromAnswers);
+    const std::string lacking = pendingJson();
+    if (!lacking.empty())
+        return give(lacking);
+    if (!fit.metres)
+        return give("{\"problem\":" + jsonText(fit.problem) + "}");
+    return give("{\"words\":" + jsonText(measuredText(sweepName, *sweep.sweep, fit, metres, view.feet)) +
+                ",\"fitLength\":" + number(*fit.metres / view.metresPerUnit()) +
+                ",\"trim\":" + number((*fit.metres - metres) / view.metresPerUnit()) + "}");
 }
 
 // The model along the chart: the wire as long as CSS column x of the chart shows, every ticked

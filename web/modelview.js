@@ -9,6 +9,17 @@ const LongwireModelView = (function () {
   const UNMODELLED = "#b8b8b8", NOT_YET = "#9a9a9a";
   const CODE_COLOURS = { e: VERDICT_COLOURS.easy, t: VERDICT_COLOURS.tuner, h: VERDICT_COLOURS.hard, n: UNMODELLED };
 
+  // My wire's table's heads, as longwire-cli model prints them.
+  function fillModelHead(row, heads)
+  {
+      row.replaceChildren.apply(row, heads.map(function(h) {
+          const th = document.createElement("th");
+          th.scope = "col";
+          th.textContent = h;
+          return th;
+      }));
+  }
+
   // My wire's table: a row per band, its cells as longwire-cli model prints them; heads name each
   // cell for a phone, which shows the cells one under another.
   function fillModelTable(body, heads, bands) {
@@ -82,6 +93,11 @@ const LongwireModelView = (function () {
     table.hidden = !answer.rows.length;
   }
 
-  return { fillModelTable: fillModelTable, paintStrip: paintStrip, fillSuggestTable: fillSuggestTable };
+  return {
+      fillModelHead : fillModelHead,
+      fillModelTable : fillModelTable,
+      paintStrip : paintStrip,
+      fillSuggestTable : fillSuggestTable
+  };
 })();
 if (typeof module !== "undefined") module.exports = LongwireModelView;

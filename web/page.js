@@ -327,7 +327,11 @@
 
   // ---- the model: My wire's table, the strip along the chart, Suggest ----------------------------
   const modelTable = $("model-table"), modelBody = document.querySelector("#model-table tbody");
-  const modelHeads = Array.from(document.querySelectorAll("#model-table thead th"), function (th) { return th.textContent; });
+  const modelHeadRow = document.querySelector("#model-table thead tr");
+  const swrChart = $("swr-chart"), sweepField = $("sweep"), sweepStatus = $("sweepStatus");
+  // An analyser's sweep of My wire, as the file was read here: {name, text}. Kept while the page is
+  // open, never in the link (a file is no setting) and never sent anywhere.
+  let sweep = null;
   const modelStatus = $("modelStatus"), modelNotes = $("modelNotes"), modelChart = $("model-chart");
   const stripInfo = $("stripInfo"), stripState = $("stripState");
   const suggestTable = $("suggest-table"), suggestStatus = $("suggestStatus");
@@ -398,6 +402,9 @@
     modelBody.replaceChildren();
     modelNotes.textContent = "";
     modelTable.hidden = true;
+    swrChart.hidden = true;
+    if (sweep)
+        sweepStatus.textContent = "Sweep \"" + sweep.name + "\": waiting for the model of My wire.";
     if (state.len === "") { modelStatus.textContent = ""; return; }
     if (!setWire(state)) { modelStatus.textContent = "The wire as it hangs: a value is not one the model takes."; return; }
     modelStatus.textContent = engine.failed() || "NEC-2 is modelling the wire…";
@@ -408,10 +415,96 @@
     if (answer.problem) { modelStatus.textContent = "Model: " + answer.problem; return; }
     if (!answer.bands.length) { modelStatus.textContent = "Tick a band to model the wire."; return; }
     modelStatus.textContent = "NEC-2's model: " + answer.describe + ".";
-    LongwireModelView.fillModelTable(modelBody, modelHeads, answer.bands);
+    LongwireModelView.fillModelHead(modelHeadRow, answer.columns);
+    LongwireModelView.fillModelTable(modelBody, answer.columns, answer.bands);
     modelNotes.textContent = answer.notes.join("\n");  // longwire-cli model's lines under its table
     modelTable.hidden = false;
     if (!performance.getEntriesByName("longwire-model-table").length) performance.mark("longwire-model-table");
+    await pictureAndFitFor(owner, length);
+  }
+
+  // fn(pointer) with the sweep's text in the module's memory (a sweep can be larger than ccall's
+  // stack takes), freed after.
+  function withSweep(fn)
+  {
+      const pointer = cString(sweep ? sweep.text : "");
+      try {
+          return fn(pointer);
+      } finally {
+          lw._free(pointer);
+      }
+  }
+
+  // Under My wire's table: the SWR across each band and the take-off patterns, the sweep over them;
+  // then the model fitted to the sweep, in longwire-cli model --measured's words.
+  async function pictureAndFitFor(owner, length)
+  {
+      const picture = await engine.solve(function() {
+          return withSweep(function(p) { return ask("lw_swr", "string", [ "string", "number" ], [ length, p ]); });
+      }, owner.signal, 0);
+      if (!picture || owner.signal.aborted || !picture.items)
+          return;
+      drawSwr(picture);
+      if (!sweep)
+          return;
+      const name = sweep.name;
+      sweepStatus.textContent = "NEC-2 is fitting the model to \"" + name + "\"…";
+      const fit = await engine.solve(function() {
+          return withSweep(function(p) {
+              return ask("lw_fit", "string", [ "string", "number", "string" ], [ length, p, name ]);
+          });
+      }, owner.signal, 1);
+      if (!fit || owner.signal.aborted)
+          return;
+      sweepStatus.textContent = fit.words || fit.error || ("Sweep \"" + name + "\": " + fit.problem);
+  }
+
+  function drawSwr(picture)
+  {
+      const dpr = window.devicePixelRatio || 1;
+      swrChart.width = Math.round(picture.width * dpr);
+      swrChart.height = Math.round(picture.height * dpr);
+      swrChart.style.aspectRatio = picture.width + " / " + picture.height;
+      const g = swrChart.getContext("2d");
+      LongwireChart.replay(g, picture.items, dpr, picture.fontPixels, picture.family + ", sans-serif");
+      // for the tests: the model's curves and patterns (blue) and the sweep's (orange) drawn
+      swrChart.dataset.model = String(picture.items.filter(function(i) { return i.line === "#0046c8"; }).length);
+      swrChart.dataset.measured = String(picture.items.filter(function(i) { return i.line === "#e07000"; }).length);
+      swrChart.hidden = false;
+  }
+
+  // A sweep chosen or dropped: read here; a file that is no 1-port sweep is said and replaces nothing.
+  async function takeSweep(file)
+  {
+      if (!file)
+          return;
+      if (file.size > 16 * 1024 * 1024) {
+          sweepStatus.textContent = "Sweep \"" + file.name + "\": larger than 16 MiB: no analyser's sweep.";
+          return;
+      }
+      let text;
+      try {
+          text = await file.text();
+      } catch (e) {
+          sweepStatus.textContent = "Sweep \"" + file.name + "\": cannot read it: " + e.message;
+          return;
+      }
+      const pointer = cString(text);
+      let problem;
+      try {
+          problem = call("lw_sweep_problem", "string", [ "number", "string" ], [ pointer, file.name ]);
+      } finally {
+          lw._free(pointer);
+      }
+      if (problem) {
+          sweepStatus.textContent = problem;
+          return;
+      }
+      sweep = {name : file.name, text : text};
+      sweepStatus.textContent = "";
+      tableKey = null;  // the table, its picture and the fit again, with the sweep
+      tableOwner.abort();
+      model();
   }
 
   // The strip fills in coarse to fine: every 64th column first, then the ones between, to every
@@ -774,6 +867,18 @@
     $("suggest").addEventListener("click", onSuggest);
     modelChart.addEventListener("pointermove", onStripPointer);
     modelChart.addEventListener("pointerdown", onStripPointer);
+    sweepField.addEventListener("change", function() { takeSweep(sweepField.files[0]); });
+    // a sweep dropped anywhere on My wire
+    const wireBox = $("wireBox");
+    wireBox.addEventListener("dragover", function(e) {
+        e.preventDefault();
+        e.dataTransfer.dropEffect = "copy";
+    });
+    wireBox.addEventListener("drop", function(e) {
+        e.preventDefault();
+        if (e.dataTransfer.files.length)
+            takeSweep(e.dataTransfer.files[0]);
+    });
     cpField.addEventListener("change", function () {
       const read = typed("cp", cpField.value, state.unit === "ft");
       if (!read.problem) { say(""); commit({ cp: read.text }); }

@@ -688,6 +688,49 @@ test("My wire's model is longwire-cli model's, for every input of the wire as it
   assert.deepEqual(refused.log.errors, []);
 });
 
+test("My wire draws the SWR and take-off pictures, and an analyser's sweep gets longwire-cli's fit", async () => {
+    const {page, log} = await open("#len=21&bands=40,20");
+    await modelRows(page);
+    // the table's heads are the command line's, one per cell
+    const heads = await page.$$eval("#model-table thead th", (ths) => ths.map((t) => t.textContent));
+    const header =
+        execFileSync(CLI, [ "model", "21", "--bands", "40,20", "--no-config" ], {encoding : "utf8"}).split("\n")[2];
+    assert.deepEqual(heads, header.trim().split(/\s{2,}/));
+    for (const cells of await page.$$eval("#model-table tbody tr", (rows) => rows.map((r) => r.children.length)))
+        assert.equal(cells, heads.length);
+    // the picture: a curve and a pattern per band
+    await page.waitForFunction(() => !document.getElementById("swr-chart").hidden, {timeout : 120000});
+    assert.equal(await page.$eval("#swr-chart", (e) => e.dataset.model), "4");
+    assert.equal(await page.$eval("#swr-chart", (e) => e.dataset.measured), "0");
+    // a sweep of a 21.3 m wire, made by hand with another deck: the command line's words, the sweep drawn
+    const sweep = path.join(__dirname, "..", "..", "docs", "example-21.3m.s1p");
+    const input = await page.$("#sweep");
+    await input.uploadFile(sweep);
+    await page.waitForFunction(() => /^measured \(/.test(document.getElementById("sweepStatus").textContent),
+                               {timeout : 300000});
+    const cliLine = execFileSync(CLI, [ "model", "21", "--bands", "40,20", "--measured", sweep, "--no-config" ],
+                                 {encoding : "utf8"})
+                        .trim()
+                        .split("\n")
+                        .pop();
+    assert.equal(await text(page, "#sweepStatus"), cliLine);
+    assert.match(cliLine, /: your wire behaves like 21\.[23]\d m in the model: 0\.[23]\d m longer than you gave; cut /);
+    assert.equal(await page.$eval("#swr-chart", (e) => e.dataset.measured), "2");
+    // a file that is no 1-port sweep: said with its name, line and fault; the sweep shown stays
+    const bad = path.join(fs.mkdtempSync(path.join(require("node:os").tmpdir(), "sweep-")), "two-port.s2p");
+    fs.writeFileSync(bad, "# MHz S RI R 50\n7.0 0.1 0 0.9 0 0.9 0 0.1 0\n");
+    await input.uploadFile(bad);
+    await page.waitForFunction(
+        () => /^Sweep "two-port.s2p": line 2: 9 numbers/.test(document.getElementById("sweepStatus").textContent),
+        {timeout : 10000});
+    assert.equal(await page.$eval("#swr-chart", (e) => e.dataset.measured), "2");
+    assert.deepEqual(log.errors, []);
+    // the sweep is read here and sent nowhere: no request but the page's own (and its worker's blob:)
+    const asked =
+        log.requests.filter((u) => !u.startsWith("data:") && !u.startsWith("blob:")).map((u) => u.split("#")[0]);
+    assert.deepEqual(asked.filter((u) => u !== URL_BASE), []);
+});
+
 test("the engine is Debian's nec2c: a deck gives its digits, and a bad deck one line, not a stuck page", async () => {
   const { page, log } = await open("#bands=40");
   const deck = ["CM a half-wave dipole", "CE", "GW 1 21 0 0 -10.4 0 0 10.4 0.001", "GE 0", "GN 1",
