@@ -22,6 +22,7 @@ LengthFit fitLength(const WireModel& wire, double lengthMetres, double transform
     LengthFit fit;
     // At most MaxFitPoints of the sweep, spread evenly, both ends kept: each is a NEC-2 solution.
     std::vector<std::size_t> use;
+    use.reserve(MaxFitPoints);
     const std::size_t n = sweep.mhz.size();
     if (n == 0) {
         fit.problem = "the sweep holds no points";
@@ -32,6 +33,7 @@ LengthFit fitLength(const WireModel& wire, double lengthMetres, double transform
     use.erase(std::unique(use.begin(), use.end()), use.end());
     fit.points = use.size();
     std::vector<double> frequencies;
+    frequencies.reserve(use.size());
     for (std::size_t i : use)
         frequencies.push_back(sweep.mhz[i]);
     const double lo = std::max({MinModelMetres, shortestWireBelow(wire), lengthMetres * (1 - FitReach)});
@@ -40,7 +42,7 @@ LengthFit fitLength(const WireModel& wire, double lengthMetres, double transform
     const double step = std::min(0.25, 150 / frequencies.back() / 20);
 
     std::map<double, double> rmsAt;  // length -> |gamma| off, root mean square; NaN where NEC-2 cannot
-    const auto evaluate = [&](std::vector<double> lengths) -> bool {
+    const auto evaluate = [&](const std::vector<double>& lengths) -> bool {
         std::vector<NecJob> jobs;
         std::vector<double> asked;
         for (double l : lengths) {

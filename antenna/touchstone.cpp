@@ -141,7 +141,8 @@ SweepRead readTouchstone(const std::string& text)
     std::size_t lineNo = 0;
     for (std::string line; std::getline(in, line);) {
         ++lineNo;
-        line = line.substr(0, line.find('!'));
+        if (const std::size_t comment = line.find('!'); comment != std::string::npos)
+            line.resize(comment);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         std::istringstream tokens(line);

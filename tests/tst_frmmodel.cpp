@@ -170,9 +170,8 @@ void TestFrmModel::sweepHeldAgainstTheModel()
     w.show();
     w.setWireOptions(QStringLiteral("21"), options + QStringList{QStringLiteral("--measured"), sweep});  // as --model
     QVERIFY(waitUntil([&] { return w.lblMeasured->text().startsWith(QLatin1String("measured (")); }, 300000));
-    const Cli text = cli(QStringList{QStringLiteral("model"), QStringLiteral("21"), QStringLiteral("--measured"), sweep} +
-                             options,
-                         m_cliCache.path());
+    const QStringList args{QStringLiteral("model"), QStringLiteral("21"), QStringLiteral("--measured"), sweep};
+    const Cli text = cli(args + options, m_cliCache.path());
     QCOMPARE(text.status, 0);
     QCOMPARE(w.lblMeasured->text() + QLatin1Char('\n'), text.out.section(QLatin1Char('\n'), -2));
     QVERIFY(w.lblMeasured->text().contains(QLatin1String("cut 0.")));
@@ -218,9 +217,11 @@ void TestFrmModel::suggestsWhatTheCommandLineSuggests()
     QTRY_VERIFY_WITH_TIMEOUT(w.tblSuggest->isVisible(), 240000);
     // The window searches the chart's range from the shortest wire the model takes here.
     const QString from = w.lblSuggest->text().section(QLatin1Char(' '), 4, 4);  // "lengths to cut from 1.51 ..."
+    // The command line searches NEC-2's answers the window's runs left in the cache (the search, not
+    // nec2c, is what this compares; the table's test holds the runs themselves apart).
     const Cli text = cli({QStringLiteral("suggest"), QStringLiteral("--bands"), QStringLiteral("20"),
                           QStringLiteral("--min-length"), from, QStringLiteral("--max-length"), QStringLiteral("100")},
-                         m_cliCache.path());
+                         m_windowCache.path());
     QCOMPARE(text.status, 0);
     const QStringList lines = text.out.split(QLatin1Char('\n'));
     QVERIFY(lines.size() > 3);
