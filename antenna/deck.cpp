@@ -431,6 +431,23 @@ const char* groundModelText(GroundModel g)
 
 namespace {
 
+// How many of a line's first `most` fields read as finite numbers, into v, up to the first that does
+// not.
+int leadingNumbers(const std::string& line, double* v, int most)
+{
+    std::istringstream fields(line);
+    int n = 0;
+    std::string token;
+    while (n < most && fields >> token) {
+        char* end = nullptr;
+        v[n] = std::strtod(token.c_str(), &end);
+        if (*end || !std::isfinite(v[n]))
+            break;
+        ++n;
+    }
+    return n;
+}
+
 // The impedances and the average gain as nec2c printed them, in order, unchecked; or the line that
 // does not read.
 NecResult readTables(const std::string& output)
@@ -448,18 +465,8 @@ NecResult readTables(const std::string& output)
             continue;
         }
         if (patternRows) {
-            std::istringstream fields(line);
             double v[5];
-            int n = 0;
-            std::string token;
-            while (n < 5 && fields >> token) {
-                char* end = nullptr;
-                v[n] = std::strtod(token.c_str(), &end);
-                if (*end || !std::isfinite(v[n]))
-                    break;
-                ++n;
-            }
-            if (n == 5) {
+            if (leadingNumbers(line, v, 5) == 5) {
                 const double elevation = 90 - v[0];
                 const long e = std::lround(elevation);
                 if (std::abs(elevation - double(e)) < 1e-6 && e >= 0 && e < TakeoffElevations) {
@@ -502,18 +509,8 @@ NecResult readTables(const std::string& output)
             continue;  // the two heading lines
         inputTable = false;
         // TAG SEG V(re im) I(re im) Z(re im) Y(re im) POWER
-        std::istringstream fields(line);
         double v[11];
-        int n = 0;
-        std::string token;
-        while (n < 11 && fields >> token) {
-            char* end = nullptr;
-            v[n] = std::strtod(token.c_str(), &end);
-            if (*end || !std::isfinite(v[n]))
-                break;
-            ++n;
-        }
-        if (n != 11 || !frequency) {
+        if (leadingNumbers(line, v, 11) != 11 || !frequency) {
             result.problem = "nec2c's output has an impedance line that does not read as numbers: " + line;
             result.impedances.clear();
             result.efficiency.reset();
