@@ -524,6 +524,27 @@ void TestModel::efficiencySaysWhereThePowerGoes()
     QVERIFY2(r.out.contains("80 m: only ") && r.out.contains(" of the power is radiated"), r.out.constData());
 }
 
+namespace {
+
+// The wire written by hand, not by the program's writer: uniform 10 cm segments, the exact
+// (Sommerfeld-Norton) ground at every height, copper, the source at the junction of counterpoise and
+// down-lead or riser; every card up to the frequencies.
+QString handWire(const WireModel& w, double length)
+{
+    const double z = w.feedHeight(), rise = w.height - z;
+    const auto segments = [](double metres) { return std::max(1, int(std::lround(metres / 0.1))); };
+    QString deck = QStringLiteral("CM by hand\nCE\n");
+    deck += QStringLiteral("GW 1 %1 0 0 %2 0 0 %3 0.001\n").arg(segments(rise)).arg(z).arg(w.height);
+    deck +=
+        QStringLiteral("GW 2 %1 0 0 %2 %3 0 %2 0.001\n").arg(segments(length - rise)).arg(w.height).arg(length - rise);
+    deck += QStringLiteral("GW 3 %1 0 0 %2 %3 0 %2 0.001\n").arg(segments(w.counterpoise)).arg(z).arg(-w.counterpoise);
+    return deck + QStringLiteral("GE 0\nLD 5 0 0 0 5.8E7\nGN 2 0 0 0 %1 %2\nEX 0 1 1 0 1 0\n")
+                      .arg(w.ground.permittivity)
+                      .arg(w.ground.conductivity);
+}
+
+}  // namespace
+
 void TestModel::takeoffAgreesWithAnIndependentDeck_data()
 {
     QTest::addColumn<double>("length");
@@ -568,18 +589,8 @@ void TestModel::takeoffAgreesWithAnIndependentDeck()
     const BandResult& ours = r.bands[0][0];
     QVERIFY2(ours.takeoff, ours.outside.c_str());
 
-    const double z = w.feedHeight(), rise = height - z;
-    const auto segments = [](double metres) { return std::max(1, int(std::lround(metres / 0.1))); };
-    QString deck = QStringLiteral("CM by hand\nCE\n");
-    deck += QStringLiteral("GW 1 %1 0 0 %2 0 0 %3 0.001\n").arg(segments(rise)).arg(z).arg(height);
-    deck +=
-        QStringLiteral("GW 2 %1 0 0 %2 %3 0 %2 0.001\n").arg(segments(length - rise)).arg(height).arg(length - rise);
-    deck += QStringLiteral("GW 3 %1 0 0 %2 %3 0 %2 0.001\n").arg(segments(counterpoise)).arg(z).arg(-counterpoise);
-    deck += QStringLiteral("GE 0\nLD 5 0 0 0 5.8E7\nGN 2 0 0 0 %1 %2\nEX 0 1 1 0 1 0\nFR 0 1 0 0 %3 0\n"
-                           "RP 0 91 181 1000 0 0 1 1\nEN\n")
-                .arg(w.ground.permittivity)
-                .arg(w.ground.conductivity)
-                .arg(mhz);
+    const QString deck =
+        handWire(w, length) + QStringLiteral("FR 0 1 0 0 %1 0\nRP 0 91 181 1000 0 0 1 1\nEN\n").arg(mhz);
     const std::string output = necOutputOf(deck.toStdString());
     QVERIFY(!output.empty());
     const QRegularExpression row(
@@ -614,16 +625,7 @@ namespace {
 // a 9:1 would see them; empty if nec2c failed.
 std::vector<std::complex<double>> handSweep(const WireModel& w, double length, const std::vector<int>& kHz)
 {
-    const double z = w.feedHeight(), rise = w.height - z;
-    const auto segments = [](double metres) { return std::max(1, int(std::lround(metres / 0.1))); };
-    QString deck = QStringLiteral("CM by hand\nCE\n");
-    deck += QStringLiteral("GW 1 %1 0 0 %2 0 0 %3 0.001\n").arg(segments(rise)).arg(z).arg(w.height);
-    deck +=
-        QStringLiteral("GW 2 %1 0 0 %2 %3 0 %2 0.001\n").arg(segments(length - rise)).arg(w.height).arg(length - rise);
-    deck += QStringLiteral("GW 3 %1 0 0 %2 %3 0 %2 0.001\n").arg(segments(w.counterpoise)).arg(z).arg(-w.counterpoise);
-    deck += QStringLiteral("GE 0\nLD 5 0 0 0 5.8E7\nGN 2 0 0 0 %1 %2\nEX 0 1 1 0 1 0\n")
-                .arg(w.ground.permittivity)
-                .arg(w.ground.conductivity);
+    QString deck = handWire(w, length);
     for (int f : kHz)
         deck += QStringLiteral("FR 0 1 0 0 %1 0\nXQ\n").arg(f / 1000.0);
     deck += QStringLiteral("EN\n");
