@@ -301,6 +301,15 @@ std::string bandJson(const BandLimits& band, const BandResult& r)
     return json + "}";
 }
 
+// My wire's length as typed in the unit, if it is a wire the model takes.
+std::optional<double> modelledLength(const char* lengthText)
+{
+    const std::optional<double> typed = numberOf(lengthText);
+    if (!typed || !(metresOfTyped(*typed) >= MinModelMetres && metresOfTyped(*typed) <= MaxModelMetres))
+        return std::nullopt;
+    return typed;
+}
+
 // The model of the wires of the given lengths (metres), or what the run lacks or why it failed;
 // with takeoff, the take-off pattern too (My wire's table: one length).
 std::optional<std::string> modelOrWhy(const std::vector<double>& lengths, LengthsResult* result, bool takeoff = false)
@@ -797,8 +806,8 @@ EMSCRIPTEN_KEEPALIVE const char* lw_model(const char* inputs, const char* length
 {
     if ((take(inputs) & Both) != Both)
         return give(NotTaken);
-    const std::optional<double> typed = numberOf(lengthText);
-    if (!typed || !(metresOfTyped(*typed) >= MinModelMetres && metresOfTyped(*typed) <= MaxModelMetres))
+    const std::optional<double> typed = modelledLength(lengthText);
+    if (!typed)
         return give("{\"error\":" +
                     jsonText("the model takes wires of " + inUnit(MinModelMetres, 2) + " to " +
                              shortText(MaxModelMetres / view.metresPerUnit()) + " " + view.unit()) + "}");
@@ -832,9 +841,8 @@ EMSCRIPTEN_KEEPALIVE const char* lw_swr(const char* inputs, const char* lengthTe
 {
     if ((take(inputs) & Both) != Both)
         return give(NotTaken);
-    const std::optional<double> typed = numberOf(lengthText);
-    if (!typed || !(metresOfTyped(*typed) >= MinModelMetres && metresOfTyped(*typed) <= MaxModelMetres) ||
-        view.bands.empty())
+    const std::optional<double> typed = modelledLength(lengthText);
+    if (!typed || view.bands.empty())
         return give("{\"error\":\"no wire the model takes\"}");
     LengthsResult r;
     if (const std::optional<std::string> why = modelOrWhy({metresOfTyped(*typed)}, &r, true))
@@ -867,12 +875,11 @@ EMSCRIPTEN_KEEPALIVE const char* lw_fit(const char* inputs, const char* lengthTe
     const SweepRead sweep = readTouchstone(sweepText);
     if (!sweep.sweep)
         return give("{\"error\":" + jsonText("Sweep \"" + std::string(sweepName) + "\": " + sweep.problem) + "}");
-    const std::optional<double> typed = numberOf(lengthText);
-    if (!typed || !(metresOfTyped(*typed) >= MinModelMetres && metresOfTyped(*typed) <= MaxModelMetres))
+    const std::optional<double> typed = modelledLength(lengthText);
+    if (!typed)
         return give("{\"error\":" +
                     jsonText("the model takes wires of " + inUnit(MinModelMetres, 2) + " to " +
-                             shortText(MaxModelMetres / view.metresPerUnit()) + " " + view.unit()) +
-                    "}");
+                             shortText(MaxModelMetres / view.metresPerUnit()) + " " + view.unit()) + "}");
     const double metres = metresOfTyped(*typed);
     const LengthFit fit = fitLength(wireView.wire, metres, wireView.transformer, *sweep.sweep, fromAnswers);
     const std::string lacking = pendingJson();
