@@ -236,12 +236,13 @@ void TfrmModel::start()
     startTable(in);
     // The strip starts afresh when the wire or the bands change.
     m_stripBands = in.bands;
-    const std::size_t columns = TModelStrip::ChartWidth;
-    m_worst.assign(columns * in.bands.size(), -1);
-    m_none.assign(columns, false);
+    const int columns = TModelStrip::lastColumn() - TModelStrip::firstColumn() + 1;
+    m_stripLayout = StripLayout(columns, int(in.bands.size()), stripMetres(TModelStrip::firstColumn() + 1) -
+                                stripMetres(TModelStrip::firstColumn()), stripFirstStep(in.bands));
+    m_worst.assign(std::size_t(columns) * in.bands.size(), StripUnknown);
     m_stripRanked.clear();
     showStrip();
-    startStrip(in, 64);
+    startStrip(in);
 }
 
 void TfrmModel::startTable(const ModelInputs& in)
@@ -344,37 +345,34 @@ double TfrmModel::stripMetres(int x)
     return TLinearMap(0, 100, TModelStrip::firstColumn(), TModelStrip::lastColumn()).invTransform(x);
 }
 
-void TfrmModel::startStrip(const ModelInputs& in, int step)
+void TfrmModel::startStrip(const ModelInputs& in)
 {
-    // Coarse to fine: every 64th column first, then the ones between, to every column.
+    // Coarse to fine, as the plan says: a uniform pass, then only between neighbours that differ.
     std::vector<int> columns;
     std::vector<double> lengths;
     const std::size_t bands = in.bands.size();
-    for (int x = TModelStrip::firstColumn(); x <= TModelStrip::lastColumn(); x += step) {
-        if (m_none[std::size_t(x)] || m_worst[std::size_t(x) * bands] >= 0)
-            continue;
-        const double metres = stripMetres(x);
+    const std::vector<int> next = stripNext(m_stripLayout, m_worst);
+    for (int c : next) {
+        const double metres = stripMetres(c + TModelStrip::firstColumn());
         if (!(metres >= MinModelMetres && metres <= MaxModelMetres) ||
             !decksOf(in.wire, in.bands, metres).problem.empty()) {
-            m_none[std::size_t(x)] = true;  // no wire the model takes
+            // no wire the model takes
+            std::fill_n(m_worst.begin() + std::ptrdiff_t(std::size_t(c) * bands), bands, StripNoWire);
             continue;
         }
-        columns.push_back(x);
+        columns.push_back(c);
         lengths.push_back(metres);
     }
-    const auto next = [this, in, step] {
-        showStrip();
-        if (step > 1)
-            startStrip(in, step / 2);
-    };
     if (lengths.empty()) {
-        next();
+        showStrip();
+        if (!next.empty())
+            startStrip(in);
         return;
     }
     launch<LengthsResult>(
         Strip,
         [in, lengths](const NecRun& run) { return modelLengths(in.wire, in.bands, lengths, in.transformer, run); },
-        [this, columns, bands, next](const LengthsResult& r) {
+        [this, in, columns, bands](const LengthsResult& r) {
             if (!r.problem.empty()) {
                 lblStripInfo->setText(QStringLiteral("Model: %1").arg(QString::fromStdString(r.problem)));
                 return;
@@ -384,53 +382,68 @@ void TfrmModel::startStrip(const ModelInputs& in, int step)
                     const BandResult& one = r.bands[i][b];
                     m_worst[std::size_t(columns[i]) * bands + b] = one.modelled() ? one.worst.swr : 0;
                 }
-            next();
+            showStrip();
+            startStrip(in);
         });
 }
 
 void TfrmModel::showStrip()
 {
-    const int columns = TModelStrip::ChartWidth;
+    const int first = TModelStrip::firstColumn();
+    std::string codes(std::size_t(TModelStrip::ChartWidth), ' ');
     if (m_stripBands.empty()) {
-        strip->setCodes(std::string(std::size_t(columns), ' '));
+        strip->setCodes(codes);
         return;
     }
-    StripColours c = stripColours(m_worst.data(), columns, m_stripBands);
-    for (int x = 0; x < columns; ++x)
-        if (m_none[std::size_t(x)])
-            c.codes[std::size_t(x)] = '-';
+    const std::size_t bands = m_stripBands.size();
+    const std::vector<double> filled = stripFilled(m_stripLayout, m_worst);
+    const StripColours c = stripColours(filled.data(), m_stripLayout.columns, m_stripBands);
+    int modelled = 0, taken = 0;
+    for (int x = 0; x < m_stripLayout.columns; ++x) {
+        const double known = m_worst[std::size_t(x) * bands], shown = filled[std::size_t(x) * bands];
+        codes[std::size_t(x + first)] = shown == StripNoWire ? '-' : c.codes[std::size_t(x)];
+        modelled += known != StripUnknown;
+        taken += known == StripUnknown && shown != StripUnknown && shown != StripNoWire;
+    }
     m_stripRanked = c.ranked;
-    strip->setCodes(c.codes);
-    int done = 0;
-    for (int x = TModelStrip::firstColumn(); x <= TModelStrip::lastColumn(); ++x)
-        done += m_none[std::size_t(x)] || m_worst[std::size_t(x) * m_stripBands.size()] >= 0;
+    strip->setCodes(codes);
     lblStrip->setText(
-        QStringLiteral("Along the chart: %1 of %2 columns modelled.%3")
-            .arg(done)
-            .arg(TModelStrip::lastColumn() - TModelStrip::firstColumn() + 1)
+        QStringLiteral("Along the chart: %1 of %2 columns modelled%3.%4")
+            .arg(modelled)
+            .arg(m_stripLayout.columns)
+            .arg(taken ? QStringLiteral(", %1 coloured as the modelled columns on either side agree").arg(taken)
+                       : QString())
             .arg(c.leftOut.empty() ? QString() : QStringLiteral(" ") + QString::fromStdString(c.leftOut)));
 }
 
 void TfrmModel::stripHover(int x)
 {
-    if (x < 0 || m_stripBands.empty()) {
+    const int c = x - TModelStrip::firstColumn();
+    if (x < 0 || m_stripBands.empty() || c < 0 || c >= m_stripLayout.columns) {
         lblStripInfo->clear();
         return;
     }
     const bool feet = cbUnit->currentText() == QLatin1String("ft");
-    const std::string length = fixedText(stripMetres(x) / metresPerUnitOf(feet), 2);
+    const auto inUnit = [feet](int column) { return fixedText(stripMetres(column) / metresPerUnitOf(feet), 2); };
+    const std::string length = inUnit(x);
     const std::string unit = feet ? "ft" : "m";
     const std::size_t bands = m_stripBands.size();
     const char code = strip->codes().size() > std::size_t(x) ? strip->codes()[std::size_t(x)] : ' ';
+    const StripNeighbours n = stripNeighbours(m_stripLayout, m_worst, c);
+    if (n.left >= 0 && code != ' ' && code != '-') {
+        lblStripInfo->setText(QString::fromStdString(stripTakenLine(
+            length, unit, code, inUnit(n.left + TModelStrip::firstColumn()), inUnit(n.right + TModelStrip::firstColumn()))));
+        return;
+    }
     std::vector<BandResult> results(bands);
     for (std::size_t b = 0; b < bands; ++b) {
-        const double swr = m_worst[std::size_t(x) * bands + b];
+        const double swr = m_worst[std::size_t(c) * bands + b];
         if (swr > 0)
             results[b].worst.swr = swr;
         else
             results[b].outside = NotModelled;
     }
-    const bool modelled = m_worst[std::size_t(x) * bands] >= 0;
+    const bool modelled = m_worst[std::size_t(c) * bands] >= 0;
     lblStripInfo->setText(QString::fromStdString(
         stripLine(length, unit, code, m_stripBands, modelled ? &results : nullptr, m_stripRanked)));
 }

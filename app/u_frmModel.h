@@ -8,6 +8,7 @@
 #include "bandplans.h"
 #include "measured.h"
 #include "model.h"
+#include "strip.h"
 #include "suggest.h"
 
 #include <QThreadPool>
@@ -82,7 +83,7 @@ private:
 
     void start();  // the table and the strip, for the inputs as they stand
     void startTable(const ModelInputs& in);
-    void startStrip(const ModelInputs& in, int step);
+    void startStrip(const ModelInputs& in);  // the strip's next pass, until it is complete
     void startFit();  // the sweep against the table's wire
     void showPicture();
     void stop(Part part);
@@ -109,10 +110,11 @@ private:
     std::optional<Sweep> m_sweep;
     QString m_sweepName;
     QString m_measuredLine;  // the fit in words, once there is one
-    // The strip: per chart column, each band's worst SWR (-1: not yet, 0: not modelled there),
-    // and the lengths the model does not take.
+    // The strip: per column of the chart's plotting area, each band's worst SWR as modelled so far
+    // (StripUnknown: not yet, 0: not modelled there, StripNoWire: no wire the model takes), laid
+    // as the plan lays the columns.
+    StripLayout m_stripLayout;
     std::vector<double> m_worst;
-    std::vector<bool> m_none;
     std::vector<bool> m_stripRanked;
     std::vector<BandLimits> m_stripBands;
     std::vector<Suggestion> m_suggestions;

@@ -3,6 +3,7 @@
 // "run these decks" given here as a table of answers.
 #include "deck.h"
 #include "model.h"
+#include "strip.h"
 #include "suggest.h"
 #include "touchstone.h"
 
@@ -23,6 +24,40 @@ QString fixture(const char* name)
 BandLimits band(const char* name, const char* lo, const char* hi)
 {
     return BandLimits{name, *parseDecimal(lo), *parseDecimal(hi)};
+}
+
+// A strip recorded from NEC-2 (tests/data/strip): its bands and a row per length, a column of the
+// strip each, of every band's worst SWR (0: not modelled there).
+struct RecordedStrip {
+    std::vector<BandLimits> bands;
+    std::vector<double> lengths;
+    std::vector<double> worst;  // columns x bands
+};
+
+RecordedStrip recordedStrip(const QString& name)
+{
+    RecordedStrip r;
+    std::istringstream in(fixture(("strip/" + name.toStdString() + ".txt").c_str()).toStdString());
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string first;
+        words >> first;
+        if (first.empty() || first[0] == '#')
+            continue;
+        if (first == "band") {
+            std::string name, lo, hi;
+            words >> name >> lo >> hi;
+            r.bands.push_back(band(name.c_str(), lo.c_str(), hi.c_str()));
+        } else {
+            r.lengths.push_back(std::stod(first));
+            for (std::size_t b = 0; b < r.bands.size(); ++b) {
+                double v = -1;
+                words >> v;
+                r.worst.push_back(v);
+            }
+        }
+    }
+    return r;
 }
 
 }  // namespace
@@ -49,6 +84,9 @@ private slots:
     void rankedByTheBandsALengthCanHelp();
     void stripLineSaysTheColumnsCode_data();
     void stripLineSaysTheColumnsCode();
+    void refinedStripEqualsEveryColumn_data();
+    void refinedStripEqualsEveryColumn();
+    void stripPlanAroundLengthsWithoutAWire();
 };
 
 void TestAntenna::verdictsAtTheirEdge_data()
@@ -551,7 +589,6 @@ void TestAntenna::stripLineSaysTheColumnsCode()
     QCOMPARE(QString::fromStdString(stripLine("20.50", "m", code, bands, &results, {true, twentyCounts})), line);
 }
 
-QTEST_APPLESS_MAIN(TestAntenna)
 // Suggest and the page's strip rank by the same bands: a band no length gets to SWR 10 or below is
 // left out, one NEC-2 cannot model counts for nothing, and with no workable band every band counts.
 void TestAntenna::rankedByTheBandsALengthCanHelp()
@@ -573,4 +610,97 @@ void TestAntenna::rankedByTheBandsALengthCanHelp()
         QVERIFY2(rankedBands(c.worst, c.ranked.size()) == c.ranked, c.what);
 }
 
+// The strip modelled coarse to fine, on NEC-2's answers recorded for every column, colours every
+// column as the strip of every column does, and models fewer.
+void TestAntenna::refinedStripEqualsEveryColumn_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("noWire");  // columns the model takes no wire of, before the recorded ones
+    QTest::newRow("the window's bands, 1.2 to 100 m") << "default" << 10;
+    QTest::newRow("20 to 6 m, 1.2 to 50 m") << "high" << 0;
+    QTest::newRow("160 to 40 m, inverted L over poor ground, 49:1") << "low" << 0;
+    QTest::newRow("40, 30, 20 m over sea, 1:1") << "sea" << 0;
+    QTest::newRow("60, 17, 12 m, 5 m up over perfect ground, 4:1") << "warc" << 0;
+}
+
+void TestAntenna::refinedStripEqualsEveryColumn()
+{
+    QFETCH(QString, name);
+    QFETCH(int, noWire);
+    const RecordedStrip r = recordedStrip(name);
+    const int bands = int(r.bands.size());
+    QVERIFY(bands > 0 && r.lengths.size() > 100 && r.worst.size() == r.lengths.size() * r.bands.size());
+    std::vector<double> every(std::size_t(noWire * bands), StripNoWire);
+    every.insert(every.end(), r.worst.begin(), r.worst.end());
+    const int columns = int(every.size()) / bands;
+    const StripLayout layout(columns, bands, r.lengths[1] - r.lengths[0], stripFirstStep(r.bands));
+
+    std::vector<double> known(every.size(), StripUnknown);
+    std::vector<bool> asked(std::size_t(columns), false);
+    int modelled = 0, passes = 0;
+    for (std::vector<int> next = stripNext(layout, known); !next.empty(); next = stripNext(layout, known)) {
+        QVERIFY2(++passes < 40, "the plan ends");
+        for (int x : next) {
+            QVERIFY(x >= 0 && x < columns);
+            QVERIFY2(!asked[std::size_t(x)], qPrintable(QStringLiteral("column %1 asked twice").arg(x)));
+            asked[std::size_t(x)] = true;
+            ++modelled;
+            std::copy_n(every.begin() + std::ptrdiff_t(x) * bands, bands, known.begin() + std::ptrdiff_t(x) * bands);
+        }
+    }
+    const std::vector<double> filled = stripFilled(layout, known);
+    const std::string want = stripColours(every.data(), columns, r.bands).codes;
+    const std::string got = stripColours(filled.data(), columns, r.bands).codes;
+    QCOMPARE(int(got.size()), columns);
+    int differ = 0;
+    for (int x = 0; x < columns; ++x) {
+        QVERIFY2(filled[std::size_t(x) * std::size_t(bands)] != StripUnknown, "every column coloured");
+        differ += got[std::size_t(x)] != want[std::size_t(x)];
+    }
+    QVERIFY2(differ == 0, qPrintable(QStringLiteral("%1 columns differ:\n%2\n%3")
+                                         .arg(differ)
+                                         .arg(QString::fromStdString(got), QString::fromStdString(want))));
+    // where it is not modelled itself, a column says which neighbours it took its colour from
+    for (int x = 0; x < columns; ++x) {
+        const StripNeighbours n = stripNeighbours(layout, known, x);
+        if (asked[std::size_t(x)])
+            QCOMPARE(n.left, -1);
+        else
+            QVERIFY(n.left >= 0 && n.left < x && x < n.right && asked[std::size_t(n.left)] &&
+                    asked[std::size_t(n.right)] && n.right - n.left <= layout.stride);
+    }
+    qInfo("%s: %d of %d columns modelled in %d passes (uniform every %d)", qPrintable(name), modelled, columns,
+          passes, layout.stride);
+    QVERIFY2(modelled < columns / 2, "the plan models fewer columns than the strip has");
+}
+
+// Lengths the model takes no wire of are no verdict: a column between two of them takes theirs, a
+// column between one of them and a modelled one is modelled.
+void TestAntenna::stripPlanAroundLengthsWithoutAWire()
+{
+    const StripLayout layout(9, 1, 0.25, 1);  // uniform pass every 4th column
+    QCOMPARE(layout.stride, 4);
+    std::vector<double> known(9, StripUnknown);
+    QCOMPARE(stripNext(layout, known), (std::vector<int>{0, 4, 8}));
+    known[0] = known[4] = StripNoWire;
+    known[8] = 2.0;
+    QCOMPARE(stripNext(layout, known), (std::vector<int>{6}));
+    known[6] = 2.9;  // agrees with column 8 (easy both), not with the no-wire column 4
+    QCOMPARE(stripNext(layout, known), (std::vector<int>{5}));
+    known[5] = StripNoWire;
+    QVERIFY(stripNext(layout, known).empty());
+    const std::vector<double> filled = stripFilled(layout, known);
+    QCOMPARE(filled, (std::vector<double>{StripNoWire, StripNoWire, StripNoWire, StripNoWire, StripNoWire,
+                                          StripNoWire, 2.9, 2.9, 2.0}));
+    QCOMPARE(stripNeighbours(layout, known, 7).left, 6);
+    QCOMPARE(stripNeighbours(layout, known, 2).right, 4);
+    // a verdict that differs is modelled, however close the SWRs (2.9 easy, 3.1 tuner)
+    known.assign(9, StripUnknown);
+    known[0] = 2.9;
+    known[4] = 3.1;
+    known[8] = 3.1;
+    QCOMPARE(stripNext(layout, known), (std::vector<int>{2}));
+}
+
+QTEST_APPLESS_MAIN(TestAntenna)
 #include "tst_antenna.moc"

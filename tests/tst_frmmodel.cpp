@@ -4,6 +4,7 @@
 #include "necrun.h"
 #include "options.h"
 #include "u_frmMain.h"
+#include "modelstrip.h"
 #include "u_frmModel.h"
 
 #include <QClipboard>
@@ -14,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -93,6 +95,7 @@ private slots:
     void suggestsWhatTheCommandLineSuggests();
     void sweepHeldAgainstTheModel();
     void cancelAndCloseStopTheRuns();
+    void stripColoursEveryColumnFromFewer();
     void openedFromTheMainWindow();
     void withoutNec2cItSaysHowToGetIt_data();
     void withoutNec2cItSaysHowToGetIt();
@@ -269,6 +272,57 @@ void TestFrmModel::cancelAndCloseStopTheRuns()
         QVERIFY(w.strip->codes().find(' ') != std::string::npos);
     }
     qputenv("XDG_CACHE_HOME", m_windowCache.path().toLocal8Bit());
+}
+
+// The strip models a uniform pass and then only between neighbours that differ: once complete,
+// every column of the chart is coloured, most of them as the modelled columns on either side, and
+// such a column has the verdict longwire-cli model gives at its very length.
+void TestFrmModel::stripColoursEveryColumnFromFewer()
+{
+    const QStringList options{QStringLiteral("--bands"), QStringLiteral("160")};
+    const std::vector<BandLimits> bands = bandsOf(options);
+    TfrmModel w([bands] { return std::vector<BandLimits>(bands); }, planName(BandPlan::Table));
+    w.show();
+    w.setWireOptions(QString(), options);
+    const auto plot = [&w] {
+        return w.strip->codes().substr(std::size_t(TModelStrip::firstColumn()),
+                                       std::size_t(TModelStrip::lastColumn() - TModelStrip::firstColumn() + 1));
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(w.running() == 0 && plot().find(' ') == std::string::npos, 300000);
+    const QRegularExpressionMatch counts =
+        QRegularExpression(QStringLiteral("^Along the chart: ([0-9]+) of ([0-9]+) columns modelled, ([0-9]+) coloured "
+                                          "as the modelled columns on either side agree\\.$"))
+            .match(w.lblStrip->text());
+    QVERIFY2(counts.hasMatch(), qPrintable(w.lblStrip->text()));
+    const int modelled = counts.captured(1).toInt(), columns = counts.captured(2).toInt();
+    QVERIFY(modelled + counts.captured(3).toInt() <= columns);  // and lengths the model takes no wire of
+    QVERIFY2(modelled < columns / 4, qPrintable(w.lblStrip->text()));
+
+    const QRegularExpression taken(QStringLiteral(
+        "^([0-9.]+) m: (easy|tuner|hard), as the lengths modelled on either side of it, ([0-9.]+) and ([0-9.]+) m, "
+        "whose verdicts agree on every band$"));
+    std::vector<QRegularExpressionMatch> lines;
+    for (int x = TModelStrip::firstColumn(); x <= TModelStrip::lastColumn(); ++x) {
+        w.stripHover(x);
+        const QRegularExpressionMatch m = taken.match(w.lblStripInfo->text());
+        if (m.hasMatch())
+            lines.push_back(m);
+    }
+    QCOMPARE(int(lines.size()), counts.captured(3).toInt());
+    for (std::size_t i = 0; i < lines.size(); i += lines.size() / 5) {
+        const QRegularExpressionMatch& m = lines[i];
+        QVERIFY(m.captured(3).toDouble() < m.captured(1).toDouble() && m.captured(1).toDouble() < m.captured(4).toDouble());
+        const Cli json = cli(QStringList{QStringLiteral("model"), m.captured(1), QStringLiteral("--format"),
+                                         QStringLiteral("json"), QStringLiteral("--no-config")} + options,
+                             m_cliCache.path());
+        QCOMPARE(json.status, 0);
+        const QString verdict = QJsonDocument::fromJson(json.out.toUtf8())
+                                    .object()[QStringLiteral("bands")]
+                                    .toArray()[0]
+                                    .toObject()[QStringLiteral("verdict")]
+                                    .toString();
+        QVERIFY2(verdict == m.captured(2), qPrintable(m.captured(0) + QStringLiteral(": the model says ") + verdict));
+    }
 }
 
 void TestFrmModel::openedFromTheMainWindow()

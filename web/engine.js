@@ -70,6 +70,7 @@ const LongwireEngine = (function () {
     // Runs a deck for a request (signal: its AbortSignal) at a priority (lower first); resolves to
     // {output, problem} once it ran, failed or was dropped ({problem: "cancelled"}).
     function run(deck, signal, priority) {
+      start();  // the workers start with the first deck
       let entry = engine.entries.get(deck);
       if (!entry) {
         entry = { deck: deck, signals: [], priority: priority, serial: engine.serial++ };

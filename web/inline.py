@@ -1,14 +1,21 @@
-"""Puts the compiled module, the page's script and the NEC-2 engine into the page: one
-self-contained HTML file.
+"""Puts the compiled modules, the page's script and the NEC-2 engine into the page: one
+self-contained HTML file; and, for the benchmark, the same page without the model and the engine.
 
-usage: inline.py page.html longwire.js nec2c.js out.html
-(fragment.js, engine.js, chart.js, modelview.js, page.js and nec_worker.js are read from beside page.html, nec2c.wasm from beside nec2c.js)
+usage: inline.py page.html longwire_chart.js longwire_model.js nec2c.js out.html
+
+The chart's module comes first, with its WebAssembly inlined by emscripten, and then the page's
+script: the first chart needs nothing after them. The model's loader, its WebAssembly and the
+engine's follow; the WebAssembly is gzip-compressed and base64-encoded, and the page decompresses
+it (DecompressionStream) once the first chart stands. (fragment.js, engine.js, chart.js,
+modelview.js, page.js and nec_worker.js are read from beside page.html, each .wasm from beside its
+.js.) The variant without the engine is written beside out.html as longwire-no-engine.html.
 """
 import base64
+import gzip
 import os
 import sys
 
-page_path, module_path, nec_path, out_path = sys.argv[1:5]
+page_path, chart_path, model_path, nec_path, out_path = sys.argv[1:6]
 here = os.path.dirname(page_path)
 
 
@@ -17,27 +24,40 @@ def read(path):
         return f.read()
 
 
+def packed(js_path):
+    """The module's WebAssembly, gzip-compressed (no time stamp: the same bytes every build), as base64."""
+    with open(os.path.splitext(js_path)[0] + ".wasm", "rb") as f:
+        return base64.b64encode(gzip.compress(f.read(), 9, mtime=0)).decode("ascii")
+
+
 page = read(page_path)
-module = read(module_path)
+chart = read(chart_path)
+model = read(model_path)
 # the page's modules, joined in order: each later one uses those before it
 script = "\n".join(read(os.path.join(here, name)) for name in ("fragment.js", "engine.js", "chart.js", "modelview.js", "page.js"))
 # The workers' script: nec2c's loader, then what runs the decks. It is text in the page until a
-# worker is made of it, after the first chart.
+# worker is made of it, at the first model request.
 worker = read(nec_path) + "\n" + read(os.path.join(here, "nec_worker.js"))
-with open(os.path.splitext(nec_path)[0] + ".wasm", "rb") as f:
-    engine = base64.b64encode(f.read()).decode("ascii")
-for text in (module, script, worker):
+for text in (chart, model, script, worker):
     if "</script" in text.lower():
         sys.exit("inline.py: a script contains </script and cannot be inlined")
 marker = "<!-- scripts -->"
 if page.count(marker) != 1:
     sys.exit("inline.py: page.html must hold the marker once: " + marker)
-page = page.replace(marker,
-                    '<script type="text/plain" id="necWorker">\n' + worker + "\n</script>\n"
-                    + '<script type="text/plain" id="necEngine">' + engine + "</script>\n"
-                    + "<script>\n" + module + "\n</script>\n<script>\n" + script + "\n</script>")
-tmp = out_path + ".tmp"
-with open(tmp, "w", encoding="utf-8") as f:
-    f.write(page)
-os.replace(tmp, out_path)
-print("wrote %s (%d bytes)" % (out_path, os.path.getsize(out_path)))
+first = "<script>\n" + chart + "\n</script>\n<script>\n" + script + "\n</script>\n"
+rest = ("<script>\n" + model + "\n</script>\n"
+        + '<script type="text/plain" id="modelWasm">' + packed(model_path) + "</script>\n"
+        + '<script type="text/plain" id="necWorker">\n' + worker + "\n</script>\n"
+        + '<script type="text/plain" id="necEngine">' + packed(nec_path) + "</script>")
+
+
+def write(path, text):
+    tmp = path + ".tmp"
+    with open(tmp, "w", encoding="utf-8") as f:
+        f.write(text)
+    os.replace(tmp, path)
+    print("wrote %s (%d bytes)" % (path, os.path.getsize(path)))
+
+
+write(out_path, page.replace(marker, first + rest))
+write(os.path.join(os.path.dirname(out_path), "longwire-no-engine.html"), page.replace(marker, first))

@@ -2,7 +2,7 @@
 // this script when the page is built). The page sends the engine once, as base64, then decks; each
 // deck runs in a fresh instance of the compiled module, because nec2c keeps its state in globals,
 // and the answer is nec2c's output text, read by the same C++ reader as longwire-cli's.
-//   in:  {engine: base64}              out: {ready: true} or {failed: text}
+//   in:  {engine: base64 of the gzip-compressed WebAssembly}   out: {ready: true} or {failed: text}
 //   in:  {id, deck}                    out: {id, output, ms} or {id, problem, ms}
 "use strict";
 
@@ -13,6 +13,12 @@ function bytesOf(base64) {
   const bytes = new Uint8Array(text.length);
   for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
   return bytes;
+}
+
+// The WebAssembly, from the base64 of its gzip-compressed bytes.
+function unpacked(base64) {
+  const stream = new Blob([bytesOf(base64)]).stream().pipeThrough(new DecompressionStream("gzip"));
+  return new Response(stream).arrayBuffer();
 }
 
 async function run(deck) {
@@ -50,7 +56,7 @@ async function run(deck) {
 onmessage = function (event) {
   const m = event.data;
   if (m.engine !== undefined) {
-    WebAssembly.compile(bytesOf(m.engine)).then(function (module) {
+    unpacked(m.engine).then(function (bytes) { return WebAssembly.compile(bytes); }).then(function (module) {
       engine = module;
       postMessage({ ready: true });
     }, function (e) { postMessage({ failed: String(e) }); });

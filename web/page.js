@@ -26,7 +26,8 @@
   const gapsCaption = $("gapsCaption");
   const trField = $("transformer"), heightField = $("height"), feedField = $("feed"), groundField = $("ground");
 
-  let lw = null;
+  let lw = null;        // the chart's module (createLongwire)
+  let lm = null;        // the model's (createLongwireModel), once the first chart stands
   let state = null;
   let boxes = [];       // the check boxes, in table order
   let names = [];       // their band names, in table order
@@ -36,7 +37,10 @@
   let pointerOver = false;
   const measure = document.createElement("canvas").getContext("2d");  // text widths, in CSS pixels
 
-  function call(name, type, argTypes, args) { return lw.ccall(name, type, argTypes, args); }
+  // The model's calls go to its module, every other to the chart's.
+  const MODEL_CALLS = new Set(["lw_model", "lw_swr", "lw_sweep_problem", "lw_fit", "lw_strip", "lw_strip_next",
+                               "lw_strip_line", "lw_strip_colours", "lw_suggest"]);
+  function call(name, type, argTypes, args) { return (MODEL_CALLS.has(name) ? lm : lw).ccall(name, type, argTypes, args); }
   const plans = {};
   function plan(region) {
     if (!plans[region]) plans[region] = JSON.parse(call("lw_plan", "string", ["number"], [region]));
@@ -303,18 +307,49 @@
     engineText: function () { return $("necEngine").textContent; },
     answer: function (deck, output, problem) {
       const d = cString(deck), out = cString(output), why = cString(problem);
-      lw._lw_answer(d, out, why);
-      [d, out, why].forEach(function (p) { lw._free(p); });
+      lm._lw_answer(d, out, why);
+      [d, out, why].forEach(function (p) { lm._free(p); });
     },
   });
-  function startEngine() { engine.start(); }
+
+  // The model's module: its WebAssembly is in the page compressed (inline.py), decompressed and
+  // compiled at the first model request, after the first chart. Resolves to the module; rejects
+  // with what failed.
+  let modelLoading = null;
+  function modelModule() {
+    if (!modelLoading) modelLoading = (async function () {
+      if (document.readyState === "loading")
+        await new Promise(function (resolve) { document.addEventListener("DOMContentLoaded", resolve, { once: true }); });
+      const packed = $("modelWasm");
+      if (!packed || typeof createLongwireModel !== "function") throw new Error("this page holds no model");
+      const text = atob(packed.textContent);
+      const bytes = new Uint8Array(text.length);
+      for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+      const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("gzip"));
+      const wasm = await new Response(stream).arrayBuffer();
+      lm = await createLongwireModel({ wasmBinary: wasm });
+      performance.mark("longwire-model-module");
+      return lm;
+    })();
+    return modelLoading;
+  }
+
+  // engine.solve once the model's module stands: {error} when it cannot.
+  async function solve(ask, signal, priority, watch) {
+    try {
+      await modelModule();
+    } catch (e) {
+      return { error: "the model could not start in this browser: " + e.message };
+    }
+    return engine.solve(ask, signal, priority, watch);
+  }
 
   // A string in the module's memory (the caller frees it): nec2c's output can be megabytes, more
   // than ccall's stack takes.
   function cString(text) {
-    const size = lw.lengthBytesUTF8(text) + 1;
-    const pointer = lw._malloc(size);
-    lw.stringToUTF8(text, pointer, size);
+    const size = lm.lengthBytesUTF8(text) + 1;
+    const pointer = lm._malloc(size);
+    lm.stringToUTF8(text, pointer, size);
     return pointer;
   }
 
@@ -342,7 +377,8 @@
   let tableOwner = aborted(), stripOwner = aborted(), suggestOwner = aborted();
   let tableKey = null, stripKey = null, suggestKey = null;
   // {left, right: the plot's columns; answers: lw_strip's per CSS column, null until modelled;
-  //  codes, ranked, leftOut: the colours as lw_strip_colours gives them; columns; step: the pass}
+  //  codes, ranked, leftOut, taken: the colours as lw_strip_colours gives them; columns; pass: how many
+  //  of lw_strip_next's passes began; running: until the strip is complete}
   let strip = null;
 
   function setWire(s) { return (inputsOk(s) & 2) === 2; }
@@ -409,7 +445,7 @@
     if (!setWire(state)) { modelStatus.textContent = "The wire as it hangs: a value is not one the model takes."; return; }
     modelStatus.textContent = engine.failed() || "NEC-2 is modelling the wire…";
     const length = state.len;
-    const answer = await engine.solve(function () { return ask("lw_model", "string", ["string"], [length]); }, owner.signal, 0);
+    const answer = await solve(function () { return ask("lw_model", "string", ["string"], [length]); }, owner.signal, 0);
     if (!answer || owner.signal.aborted) return;
     if (answer.error) { modelStatus.textContent = "Model: " + answer.error + "."; return; }
     if (answer.problem) { modelStatus.textContent = "Model: " + answer.problem; return; }
@@ -431,7 +467,7 @@
       try {
           return fn(pointer);
       } finally {
-          lw._free(pointer);
+          lm._free(pointer);
       }
   }
 
@@ -439,7 +475,7 @@
   // then the model fitted to the sweep, in longwire-cli model --measured's words.
   async function pictureAndFitFor(owner, length)
   {
-      const picture = await engine.solve(function() {
+      const picture = await solve(function() {
           return withSweep(function(p) { return ask("lw_swr", "string", [ "string", "number" ], [ length, p ]); });
       }, owner.signal, 0);
       if (!picture || owner.signal.aborted || !picture.items)
@@ -449,7 +485,7 @@
           return;
       const name = sweep.name;
       sweepStatus.textContent = "NEC-2 is fitting the model to \"" + name + "\"…";
-      const fit = await engine.solve(function() {
+      const fit = await solve(function() {
           return withSweep(function(p) {
               return ask("lw_fit", "string", [ "string", "number", "string" ], [ length, p, name ]);
           });
@@ -485,6 +521,7 @@
       let text;
       try {
           text = await file.text();
+          await modelModule();
       } catch (e) {
           sweepStatus.textContent = "Sweep \"" + file.name + "\": cannot read it: " + e.message;
           return;
@@ -494,7 +531,7 @@
       try {
           problem = call("lw_sweep_problem", "string", [ "number", "string" ], [ pointer, file.name ]);
       } finally {
-          lw._free(pointer);
+          lm._free(pointer);
       }
       if (problem) {
           sweepStatus.textContent = problem;
@@ -507,28 +544,38 @@
       model();
   }
 
-  // The strip fills in coarse to fine: every 64th column first, then the ones between, to every
-  // column. Only a column modelled shows a verdict; the others show that they are not modelled yet.
+  // The strip fills in coarse to fine as the C++ plans it (lw_strip_next): a uniform pass close
+  // enough to catch every change, then only between neighbours that differ; the columns between
+  // two that agree take their colour.
   async function stripFor(owner, wireSet) {
     const width = cssWidth();
     const left = MARGIN, right = width - FRAME.marginRight;
     strip = { left: left, right: right, answers: new Array(width).fill(null), codes: "", leftOut: "", ranked: [],
-              columns: right - left + 1, step: 64 };
+              columns: right - left + 1, taken: 0, pass: 0, running: true };
     const mine = strip;
     drawStrip();
     if (!wireSet || !tickedNames().length) {
+      mine.running = false;
       stripState.textContent = tickedNames().length ? "" : "Tick a band to see the model along the chart.";
       return;
     }
     const begun = performance.now();
-    for (let step = 64; step >= 1; step /= 2) {
-      const columns = [];
-      for (let x = left; x <= right; x += step)
-        if (mine.answers[x] === null) columns.push(x);
-      mine.step = step;
+    try {
+      await modelModule();
+    } catch (e) {
+      stripState.textContent = "Model: the model could not start in this browser: " + e.message + ".";
+      return;
+    }
+    for (;;) {
+      if (owner.signal.aborted) return;
+      const columns = withKnown(mine, function (pointer, bands) {
+        return JSON.parse(ask("lw_strip_next", "string", ["number", "number", "number"], [pointer, width, bands])).columns;
+      });
+      if (!columns.length) break;
+      mine.pass += 1;
       showStripState();
       await eachFew(columns, 2 * Math.max(2, engine.workers()), function (x) {
-        return engine.solve(function () { return ask("lw_strip", "string", ["number"], [x]); }, owner.signal, 2)
+        return solve(function () { return ask("lw_strip", "string", ["number"], [x]); }, owner.signal, 2)
           .then(function (answer) {
             if (!answer || owner.signal.aborted) return;
             mine.answers[x] = answer;
@@ -536,11 +583,11 @@
           });
       });
       if (owner.signal.aborted) return;
-      performance.mark("longwire-strip-" + step);
-      if (step === 64) performance.measure("longwire-strip-first", { start: begun });
+      if (mine.pass === 1) performance.measure("longwire-strip-first", { start: begun });
     }
     performance.measure("longwire-strip-done", { start: begun });
-    mine.step = 0;
+    mine.running = false;
+    drawStrip();
     showStripState();
   }
 
@@ -548,7 +595,8 @@
     if (!strip) return;
     const done = strip.answers.filter(function (a) { return a !== null; }).length;
     stripState.textContent = "The model along the chart: " + done + " of " + strip.columns + " columns modelled" +
-      (strip.step ? " (filling in, " + strip.step + " px apart)…" : ".") + (strip.leftOut ? " " +
+      (strip.taken ? ", " + strip.taken + " coloured as the modelled columns on either side agree" : "") +
+      (strip.running ? " (pass " + strip.pass + ")…" : ".") + (strip.leftOut ? " " +
       strip.leftOut[0].toUpperCase() + strip.leftOut.slice(1) + "." : "");
   }
 
@@ -557,24 +605,34 @@
     if (stripFrame === null) stripFrame = requestAnimationFrame(function () { stripFrame = null; drawStrip(); });
   }
 
+  // fn(pointer, bands) with the strip's values in the model's memory, as lw_strip_colours takes
+  // them: each column's ticked bands' worst SWR, 0 for a band not modelled there, -1 for a column
+  // not modelled yet, -2 for a length the model takes no wire of.
+  function withKnown(s, fn) {
+    const bands = tickedNames().length, width = s.answers.length;
+    const pointer = lm._malloc(8 * Math.max(1, width * bands));
+    try {
+      const worst = lm.HEAPF64.subarray(pointer / 8, pointer / 8 + width * bands);
+      s.answers.forEach(function (a, x) {
+        for (let b = 0; b < bands; ++b) {
+          const band = a && a.bands ? a.bands[b] : null;
+          worst[x * bands + b] = a === null ? -1 : a.none ? -2 : band && band.value !== undefined ? band.value : 0;
+        }
+      });
+      return fn(pointer, bands);
+    } finally {
+      lm._free(pointer);
+    }
+  }
+
   // Each column's code, ranked as suggest ranks the bands (lw_strip_colours): ' ' not yet, '-' not
   // a wire the model takes, 'e', 't', 'h' the verdict, 'n' a band that counts is not modelled there.
   function stripCodes() {
-    const bands = tickedNames().length, width = strip.answers.length;
-    if (!bands) return { codes: " ".repeat(width), ranked: [], left: "" };
-    const pointer = lw._malloc(8 * width * bands);
-    const worst = lw.HEAPF64.subarray(pointer / 8, pointer / 8 + width * bands);
-    strip.answers.forEach(function (a, x) {
-      for (let b = 0; b < bands; ++b) {
-        const band = a && a.bands ? a.bands[b] : null;
-        worst[x * bands + b] = a === null || a.none ? -1 : band && band.value !== undefined ? band.value : 0;
-      }
+    const width = strip.answers.length;
+    if (!tickedNames().length || !lm) return { codes: " ".repeat(width), ranked: [], left: "", taken: 0 };
+    return withKnown(strip, function (pointer, bands) {
+      return JSON.parse(ask("lw_strip_colours", "string", ["number", "number", "number"], [pointer, width, bands]));
     });
-    const result = JSON.parse(ask("lw_strip_colours", "string", ["number", "number", "number"], [pointer, width, bands]));
-    lw._free(pointer);
-    // a length the model does not take is no column of the strip
-    result.codes = Array.from(result.codes, function (c, x) { return strip.answers[x] && strip.answers[x].none ? "-" : c; }).join("");
-    return result;
   }
 
   function drawStrip() {
@@ -583,22 +641,28 @@
     const colours = stripCodes();
     strip.codes = colours.codes;
     strip.ranked = colours.ranked;
+    strip.taken = colours.taken;
     if (colours.left !== strip.leftOut) {
       strip.leftOut = colours.left;
       showStripState();
     }
     LongwireModelView.paintStrip(g, dpr, deviceHeight, strip.codes, strip.left, strip.right);
     modelChart.dataset.filled = String(strip.answers.filter(function (v) { return v !== null; }).length);
+    modelChart.dataset.taken = String(strip.taken);
+    modelChart.dataset.complete = strip.running ? "0" : "1";
   }
 
   function onStripPointer(event) {
     const rect = modelChart.getBoundingClientRect();
     const x = Math.floor(event.clientX - rect.left);
-    if (!strip || x < strip.left || x > strip.right) { stripInfo.textContent = ""; return; }
+    if (!strip || !lm || x < strip.left || x > strip.right) { stripInfo.textContent = ""; return; }
     let ranked = strip.ranked.length ? 0 : -1;  // the bands that count; before any, all
     strip.ranked.forEach(function (r, b) { if (r) ranked |= 1 << b; });
-    const code = strip.answers[x] === null ? " " : strip.codes[x] || " ";
-    stripInfo.textContent = ask("lw_strip_line", "string", ["number", "string", "number"], [x, code, ranked]);
+    const code = strip.codes[x] || " ";
+    stripInfo.textContent = withKnown(strip, function (pointer, bands) {
+      return ask("lw_strip_line", "string", ["number", "string", "number", "number", "number", "number"],
+                 [x, code, ranked, pointer, strip.answers.length, bands]);
+    });
   }
 
   // The button is Cancel while a search runs.
@@ -652,7 +716,7 @@
       },
     };
     const begun = performance.now();
-    const answer = await engine.solve(function () { return ask("lw_suggest", "string", ["string", "string"], [from, to]); },
+    const answer = await solve(function () { return ask("lw_suggest", "string", ["string", "string"], [from, to]); },
                                owner.signal, 1, watch);
     if (!answer || owner.signal.aborted) return;
     suggestRunning(false);
@@ -911,8 +975,6 @@
       resizing = requestAnimationFrame(function () { render(); });
     });
     onHashChange();
-    // The engine is decoded and started once the first chart stands, in the workers.
-    setTimeout(startEngine, 0);
     if (window.matchMedia("(min-width: 921px)").matches) fitCaptions();
     explanation.textContent = PROMPT;
     document.documentElement.dataset.ready = "1";

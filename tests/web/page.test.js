@@ -752,40 +752,52 @@ test("the engine is Debian's nec2c: a deck gives its digits, and a bad deck one 
   assert.deepEqual(log.errors, []);
 });
 
-test("the model strip fills in, coarse then fine, each column the model's verdict for its length, ranked as suggest ranks", async () => {
+test("the model strip fills in coarse to fine; each column is the model's verdict for its length, ranked as suggest ranks", async () => {
   // 80 m: no length from 19 to 22 m gets it to SWR 10 (about 200 to 320), so it is left out, as suggest leaves it out
   const { page, log } = await open("#bands=80,40&from=19&to=22");
-  await page.waitForFunction(() => Number(document.getElementById("model-chart").dataset.filled || 0) >= 20, { timeout: 120000 });
+  await page.waitForFunction(() => document.getElementById("model-chart").dataset.complete === "1", { timeout: 300000 });
+  assert.match(await text(page, "#stripState"), new RegExp("^The model along the chart: ([0-9]+) of ([0-9]+) columns modelled, " +
+    "([0-9]+) coloured as the modelled columns on either side agree\\. Left out, as Suggest leaves out a band no length " +
+    "modelled gets to SWR 10: 80 m \\(best SWR [0-9.]+\\)\\.$"));
+  const [modelled, columns, taken] = /([0-9]+) of ([0-9]+) columns modelled, ([0-9]+) coloured/.exec(await text(page, "#stripState"))
+    .slice(1).map(Number);
+  assert.equal(modelled + taken, columns, "every column coloured (every length from 19 m is one the model takes)");
+  assert.ok(modelled < columns / 4, `fewer modelled than the strip has: ${modelled} of ${columns}`);
   const box = await page.$eval("#model-chart", (e) => { const r = e.getBoundingClientRect(); return { x: r.x, y: r.y, width: r.width }; });
   const colours = { easy: [0, 114, 178], tuner: [240, 228, 66], hard: [213, 94, 0] };
-  // a column not modelled yet shows an empty track, never a neighbour's verdict, and says so
   const pixel = (cx, cy) => page.evaluate((px, py) => Array.from(document.getElementById("model-chart").getContext("2d")
     .getImageData(px, py, 1, 1).data.slice(0, 3)), cx, cy);
-  assert.deepEqual(await pixel(6, 9), [154, 154, 154], "not yet: the track");
-  assert.deepEqual(await pixel(6, 2), [240, 240, 240], "not yet: no colour");
-  await page.mouse.move(box.x + 6.5, box.y + 9);
-  assert.match(await text(page, "#stripInfo"), /^19\.0[0-9] m: not modelled yet$/);
-  await page.waitForFunction(() => /Left out, as Suggest leaves out a band no length modelled gets to SWR 10: 80 m \(best SWR [0-9.]+\)/
-    .test(document.getElementById("stripState").textContent));
-  const seen = new Set();
-  for (const x of [5, 133, 389, 581, 645, 837]) {  // columns of the first pass: modelled at that very length
+  // Columns modelled say their SWR; columns coloured as their neighbours say which: both are the
+  // verdict longwire-cli model gives for 40 m at that very length.
+  const seen = new Set(), kinds = new Set();
+  const right = Math.floor(box.width) - 6;
+  for (let k = 0; k <= 10; ++k) {
+    const x = 5 + Math.round(k * (right - 5) / 10) + (k % 2);
     await page.mouse.move(box.x + x + 0.5, box.y + 9);
     const info = await text(page, "#stripInfo");
-    const m = /^([0-9.]+) m: (easy|tuner|hard); SWR 80 m ([0-9.]+|>999) \(left out\), 40 m ([0-9.]+|>999)$/.exec(info);
-    assert.ok(m, info);
-    m.splice(3, 1);  // the verdict and the SWR are 40 m's alone
+    const own = /^([0-9.]+) m: (easy|tuner|hard); SWR 80 m ([0-9.]+|>999) \(left out\), 40 m ([0-9.]+|>999)$/.exec(info);
+    const as = /^([0-9.]+) m: (easy|tuner|hard), as the lengths modelled on either side of it, ([0-9.]+) and ([0-9.]+) m, whose verdicts agree on every band$/.exec(info);
+    assert.ok(own || as, info);
+    const m = own || as;
     const want = cli(["model", m[1], "--bands", "40"]).bands[0];
     assert.equal(m[2], want.verdict, info);
-    // the readout rounds the column's length to 0.01 m for the command line: the SWR to 1 %
-    if (m[3] === ">999") assert.ok(want.worstSwr >= 999, info);
-    else assert.ok(Math.abs(Number(m[3]) - want.worstSwr) <= 0.05 + 0.01 * want.worstSwr, `${info}: ${want.worstSwr}`);
+    if (own) {
+      // the readout rounds the column's length to 0.01 m for the command line: the SWR to 1 %
+      if (m[4] === ">999") assert.ok(want.worstSwr >= 999, info);
+      else assert.ok(Math.abs(Number(m[4]) - want.worstSwr) <= 0.05 + 0.01 * want.worstSwr, `${info}: ${want.worstSwr}`);
+    } else {
+      // (0.01 m apart at most: a column here is 3 mm)
+      assert.ok(Number(as[3]) <= Number(m[1]) && Number(m[1]) <= Number(as[4]) && as[3] !== as[4], info);
+    }
+    kinds.add(own ? "modelled" : "taken");
     assert.deepEqual(await pixel(x, 9), colours[m[2]], `${info}: the column's colour`);
     seen.add(m[2]);
   }
   assert.ok(seen.has("hard") && seen.size >= 2, "the half-wave at 20.8 m stands out: " + [...seen]);
+  assert.ok(kinds.has("taken"), "columns coloured as their neighbours: " + [...kinds]);
   // a new input starts it again
   await page.click("label:has(#cb20)");
-  await page.waitForFunction(() => Number(document.getElementById("model-chart").dataset.filled) < 20);
+  await page.waitForFunction(() => document.getElementById("model-chart").dataset.complete === "0");
   assert.deepEqual(log.errors, []);
 });
 

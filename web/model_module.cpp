@@ -1,0 +1,438 @@
+// The page's second module, the model, started once the first chart stands: the decks the command
+// line writes, NEC-2's answers read by its reader, the verdicts, the strip and suggest, in the
+// project's C++. Each call takes the page's inputs whole (take); what stays between calls is a
+// cache: NEC-2's answers by deck.
+#include "inputs.h"
+
+#include "measured.h"
+#include "model.h"
+#include "strip.h"
+#include "suggest.h"
+#include "swrpicture.h"
+#include "touchstone.h"
+
+#include <unordered_map>
+
+namespace {
+
+// NEC-2's answers, by deck: the page's workers run the decks and hand the output back here. A call
+// that needs decks not yet answered says which (pending) and is asked again once they are, so the
+// model's every decision is the command line's, made by the same code.
+std::unordered_map<std::string, NecAnswer> answers;
+std::unordered_map<std::string, NecJob> asked;  // decks handed out, not yet answered
+std::vector<std::string> pending;                // what the call being answered lacks
+std::vector<std::size_t> pendingLength;          // for each, which of its call's lengths it belongs to
+std::string stageName;                           // suggest's stage that lacks them, and its lengths
+std::size_t stageLengths = 0;
+constexpr std::size_t MostAnswersKept = 40000;    // then the oldest inputs' answers go
+
+const char* const Pending = "pending";
+
+std::vector<NecAnswer> fromAnswers(const std::vector<NecJob>& jobs)
+{
+    std::vector<NecAnswer> out;
+    out.reserve(jobs.size());
+    for (const NecJob& job : jobs) {
+        const auto found = answers.find(job.deck);
+        if (found != answers.end()) {
+            out.push_back(found->second);
+            continue;
+        }
+        asked.emplace(job.deck, job);
+        if (std::find(pending.begin(), pending.end(), job.deck) == pending.end()) {
+            pending.push_back(job.deck);
+            pendingLength.push_back(job.length);
+        }
+        NecAnswer missing;
+        missing.problem = Pending;
+        out.push_back(missing);
+    }
+    return out;
+}
+
+// {"pending":[deck, ...],"lengthOf":[index of its length, ...]}: what the last call lacks, or empty
+// when it lacked nothing; for suggest also "stage" and "lengths", the lengths that stage models.
+std::string pendingJson()
+{
+    std::string json;
+    if (!pending.empty()) {
+        json = "{\"pending\":[";
+        for (std::size_t i = 0; i < pending.size(); ++i)
+            json += (i ? "," : "") + jsonText(pending[i]);
+        json += "],\"lengthOf\":[";
+        for (std::size_t i = 0; i < pendingLength.size(); ++i)
+            json += (i ? "," : "") + std::to_string(pendingLength[i]);
+        json += "]";
+        if (!stageName.empty())
+            json += ",\"stage\":" + jsonText(stageName) + ",\"lengths\":" + std::to_string(stageLengths);
+        json += "}";
+    }
+    pending.clear();
+    pendingLength.clear();
+    stageName.clear();
+    return json;
+}
+
+// One band of one length, as the model table shows it.
+std::string bandJson(const BandLimits& band, const BandResult& r)
+{
+    std::string json = "{\"band\":" + jsonText(band.name) + ",\"label\":" + jsonText(bandLabel(band)) + ",\"cells\":[";
+    const std::vector<std::string> cells = modelCells(band, r);
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        json += (i ? "," : "") + jsonText(cells[i]);
+    json += "]";
+    if (!r.modelled())
+        return json + ",\"outside\":" + jsonText(r.outside) + "}";
+    json += ",\"swr\":" + number(r.worst.swr) + ",\"efficiency\":" + (r.efficiency ? number(*r.efficiency) : "null") +
+            ",\"takeoffDeg\":" + (r.takeoff ? std::to_string(r.takeoff->elevationDeg) : "null") +
+            ",\"gainDbi\":" + (r.takeoff ? number(r.takeoff->gainDbi) : "null") +
+            ",\"verdict\":" + jsonText(verdictOf(r.worst.swr));
+    return json + "}";
+}
+
+// My wire's length as typed in the unit, if it is a wire the model takes.
+std::optional<double> modelledLength(const char* lengthText)
+{
+    const std::optional<double> typed = numberOf(lengthText);
+    if (!typed || !(metresOfTyped(*typed) >= MinModelMetres && metresOfTyped(*typed) <= MaxModelMetres))
+        return std::nullopt;
+    return typed;
+}
+
+// The model of the wires of the given lengths (metres), or what the run lacks or why it failed;
+// with takeoff, the take-off pattern too (My wire's table: one length).
+std::optional<std::string> modelOrWhy(const std::vector<double>& lengths, LengthsResult* result, bool takeoff = false)
+{
+    *result = modelLengths(wireView.wire, view.bands, lengths, wireView.transformer, fromAnswers, 1, takeoff);
+    const std::string lacking = pendingJson();
+    if (!lacking.empty())
+        return lacking;
+    if (!result->problem.empty())
+        return "{\"problem\":" + jsonText(result->problem) + ",\"refused\":" + (result->refused ? "true" : "false") +
+               "}";
+    return std::nullopt;
+}
+
+}  // namespace
+
+extern "C" {
+
+// NEC-2's output for a deck handed out (nec2c's output file, read as longwire-cli reads it); with
+// a problem instead, why the run failed (out of time, crashed). 0 for a deck not asked for.
+EMSCRIPTEN_KEEPALIVE int lw_answer(const char* deckText, const char* output, const char* problem)
+{
+    const auto job = asked.find(deckText);
+    if (job == asked.end())
+        return 0;
+    NecAnswer a;
+    if (*problem) {
+        a.problem = problem;
+    } else {
+        const NecResult read =
+            readNecOutput(output, job->second.frequencies, job->second.efficiency, job->second.takeoff);
+        a.impedances = read.impedances;
+        a.efficiency = read.efficiency;
+        a.elevationGain = read.elevationGain;
+        a.outside = read.outside;
+        a.problem = read.problem;
+    }
+    if (answers.size() >= MostAnswersKept)
+        answers.clear();
+    answers[job->first] = a;
+    asked.erase(job);
+    return 1;
+}
+
+// The model of My wire, typed in the unit, as `longwire-cli model` answers it: JSON, one of
+//   {"pending":[deck, ...]}   decks to run first (then ask again)
+//   {"problem":text,"refused":bool}   a wire the model refuses, or a run that failed
+//   {"error":text}            not a length the model takes
+//   {"columns":[the table's heads],"bands":[{"band","label","cells":[the table's cells, as the CLI prints
+//   them],"swr","efficiency",
+//              "takeoffDeg","gainDbi","verdict"} or {"band","label","cells","outside"}], "describe":text}
+EMSCRIPTEN_KEEPALIVE const char* lw_model(const char* inputs, const char* lengthText)
+{
+    if ((take(inputs) & Both) != Both)
+        return give(NotTaken);
+    const std::optional<double> typed = modelledLength(lengthText);
+    if (!typed)
+        return give("{\"error\":" +
+                    jsonText("the model takes wires of " + inUnit(MinModelMetres, 2) + " to " +
+                             shortText(MaxModelMetres / view.metresPerUnit()) + " " + view.unit()) + "}");
+    if (view.bands.empty())
+        return give("{\"bands\":[]}");
+    LengthsResult r;
+    if (const std::optional<std::string> why = modelOrWhy({metresOfTyped(*typed)}, &r, true))
+        return give(*why);
+    std::string json = "{\"columns\":[";
+    const std::vector<std::string> columns = modelColumns();
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        json += (i ? "," : "") + jsonText(columns[i]);
+    json += "],\"bands\":[";
+    for (std::size_t b = 0; b < view.bands.size(); ++b)
+        json += (b ? "," : "") + bandJson(view.bands[b], r.bands.front()[b]);
+    const WireModel& w = wireView.wire;
+    const std::string describe = wireDescription(w, metresOfTyped(*typed), wireView.transformer, view.feet);
+    json += "],\"describe\":" + jsonText(describe) + ",\"notes\":[";
+    const std::vector<std::string> notes =
+        modelNotes(w, view.bands, r.bands.front(), wireView.transformer, view.vf != 1, view.unit());
+    for (std::size_t i = 0; i < notes.size(); ++i)
+        json += (i ? "," : "") + jsonText(notes[i]);
+    return give(json + "]}");
+}
+
+// My wire's model as a picture: each band's SWR and take-off pattern, the sweep's points over them
+// when sweepText holds one (an analyser's Touchstone file, read by the page; a bad one is left out
+// here and said by lw_fit): {"pending":...}, {"problem":...}, {"error":...} or {"items":[...],
+// "width","height","fontPixels","family"}, in the drawing's pixels.
+EMSCRIPTEN_KEEPALIVE const char* lw_swr(const char* inputs, const char* lengthText, const char* sweepText)
+{
+    if ((take(inputs) & Both) != Both)
+        return give(NotTaken);
+    const std::optional<double> typed = modelledLength(lengthText);
+    if (!typed || view.bands.empty())
+        return give("{\"error\":\"no wire the model takes\"}");
+    LengthsResult r;
+    if (const std::optional<std::string> why = modelOrWhy({metresOfTyped(*typed)}, &r, true))
+        return give(*why);
+    const SweepRead sweep = readTouchstone(sweepText);
+    const Drawing d =
+        swrDrawing(swrPictureOf(wireView.wire, metresOfTyped(*typed), view.bands, r.bands.front(), wireView.transformer,
+                                view.feet, planName(planOf(view.region)), sweep.sweep ? &*sweep.sweep : nullptr));
+    return give("{\"items\":" + drawingJson(d) + ",\"width\":" + std::to_string(d.width) +
+                ",\"height\":" + std::to_string(d.height) + ",\"fontPixels\":" + std::to_string(d.fontPixels) +
+                ",\"family\":" + jsonText(d.fontFamily) + "}");
+}
+
+// What is wrong with a sweep's text, named by its file ("Sweep \"name\": line 7: ..."), or "".
+EMSCRIPTEN_KEEPALIVE const char* lw_sweep_problem(const char* sweepText, const char* sweepName)
+{
+    const SweepRead sweep = readTouchstone(sweepText);
+    return give(sweep.sweep ? std::string() : "Sweep \"" + std::string(sweepName) + "\": " + sweep.problem);
+}
+
+// The model fitted to an analyser's sweep of My wire (sweepText: the file's text, sweepName: its
+// name): {"pending":...}, {"error":"Sweep \"name\": line 7: ..."} for a file that is no 1-port sweep,
+// {"problem":...}, or {"words":"measured (name, ...): your wire behaves like ...","fitLength":in the
+// unit,"trim":in the unit}.
+EMSCRIPTEN_KEEPALIVE const char* lw_fit(const char* inputs, const char* lengthText, const char* sweepText,
+                                        const char* sweepName)
+{
+    if ((take(inputs) & Both) != Both)
+        return give(NotTaken);
+    const SweepRead sweep = readTouchstone(sweepText);
+    if (!sweep.sweep)
+        return give("{\"error\":" + jsonText("Sweep \"" + std::string(sweepName) + "\": " + sweep.problem) + "}");
+    const std::optional<double> typed = modelledLength(lengthText);
+    if (!typed)
+        return give("{\"error\":" +
+                    jsonText("the model takes wires of " + inUnit(MinModelMetres, 2) + " to " +
+                             shortText(MaxModelMetres / view.metresPerUnit()) + " " + view.unit()) + "}");
+    const double metres = metresOfTyped(*typed);
+    const LengthFit fit = fitLength(wireView.wire, metres, wireView.transformer, *sweep.sweep, fromAnswers);
+    const std::string lacking = pendingJson();
+    if (!lacking.empty())
+        return give(lacking);
+    if (!fit.metres)
+        return give("{\"problem\":" + jsonText(fit.problem) + "}");
+    return give("{\"words\":" + jsonText(measuredText(sweepName, *sweep.sweep, fit, metres, view.feet)) +
+                ",\"fitLength\":" + number(*fit.metres / view.metresPerUnit()) +
+                ",\"trim\":" + number((*fit.metres - metres) / view.metresPerUnit()) + "}");
+}
+
+// The model along the chart: the wire as long as CSS column x of the chart shows, every ticked
+// band's worst SWR: {"pending":[...]}, {"problem":...}, {"none":true} off the lengths the model
+// takes, or {"length":text in the unit,"worst":SWR over the bands modelled or null,"verdict":...,
+// "bands":[{"label","swr"} or {"label","outside"}]}.
+EMSCRIPTEN_KEEPALIVE const char* lw_strip(const char* inputs, int x)
+{
+    if ((take(inputs) & Both) != Both)
+        return give(NotTaken);
+    const std::optional<double> metres = metresAt(x);
+    if (!metres || !(*metres >= MinModelMetres && *metres <= MaxModelMetres) || view.bands.empty())
+        return give("{\"none\":true}");
+    LengthsResult r;
+    if (const std::optional<std::string> why = modelOrWhy({*metres}, &r))
+        return give(r.refused ? "{\"none\":true}" : *why);
+    double worst = 0;
+    bool any = false;
+    std::string bands;
+    for (std::size_t b = 0; b < view.bands.size(); ++b) {
+        const BandResult& one = r.bands.front()[b];
+        bands += std::string(b ? "," : "") + "{\"label\":" + jsonText(bandLabel(view.bands[b]));
+        if (one.modelled()) {
+            bands += ",\"swr\":" + jsonText(swrText(one.worst.swr)) + ",\"value\":" + number(one.worst.swr) + "}";
+            worst = any ? std::max(worst, one.worst.swr) : one.worst.swr;
+            any = true;
+        } else {
+            bands += ",\"outside\":true}";
+        }
+    }
+    return give("{\"length\":" + jsonText(inUnit(*metres, 2)) + ",\"worst\":" + (any ? number(worst) : "null") +
+                ",\"verdict\":" + (any ? jsonText(verdictOf(worst)) : "null") + ",\"bands\":[" + bands + "]}");
+}
+
+}  // extern "C"
+
+namespace {
+
+// The strip's values as the page keeps them, a row of view.bands.size() per CSS column of the
+// chart (worst: width such rows, StripUnknown where not modelled yet, StripNoWire where lw_strip
+// said none): the plotting area's columns, laid as the strip's plan lays them.
+struct StripView {
+    StripLayout layout;
+    std::vector<double> known;
+    int left = 0;
+};
+std::optional<StripView> stripView(const double* worst, int width, int bands)
+{
+    const int left = view.frame.plotLeft(), right = view.frame.plotRight();
+    const std::optional<double> a = metresAt(left), b = metresAt(left + 1);
+    if (!worst || bands != int(view.bands.size()) || bands < 1 || width <= right || !a || !b)
+        return std::nullopt;
+    StripView v{StripLayout(right - left + 1, bands, *b - *a, stripFirstStep(view.bands)),
+                std::vector<double>(worst + std::size_t(left) * std::size_t(bands),
+                                    worst + std::size_t(right + 1) * std::size_t(bands)),
+                left};
+    return v;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The strip's next columns to model (CSS columns), given what is modelled so far (lw_strip_colours
+// describes worst): {"columns":[x, ...]}, empty once the strip is complete.
+EMSCRIPTEN_KEEPALIVE const char* lw_strip_next(const char* inputs, const double* worst, int width, int bands)
+{
+    const std::optional<StripView> v = (take(inputs) & Both) == Both ? stripView(worst, width, bands) : std::nullopt;
+    if (!v)
+        return give("{\"columns\":[]}");
+    std::string json = "{\"columns\":[";
+    const std::vector<int> next = stripNext(v->layout, v->known);
+    for (std::size_t i = 0; i < next.size(); ++i)
+        json += (i ? "," : "") + std::to_string(next[i] + v->left);
+    return give(json + "]}");
+}
+
+// The words under the strip for CSS column x: its code as the strip shows it (lw_strip_colours, '-'
+// where the model takes no such wire), the bands that count (bit b for band b) and the strip's
+// values (worst, as lw_strip_colours takes them), for a column that took its neighbours' colour.
+EMSCRIPTEN_KEEPALIVE const char* lw_strip_line(const char* inputs, int x, const char* code, int rankedMask,
+                                               const double* worst, int width, int bands)
+{
+    if ((take(inputs) & Both) != Both)
+        return give("");
+    const std::optional<double> metres = metresAt(x);
+    if (!metres)
+        return give("");
+    std::vector<bool> ranked;
+    for (std::size_t b = 0; b < view.bands.size(); ++b)
+        ranked.push_back(b >= 31 || ((rankedMask >> b) & 1) != 0);
+    const char c = code && *code ? *code : ' ';
+    const std::string length = inUnit(*metres, 2);
+    if (const std::optional<StripView> v = stripView(worst, width, bands)) {
+        const StripNeighbours n = stripNeighbours(v->layout, v->known, x - v->left);
+        if (n.left >= 0 && c != ' ' && c != '-')
+            return give(stripTakenLine(length, view.unit(), c, inUnit(*metresAt(n.left + v->left), 2),
+                                       inUnit(*metresAt(n.right + v->left), 2)));
+    }
+    if (c == '-' || c == ' ' || !(*metres >= MinModelMetres && *metres <= MaxModelMetres))
+        return give(stripLine(length, view.unit(), c == '-' ? '-' : ' ', view.bands, nullptr, ranked));
+    LengthsResult r;
+    if (modelOrWhy({*metres}, &r)) {
+        if (!r.problem.empty() && !r.refused)
+            return give(length + " " + view.unit() + ": " + r.problem);
+        return give(stripLine(length, view.unit(), ' ', view.bands, nullptr, ranked));
+    }
+    return give(stripLine(length, view.unit(), c, view.bands, &r.bands.front(), ranked));
+}
+
+// The strip's colours, ranked as suggest ranks: worst holds, for each of width CSS columns, each
+// ticked band's worst SWR (0 where NEC-2 cannot model the band there, StripUnknown (-1) for a
+// column not modelled yet, StripNoWire (-2) where the model takes no such wire); the columns
+// between two modelled neighbours that agree take their colour. JSON: {"codes": a character per
+// column: ' ' not yet, '-' no wire, 'e' easy, 't' tuner, 'h' hard, 'n' a band that counts is not
+// modelled there; "ranked":[per band]; "left": the bands left out, in words; "taken": how many
+// columns took their neighbours' colour}.
+EMSCRIPTEN_KEEPALIVE const char* lw_strip_colours(const char* inputs, const double* worst, int width, int bands)
+{
+    const std::optional<StripView> v = (take(inputs) & Both) == Both ? stripView(worst, width, bands) : std::nullopt;
+    if (!v)
+        return give("null");
+    const std::vector<double> filled = stripFilled(v->layout, v->known);
+    const StripColours c = stripColours(filled.data(), v->layout.columns, view.bands);
+    std::string codes(std::size_t(v->left), ' ');
+    int taken = 0;
+    for (int x = 0; x < v->layout.columns; ++x) {
+        const double first = filled[std::size_t(x) * std::size_t(bands)];
+        codes += first == StripNoWire ? '-' : c.codes[std::size_t(x)];
+        taken += v->known[std::size_t(x) * std::size_t(bands)] == StripUnknown && first != StripUnknown &&
+                 first != StripNoWire;
+    }
+    codes.resize(std::size_t(width), ' ');
+    std::string json = "{\"codes\":" + jsonText(codes) + ",\"taken\":" + std::to_string(taken) + ",\"ranked\":[";
+    for (std::size_t b = 0; b < c.ranked.size(); ++b)
+        json += std::string(b ? "," : "") + (c.ranked[b] ? "true" : "false");
+    return give(json + "],\"left\":" + jsonText(c.leftOut) + "}");
+}
+
+// Suggest over the lengths from ... to (in the unit) of the range shown, as `longwire-cli suggest`
+// answers it for the wire and the counterpoise given: {"pending":[...]}, {"problem":...}, or
+// {"head":text,"rows":[{"length":number in the unit,"text":[cells]}],"unworkable":[lines],
+//  "footnote":text,"notes":[lines],"columns":[headers]}.
+EMSCRIPTEN_KEEPALIVE const char* lw_suggest(const char* inputs, const char* fromText, const char* toText)
+{
+    if ((take(inputs) & Both) != Both)
+        return give(NotTaken);
+    const std::optional<double> from = numberOf(fromText), to = numberOf(toText);
+    if (!from || !to || view.bands.empty())
+        return give("{\"problem\":\"tick a band and give a range of lengths\",\"refused\":true}");
+    SuggestRequest q;
+    q.wire = wireView.wire;
+    q.bands = view.bands;
+    q.transformer = wireView.transformer;
+    // The range shown may begin at 0: the search begins at the shortest wire this one can be.
+    q.fromMetres = searchFrom(q.wire, metresOfTyped(*from));
+    q.toMetres = std::min(metresOfTyped(*to), MaxModelMetres);
+    q.counterpoises = {wireView.wire.counterpoise};
+    q.onStage = [](const char* name, std::size_t lengths) {
+        stageName = name;
+        stageLengths = lengths;
+    };
+    const SuggestResult r = suggest(q, fromAnswers);
+    const std::string lacking = pendingJson();
+    if (!lacking.empty())
+        return give(lacking);
+    if (!r.problem.empty())
+        return give("{\"problem\":" + jsonText(r.problem) + ",\"refused\":" + (r.refused ? "true" : "false") + "}");
+    const double u = view.metresPerUnit();
+    std::string head = suggestHead(q, r, planName(planOf(view.region)), view.feet);
+    head[0] = char(std::toupper(static_cast<unsigned char>(head[0])));
+    std::string json = "{\"head\":" + jsonText(head) + ",\"columns\":[";
+    const std::vector<std::string> columns = suggestColumns(q, view.feet);
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        json += (i ? "," : "") + jsonText(columns[i]);
+    json += "],\"rows\":[";
+    for (std::size_t i = 0; i < r.suggestions.size(); ++i) {
+        const Suggestion& s = r.suggestions[i];
+        const std::vector<std::string> cells = suggestCells(s, view.feet);
+        json += std::string(i ? "," : "") + "{\"length\":" + jsonText(cells.front()) + ",\"text\":[";
+        for (std::size_t c = 0; c < cells.size(); ++c)
+            json += (c ? "," : "") + jsonText(cells[c]);
+        json += "]}";
+    }
+    json += "],\"unworkable\":[";
+    for (std::size_t i = 0; i < r.unworkable.size(); ++i)
+        json += std::string(i ? "," : "") + jsonText(unworkableText(q, r.unworkable[i], u, view.unit()));
+    json += "],\"footnote\":" + jsonText(suggestFootnote(q)) + ",\"notes\":[";
+    const std::vector<std::string> notes = suggestNotes(q, r, view.unit());
+    for (std::size_t i = 0; i < notes.size(); ++i)
+        json += std::string(i ? "," : "") + jsonText(notes[i]);
+    return give(json + "]}");
+}
+
+// Which parts of the page's inputs read: 1 the view, 2 the wire as it hangs.
+EMSCRIPTEN_KEEPALIVE int lw_inputs_ok(const char* inputs) { return take(inputs); }
+
+}  // extern "C"
