@@ -1,10 +1,13 @@
 // The page's speed in Debian's Chromium (headless). Medians of repeated runs; a benchmark, not a
 // test. usage: node bench/web_bench.js [build-web/longwire.html] [--strip-seconds S]
-//   - the first chart after opening the file, and the redraw after a tick that makes all eleven
-//     bands ticked, with the page idle and again while NEC-2 fills the model strip;
+//   - the first chart after opening the file, alternately with the same page built without the
+//     model and its engine (longwire-no-engine.html, beside it), 11 runs each; the redraw after a
+//     tick that makes all eleven bands ticked, with the page idle and again while NEC-2 fills the
+//     model strip;
 //   - My wire's model table on 5 bands after opening #len=20.5;
-//   - the model strip over 0-100 m on the default bands: the first coarse pass, and how far it is
-//     after 120 s (and after S seconds, default 120, when it is not done by then);
+//   - the model strip over 0-100 m on the default bands: its uniform pass, and when every column
+//     is coloured (waiting up to S seconds, default 300);
+//   - Suggest on 40 and 20 m from 15 to 25 m, from the click to its table;
 //   - the time per deck in the page against Debian's native nec2c on the same decks, as a ratio.
 // Each page is opened after a pause, so that the last one's engine no longer compiles meanwhile.
 // (puppeteer-core comes from tests/web: ./dev test installs it; nec2c from Debian.)
@@ -18,9 +21,15 @@ const puppeteer = require(path.join(__dirname, "..", "tests", "web", "node_modul
 
 const args = process.argv.slice(2);
 const stripAt = args.indexOf("--strip-seconds");
-const stripSeconds = stripAt >= 0 ? Number(args.splice(stripAt, 2)[1]) : 120;
+const stripSeconds = stripAt >= 0 ? Number(args.splice(stripAt, 2)[1]) : 300;
 const page = "file://" + path.resolve(args[0] || "build-web/longwire.html");
+const noEngine = "file://" + path.join(path.dirname(path.resolve(args[0] || "build-web/longwire.html")), "longwire-no-engine.html");
 const median = (xs) => { const s = xs.slice().sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
+// the median and the quartiles, "142.4 ms (130.1-150.3)"
+const spread = (xs) => {
+  const s = xs.slice().sort((a, b) => a - b), at = (q) => s[Math.round(q * (s.length - 1))].toFixed(1);
+  return at(0.5) + " ms (quartiles " + at(0.25) + "-" + at(0.75) + ")";
+};
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 (async () => {
@@ -31,10 +40,13 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
   });
   const tab = await browser.newPage();
   await tab.setViewport({ width: 1000, height: 700, deviceScaleFactor: 1 });
-  const fresh = async (fragment) => {
+  // DevTools' network recording reads every byte of the page as it loads, which a browser without
+  // DevTools does not: off, so that a larger file is not charged for it (puppeteer still navigates).
+  await tab._client().send("Network.disable");
+  const fresh = async (fragment, file) => {
     await tab.goto("about:blank");  // a new document each time, not a jump within the page
     await sleep(1500);  // and a quiet machine: the last page's engine compiles on in the background a while
-    await tab.goto(page + fragment);
+    await tab.goto((file || page) + fragment);
     await tab.waitForFunction(() => performance.getEntriesByName("longwire-first-chart").length > 0);
   };
   const tickRedraw = async () => {
@@ -43,10 +55,13 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
     return tab.evaluate(() => performance.getEntriesByName("longwire-tick-redraw")[0].duration);
   };
 
-  const firstChart = [], tick = [], tickBusy = [], table = [];
-  for (let i = 0; i < 15; ++i) {
+  const firstChart = [], firstBare = [], tick = [], tickBusy = [], table = [];
+  const firstChartOf = () => tab.evaluate(() => performance.getEntriesByName("longwire-first-chart")[0].startTime);
+  for (let i = 0; i < 11; ++i) {
+    await fresh("#bands=160,80,60,40,30,20,17,15,12,10", noEngine);
+    firstBare.push(await firstChartOf());
     await fresh("#bands=160,80,60,40,30,20,17,15,12,10");
-    firstChart.push(await tab.evaluate(() => performance.getEntriesByName("longwire-first-chart")[0].startTime));
+    firstChart.push(await firstChartOf());
     tick.push(await tickRedraw());  // all eleven bands
   }
   for (let i = 0; i < 7; ++i) {
@@ -59,7 +74,8 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
     await tab.waitForFunction(() => performance.getEntriesByName("longwire-model-table").length > 0, { timeout: 120000 });
     table.push(await tab.evaluate(() => performance.getEntriesByName("longwire-model-table")[0].startTime));
   }
-  console.log("first chart after opening the file: median %s ms (of %d)", median(firstChart).toFixed(1), firstChart.length);
+  console.log("first chart after opening the file, %d alternated runs each: median %s; without the model and engine %s",
+              firstChart.length, spread(firstChart), spread(firstBare));
   console.log("tick to all eleven bands, chart redrawn: median %s ms (of %d)", median(tick).toFixed(1), tick.length);
   console.log("the same while NEC-2 fills the strip: median %s ms (of %d)", median(tickBusy).toFixed(1), tickBusy.length);
   console.log("My wire's model table, 5 bands, after opening #len=20.5: median %s ms (of %d)",
@@ -69,29 +85,29 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
   await fresh("");
   const begun = Date.now();
   await tab.waitForFunction(() => performance.getEntriesByName("longwire-strip-first").length > 0, { timeout: 600000 });
-  console.log("model strip, 0-100 m, default bands: first coarse pass (every 64th column) in %s s",
+  console.log("model strip, 0-100 m, default bands: the uniform pass in %s s",
               ((await tab.evaluate(() => performance.getEntriesByName("longwire-strip-first")[0].duration)) / 1000).toFixed(1));
-  const report = async () => {
-    const s = await tab.evaluate(() => ({ filled: Number(document.getElementById("model-chart").dataset.filled),
-                                          passes: performance.getEntriesByType("mark").map((m) => m.name)
-                                            .filter((n) => n.startsWith("longwire-strip-")).join(" ") }));
-    console.log("  after %d s: %d columns modelled; passes done: %s", Math.round((Date.now() - begun) / 1000), s.filled, s.passes);
-  };
-  const until = async (seconds) => {
-    while (Date.now() - begun < seconds * 1000) {
-      if (await tab.evaluate(() => performance.getEntriesByName("longwire-strip-done").length > 0)) break;
-      await sleep(1000);
-    }
-    await report();
-  };
-  await until(120);
-  if (stripSeconds > 120) await until(stripSeconds);
+  while (Date.now() - begun < stripSeconds * 1000 &&
+         !(await tab.evaluate(() => performance.getEntriesByName("longwire-strip-done").length > 0)))
+    await sleep(1000);
   const done = await tab.evaluate(() => performance.getEntriesByName("longwire-strip-done").map((m) => m.duration));
-  if (done.length) console.log("  every column modelled in %s s", (done[0] / 1000).toFixed(1));
+  const strip = await tab.evaluate(() => document.getElementById("stripState").textContent);
+  if (done.length) console.log("  every column coloured in %s s: %s", (done[0] / 1000).toFixed(1), strip);
+  else console.log("  not complete after %d s: %s", stripSeconds, strip);
+  const log = (await tab.evaluate(() => window.longwireEngine.log())).slice(0, 150);
+
+  // Suggest, from the click to its table (the page's answers start empty).
+  const suggest = [];
+  for (let i = 0; i < 3; ++i) {
+    await fresh("#bands=40,20&from=15&to=25");
+    await tab.click("#suggest");
+    await tab.waitForFunction(() => performance.getEntriesByName("longwire-suggest").length > 0, { timeout: 600000 });
+    suggest.push(await tab.evaluate(() => performance.getEntriesByName("longwire-suggest")[0].duration));
+  }
+  console.log("Suggest, 40 and 20 m, 15 to 25 m: median %s s (of %d)", (median(suggest) / 1000).toFixed(1), suggest.length);
 
   // Time per deck: the strip's first 150 decks (wires of 1 to 100 m on five bands), as long as
   // each took in a worker of the page, and run again one by one with Debian's native nec2c.
-  const log = (await tab.evaluate(() => window.longwireEngine.log())).slice(0, 150);
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "web-bench-"));
   let pageMs = 0, nativeMs = 0;
   log.forEach((run, i) => {

@@ -7,9 +7,9 @@
 const LongwireEngine = (function () {
   const DECK_SECONDS = 60;  // a run past this is stopped by ending its worker
 
-  // options: workerSource() and engineText() (the worker's script and the base64 wasm, read when the
-  // engine starts), answer(deck, output, problem) for each deck that ran (the page hands it to the
-  // C++), workers (how many, default from the machine's cores).
+  // options: workerSource() and engineText() (the worker's script, as text, bytes or a promise of
+  // either, and the base64 wasm, read when the engine starts), answer(deck, output, problem) for each
+  // deck that ran (the page hands it to the C++), workers (how many, default from the machine's cores).
   function create(options) {
     const engine = { started: false, failed: "", workers: [], queue: [], entries: new Map(), url: null, serial: 0,
                      log: [] };  // each deck run and its time in the worker, for the benchmark
@@ -17,9 +17,11 @@ const LongwireEngine = (function () {
     function start() {
       if (engine.started) return;
       engine.started = true;
-      engine.url = URL.createObjectURL(new Blob([options.workerSource()], { type: "text/javascript" }));
-      const count = options.workers || Math.max(1, Math.min(navigator.hardwareConcurrency || 2, 8));
-      for (let i = 0; i < count; ++i) addWorker();
+      Promise.resolve().then(options.workerSource).then(function (source) {
+        engine.url = URL.createObjectURL(new Blob([source], { type: "text/javascript" }));
+        const count = options.workers || Math.max(1, Math.min(navigator.hardwareConcurrency || 2, 8));
+        for (let i = 0; i < count; ++i) addWorker();
+      }, function (e) { fail("its script would not unpack (" + e + ")"); });
     }
 
     function addWorker() {

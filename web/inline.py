@@ -5,10 +5,11 @@ usage: inline.py page.html longwire_chart.js longwire_model.js nec2c.js out.html
 
 The chart's module comes first, with its WebAssembly inlined by emscripten, and then the page's
 script: the first chart needs nothing after them. The model's loader, its WebAssembly and the
-engine's follow; the WebAssembly is gzip-compressed and base64-encoded, and the page decompresses
-it (DecompressionStream) once the first chart stands. (fragment.js, engine.js, chart.js,
-modelview.js, page.js and nec_worker.js are read from beside page.html, each .wasm from beside its
-.js.) The variant without the engine is written beside out.html as longwire-no-engine.html.
+engine's follow; the WebAssembly and the workers' script are gzip-compressed and base64-encoded,
+and the page decompresses them (DecompressionStream) at the first model request. (fragment.js,
+engine.js, chart.js, modelview.js, page.js and nec_worker.js are read from beside page.html, each
+.wasm from beside its .js.) The variant without the engine is written beside out.html as
+longwire-no-engine.html.
 """
 import base64
 import gzip
@@ -24,10 +25,14 @@ def read(path):
         return f.read()
 
 
-def packed(js_path):
-    """The module's WebAssembly, gzip-compressed (no time stamp: the same bytes every build), as base64."""
+def packed(data):
+    """Bytes gzip-compressed (no time stamp: the same bytes every build), as base64."""
+    return base64.b64encode(gzip.compress(data, 9, mtime=0)).decode("ascii")
+
+
+def wasm(js_path):
     with open(os.path.splitext(js_path)[0] + ".wasm", "rb") as f:
-        return base64.b64encode(gzip.compress(f.read(), 9, mtime=0)).decode("ascii")
+        return f.read()
 
 
 page = read(page_path)
@@ -35,7 +40,7 @@ chart = read(chart_path)
 model = read(model_path)
 # the page's modules, joined in order: each later one uses those before it
 script = "\n".join(read(os.path.join(here, name)) for name in ("fragment.js", "engine.js", "chart.js", "modelview.js", "page.js"))
-# The workers' script: nec2c's loader, then what runs the decks. It is text in the page until a
+# The workers' script: nec2c's loader, then what runs the decks. It is packed in the page until a
 # worker is made of it, at the first model request.
 worker = read(nec_path) + "\n" + read(os.path.join(here, "nec_worker.js"))
 for text in (chart, model, script, worker):
@@ -46,9 +51,9 @@ if page.count(marker) != 1:
     sys.exit("inline.py: page.html must hold the marker once: " + marker)
 first = "<script>\n" + chart + "\n</script>\n<script>\n" + script + "\n</script>\n"
 rest = ("<script>\n" + model + "\n</script>\n"
-        + '<script type="text/plain" id="modelWasm">' + packed(model_path) + "</script>\n"
-        + '<script type="text/plain" id="necWorker">\n' + worker + "\n</script>\n"
-        + '<script type="text/plain" id="necEngine">' + packed(nec_path) + "</script>")
+        + '<script type="text/plain" id="modelWasm">' + packed(wasm(model_path)) + "</script>\n"
+        + '<script type="text/plain" id="necWorker">' + packed(worker.encode("utf-8")) + "</script>\n"
+        + '<script type="text/plain" id="necEngine">' + packed(wasm(nec_path)) + "</script>")
 
 
 def write(path, text):

@@ -303,7 +303,7 @@
   // lw_model, lw_strip and lw_suggest say which decks they lack; the engine runs them and each
   // output goes back to the C++ (lw_answer), which is then asked again.
   const engine = LongwireEngine.create({
-    workerSource: function () { return $("necWorker").textContent; },
+    workerSource: function () { return unpacked("necWorker"); },
     engineText: function () { return $("necEngine").textContent; },
     answer: function (deck, output, problem) {
       const d = cString(deck), out = cString(output), why = cString(problem);
@@ -311,6 +311,18 @@
       [d, out, why].forEach(function (p) { lm._free(p); });
     },
   });
+
+  // What the page holds gzip-compressed as base64 in the element of that id (inline.py): a promise
+  // of its bytes.
+  async function unpacked(id) {
+    const packed = $(id);
+    if (!packed) throw new Error("this page holds no " + id);
+    const text = atob(packed.textContent);
+    const bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+    const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("gzip"));
+    return new Response(stream).arrayBuffer();
+  }
 
   // The model's module: its WebAssembly is in the page compressed (inline.py), decompressed and
   // compiled at the first model request, after the first chart. Resolves to the module; rejects
@@ -320,14 +332,8 @@
     if (!modelLoading) modelLoading = (async function () {
       if (document.readyState === "loading")
         await new Promise(function (resolve) { document.addEventListener("DOMContentLoaded", resolve, { once: true }); });
-      const packed = $("modelWasm");
-      if (!packed || typeof createLongwireModel !== "function") throw new Error("this page holds no model");
-      const text = atob(packed.textContent);
-      const bytes = new Uint8Array(text.length);
-      for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
-      const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("gzip"));
-      const wasm = await new Response(stream).arrayBuffer();
-      lm = await createLongwireModel({ wasmBinary: wasm });
+      if (typeof createLongwireModel !== "function") throw new Error("this page holds no model");
+      lm = await createLongwireModel({ wasmBinary: await unpacked("modelWasm") });
       performance.mark("longwire-model-module");
       return lm;
     })();
@@ -563,6 +569,7 @@
     try {
       await modelModule();
     } catch (e) {
+      mine.running = false;
       stripState.textContent = "Model: the model could not start in this browser: " + e.message + ".";
       return;
     }
@@ -720,7 +727,7 @@
                                owner.signal, 1, watch);
     if (!answer || owner.signal.aborted) return;
     suggestRunning(false);
-    if (answer.problem) { suggestStatus.textContent = "Suggest: " + answer.problem; return; }
+    if (answer.problem || answer.error) { suggestStatus.textContent = "Suggest: " + (answer.problem || answer.error + "."); return; }
     performance.measure("longwire-suggest", { start: begun });
     const lines = (answer.rows.length ? [answer.footnote] : []).concat(answer.unworkable, answer.notes);
     suggestStatus.textContent = answer.head + "." + (lines.length ? "\n" + lines.join("\n") : "") +
@@ -980,7 +987,9 @@
     document.documentElement.dataset.ready = "1";
   }
 
-  createLongwire().then(start).catch(function (error) {
+  // The chart's module is compiled as it is made (no promise), so that start runs at the end of
+  // this script, before the parser reads on.
+  new Promise(function (resolve) { resolve(createLongwire()); }).then(start).catch(function (error) {
     say("This browser could not start the page's computing: " + error);
   });
 })();

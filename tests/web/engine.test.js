@@ -29,7 +29,8 @@ function engineWith(workers) {
   engine.start();
   return { engine, answered };
 }
-const ready = () => new Promise((resolve) => setImmediate(resolve));
+// the workers are made once their script is unpacked (a promise), then each says it is ready
+const ready = () => new Promise((resolve) => setImmediate(() => setImmediate(resolve)));
 
 test("a deck two requests want runs once, and both hear its output", async () => {
   const { engine, answered } = engineWith(1);

@@ -752,6 +752,21 @@ test("the engine is Debian's nec2c: a deck gives its digits, and a bad deck one 
   assert.deepEqual(log.errors, []);
 });
 
+test("the model's module and its engine start with the first model request, after the first chart", async () => {
+  const { page, log } = await open("#bands=");  // no band ticked: nothing to model
+  await new Promise((resolve) => setTimeout(resolve, 1500));
+  const started = () => page.evaluate(() => ({ module: performance.getEntriesByName("longwire-model-module").length,
+                                                workers: window.longwireEngine.workers() }));
+  assert.deepEqual(await started(), { module: 0, workers: 0 });
+  await page.click("label:has(#cb40)");  // the strip asks for the model
+  await page.waitForFunction(() => performance.getEntriesByName("longwire-model-module").length === 1 &&
+                             window.longwireEngine.workers() > 0, { timeout: 60000 });
+  const [chart, model] = await page.evaluate(() => ["longwire-first-chart", "longwire-model-module"]
+    .map((name) => performance.getEntriesByName(name)[0].startTime));
+  assert.ok(chart < model, `the first chart at ${chart} ms, the model's module at ${model} ms`);
+  assert.deepEqual(log.errors, []);
+});
+
 test("the model strip fills in coarse to fine; each column is the model's verdict for its length, ranked as suggest ranks", async () => {
   // 80 m: no length from 19 to 22 m gets it to SWR 10 (about 200 to 320), so it is left out, as suggest leaves it out
   const { page, log } = await open("#bands=80,40&from=19&to=22");
