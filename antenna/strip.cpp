@@ -84,8 +84,6 @@ std::vector<int> stripNext(const StripLayout& l, const std::vector<double>& know
             next.push_back(x);
     if (!isKnown(known, l, l.columns - 1) && (next.empty() || next.back() != l.columns - 1))
         next.push_back(l.columns - 1);
-    if (!next.empty())
-        return next;
     const std::vector<int> columns = knownColumns(l, known);
     for (std::size_t i = 1; i < columns.size(); ++i) {
         const int a = columns[i - 1], b = columns[i];

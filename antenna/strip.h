@@ -30,9 +30,10 @@ struct StripLayout {
     StripLayout(int columns, int bands, double metresPerColumn, double firstStep);
 };
 
-// The columns to model next, given those modelled so far (`known`): first the uniform pass (the
-// first column, every stride-th and the last), then the middle column between each two modelled
-// neighbours that do not agree. Empty once the strip is complete.
+// The columns to model next, given those modelled so far (`known`): those of the uniform pass (the
+// first column, every stride-th and the last) not modelled yet, first, then the middle column
+// between each two modelled neighbours that do not agree. Empty once the strip is complete. A
+// caller may run them in passes, or ask again after each answer and run what it is not running.
 std::vector<int> stripNext(const StripLayout& layout, const std::vector<double>& known);
 
 // The strip as it is drawn: `known`, with the columns between two modelled neighbours that agree,

@@ -401,7 +401,7 @@ void TfrmModel::showStrip()
     int modelled = 0, taken = 0;
     for (int x = 0; x < m_stripLayout.columns; ++x) {
         const double known = m_worst[std::size_t(x) * bands], shown = filled[std::size_t(x) * bands];
-        codes[std::size_t(x + first)] = shown == StripNoWire ? '-' : c.codes[std::size_t(x)];
+        codes[std::size_t(x) + std::size_t(first)] = shown == StripNoWire ? '-' : c.codes[std::size_t(x)];
         modelled += known != StripUnknown;
         taken += known == StripUnknown && shown != StripUnknown && shown != StripNoWire;
     }
@@ -431,8 +431,9 @@ void TfrmModel::stripHover(int x)
     const char code = strip->codes().size() > std::size_t(x) ? strip->codes()[std::size_t(x)] : ' ';
     const StripNeighbours n = stripNeighbours(m_stripLayout, m_worst, c);
     if (n.left >= 0 && code != ' ' && code != '-') {
-        lblStripInfo->setText(QString::fromStdString(stripTakenLine(
-            length, unit, code, inUnit(n.left + TModelStrip::firstColumn()), inUnit(n.right + TModelStrip::firstColumn()))));
+        const int first = TModelStrip::firstColumn();
+        lblStripInfo->setText(QString::fromStdString(
+            stripTakenLine(length, unit, code, inUnit(n.left + first), inUnit(n.right + first))));
         return;
     }
     std::vector<BandResult> results(bands);

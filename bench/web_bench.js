@@ -85,7 +85,7 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
   await fresh("");
   const begun = Date.now();
   await tab.waitForFunction(() => performance.getEntriesByName("longwire-strip-first").length > 0, { timeout: 600000 });
-  console.log("model strip, 0-100 m, default bands: the uniform pass in %s s",
+  console.log("model strip, 0-100 m, default bands: the uniform pass answered in %s s",
               ((await tab.evaluate(() => performance.getEntriesByName("longwire-strip-first")[0].duration)) / 1000).toFixed(1));
   while (Date.now() - begun < stripSeconds * 1000 &&
          !(await tab.evaluate(() => performance.getEntriesByName("longwire-strip-done").length > 0)))

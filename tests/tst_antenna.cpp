@@ -635,43 +635,51 @@ void TestAntenna::refinedStripEqualsEveryColumn()
     const int columns = int(every.size()) / bands;
     const StripLayout layout(columns, bands, r.lengths[1] - r.lengths[0], stripFirstStep(r.bands));
 
-    std::vector<double> known(every.size(), StripUnknown);
-    std::vector<bool> asked(std::size_t(columns), false);
-    int modelled = 0, passes = 0;
-    for (std::vector<int> next = stripNext(layout, known); !next.empty(); next = stripNext(layout, known)) {
-        QVERIFY2(++passes < 40, "the plan ends");
-        for (int x : next) {
-            QVERIFY(x >= 0 && x < columns);
-            QVERIFY2(!asked[std::size_t(x)], qPrintable(QStringLiteral("column %1 asked twice").arg(x)));
-            asked[std::size_t(x)] = true;
-            ++modelled;
-            std::copy_n(every.begin() + std::ptrdiff_t(x) * bands, bands, known.begin() + std::ptrdiff_t(x) * bands);
-        }
-    }
-    const std::vector<double> filled = stripFilled(layout, known);
     const std::string want = stripColours(every.data(), columns, r.bands).codes;
-    const std::string got = stripColours(filled.data(), columns, r.bands).codes;
-    QCOMPARE(int(got.size()), columns);
-    int differ = 0;
-    for (int x = 0; x < columns; ++x) {
-        QVERIFY2(filled[std::size_t(x) * std::size_t(bands)] != StripUnknown, "every column coloured");
-        differ += got[std::size_t(x)] != want[std::size_t(x)];
+    // in passes, as the window runs it, and one answer at a time in an order of their own, as the
+    // page's workers answer
+    for (const bool passes : {true, false}) {
+        std::vector<double> known(every.size(), StripUnknown);
+        std::vector<bool> asked(std::size_t(columns), false);
+        int modelled = 0, rounds = 0;
+        for (std::vector<int> next = stripNext(layout, known); !next.empty(); next = stripNext(layout, known)) {
+            QVERIFY2(++rounds < (passes ? 40 : 4 * columns), "the plan ends");
+            if (!passes)
+                next = {next[std::size_t(rounds * 7919) % next.size()]};
+            for (int x : next) {
+                QVERIFY(x >= 0 && x < columns);
+                QVERIFY2(!asked[std::size_t(x)], qPrintable(QStringLiteral("column %1 asked twice").arg(x)));
+                asked[std::size_t(x)] = true;
+                ++modelled;
+                const std::ptrdiff_t at = std::ptrdiff_t(x) * bands;
+                std::copy_n(every.begin() + at, bands, known.begin() + at);
+            }
+        }
+        const std::vector<double> filled = stripFilled(layout, known);
+        const std::string got = stripColours(filled.data(), columns, r.bands).codes;
+        QCOMPARE(int(got.size()), columns);
+        int differ = 0;
+        for (int x = 0; x < columns; ++x) {
+            QVERIFY2(filled[std::size_t(x) * std::size_t(bands)] != StripUnknown, "every column coloured");
+            differ += got[std::size_t(x)] != want[std::size_t(x)];
+        }
+        QVERIFY2(differ == 0, qPrintable(QStringLiteral("%1 columns differ:\n%2\n%3")
+                                             .arg(differ)
+                                             .arg(QString::fromStdString(got), QString::fromStdString(want))));
+        // where it is not modelled itself, a column says which neighbours it took its colour from
+        for (int x = 0; x < columns; ++x) {
+            const StripNeighbours n = stripNeighbours(layout, known, x);
+            if (asked[std::size_t(x)])
+                QCOMPARE(n.left, -1);
+            else
+                QVERIFY(n.left >= 0 && n.left < x && x < n.right && asked[std::size_t(n.left)] &&
+                        asked[std::size_t(n.right)] && n.right - n.left <= layout.stride);
+        }
+        qInfo("%s: %d of %d columns modelled %s (uniform every %d)", qPrintable(name), modelled, columns,
+              qPrintable(passes ? QStringLiteral("in %1 passes").arg(rounds) : QStringLiteral("one at a time")),
+              layout.stride);
+        QVERIFY2(modelled < columns / 2, "the plan models fewer columns than the strip has");
     }
-    QVERIFY2(differ == 0, qPrintable(QStringLiteral("%1 columns differ:\n%2\n%3")
-                                         .arg(differ)
-                                         .arg(QString::fromStdString(got), QString::fromStdString(want))));
-    // where it is not modelled itself, a column says which neighbours it took its colour from
-    for (int x = 0; x < columns; ++x) {
-        const StripNeighbours n = stripNeighbours(layout, known, x);
-        if (asked[std::size_t(x)])
-            QCOMPARE(n.left, -1);
-        else
-            QVERIFY(n.left >= 0 && n.left < x && x < n.right && asked[std::size_t(n.left)] &&
-                    asked[std::size_t(n.right)] && n.right - n.left <= layout.stride);
-    }
-    qInfo("%s: %d of %d columns modelled in %d passes (uniform every %d)", qPrintable(name), modelled, columns,
-          passes, layout.stride);
-    QVERIFY2(modelled < columns / 2, "the plan models fewer columns than the strip has");
 }
 
 // Lengths the model takes no wire of are no verdict: a column between two of them takes theirs, a

@@ -285,8 +285,8 @@ void TestFrmModel::stripColoursEveryColumnFromFewer()
     w.show();
     w.setWireOptions(QString(), options);
     const auto plot = [&w] {
-        return w.strip->codes().substr(std::size_t(TModelStrip::firstColumn()),
-                                       std::size_t(TModelStrip::lastColumn() - TModelStrip::firstColumn() + 1));
+        const int first = TModelStrip::firstColumn(), columns = TModelStrip::lastColumn() - first + 1;
+        return w.strip->codes().substr(std::size_t(first), std::size_t(columns));
     };
     QTRY_VERIFY_WITH_TIMEOUT(w.running() == 0 && plot().find(' ') == std::string::npos, 300000);
     const QRegularExpressionMatch counts =
@@ -309,9 +309,11 @@ void TestFrmModel::stripColoursEveryColumnFromFewer()
             lines.push_back(m);
     }
     QCOMPARE(int(lines.size()), counts.captured(3).toInt());
-    for (std::size_t i = 0; i < lines.size(); i += lines.size() / 5) {
+    QVERIFY(!lines.empty());
+    for (std::size_t i = 0; i < lines.size(); i += std::max<std::size_t>(1, lines.size() / 5)) {
         const QRegularExpressionMatch& m = lines[i];
-        QVERIFY(m.captured(3).toDouble() < m.captured(1).toDouble() && m.captured(1).toDouble() < m.captured(4).toDouble());
+        const double length = m.captured(1).toDouble();
+        QVERIFY(m.captured(3).toDouble() < length && length < m.captured(4).toDouble());
         const Cli json = cli(QStringList{QStringLiteral("model"), m.captured(1), QStringLiteral("--format"),
                                          QStringLiteral("json"), QStringLiteral("--no-config")} + options,
                              m_cliCache.path());

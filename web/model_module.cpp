@@ -302,17 +302,21 @@ std::optional<StripView> stripView(const double* worst, int width, int bands)
 extern "C" {
 
 // The strip's next columns to model (CSS columns), given what is modelled so far (lw_strip_colours
-// describes worst): {"columns":[x, ...]}, empty once the strip is complete.
+// describes worst): {"columns":[x, ...],"uniform":whether some are the uniform pass's}, no column
+// once the strip is complete.
 EMSCRIPTEN_KEEPALIVE const char* lw_strip_next(const char* inputs, const double* worst, int width, int bands)
 {
     const std::optional<StripView> v = (take(inputs) & Both) == Both ? stripView(worst, width, bands) : std::nullopt;
     if (!v)
-        return give("{\"columns\":[]}");
+        return give("{\"columns\":[],\"uniform\":false}");
     std::string json = "{\"columns\":[";
     const std::vector<int> next = stripNext(v->layout, v->known);
-    for (std::size_t i = 0; i < next.size(); ++i)
+    bool uniform = false;
+    for (std::size_t i = 0; i < next.size(); ++i) {
         json += (i ? "," : "") + std::to_string(next[i] + v->left);
-    return give(json + "]}");
+        uniform = uniform || next[i] % v->layout.stride == 0 || next[i] == v->layout.columns - 1;
+    }
+    return give(json + "],\"uniform\":" + (uniform ? "true" : "false") + "}");
 }
 
 // The words under the strip for CSS column x: its code as the strip shows it (lw_strip_colours, '-'

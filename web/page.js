@@ -383,8 +383,8 @@
   let tableOwner = aborted(), stripOwner = aborted(), suggestOwner = aborted();
   let tableKey = null, stripKey = null, suggestKey = null;
   // {left, right: the plot's columns; answers: lw_strip's per CSS column, null until modelled;
-  //  codes, ranked, leftOut, taken: the colours as lw_strip_colours gives them; columns; pass: how many
-  //  of lw_strip_next's passes began; running: until the strip is complete}
+  //  codes, ranked, leftOut, taken: the colours as lw_strip_colours gives them; columns; running: until
+  //  the strip is complete}
   let strip = null;
 
   function setWire(s) { return (inputsOk(s) & 2) === 2; }
@@ -395,14 +395,6 @@
   let modelTimer = null;
   function scheduleModel() {
     if (modelTimer === null) modelTimer = setTimeout(function () { modelTimer = null; model(); }, 0);
-  }
-
-  // At most limit of fn(item) at a time, in order: each asks the C++ for its decks on the main
-  // thread, so a few at a time keep the workers busy and the page free.
-  async function eachFew(items, limit, fn) {
-    let next = 0;
-    const lane = async function () { while (next < items.length) await fn(items[next++]); };
-    await Promise.all(Array.from({ length: Math.min(limit, items.length) }, lane));
   }
 
   // What each part of the model was started for; a part whose inputs change is stopped at once.
@@ -552,12 +544,13 @@
 
   // The strip fills in coarse to fine as the C++ plans it (lw_strip_next): a uniform pass close
   // enough to catch every change, then only between neighbours that differ; the columns between
-  // two that agree take their colour.
+  // two that agree take their colour. The plan is asked again after each answer, so that the
+  // workers never wait for the slowest column of a pass.
   async function stripFor(owner, wireSet) {
     const width = cssWidth();
     const left = MARGIN, right = width - FRAME.marginRight;
     strip = { left: left, right: right, answers: new Array(width).fill(null), codes: "", leftOut: "", ranked: [],
-              columns: right - left + 1, taken: 0, pass: 0, running: true };
+              columns: right - left + 1, taken: 0, running: true };
     const mine = strip;
     drawStrip();
     if (!wireSet || !tickedNames().length) {
@@ -573,24 +566,35 @@
       stripState.textContent = "Model: the model could not start in this browser: " + e.message + ".";
       return;
     }
+    const running = new Set();  // columns asked for, not answered yet
+    let answered = null;        // resolves when one is
+    let uniform = true;         // until the uniform pass is answered
     for (;;) {
       if (owner.signal.aborted) return;
-      const columns = withKnown(mine, function (pointer, bands) {
-        return JSON.parse(ask("lw_strip_next", "string", ["number", "number", "number"], [pointer, width, bands])).columns;
+      const next = withKnown(mine, function (pointer, bands) {
+        return JSON.parse(ask("lw_strip_next", "string", ["number", "number", "number"], [pointer, width, bands]));
       });
-      if (!columns.length) break;
-      mine.pass += 1;
-      showStripState();
-      await eachFew(columns, 2 * Math.max(2, engine.workers()), function (x) {
-        return solve(function () { return ask("lw_strip", "string", ["number"], [x]); }, owner.signal, 2)
-          .then(function (answer) {
-            if (!answer || owner.signal.aborted) return;
-            mine.answers[x] = answer;
-            scheduleStrip();
+      if (uniform && !next.uniform) {
+        uniform = false;
+        performance.measure("longwire-strip-first", { start: begun });
+      }
+      // a few columns at a time: each asks the C++ for its decks on this thread
+      const lanes = 2 * Math.max(2, engine.workers());
+      next.columns.filter(function (x) { return !running.has(x); }).slice(0, Math.max(0, lanes - running.size))
+        .forEach(function (x) {
+          running.add(x);
+          solve(function () { return ask("lw_strip", "string", ["number"], [x]); }, owner.signal, 2).then(function (answer) {
+            running.delete(x);
+            if (answer && !owner.signal.aborted) {
+              mine.answers[x] = answer;
+              scheduleStrip();
+            }
+            if (answered) answered();
           });
-      });
-      if (owner.signal.aborted) return;
-      if (mine.pass === 1) performance.measure("longwire-strip-first", { start: begun });
+        });
+      if (!running.size) break;  // nothing to run and nothing running: complete
+      showStripState();
+      await new Promise(function (resolve) { answered = resolve; });
     }
     performance.measure("longwire-strip-done", { start: begun });
     mine.running = false;
@@ -603,7 +607,7 @@
     const done = strip.answers.filter(function (a) { return a !== null; }).length;
     stripState.textContent = "The model along the chart: " + done + " of " + strip.columns + " columns modelled" +
       (strip.taken ? ", " + strip.taken + " coloured as the modelled columns on either side agree" : "") +
-      (strip.running ? " (pass " + strip.pass + ")…" : ".") + (strip.leftOut ? " " +
+      (strip.running ? "…" : ".") + (strip.leftOut ? " " +
       strip.leftOut[0].toUpperCase() + strip.leftOut.slice(1) + "." : "");
   }
 
