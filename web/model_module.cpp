@@ -436,7 +436,4 @@ EMSCRIPTEN_KEEPALIVE const char* lw_suggest(const char* inputs, const char* from
     return give(json + "]}");
 }
 
-// Which parts of the page's inputs read: 1 the view, 2 the wire as it hangs.
-EMSCRIPTEN_KEEPALIVE int lw_inputs_ok(const char* inputs) { return take(inputs); }
-
 }  // extern "C"
