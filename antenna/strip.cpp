@@ -111,6 +111,25 @@ std::vector<double> stripFilled(const StripLayout& l, const std::vector<double>&
     return filled;
 }
 
+StripShown stripShown(const StripLayout& l, const std::vector<double>& known, const std::vector<BandLimits>& bands)
+{
+    StripShown out;
+    if (!sized(l, known) || bands.size() != std::size_t(l.bands)) {
+        out.colours.codes.assign(std::size_t(l.columns), ' ');
+        return out;
+    }
+    const std::vector<double> filled = stripFilled(l, known);
+    out.colours = stripColours(filled.data(), l.columns, bands);
+    for (int x = 0; x < l.columns; ++x) {
+        const double first = at(known, l, x, 0), shown = at(filled, l, x, 0);
+        if (shown == StripNoWire)
+            out.colours.codes[std::size_t(x)] = '-';
+        out.modelled += first != StripUnknown;
+        out.taken += first == StripUnknown && shown != StripUnknown && shown != StripNoWire;
+    }
+    return out;
+}
+
 StripNeighbours stripNeighbours(const StripLayout& l, const std::vector<double>& known, int column)
 {
     if (!sized(l, known) || column < 0 || column >= l.columns || isKnown(known, l, column))

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "stretches.h"
+#include "suggest.h"
 
 #include <string>
 #include <vector>
@@ -39,6 +40,16 @@ std::vector<int> stripNext(const StripLayout& layout, const std::vector<double>&
 // The strip as it is drawn: `known`, with the columns between two modelled neighbours that agree,
 // and are no further apart than the uniform pass, given the worse of the two per band.
 std::vector<double> stripFilled(const StripLayout& layout, const std::vector<double>& known);
+
+// The strip as the window and the page show it: colours as stripColours gives them for the filled
+// strip, with '-' where the model takes no wire; how many columns were modelled (or found to take no
+// wire) and how many took their neighbours' colour.
+struct StripShown {
+    StripColours colours;
+    int modelled = 0, taken = 0;
+};
+StripShown stripShown(const StripLayout& layout, const std::vector<double>& known,
+                      const std::vector<BandLimits>& bands);
 
 // The modelled neighbours a filled column took its values from (-1, -1 for any other column).
 struct StripNeighbours {

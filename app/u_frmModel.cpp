@@ -395,24 +395,18 @@ void TfrmModel::showStrip()
         strip->setCodes(codes);
         return;
     }
-    const std::size_t bands = m_stripBands.size();
-    const std::vector<double> filled = stripFilled(m_stripLayout, m_worst);
-    const StripColours c = stripColours(filled.data(), m_stripLayout.columns, m_stripBands);
-    int modelled = 0, taken = 0;
-    for (int x = 0; x < m_stripLayout.columns; ++x) {
-        const double known = m_worst[std::size_t(x) * bands], shown = filled[std::size_t(x) * bands];
-        codes[std::size_t(x) + std::size_t(first)] = shown == StripNoWire ? '-' : c.codes[std::size_t(x)];
-        modelled += known != StripUnknown;
-        taken += known == StripUnknown && shown != StripUnknown && shown != StripNoWire;
-    }
+    const StripShown shown = stripShown(m_stripLayout, m_worst, m_stripBands);
+    const StripColours& c = shown.colours;
+    codes.replace(std::size_t(first), c.codes.size(), c.codes);
     m_stripRanked = c.ranked;
     strip->setCodes(codes);
     lblStrip->setText(
         QStringLiteral("Along the chart: %1 of %2 columns modelled%3.%4")
-            .arg(modelled)
+            .arg(shown.modelled)
             .arg(m_stripLayout.columns)
-            .arg(taken ? QStringLiteral(", %1 coloured as the modelled columns on either side agree").arg(taken)
-                       : QString())
+            .arg(shown.taken
+                     ? QStringLiteral(", %1 coloured as the modelled columns on either side agree").arg(shown.taken)
+                     : QString())
             .arg(c.leftOut.empty() ? QString() : QStringLiteral(" ") + QString::fromStdString(c.leftOut)));
 }
 

@@ -364,18 +364,12 @@ EMSCRIPTEN_KEEPALIVE const char* lw_strip_colours(const char* inputs, const doub
     const std::optional<StripView> v = (take(inputs) & Both) == Both ? stripView(worst, width, bands) : std::nullopt;
     if (!v)
         return give("null");
-    const std::vector<double> filled = stripFilled(v->layout, v->known);
-    const StripColours c = stripColours(filled.data(), v->layout.columns, view.bands);
-    std::string codes(std::size_t(v->left), ' ');
-    int taken = 0;
-    for (int x = 0; x < v->layout.columns; ++x) {
-        const double first = filled[std::size_t(x) * std::size_t(bands)];
-        codes += first == StripNoWire ? '-' : c.codes[std::size_t(x)];
-        taken += v->known[std::size_t(x) * std::size_t(bands)] == StripUnknown && first != StripUnknown &&
-                 first != StripNoWire;
-    }
+    const StripShown shown = stripShown(v->layout, v->known, view.bands);
+    const StripColours& c = shown.colours;
+    std::string codes = std::string(std::size_t(v->left), ' ') + c.codes;
     codes.resize(std::size_t(width), ' ');
-    std::string json = "{\"codes\":" + jsonText(codes) + ",\"taken\":" + std::to_string(taken) + ",\"ranked\":[";
+    std::string json =
+        "{\"codes\":" + jsonText(codes) + ",\"taken\":" + std::to_string(shown.taken) + ",\"ranked\":[";
     for (std::size_t b = 0; b < c.ranked.size(); ++b)
         json += std::string(b ? "," : "") + (c.ranked[b] ? "true" : "false");
     return give(json + "],\"left\":" + jsonText(c.leftOut) + "}");
