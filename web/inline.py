@@ -25,6 +25,17 @@ def read(path):
         return f.read()
 
 
+def ascii_only(text):
+    """A script with every character beyond ASCII written as a JavaScript escape, which means the
+    same in strings, templates, regular expressions and names. An all-ASCII page is decoded by the
+    browser into one-byte text; a single other character makes it decode the whole file as
+    two-byte text, which took Chromium 8 ms longer for this page before its first chart."""
+    def escape(c):
+        units = c.encode("utf-16-be")
+        return "".join("\\u%02x%02x" % (units[i], units[i + 1]) for i in range(0, len(units), 2))
+    return "".join(c if ord(c) < 128 else escape(c) for c in text)
+
+
 def packed(data):
     """Bytes gzip-compressed (no time stamp: the same bytes every build), as base64."""
     return base64.b64encode(gzip.compress(data, 9, mtime=0)).decode("ascii")
@@ -36,16 +47,18 @@ def wasm(js_path):
 
 
 page = read(page_path)
-chart = read(chart_path)
-model = read(model_path)
+chart = ascii_only(read(chart_path))
+model = ascii_only(read(model_path))
 # the page's modules, joined in order: each later one uses those before it
-script = "\n".join(read(os.path.join(here, name)) for name in ("fragment.js", "engine.js", "chart.js", "modelview.js", "page.js"))
+script = ascii_only("\n".join(read(os.path.join(here, name)) for name in ("fragment.js", "engine.js", "chart.js", "modelview.js", "page.js")))
 # The workers' script: nec2c's loader, then what runs the decks. It is packed in the page until a
 # worker is made of it, at the first model request.
 worker = read(nec_path) + "\n" + read(os.path.join(here, "nec_worker.js"))
 for text in (chart, model, script, worker):
     if "</script" in text.lower():
         sys.exit("inline.py: a script contains </script and cannot be inlined")
+if not page.isascii():
+    sys.exit("inline.py: page.html holds a character beyond ASCII; write it as an HTML entity (&hellip;)")
 marker = "<!-- scripts -->"
 if page.count(marker) != 1:
     sys.exit("inline.py: page.html must hold the marker once: " + marker)

@@ -370,6 +370,12 @@ test("the page asks for nothing but itself and says no error", async () => {
   if (!FIREFOX) assert.deepEqual(asked, [URL_BASE]);
   assert.deepEqual(log.errors, []);
   assert.ok(fs.statSync(PAGE).size < 1024 * 1024, "the page, NEC-2 included, weighs under 1 MiB");
+  // Every byte ASCII, so that the browser holds the page as one-byte text; the scripts' other
+  // characters are escapes that still show as themselves.
+  const bytes = fs.readFileSync(PAGE);
+  assert.equal(bytes.findIndex((b) => b >= 0x80), -1, "a byte beyond ASCII in the page");
+  await page.waitForFunction(() => /^The model along the chart: .*\u2026$/.test(document.getElementById("stripState").textContent),
+                             { timeout: 60000 });
 });
 
 test("accessibility: axe-core finds nothing serious or critical", async () => {
