@@ -60,9 +60,13 @@ for text in (chart, model, script, worker):
 if not page.isascii():
     sys.exit("inline.py: page.html holds a character beyond ASCII; write it as an HTML entity (&hellip;)")
 marker = "<!-- scripts -->"
+if 'href="#scripts-run"' not in page:
+    sys.exit("inline.py: page.html must wait for the scripts with rel=expect href=\"#scripts-run\"")
 if page.count(marker) != 1:
     sys.exit("inline.py: page.html must hold the marker once: " + marker)
-first = "<script>\n" + chart + "\n</script>\n<script>\n" + script + "\n</script>\n"
+# the element page.html's rel=expect waits for: rendering starts once the chart is drawn
+first = ("<script>\n" + chart + "\n</script>\n<script>\n" + script + "\n</script>\n"
+         + '<span id="scripts-run" hidden></span>\n')
 rest = ("<script>\n" + model + "\n</script>\n"
         + '<script type="text/plain" id="modelWasm">' + packed(wasm(model_path)) + "</script>\n"
         + '<script type="text/plain" id="necWorker">' + packed(worker.encode("utf-8")) + "</script>\n"
