@@ -1,9 +1,9 @@
 // The page's speed in Debian's Chromium (headless). Medians of repeated runs; a benchmark, not a
-// test. usage: node bench/web_bench.js [build-web/longwire.html] [--strip-seconds S]
+// test. usage: node bench/web_bench.js [build-web/longwire.html] [--strip-seconds S] [--first-chart]
 //   - the first chart after opening the file, alternately with the same page built without the
 //     model and its engine (longwire-no-engine.html, beside it), 11 runs each; the redraw after a
 //     tick that makes all eleven bands ticked, with the page idle and again while NEC-2 fills the
-//     model strip;
+//     model strip (with --first-chart, only these);
 //   - My wire's model table on 5 bands after opening #len=20.5;
 //   - the model strip over 0-100 m on the default bands: its uniform pass, and when every column
 //     is coloured (waiting up to S seconds, default 300);
@@ -22,6 +22,7 @@ const puppeteer = require(path.join(__dirname, "..", "tests", "web", "node_modul
 const args = process.argv.slice(2);
 const stripAt = args.indexOf("--strip-seconds");
 const stripSeconds = stripAt >= 0 ? Number(args.splice(stripAt, 2)[1]) : 300;
+const firstOnly = args.indexOf("--first-chart") >= 0 && args.splice(args.indexOf("--first-chart"), 1).length > 0;
 const page = "file://" + path.resolve(args[0] || "build-web/longwire.html");
 const noEngine = "file://" + path.join(path.dirname(path.resolve(args[0] || "build-web/longwire.html")), "longwire-no-engine.html");
 const median = (xs) => { const s = xs.slice().sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
@@ -58,11 +59,25 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
   const firstChart = [], firstBare = [], tick = [], tickBusy = [], table = [];
   const firstChartOf = () => tab.evaluate(() => performance.getEntriesByName("longwire-first-chart")[0].startTime);
   for (let i = 0; i < 11; ++i) {
-    await fresh("#bands=160,80,60,40,30,20,17,15,12,10", noEngine);
-    firstBare.push(await firstChartOf());
-    await fresh("#bands=160,80,60,40,30,20,17,15,12,10");
-    firstChart.push(await firstChartOf());
-    tick.push(await tickRedraw());  // all eleven bands
+    // which variant opens first alternates, so that neither always follows the other
+    for (const bare of i % 2 ? [true, false] : [false, true]) {
+      await fresh("#bands=160,80,60,40,30,20,17,15,12,10", bare ? noEngine : undefined);
+      (bare ? firstBare : firstChart).push(await firstChartOf());
+      if (!bare) tick.push(await tickRedraw());  // all eleven bands
+    }
+  }
+  console.log("first chart after opening the file, %d alternated runs each: median %s; without the model and engine %s",
+              firstChart.length, spread(firstChart), spread(firstBare));
+  // Run by run, the two variants opened one after the other: what drifts in the machine's load
+  // meanwhile falls out of the difference.
+  const later = firstChart.map((t, i) => t - firstBare[i]).sort((a, b) => a - b);
+  const at = (q) => later[Math.round(q * (later.length - 1))].toFixed(1);
+  console.log("  the page's first chart later than the variant's opened beside it: median %s ms (quartiles %s to %s)",
+              at(0.5), at(0.25), at(0.75));
+  console.log("tick to all eleven bands, chart redrawn: median %s ms (of %d)", median(tick).toFixed(1), tick.length);
+  if (firstOnly) {
+    await browser.close();
+    return;
   }
   for (let i = 0; i < 7; ++i) {
     await fresh("#bands=160,80,60,40,30,20,17,15,12,10");
@@ -74,9 +89,6 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
     await tab.waitForFunction(() => performance.getEntriesByName("longwire-model-table").length > 0, { timeout: 120000 });
     table.push(await tab.evaluate(() => performance.getEntriesByName("longwire-model-table")[0].startTime));
   }
-  console.log("first chart after opening the file, %d alternated runs each: median %s; without the model and engine %s",
-              firstChart.length, spread(firstChart), spread(firstBare));
-  console.log("tick to all eleven bands, chart redrawn: median %s ms (of %d)", median(tick).toFixed(1), tick.length);
   console.log("the same while NEC-2 fills the strip: median %s ms (of %d)", median(tickBusy).toFixed(1), tickBusy.length);
   console.log("My wire's model table, 5 bands, after opening #len=20.5: median %s ms (of %d)",
               median(table).toFixed(0), table.length);
