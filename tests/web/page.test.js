@@ -378,6 +378,23 @@ test("the page asks for nothing but itself and says no error", async () => {
                              { timeout: 60000 });
 });
 
+test("the first frame already shows the chart", { skip: FIREFOX && "Firefox does not hold a frame for rel=expect" }, async () => {
+  // Without the hold, Chromium mostly paints the page once without its chart between the scripts.
+  for (const fragment of ["", "#bands=160,80,60,40,30,20,17,15,12,10,6"]) {
+    const { page } = await open(fragment);
+    const [paint, chart] = await page.evaluate(() => new Promise((resolve) => {
+      const look = () => {
+        const first = performance.getEntriesByName("first-paint");
+        if (first.length === 0) { setTimeout(look, 20); return; }
+        resolve([first[0].startTime, performance.getEntriesByName("longwire-first-chart")[0].startTime]);
+      };
+      look();
+    }));
+    // (paint times come in whole milliseconds)
+    assert.ok(paint + 1 >= chart, `${fragment}: first paint at ${paint} ms, the chart drawn at ${chart} ms`);
+  }
+});
+
 test("accessibility: axe-core finds nothing serious or critical", async () => {
   const { page } = await open();
   await page.addScriptTag({ path: require.resolve("axe-core/axe.min.js") });
