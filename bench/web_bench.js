@@ -22,15 +22,15 @@ const puppeteer = require(path.join(__dirname, "..", "tests", "web", "node_modul
 const args = process.argv.slice(2);
 const stripAt = args.indexOf("--strip-seconds");
 const stripSeconds = stripAt >= 0 ? Number(args.splice(stripAt, 2)[1]) : 300;
-const firstOnly = args.indexOf("--first-chart") >= 0 && args.splice(args.indexOf("--first-chart"), 1).length > 0;
+const firstAt = args.indexOf("--first-chart");
+const firstOnly = firstAt >= 0 && args.splice(firstAt, 1).length === 1;
 const page = "file://" + path.resolve(args[0] || "build-web/longwire.html");
 const noEngine = "file://" + path.join(path.dirname(path.resolve(args[0] || "build-web/longwire.html")), "longwire-no-engine.html");
 const median = (xs) => { const s = xs.slice().sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
+// the value a fraction q of the way through xs in order, to 0.1
+const quantile = (xs, q) => { const s = xs.slice().sort((a, b) => a - b); return s[Math.round(q * (s.length - 1))].toFixed(1); };
 // the median and the quartiles, "142.4 ms (130.1-150.3)"
-const spread = (xs) => {
-  const s = xs.slice().sort((a, b) => a - b), at = (q) => s[Math.round(q * (s.length - 1))].toFixed(1);
-  return at(0.5) + " ms (quartiles " + at(0.25) + "-" + at(0.75) + ")";
-};
+const spread = (xs) => quantile(xs, 0.5) + " ms (quartiles " + quantile(xs, 0.25) + "-" + quantile(xs, 0.75) + ")";
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 (async () => {
@@ -70,10 +70,9 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
               firstChart.length, spread(firstChart), spread(firstBare));
   // Run by run, the two variants opened one after the other: what drifts in the machine's load
   // meanwhile falls out of the difference.
-  const later = firstChart.map((t, i) => t - firstBare[i]).sort((a, b) => a - b);
-  const at = (q) => later[Math.round(q * (later.length - 1))].toFixed(1);
+  const later = firstChart.map((t, i) => t - firstBare[i]);
   console.log("  the page's first chart later than the variant's opened beside it: median %s ms (quartiles %s to %s)",
-              at(0.5), at(0.25), at(0.75));
+              quantile(later, 0.5), quantile(later, 0.25), quantile(later, 0.75));
   console.log("tick to all eleven bands, chart redrawn: median %s ms (of %d)", median(tick).toFixed(1), tick.length);
   if (firstOnly) {
     await browser.close();

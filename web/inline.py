@@ -28,8 +28,8 @@ def read(path):
 def ascii_only(text):
     """A script with every character beyond ASCII written as a JavaScript escape, which means the
     same in strings, templates, regular expressions and names. An all-ASCII page is decoded by the
-    browser into one-byte text; a single other character makes it decode the whole file as
-    two-byte text, which took Chromium 8 ms longer for this page before its first chart."""
+    browser into one-byte text; five ellipses made Chromium decode the whole file as two-byte
+    text, in 20 ms against 7-10 ms for the same page in ASCII, before its first chart."""
     def escape(c):
         units = c.encode("utf-16-be")
         return "".join("\\u%02x%02x" % (units[i], units[i + 1]) for i in range(0, len(units), 2))
