@@ -1,6 +1,7 @@
 #include "deck.h"
 
 #include "fixedtext.h"
+#include "machinetext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,12 +43,7 @@ constexpr double SommerfeldSpanWavelengths = 0.95;
 constexpr double SommerfeldLowWavelengths = 0.25;
 constexpr double SommerfeldSpanPerHeight = 5;
 
-std::string number(double v)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.6g", v);  // the C locale: nothing here calls setlocale
-    return buffer;
-}
+std::string number(double v) { return machineText(v, 6); }
 
 struct Point {
     double x, y, z;
@@ -112,15 +108,11 @@ std::optional<Ground> groundNamed(const std::string& name)
     const std::size_t comma = name.find(',');
     if (comma == std::string::npos)
         return std::nullopt;
-    char* end = nullptr;
-    const std::string eps = name.substr(0, comma), sigma = name.substr(comma + 1);
-    const double e = std::strtod(eps.c_str(), &end);
-    if (eps.empty() || *end)
+    const std::optional<double> e = machineNumber(name.substr(0, comma));
+    const std::optional<double> s = machineNumber(name.substr(comma + 1));
+    if (!e || !s || !(*e >= 1 && *e <= 100) || !(*s >= 0 && *s <= 10))
         return std::nullopt;
-    const double s = std::strtod(sigma.c_str(), &end);
-    if (sigma.empty() || *end || !(e >= 1 && e <= 100) || !(s >= 0 && s <= 10))
-        return std::nullopt;
-    return Ground{Ground::Real, e, s};
+    return Ground{Ground::Real, *e, *s};
 }
 
 std::string groundText(const Ground& g)
@@ -439,11 +431,10 @@ int leadingNumbers(const std::string& line, double* v, int most)
     int n = 0;
     std::string token;
     while (n < most && fields >> token) {
-        char* end = nullptr;
-        v[n] = std::strtod(token.c_str(), &end);
-        if (*end || !std::isfinite(v[n]))
+        const std::optional<double> number = machineNumber(token);
+        if (!number)
             break;
-        ++n;
+        v[n++] = *number;
     }
     return n;
 }
@@ -481,7 +472,7 @@ NecResult readTables(const std::string& output)
         }
         const std::size_t at = line.find("FREQUENCY :");
         if (at != std::string::npos) {
-            frequency = std::strtod(line.c_str() + at + 11, nullptr);
+            frequency = readMachineNumber(std::string_view(line).substr(at + 11)).value_or(0.0);
             continue;
         }
         // "AVERAGE POWER GAIN:  1.9976E+00 - SOLID ANGLE USED IN AVERAGING: (+1.0000)*PI STERADIANS": the
@@ -489,9 +480,8 @@ NecResult readTables(const std::string& output)
         const std::size_t gainAt = line.find("AVERAGE POWER GAIN:");
         const std::size_t angleAt = line.find("AVERAGING: (");
         if (gainAt != std::string::npos && angleAt != std::string::npos) {
-            char* end = nullptr;
-            const double gain = std::strtod(line.c_str() + gainAt + 19, &end);
-            const double angle = std::strtod(line.c_str() + angleAt + 12, nullptr);
+            const double gain = readMachineNumber(std::string_view(line).substr(gainAt + 19)).value_or(NAN);
+            const double angle = readMachineNumber(std::string_view(line).substr(angleAt + 12)).value_or(NAN);
             // The pattern covers half the azimuths; the other half mirrors it (every wire lies in one
             // vertical plane), so the power through the whole sphere's part is twice this.
             if (std::isfinite(gain) && angle > 0 && angle <= 2)

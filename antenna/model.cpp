@@ -1,6 +1,7 @@
 #include "model.h"
 
 #include "fixedtext.h"
+#include "machinetext.h"
 #include "reports.h"
 
 #include <algorithm>
@@ -210,9 +211,8 @@ std::string swrCaption(const BandResult& r)
 {
     if (!r.modelled())
         return r.outside;
-    char mhz[32];
-    std::snprintf(mhz, sizeof mhz, "%.3f", r.worstAt.frequencyMHz);
-    return "worst SWR " + swrText(r.worst.swr) + " at " + mhz + " MHz: " + verdictOf(r.worst.swr);
+    return "worst SWR " + swrText(r.worst.swr) + " at " + fixedText(r.worstAt.frequencyMHz, 3) +
+           " MHz: " + verdictOf(r.worst.swr);
 }
 
 std::string swrLegend(double transformer, bool measured)
@@ -331,24 +331,10 @@ LengthsResult modelLengths(const WireModel& wire, const std::vector<BandLimits>&
 
 namespace {
 
-std::string exact(double v)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.17g", v);  // the C locale: nothing here calls setlocale
-    return buffer;
-}
+std::string exact(double v) { return machineText(v); }
 
 // A whole field as a finite number, or nullopt.
-std::optional<double> numberIn(const std::string& field)
-{
-    if (field.empty())
-        return std::nullopt;
-    char* end = nullptr;
-    const double v = std::strtod(field.c_str(), &end);
-    if (*end || !std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
+std::optional<double> numberIn(const std::string& field) { return machineNumber(field); }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "touchstone.h"
 
 #include "fixedtext.h"
+#include "machinetext.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -27,11 +28,7 @@ std::optional<double> numberOf(const std::string& token)
     for (char c : token)
         if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
             return std::nullopt;
-    char* end = nullptr;
-    const double v = std::strtod(token.c_str(), &end);
-    if (*end || !std::isfinite(v))
-        return std::nullopt;
-    return v;
+    return machineNumber(token);
 }
 
 // A token as the text of a message: short, and printable.
@@ -58,11 +55,7 @@ std::optional<double> megahertzOf(const std::string& token, int powerOfTen)
             return std::nullopt;
     }
     const std::string shifted = token.substr(0, e) + "e" + std::to_string(exponent + powerOfTen);
-    char* end = nullptr;
-    const double v = std::strtod(shifted.c_str(), &end);
-    if (*end || !std::isfinite(v))
-        return std::nullopt;
-    return v;
+    return machineNumber(shifted);
 }
 
 struct Options {

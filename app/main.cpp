@@ -1,4 +1,5 @@
 #include "fonts.h"
+#include "necrun.h"
 #include "options.h"
 #include "u_frmMain.h"
 #include "u_frmModel.h"
@@ -54,7 +55,7 @@ QIcon mainIcon()
 }
 
 const char* const Help =
-    "usage: longwire [--region 1|2|3] [--model LENGTH [WIRE OPTIONS]] [Qt options such as -platform NAME]\n"
+    "usage: longwire [--region 1|2|3] [--model LENGTH [WIRE OPTIONS] [--suggest]] [Qt options such as -platform NAME]\n"
     "       longwire --help | --version\n"
     "Long wire lengths to avoid: tick the bands you use; the chart shows in red every wire length\n"
     "from 0 to 100 m that is 1 to 15 half-waves in a ticked band.\n"
@@ -65,6 +66,10 @@ const char* const Help =
     "                 --feed, --ground, --counterpoise and --down-lead (see longwire-cli model --help);\n"
     "                 without --bands it models the bands ticked in the main window; --measured FILE\n"
     "                 holds an analyser's sweep (Touchstone .s1p) against it, as Sweep... does\n"
+    "                 (--model= with no LENGTH opens it with the length still to type)\n"
+    "  --suggest      with --model: Suggest runs at once, over the garden of --min-length A and\n"
+    "                 --max-length B (the fields From and To; default 5 to 50 m), as longwire-cli\n"
+    "                 suggest searches it\n"
     "  -h, --help     this help\n"
     "  -v, --version  the version\n"
     "Options take their value as --option VALUE or --option=VALUE.\n";
@@ -84,13 +89,17 @@ struct Arguments {
                                          {QStringLiteral("ground"), QString(), QStringLiteral("G")},
                                          {QStringLiteral("counterpoise"), QString(), QStringLiteral("M")},
                                          {QStringLiteral("down-lead"), QString(), QStringLiteral("D")},
-                                         {QStringLiteral("measured"), QString(), QStringLiteral("FILE")}};
+                                         {QStringLiteral("measured"), QString(), QStringLiteral("FILE")},
+                                         {QStringLiteral("min-length"), QString(), QStringLiteral("A")},
+                                         {QStringLiteral("max-length"), QString(), QStringLiteral("B")}};
+    // Suggest runs at once, over --min-length to --max-length (suggest's own range without them).
+    QCommandLineOption suggest{QStringLiteral("suggest")};
     bool ok = false;
 
     explicit Arguments(const QStringList& args)
     {
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        parser.addOptions({help, version, region, model});
+        parser.addOptions({help, version, region, model, suggest});
         for (const QCommandLineOption& o : wire)
             parser.addOption(o);
         ok = parser.parse(args);
@@ -121,20 +130,45 @@ struct Arguments {
                 out << QStringLiteral("--") + o.names().first() << parser.value(o);
         return out;
     }
-    // The command line's reading of --model and the wire options.
+    // The wire options but the garden's, which suggest alone takes.
+    QStringList modelWireOptions() const
+    {
+        QStringList out;
+        for (const QCommandLineOption& o : wire)
+            if (parser.isSet(o) && !isGarden(o))
+                out << QStringLiteral("--") + o.names().first() << parser.value(o);
+        return out;
+    }
+    static bool isGarden(const QCommandLineOption& o)
+    {
+        return o.names().first() == QLatin1String("min-length") || o.names().first() == QLatin1String("max-length");
+    }
+    // The one reader's reading of --model and the wire options.
     Options modelOptions() const
     {
         QStringList args{QStringLiteral("model"), parser.value(model), QStringLiteral("--no-config")};
         if (parser.isSet(region))
             args << QStringLiteral("--region") << parser.value(region);
-        Options o = parse(args + wireOptions());
-        lengthArgument(o, MinModelMetres, MaxModelMetres, false);
+        Options o = parse(args + modelWireOptions());
+        // "--model=" opens the window with no length typed yet (the launcher's "Antenna model").
+        if (!parser.value(model).isEmpty())
+            lengthArgument(o, MinModelMetres, MaxModelMetres, false);
+        // The garden, as suggest reads it, in the same unit.
+        QStringList garden{QStringLiteral("suggest"), QStringLiteral("--no-config")};
+        if (parser.isSet(QStringLiteral("unit")))
+            garden << QStringLiteral("--unit") << parser.value(QStringLiteral("unit"));
+        for (const QCommandLineOption& g : wire)
+            if (parser.isSet(g) && isGarden(g))
+                garden << QStringLiteral("--") + g.names().first() << parser.value(g);
+        parse(garden);
         return o;
     }
     // What is wrong with --model or the wire options, in longwire-cli's words, or nothing.
     QString modelProblem() const
     {
         if (!parser.isSet(model)) {
+            if (parser.isSet(suggest))
+                return QStringLiteral("--suggest searches lengths for the wire of --model LENGTH; see longwire --help");
             for (const QCommandLineOption& o : wire)
                 if (parser.isSet(o))
                     return QStringLiteral("--%1 describes the wire of --model LENGTH; see longwire --help")
@@ -185,6 +219,8 @@ bool platformChosen(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // Before any other thread: Ctrl-C, SIGTERM or SIGHUP leave no run's temporary folder behind.
+    removeTemporaryFoldersOnSignals();
     // Help, the version and a bad region are answered before any display is needed. Qt's own
     // options (-platform and the like) are unknown here; they are judged once Qt has taken its own.
     {
@@ -254,6 +290,8 @@ int main(int argc, char** argv)
         QStringList options = args.wireOptions();
         model->setWireOptions(args.parser.value(args.model), options);
         model->show();
+        if (args.parser.isSet(args.suggest))
+            model->btnSuggestClick();
     }
     return QApplication::exec();
 }

@@ -217,7 +217,7 @@ void TfrmMain::rcShowHint(const QPoint& pos, const QPoint& globalPos)
     }
     // The length the readout shows for this pointer position; the tooltip goes when the pointer
     // leaves the plotting area.
-    QToolTip::showText(globalPos, explanationOf(g.x.invTransform(pos.x())), rc, g.plot);
+    QToolTip::showText(globalPos, explanationOf(g.x.invTransform(pos.x())) + QLatin1Char('\n') + ModelHint, rc, g.plot);
 }
 
 void TfrmMain::rcContextPopup(const QPoint& pos)

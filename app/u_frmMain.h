@@ -19,6 +19,10 @@ class TfrmModel;
 class TfrmMain : public QWidget, public Ui::TfrmMain {
     Q_OBJECT
 
+public:
+    // The chart's tooltip ends with the way to the antenna model, found no other way than its menu.
+    static inline const QString ModelHint = QStringLiteral("Ctrl+M or a right click: model a wire with NEC-2");
+
 signals:
     // A band box was ticked or unticked: the model window follows.
     void bandsChanged();

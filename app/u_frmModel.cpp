@@ -66,11 +66,10 @@ TfrmModel::TfrmModel(std::function<std::vector<BandLimits>()> bandsOf, std::stri
     setAttribute(Qt::WA_DeleteOnClose, false);
     addAction(actCopy);
     m_pool.setMaxThreadCount(Parts);
-    removeTemporaryFoldersOnSignals();
     m_typing.setSingleShot(true);
     m_typing.setInterval(400);
     connect(&m_typing, &QTimer::timeout, this, [this] { start(); });
-    for (QLineEdit* e : {edLength, edHeight, edCounterpoise})
+    for (QLineEdit* e : {edLength, edHeight, edCounterpoise, edFrom, edTo})
         connect(e, &QLineEdit::textEdited, this, [this] { edInputsChange(); });
     for (QComboBox* c : {cbUnit, cbTransformer, cbFeed, cbGround})
         connect(c, &QComboBox::currentTextChanged, this, [this] { edInputsChange(); });
@@ -134,6 +133,10 @@ void TfrmModel::setWireOptions(const QString& length, const QStringList& options
             cbGround->setCurrentText(value);
         else if (name == QLatin1String("--measured"))
             sweepFile = value;
+        else if (name == QLatin1String("--min-length"))
+            edFrom->setText(value);
+        else if (name == QLatin1String("--max-length"))
+            edTo->setText(value);
         else
             m_extra << name << value;
     }
@@ -161,33 +164,37 @@ void TfrmModel::showEvent(QShowEvent* event)
 ModelInputs TfrmModel::inputs() const
 {
     ModelInputs in;
-    in.bands = m_bandsOf();
-    in.plan = m_plan;
-    QStringList args{QStringLiteral("model"),
-                     edLength->text().trimmed(),
-                     QStringLiteral("--no-config"),
-                     QStringLiteral("--unit"),
-                     cbUnit->currentText(),
-                     QStringLiteral("--transformer"),
-                     cbTransformer->currentText(),
-                     QStringLiteral("--feed"),
-                     cbFeed->currentText(),
-                     QStringLiteral("--ground"),
-                     cbGround->currentText().trimmed()};
+    QStringList wireArgs{
+        QStringLiteral("--no-config"),   QStringLiteral("--unit"),     cbUnit->currentText(),
+        QStringLiteral("--transformer"), cbTransformer->currentText(), QStringLiteral("--feed"),
+        cbFeed->currentText(),           QStringLiteral("--ground"),   cbGround->currentText().trimmed()};
     if (!edHeight->text().trimmed().isEmpty())
-        args << QStringLiteral("--height") << edHeight->text().trimmed();
+        wireArgs << QStringLiteral("--height") << edHeight->text().trimmed();
     if (!edCounterpoise->text().trimmed().isEmpty())
-        args << QStringLiteral("--counterpoise") << edCounterpoise->text().trimmed();
-    args << m_extra;
+        wireArgs << QStringLiteral("--counterpoise") << edCounterpoise->text().trimmed();
+    wireArgs << m_extra;
     try {
-        const Options o = parse(args);
-        in.wire = o.wire;
-        in.transformer = o.transformer;
-        in.feet = o.feet;
-        if (!o.argument.isEmpty())
-            in.lengthMetres = toMetres(o, lengthArgument(o, MinModelMetres, MaxModelMetres, false));
+        static_cast<WireRequest&>(in) =
+            requestOf(parse(QStringList{QStringLiteral("model"), edLength->text().trimmed()} + wireArgs));
     } catch (const Failure& f) {
         in.problem = f.message.toStdString();
+    }
+    // The window's bands, unless its command line named some.
+    in.bands = m_bandsOf();
+    in.plan = m_plan;
+    // The garden, read as suggest reads it; the counterpoise is the one the model takes.
+    QStringList gardenArgs{QStringLiteral("suggest"), QStringLiteral("--no-config"), QStringLiteral("--unit"),
+                           cbUnit->currentText()};
+    if (!edFrom->text().trimmed().isEmpty())
+        gardenArgs << QStringLiteral("--min-length") << edFrom->text().trimmed();
+    if (!edTo->text().trimmed().isEmpty())
+        gardenArgs << QStringLiteral("--max-length") << edTo->text().trimmed();
+    try {
+        const WireRequest garden = requestOf(parse(gardenArgs));
+        in.fromMetres = garden.fromMetres;
+        in.toMetres = garden.toMetres;
+    } catch (const Failure& f) {
+        in.rangeProblem = f.message.toStdString();
     }
     return in;
 }
@@ -210,6 +217,8 @@ void TfrmModel::start()
     const double u = metresPerUnitOf(cbUnit->currentText() == QLatin1String("ft"));
     edHeight->setPlaceholderText(QString::fromStdString(shortText(defaults.height / u)));
     edCounterpoise->setPlaceholderText(QString::fromStdString(shortText(defaults.counterpoise / u)));
+    edFrom->setPlaceholderText(QString::fromStdString(shortText(SuggestRequest().fromMetres / u)));
+    edTo->setPlaceholderText(QString::fromStdString(shortText(SuggestRequest().toMetres / u)));
     std::string bandNames;
     for (const BandLimits& b : in.bands)
         bandNames += (bandNames.empty() ? "" : ", ") + bandLabel(b);
@@ -445,6 +454,11 @@ void TfrmModel::stripHover(int x)
 
 void TfrmModel::btnCopyClick()
 {
+    // On Suggest's table, its answer; anywhere else, the model's.
+    if (tblSuggest->hasFocus() && !m_suggestReport.isEmpty()) {
+        QGuiApplication::clipboard()->setText(m_suggestReport);
+        return;
+    }
     if (!m_report.isEmpty())
         QGuiApplication::clipboard()->setText(m_report +
                                               (m_measuredLine.isEmpty() ? QString() : m_measuredLine + '\n'));
@@ -455,21 +469,30 @@ void TfrmModel::btnSuggestClick()
     const ModelInputs in = inputs();
     stop(Suggest);
     m_suggestions.clear();
+    m_suggestReport.clear();
     tblSuggest->hide();
-    if (!in.problem.empty()) {
-        lblSuggest->setText(QString::fromStdString(in.problem));
+    if (!in.problem.empty() || !in.rangeProblem.empty()) {
+        lblSuggest->setText(QString::fromStdString(in.problem.empty() ? in.rangeProblem : in.problem));
         return;
     }
     if (in.bands.empty()) {
         lblSuggest->setText(QStringLiteral("Tick a band in the main window first."));
         return;
     }
-    SuggestRequest q;
-    q.wire = in.wire;
-    q.bands = in.bands;
-    q.transformer = in.transformer;
-    q.fromMetres = searchFrom(q.wire, 0);  // the chart's range
-    q.toMetres = 100;
+    SuggestRequest q = suggestRequestOf(in);
+    // The bar names Suggest's stage: the coarse search, then the fine one.
+    QPointer<TfrmModel> self(this);
+    const std::shared_ptr<std::atomic<bool>> cancel = m_runs[Suggest].cancel;
+    q.onStage = [self, this, cancel](const char* stage, std::size_t) {
+        const std::string name = stage;
+        QMetaObject::invokeMethod(
+            self.data(),
+            [this, cancel, name] {
+                if (m_runs[Suggest].cancel == cancel)
+                    m_runs[Suggest].stage = name;
+            },
+            Qt::QueuedConnection);
+    };
     const double u = metresPerUnitOf(in.feet);
     lblSuggest->setText(QString::fromStdString("NEC-2 is trying lengths from " + shortText(q.fromMetres / u) + " to " +
                                                shortText(q.toMetres / u) + (in.feet ? " ft" : " m") +
@@ -496,6 +519,7 @@ void TfrmModel::btnSuggestClick()
                 rows.push_back(suggestCells(s, in.feet));
             fillTable(tblSuggest, suggestColumns(q, in.feet), rows);
             m_suggestions = r.suggestions;
+            m_suggestReport = QString::fromStdString(suggestReport(q, r, in.plan, in.feet));
             tblSuggest->setVisible(!rows.empty());
         });
 }
@@ -531,16 +555,29 @@ void TfrmModel::stopAll()
 
 void TfrmModel::showProgress()
 {
+    if (m_running == 0)
+        for (Run& r : m_runs)
+            r.done = r.total = 0;  // all done: the next work counts afresh
     std::size_t done = 0, total = 0;
-    for (const Run& r : m_runs) {
+    QStringList parts;
+    static const char* const names[Parts] = {"the table", "the strip", "Suggest", "the fit"};
+    for (int p = 0; p < Parts; ++p) {
+        const Run& r = m_runs[p];
         done += r.done;
         total += r.total;
+        if (r.done < r.total)
+            parts << QString::fromLatin1(names[p]) +
+                         (r.stage.empty() ? QString() : QStringLiteral(" (%1)").arg(QString::fromStdString(r.stage)));
     }
     progress->setVisible(m_running > 0);
     btnCancel->setEnabled(m_running > 0);
     progress->setMaximum(int(std::max<std::size_t>(total, 1)));
     progress->setValue(int(std::min(done, std::max<std::size_t>(total, 1))));
-    progress->setFormat(QStringLiteral("%1 of %2 NEC-2 runs").arg(done).arg(total));
+    progress->setFormat(
+        QStringLiteral("%1 of %2 NEC-2 runs%3")
+            .arg(done)
+            .arg(total)
+            .arg(parts.isEmpty() ? QString() : QStringLiteral(": ") + parts.join(QStringLiteral(", "))));
 }
 
 template <class Result>
@@ -550,35 +587,48 @@ void TfrmModel::launch(Part part, std::function<Result(const NecRun&)> fn, std::
     ++m_running;
     showProgress();
     QPointer<TfrmModel> self(this);
-    m_pool.start([self, this, part, cancel, fn, done] {
-        NecRunner runner;
-        runner.parallel = int(std::max(1u, std::thread::hardware_concurrency()));
-        runner.cacheFile = defaultNecCacheFile();
-        runner.cancel = cancel;
-        runner.progress = [self, this, part, cancel](std::size_t d, std::size_t t) {
+    // The part's runs counted before this task: its count goes on from there.
+    const std::size_t doneBefore = m_runs[part].done;
+    m_pool.start([self, this, part, cancel, fn, done, doneBefore] {
+        // On the window's thread, if the part still runs this task.
+        const auto post = [self, this, part, cancel](std::function<void(Run&)> change) {
             QMetaObject::invokeMethod(
                 self.data(),
-                [this, part, cancel, d, t] {
+                [this, part, cancel, change] {
                     if (m_runs[part].cancel != cancel)
                         return;
-                    m_runs[part].done = d;
-                    m_runs[part].total = t;
+                    change(m_runs[part]);
                     showProgress();
                 },
                 Qt::QueuedConnection);
         };
+        auto finished = std::make_shared<std::size_t>(doneBefore);  // this task's runs answered, on its thread
+        NecRunner runner;
+        runner.parallel = int(std::max(1u, std::thread::hardware_concurrency()));
+        runner.cacheFile = defaultNecCacheFile();
+        runner.cancel = cancel;
+        runner.progress = [post, finished](std::size_t d, std::size_t) {
+            const std::size_t now = *finished + d;
+            post([now](Run& r) { r.done = std::max(r.done, now); });
+        };
         auto shared = std::make_shared<NecRunner>(runner);
-        const NecRun run = [shared](const std::vector<NecJob>& jobs) { return shared->run(jobs); };
+        const NecRun run = [shared, post, finished](const std::vector<NecJob>& jobs) {
+            const std::size_t more = jobs.size();
+            post([more](Run& r) { r.total += more; });
+            std::vector<NecAnswer> answers = shared->run(jobs);
+            *finished += more;
+            const std::size_t now = *finished;
+            post([now](Run& r) { r.done = std::max(r.done, now); });
+            return answers;
+        };
         Result result = fn(run);
         // Back on the window's thread; the window outlives this task (it waits for its pool).
         QMetaObject::invokeMethod(
             self.data(),
             [this, part, cancel, done, result] {
                 --m_running;
-                if (m_runs[part].cancel == cancel && !cancel->load()) {
-                    m_runs[part].done = m_runs[part].total = 0;
+                if (m_runs[part].cancel == cancel && !cancel->load())
                     done(result);
-                }
                 showProgress();
             },
             Qt::QueuedConnection);

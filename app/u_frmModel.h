@@ -8,6 +8,7 @@
 #include "bandplans.h"
 #include "measured.h"
 #include "model.h"
+#include "request.h"
 #include "strip.h"
 #include "suggest.h"
 
@@ -26,15 +27,10 @@ class QCloseEvent;
 class QShowEvent;
 class QKeyEvent;
 
-// The wire and bands as the window reads them, or why not.
-struct ModelInputs {
-    WireModel wire;
-    double lengthMetres = 0;
-    int transformer = 9;
-    bool feet = false;
-    std::vector<BandLimits> bands;
-    std::string plan;     // "the window's table (IARU Region 1)"
-    std::string problem;  // non-empty: what is wrong, said as the command line says it
+// The question the window's fields ask, read by the one reader of options, or why not.
+struct ModelInputs : WireRequest {
+    std::string problem;       // non-empty: what is wrong, said as the command line says it
+    std::string rangeProblem;  // non-empty: what is wrong with From or To, which Suggest alone reads
 };
 
 class TfrmModel : public QWidget, public Ui::TfrmModel {
@@ -46,7 +42,8 @@ public:
     explicit TfrmModel(std::function<std::vector<BandLimits>()> bandsOf, std::string plan, QWidget* parent = nullptr);
     ~TfrmModel() override;
 
-    // The wire's options as longwire-cli model takes them ("--height", "12", ...), into the fields.
+    // The wire's options as longwire-cli model takes them ("--height", "12", ...), into the fields;
+    // --min-length and --max-length (suggest's garden) into From and To.
     void setWireOptions(const QString& length, const QStringList& options);
     // The main window's ticks changed: the table and the strip follow.
     void bandsChanged();
@@ -55,6 +52,8 @@ public:
     ModelInputs inputs() const;
     // The model table as longwire-cli model prints it, "" until there is one.
     QString reportText() const { return m_report; }
+    // Suggest's answer as longwire-cli suggest prints it for the same request, "" until there is one.
+    QString suggestText() const { return m_suggestReport; }
     // Runs of nec2c not yet answered or stopped, over every part of the window.
     int running() const { return m_running; }
     // An analyser's sweep of the wire from a Touchstone file: drawn over the model's SWR, and the
@@ -76,9 +75,12 @@ protected:
 
 private:
     enum Part { Table, Strip, Suggest, Fit, Parts };
+    // A part's runs since it started: its passes and stages add to one total, which the bar shows
+    // summed over the parts until all of them are done.
     struct Run {
         std::shared_ptr<std::atomic<bool>> cancel = std::make_shared<std::atomic<bool>>(false);
         std::size_t done = 0, total = 0;
+        std::string stage;  // Suggest's: "coarse", "fine"
     };
 
     void start();  // the table and the strip, for the inputs as they stand
@@ -118,6 +120,7 @@ private:
     std::vector<bool> m_stripRanked;
     std::vector<BandLimits> m_stripBands;
     std::vector<Suggestion> m_suggestions;
+    QString m_suggestReport;
     QStringList m_extra;  // options the window has no field for (--down-lead), as given
     bool m_stale = true;  // the bands changed while it was not shown: it models them when shown
 };

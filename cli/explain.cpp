@@ -1,5 +1,5 @@
 // longwire-cli explain LENGTH: why a length is red, or the gap it lies in, as text, CSV or JSON.
-#include "options.h"
+#include "commands.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,5 +1,5 @@
 // longwire-cli gaps: the free lengths, as text, CSV or JSON.
-#include "options.h"
+#include "commands.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

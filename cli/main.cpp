@@ -1,7 +1,8 @@
 // longwire-cli: the lengths to avoid as numbers, the free gaps between them, why a length is bad,
 // and the chart as an image file. This file only dispatches: options.cpp reads the command line,
 // and each command has a file of its own.
-#include "options.h"
+#include "commands.h"
+#include "necrun.h"
 
 #include "chartexport.h"
 #include "filewrite.h"
@@ -60,6 +61,8 @@ void onlyErrors(QtMsgType type, const QMessageLogContext&, const QString& messag
 
 int main(int argc, char** argv)
 {
+    // Before any other thread: Ctrl-C, SIGTERM or SIGHUP leave no run's temporary folder behind.
+    removeTemporaryFoldersOnSignals();
     // A write to a closed pipe is an error to report, not a signal that ends the program unheard.
     std::signal(SIGPIPE, SIG_IGN);
     const bool closed = stdoutWasClosed();

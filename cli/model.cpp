@@ -1,6 +1,6 @@
 // longwire-cli model: the wire as it hangs, computed with NEC-2 (nec2c) for each ticked band; or a
 // scan of |Z| over a range of lengths.
-#include "options.h"
+#include "commands.h"
 
 #include "chartexport.h"
 #include "chartpicture.h"
@@ -68,7 +68,6 @@ Sweep measuredSweep(const Options& o)
 NecRun necRunOf(const Options& o, bool progress, const std::shared_ptr<const std::string>& stage)
 {
     auto runner = std::make_shared<NecRunner>(runnerOf(o));
-    removeTemporaryFoldersOnSignals();
     if (progress && ::isatty(STDERR_FILENO)) {
         struct Bar {
             std::chrono::steady_clock::time_point begun = std::chrono::steady_clock::now();

@@ -1,5 +1,5 @@
 // longwire-cli plot FILE: the chart as PNG or SVG.
-#include "options.h"
+#include "commands.h"
 
 #include "chartexport.h"
 #include "columns.h"

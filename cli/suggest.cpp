@@ -1,6 +1,6 @@
 // longwire-cli suggest: the lengths to cut, best first, by the model, for the ticked bands, the
 // transformer, the garden and the wire as it hangs; as text, CSV or JSON.
-#include "options.h"
+#include "commands.h"
 
 #include "suggest.h"
 
@@ -96,44 +96,11 @@ void writeCsv(QTextStream& out, const Options& o, const SuggestRequest& q, const
     }
 }
 
-// The head, the table of answers, what from and to mean, then the lines under it.
-void writeText(QTextStream& out, const Options& o, const SuggestRequest& q, const SuggestResult& r)
-{
-    const QString u = unitName(o);
-    const QString head = QString::fromStdString(suggestHead(q, r, planText(o).toStdString(), o.feet));
-    QStringList header;
-    for (const std::string& c : suggestColumns(q, o.feet))
-        header << QString::fromStdString(c);
-    QList<QStringList> rows;
-    for (const Suggestion& s : r.suggestions) {
-        QStringList row;
-        for (const std::string& cell : suggestCells(s, o.feet))
-            row << QString::fromStdString(cell);
-        rows << row;
-    }
-    out << head << ":\n";
-    out << table(header, rows);
-    out << QString::fromStdString(suggestFootnote(q)) << '\n';
-    for (const Unworkable& w : r.unworkable)
-        out << unworkableLine(o, q, w) << '\n';
-    for (const std::string& n : suggestNotes(q, r, u.toStdString()))
-        out << QString::fromStdString(n) << '\n';
-    if (o.velocityFactor != 1)
-        out << "NEC-2 models the wire as bare copper: the velocity factor plays no part in these lengths\n";
-}
-
 }  // namespace
 
 int runSuggest(const Options& o, QString& text)
 {
-    SuggestRequest q;
-    q.wire = o.wire;
-    q.bands = o.bands;
-    q.transformer = o.transformer;
-    q.fromMetres = toMetres(o, o.minLength);
-    q.toMetres = toMetres(o, *o.maxLength);
-    q.counterpoises = o.counterpoises;
-    q.top = o.top;
+    SuggestRequest q = suggestRequestOf(requestOf(o));
     // The progress bar names the stage it counts: the coarse search, then the fine one.
     auto stage = std::make_shared<std::string>();
     q.onStage = [stage](const char* name, std::size_t lengths) {
@@ -151,6 +118,6 @@ int runSuggest(const Options& o, QString& text)
     else if (o.format == QLatin1String("csv"))
         writeCsv(out, o, q, r);
     else
-        writeText(out, o, q, r);
+        out << QString::fromStdString(suggestReport(q, r, planText(o).toStdString(), o.feet, o.velocityFactor != 1));
     return 0;
 }

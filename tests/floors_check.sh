@@ -9,8 +9,9 @@ declare -A allowed=(
     [antenna]="numbers lengths antenna"
     [chart]="numbers lengths antenna chart"  # the model's pictures, from its answers
     [widgets]="numbers chart widgets"
-    [app]="numbers lengths antenna chart widgets cli app"  # the model window: the CLI's option reader and nec2c runner
-    [cli]="numbers lengths antenna chart widgets cli"
+    [native]="numbers lengths antenna chart native"  # the one request reader and the nec2c runner
+    [app]="numbers lengths antenna chart widgets native app"
+    [cli]="numbers lengths antenna chart widgets native cli"
     [web]="numbers lengths antenna chart web"
 )
 qtfree="numbers lengths antenna chart web"

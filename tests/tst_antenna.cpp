@@ -6,11 +6,14 @@
 #include "strip.h"
 #include "suggest.h"
 #include "touchstone.h"
+#include "machinetext.h"
 
 #include <QFile>
 #include <QTest>
 
 #include <cmath>
+#include <clocale>
+#include <cstdio>
 #include <sstream>
 
 namespace {
@@ -87,6 +90,9 @@ private slots:
     void refinedStripEqualsEveryColumn_data();
     void refinedStripEqualsEveryColumn();
     void stripPlanAroundLengthsWithoutAWire();
+    void machineTextWhateverTheLocale();
+    void machineNumbersRead_data();
+    void machineNumbersRead();
 };
 
 void TestAntenna::verdictsAtTheirEdge_data()
@@ -708,6 +714,91 @@ void TestAntenna::stripPlanAroundLengthsWithoutAWire()
     known[4] = 3.1;
     known[8] = 3.1;
     QCOMPARE(stripNext(layout, known), (std::vector<int>{2}));
+}
+
+void TestAntenna::machineTextWhateverTheLocale()
+{
+    // Every QApplication sets the C library's locale from the environment; on a comma-decimal desktop
+    // the decks, NEC-2's output, the cache's rows and a Touchstone file must read and write as in C.
+    WireModel wire;
+    wire.counterpoise = 2.5;
+    const std::vector<BandLimits> bands{{"40 m", Extended(7), Extended(7.2)}, {"20 m", Extended(14), Extended(14.35)}};
+    const auto answers = [&] {
+        std::string all;
+        for (const std::optional<NecJob>& job : decksOf(wire, bands, 20.5).jobs)
+            all += job ? job->deck : std::string("no deck");
+        const NecResult read = readNecOutput(fixture("nec2c-dipole.out").toStdString(), {290, 295, 300});
+        NecAnswer a;
+        a.impedances = read.impedances;
+        NecJob job;
+        job.frequencies = {290, 295, 300};
+        const std::optional<NecAnswer> back = readAnswerRow(answerRow(a), job);
+        all += back ? answerRow(*back) : std::string("row refused");
+        const SweepRead sweep = readTouchstone("# MHz S RI R 50\n7.05 0.25 -0.125\n7.1 0.5e-1 3.5E-1\n");
+        all += sweep.sweep ? machineText(sweep.sweep->mhz[1], 6) + " " + machineText(sweep.sweep->gamma[1].imag(), 6)
+                           : sweep.problem;
+        return all;
+    };
+    const std::string inC = answers();
+    QVERIFY(inC.find("20.5") != std::string::npos);
+    QVERIFY(inC.find("row refused") == std::string::npos);
+    QVERIFY(inC.find("no deck") == std::string::npos);
+    QVERIFY(inC.find("z 290 73.78400") != std::string::npos);
+    QVERIFY(inC.find("7.1 0.35") != std::string::npos);
+    int tried = 0;
+    for (const char* locale : {"de_DE.UTF-8", "tr_TR.UTF-8", "fr_FR.UTF-8"}) {
+        if (!std::setlocale(LC_ALL, locale))
+            continue;
+        char probe[16];
+        std::snprintf(probe, sizeof probe, "%.1f", 20.5);
+        const QString written = QString::fromLatin1(probe);
+        const std::string there = answers();
+        std::setlocale(LC_ALL, "C");
+        QCOMPARE(written, QStringLiteral("20,5"));  // the C library now writes what the program must not
+        QCOMPARE(QString::fromStdString(there), QString::fromStdString(inC));
+        ++tried;
+    }
+    QVERIFY2(tried > 0, "no comma-decimal locale here: ./dev test generates de_DE.UTF-8 and tr_TR.UTF-8");
+}
+
+void TestAntenna::machineNumbersRead_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("whole");  // the whole text is the number
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("used");  // 0: no number at all
+    QTest::newRow("plain") << "20.5" << true << 20.5 << 4;
+    QTest::newRow("sign and exponent") << "+1.0000E+00" << true << 1.0 << 11;
+    QTest::newRow("NEC-2's negative") << "-2.0808E+03" << true << -2080.8 << 11;
+    QTest::newRow("point first") << ".5" << true << 0.5 << 2;
+    QTest::newRow("spaces before, text after") << "  7.1500E+00 MHZ" << false << 7.15 << 12;
+    QTest::newRow("an exponent without digits is text") << "3e" << false << 3.0 << 1;
+    QTest::newRow("a decimal comma is no machine's") << "20,5" << false << 20.0 << 2;
+    QTest::newRow("nan") << "nan" << false << 0.0 << 0;
+    QTest::newRow("inf") << "inf" << false << 0.0 << 0;
+    QTest::newRow("hexadecimal") << "0x10" << false << 0.0 << 1;
+    QTest::newRow("beyond double") << "1e400" << false << 0.0 << 0;
+    QTest::newRow("empty") << "" << false << 0.0 << 0;
+}
+
+void TestAntenna::machineNumbersRead()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, whole);
+    QFETCH(double, value);
+    QFETCH(int, used);
+    const std::string t = text.toStdString();
+    std::size_t took = 0;
+    const std::optional<double> v = readMachineNumber(t, &took);
+    QCOMPARE(v.has_value(), used > 0);
+    if (v) {
+        QCOMPARE(*v, value);
+        QCOMPARE(int(took), used);
+    }
+    QCOMPARE(machineNumber(t).has_value(), whole);
+    // Written and read back, a double is itself.
+    for (double x : {0.1, 20.5, -2080.8, 1e-300, 6.02214076e23, 1.0 / 3})
+        QCOMPARE(machineNumber(machineText(x)), std::optional<double>(x));
 }
 
 QTEST_APPLESS_MAIN(TestAntenna)

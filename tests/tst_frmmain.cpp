@@ -578,18 +578,21 @@ void TestFrmMain::tooltipExplainsTheLengthUnderThePointer()
     QHelpEvent help(QEvent::ToolTip, red, w.rc->mapToGlobal(red));
     QApplication::sendEvent(w.rc, &help);
     QTRY_VERIFY(QToolTip::isVisible());
-    QCOMPARE(QToolTip::text(), w.explanationOf(lengthAt(362)));
+    const QString hint = QLatin1Char('\n') + TfrmMain::ModelHint;
+    QCOMPARE(QToolTip::text(), w.explanationOf(lengthAt(362)) + hint);
     // 150 / 39.89 = 3.7604: the frequency is that of the length as shown.
-    QCOMPARE(QToolTip::text(), QStringLiteral("39.89 m: avoid (80 m band, 1 half-wave at 3.760 MHz)"));
+    QCOMPARE(QToolTip::text(), QStringLiteral("39.89 m: avoid (80 m band, 1 half-wave at 3.760 MHz)") + hint);
+    QVERIFY(QToolTip::text().contains(QLatin1String("Ctrl+M")));
     // It follows the pointer: 37.99 m lies in the gap between 10 m's seventh and 80 m's first.
     QTest::mouseMove(w.rc, QPoint(345, MidRow));
-    QTRY_COMPARE(QToolTip::text(), w.explanationOf(lengthAt(345)));
-    QCOMPARE(QToolTip::text(), QStringLiteral("37.99 m: free (gap 37.50 to 39.47 m, 1.97 m wide)"));
+    QTRY_COMPARE(QToolTip::text(), w.explanationOf(lengthAt(345)) + hint);
+    QCOMPARE(QToolTip::text(), QStringLiteral("37.99 m: free (gap 37.50 to 39.47 m, 1.97 m wide)") + hint);
     // Column 793 is 88.04 m: white on the chart, which draws 15 half-waves, but 10 m seventeen times.
     QTest::mouseMove(w.rc, QPoint(793, MidRow));
     QTRY_COMPARE(QToolTip::text(),
                  QStringLiteral("88.04 m: clear of the 15 half-waves drawn, but 17 half-waves on 10 m "
-                                "(85.86\u201391.07 m)"));
+                                "(85.86\u201391.07 m)") +
+                     hint);
     QCOMPARE(w.rc->grab().toImage().pixelColor(793, MidRow), White);
     // ... and goes when the pointer leaves the plotting area, here over the scale.
     QTest::mouseMove(w.rc, QPoint(345, 60));

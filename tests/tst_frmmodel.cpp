@@ -216,29 +216,50 @@ void TestFrmModel::suggestsWhatTheCommandLineSuggests()
     TfrmModel w([bands] { return std::vector<BandLimits>(bands); }, planName(BandPlan::Table));
     w.show();
     w.setWireOptions(QStringLiteral("10"), options);
+    // Every field as a ham types it, the counterpoise and the garden among them.
+    QTest::keyClicks(w.edCounterpoise, QStringLiteral("2,5"));
+    QTest::keyClicks(w.edHeight, QStringLiteral("8"));
+    w.cbGround->setCurrentText(QStringLiteral("poor"));
+    QCOMPARE(w.edFrom->placeholderText(), QStringLiteral("5"));  // suggest's own range, greyed
+    QCOMPARE(w.edTo->placeholderText(), QStringLiteral("50"));
+    QTest::keyClicks(w.edFrom, QStringLiteral("10"));
+    QTest::keyClicks(w.edTo, QStringLiteral("14 m"));
     w.btnSuggest->click();
-    QTRY_VERIFY_WITH_TIMEOUT(w.tblSuggest->isVisible(), 240000);
-    // The window searches the chart's range from the shortest wire the model takes here.
-    const QString from = w.lblSuggest->text().section(QLatin1Char(' '), 4, 4);  // "lengths to cut from 1.51 ..."
-    // The command line searches NEC-2's answers the window's runs left in the cache (the search, not
-    // nec2c, is what this compares; the table's test holds the runs themselves apart).
-    const Cli text = cli({QStringLiteral("suggest"), QStringLiteral("--bands"), QStringLiteral("20"),
-                          QStringLiteral("--min-length"), from, QStringLiteral("--max-length"), QStringLiteral("100")},
-                         m_windowCache.path());
+    QTRY_VERIFY_WITH_TIMEOUT(!w.lblSuggest->text().startsWith(QLatin1String("NEC-2 is trying")), 240000);
+    QVERIFY2(w.tblSuggest->isVisible(), qPrintable(w.lblSuggest->text()));
+    // The command line, over NEC-2's answers the window's runs left in the cache: a deck the window
+    // wrote otherwise (another counterpoise, height or ground) is a run of its own and other numbers.
+    const Cli text =
+        cli({QStringLiteral("suggest"), QStringLiteral("--bands"), QStringLiteral("20"),
+             QStringLiteral("--counterpoise"), QStringLiteral("2.5"), QStringLiteral("--height"), QStringLiteral("8"),
+             QStringLiteral("--ground"), QStringLiteral("poor"), QStringLiteral("--min-length"), QStringLiteral("10"),
+             QStringLiteral("--max-length"), QStringLiteral("14"), QStringLiteral("--no-config")},
+            m_windowCache.path());
     QCOMPARE(text.status, 0);
+    QCOMPARE(w.suggestText(), text.out);
+    QVERIFY2(text.out.startsWith(QLatin1String("lengths to cut from 10 to 14 m")), qPrintable(text.out));
+    QVERIFY(text.out.contains(QLatin1String("a 2.5 m counterpoise")));
     const QStringList lines = text.out.split(QLatin1Char('\n'));
-    QVERIFY(lines.size() > 3);
-    QVERIFY2(lines[0].startsWith(w.lblSuggest->text().section(QLatin1Char('\n'), 0, 0).chopped(1)),
-             qPrintable(lines[0]));
     const QStringList firstRow = lines[2].simplified().split(QLatin1Char(' '));
-    QCOMPARE(w.tblSuggest->item(0, 0)->text(), firstRow[0]);  // the length to cut
-    QCOMPARE(w.tblSuggest->item(0, 1)->text(), firstRow[1]);  // the stretch around it
-    QCOMPARE(w.tblSuggest->item(0, 2)->text(), firstRow[2]);
+    for (int r = 0; r < w.tblSuggest->rowCount(); ++r)
+        QCOMPARE(w.tblSuggest->item(r, 3)->text(), QStringLiteral("2.50"));
+    // Copy on Suggest's table copies that text; elsewhere the model's.
+    w.tblSuggest->setFocus();
+    QTRY_VERIFY(w.tblSuggest->hasFocus());
+    w.actCopy->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), text.out);
 
-    // A row picked is the length modelled.
+    // A row picked is the length modelled, with the counterpoise the row was found with.
     w.tblSuggestCellClick(0);
     QCOMPARE(w.edLength->text(), firstRow[0]);
     QTRY_VERIFY_WITH_TIMEOUT(w.reportText().startsWith(firstRow[0] + QStringLiteral("0 m wire")), 60000);
+    QVERIFY(w.reportText().contains(QLatin1String("a 2.5 m counterpoise")));
+
+    // A garden the model cannot take is said in suggest's words, and nothing runs.
+    w.edTo->setText(QStringLiteral("500"));
+    w.btnSuggest->click();
+    QVERIFY2(w.lblSuggest->text().startsWith(QLatin1String("--max-length:")), qPrintable(w.lblSuggest->text()));
+    QVERIFY(!w.tblSuggest->isVisible());
 }
 
 void TestFrmModel::cancelAndCloseStopTheRuns()

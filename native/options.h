@@ -1,11 +1,12 @@
-// longwire-cli's options: what every command takes, read and checked in one place, and the helpers
-// its commands share to say what they counted. Each command has a file of its own.
+// The option table and its one reader: what every command of longwire-cli and the model window
+// take, read and checked in one place, and the helpers that say what they counted.
 #pragma once
 
 #include "bandplans.h"
 #include "deck.h"
 #include "model.h"
 #include "reports.h"
+#include "request.h"
 #include "touchstone.h"
 #include "typed.h"
 
@@ -146,17 +147,9 @@ QString num(double v, int decimals);
 // Aligned columns: numbers right-aligned, and with textFirst the first column left-aligned.
 QString table(const QStringList& header, const QList<QStringList>& rows, bool textFirst = false);
 
-// The commands: each returns its exit status, or throws Failure. gaps and explain put their text
-// in out; plot writes its file.
-int runGaps(const Options& o, QString& out);
-int runExplain(const Options& o, QString& out);
-int runPlot(const Options& o);
-int runModel(const Options& o, QString& out);
-int runSuggest(const Options& o, QString& out);
-
-// Running NEC-2 for a command: nec2c processes on every core with the cache, and with progress a
-// bar on standard error once it has taken a second, if a person watches it.
-// With stage, the bar begins with what it names at the time ("coarse (205 lengths)").
-NecRun necRunOf(const Options& o, bool progress, const std::shared_ptr<const std::string>& stage = nullptr);
+// The one request the options ask: the wire as it hangs, model's LENGTH (when given: a usage error
+// if it is no length the model takes), the bands and their plan, the unit, the transformer, the
+// counterpoises to try and, for suggest, the garden (else suggest's own default range).
+WireRequest requestOf(const Options& o);
 // "the window's table (IARU Region 1)", "IARU Region 2", "your bands", ...
 QString planText(const Options& o);

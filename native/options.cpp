@@ -648,6 +648,31 @@ QString configFile()
     return QString();
 }
 
+namespace {
+
+// "--height=6" as "--height=6m" (or 6ft): a configuration file's length in the file's unit. Lengths
+// that carry a unit already, and other options, stay as written.
+QString inUnit(const QString& command, const QString& name, const QString& line, const QString& unit)
+{
+    const OptionRow* row = rowOf(command, name.toLatin1().constData());
+    const bool list = name == QLatin1String("counterpoise") && command == QLatin1String("suggest");
+    const bool range = name == QLatin1String("scan");
+    if (!row || !(row->kind == OptionRow::Length || list || range))
+        return line;
+    const qsizetype equals = line.indexOf(QLatin1Char('='));
+    const auto withUnit = [&](const QString& part) {
+        const QString t = part.trimmed();
+        return !t.isEmpty() && (t.back().isDigit() || t.back() == QLatin1Char('.')) ? t + unit : part;
+    };
+    const QChar separator = list ? QLatin1Char(',') : QLatin1Char('-');
+    QStringList parts = list || range ? line.mid(equals + 1).split(separator) : QStringList{line.mid(equals + 1)};
+    for (QString& part : parts)
+        part = withUnit(part);
+    return line.left(equals + 1) + parts.join(separator);
+}
+
+}  // namespace
+
 Options parse(const QStringList& args)
 {
     if (args.isEmpty() || !commandBit(args[0]))
@@ -670,6 +695,13 @@ Options parse(const QStringList& args)
         if (!f.open(QIODevice::ReadOnly))
             failUsage(QStringLiteral("cannot read %1: %2; --no-config leaves it out").arg(file, f.errorString()));
         const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+        // A bare number in the file is in the file's own unit (its --unit line, else metres),
+        // whatever unit the command line asks for.
+        QString fileUnit = QStringLiteral("m");
+        static const QRegularExpression unitLine(QStringLiteral("^--unit(?:\\s*=\\s*|\\s+)(\\S+)$"));
+        for (const QString& l : lines)
+            if (const QRegularExpressionMatch m = unitLine.match(l.trimmed()); m.hasMatch())
+                fileUnit = m.captured(1);
         for (int n = 0; n < lines.size(); ++n) {
             QString line = lines[n].trimmed();
             if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
@@ -720,7 +752,7 @@ Options parse(const QStringList& args)
                     return isOption(a, QStringLiteral("bands")) || isOption(a, QStringLiteral("band"));
                 }))
                 continue;
-            fromFile << line;
+            fromFile << inUnit(command, name, line, fileUnit);
         }
     }
     given.removeIf([&](const QString& a) { return isOption(a, QStringLiteral("no-config")); });
@@ -892,3 +924,22 @@ QString counterpoiseLines(const Options& o, bool csv)
 
 QString planText(const Options& o) { return o.plan; }
 
+WireRequest requestOf(const Options& o)
+{
+    WireRequest r;
+    r.wire = o.wire;
+    r.bands = o.bands;
+    r.plan = o.plan.toStdString();
+    r.feet = o.feet;
+    r.transformer = o.transformer;
+    r.counterpoises =
+        o.command == QLatin1String("suggest") ? o.counterpoises : std::vector<double>{o.wire.counterpoise};
+    r.top = o.top;
+    if (o.command == QLatin1String("model") && !o.argument.isEmpty())
+        r.lengthMetres = toMetres(o, lengthArgument(o, MinModelMetres, MaxModelMetres, false));
+    if (o.command == QLatin1String("suggest")) {
+        r.fromMetres = toMetres(o, o.minLength);
+        r.toMetres = toMetres(o, maxLengthInUnit(o));
+    }
+    return r;
+}

@@ -22,8 +22,10 @@ inline constexpr const char* NecCancelled = "cancelled";
 
 struct NecRunner {
     double timeoutSeconds = 20;
-    int parallel = 1;             // processes at once
-    std::string cacheFile;        // the SQLite file; empty: no cache
+    // processes at once for this runner; the program never runs more than it has cores, whatever
+    // its runners ask
+    int parallel = 1;
+    std::string cacheFile;                                          // the SQLite file; empty: no cache
     std::int64_t cacheLimitBytes = std::int64_t(50) * 1024 * 1024;  // the answers kept, at most; the oldest go first
     std::string program = necProgram();
     // Set from any thread: no run starts any more, and those under way are stopped; every job not
@@ -42,5 +44,8 @@ struct NecRunner {
 // $XDG_CACHE_HOME/longwire/nec.sqlite, or ~/.cache/longwire/nec.sqlite; empty with neither.
 std::string defaultNecCacheFile();
 
-// Temporary folders of runs under way are removed when SIGINT or SIGTERM ends the program.
+// Temporary folders of runs under way are removed, and their nec2c processes stopped, when SIGINT,
+// SIGTERM or SIGHUP ends the program. Call it first thing in main, before any other thread is made
+// (Qt's, a font loader's): every thread made after it inherits the signals blocked, so that only
+// its watcher takes them.
 void removeTemporaryFoldersOnSignals();

@@ -1,12 +1,14 @@
 #include "necrun.h"
 
 #include "filewrite.h"
+#include "machinetext.h"
 
 #include <sqlite3.h>
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,7 +70,42 @@ void makeDirs(const std::string& path)
 // folder made just before it ran, or while it ran, stayed behind.
 std::mutex foldersLock;
 std::set<std::string> openFolders;
-bool closing = false;  // a signal came: no more folders
+std::set<pid_t> runningProcesses;  // nec2c processes under way, stopped with their folders
+bool closing = false;              // a signal came: no more folders
+
+// The program's budget of nec2c processes at once, over every runner of every thread: as many as
+// there are cores. The window models its table, its strip, Suggest and a fit together; each with
+// processes of its own on every core, they would run several times as many as the cores can take.
+class ProcessBudget {
+public:
+    // Waits for a slot; false if cancel was set meanwhile.
+    bool acquire(const std::shared_ptr<const std::atomic<bool>>& cancel)
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        while (m_used >= m_size) {
+            if (cancel && *cancel)
+                return false;
+            m_free.wait_for(lock, std::chrono::milliseconds(20));
+        }
+        ++m_used;
+        return true;
+    }
+    void release()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_lock);
+            --m_used;
+        }
+        m_free.notify_one();
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_free;
+    int m_used = 0;
+    const int m_size = int(std::max(1u, std::thread::hardware_concurrency()));
+};
+ProcessBudget processBudget;
 
 // A new folder for one run, listed; empty when it cannot be made (errno says why) or the program
 // is ending.
@@ -110,6 +147,8 @@ void watchForEnd(sigset_t set)
             std::filesystem::remove_all(folder, ignored);
         }
         openFolders.clear();
+        for (pid_t pid : runningProcesses)
+            ::kill(pid, SIGKILL);
     }
     ::signal(sig, SIG_DFL);
     sigset_t one;
@@ -316,11 +355,16 @@ bool runOnce(const NecRunner& r, const std::string& deck, std::string* output, s
         return false;
     }
     const std::string in = folder + "/deck.nec", out = folder + "/deck.out";
+    pid_t pid = 0;
     const auto cleanUp = [&] {
         ::unlink(in.c_str());
         ::unlink(out.c_str());
         ::rmdir(folder.c_str());
         dropRunFolder(folder);
+        if (pid > 0) {
+            const std::lock_guard<std::mutex> lock(foldersLock);
+            runningProcesses.erase(pid);
+        }
     };
     std::string writeError;
     if (!replaceFile(in, deck, &writeError)) {
@@ -343,8 +387,14 @@ bool runOnce(const NecRunner& r, const std::string& deck, std::string* output, s
     sigemptyset(&none);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, r.program.c_str(), &actions, &attributes, argv, environ);
+    int spawned = 0;
+    {
+        // Listed as it starts, under the lock the signal watcher takes, so that none escapes it.
+        const std::lock_guard<std::mutex> lock(foldersLock);
+        spawned = closing ? EINTR : posix_spawnp(&pid, r.program.c_str(), &actions, &attributes, argv, environ);
+        if (spawned == 0)
+            runningProcesses.insert(pid);
+    }
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
@@ -375,9 +425,7 @@ bool runOnce(const NecRunner& r, const std::string& deck, std::string* output, s
             ::kill(pid, SIGKILL);
             ::waitpid(pid, &status, 0);
             cleanUp();
-            char limit[64];
-            std::snprintf(limit, sizeof limit, "%g", r.timeoutSeconds);
-            *problem = std::string("nec2c did not finish within ") + limit + " s (--timeout)";
+            *problem = "nec2c did not finish within " + machineText(r.timeoutSeconds, 6) + " s (--timeout)";
             return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -491,9 +539,18 @@ std::vector<NecAnswer> NecRunner::run(const std::vector<NecJob>& jobs, std::size
             }
             const NecJob& job = jobs[toRun[n]];
             NecAnswer& answer = answers[toRun[n]];
-            ++spawned;
             std::string output, problem;
-            if (runOnce(*this, job.deck, &output, &problem)) {
+            if (!processBudget.acquire(cancel)) {
+                const std::lock_guard<std::mutex> lock(firstFailure);
+                if (!failed)
+                    failure = NecCancelled;
+                failed = true;
+                break;
+            }
+            ++spawned;
+            const bool ran = runOnce(*this, job.deck, &output, &problem);
+            processBudget.release();
+            if (ran) {
                 const NecResult read = readNecOutput(output, job.frequencies, job.efficiency, job.takeoff);
                 answer.impedances = read.impedances;
                 answer.efficiency = read.efficiency;

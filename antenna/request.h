@@ -1,0 +1,33 @@
+// The question a ham asks of the model, whatever edition asked it: the wire as it hangs, the bands
+// and their plan, the unit, the transformer, the counterpoises to try and the garden's range of
+// lengths. One reader per edition makes it (the native option reader, the page's fragment); the
+// model, Suggest, the strip and the fit take it whole, so that no edition can drop a field of it.
+// Standard C++.
+#pragma once
+
+#include "model.h"
+#include "suggest.h"
+
+#include <string>
+#include <vector>
+
+struct WireRequest {
+    WireModel wire;           // as it hangs; its counterpoise is the first of counterpoises
+    double lengthMetres = 0;  // the wire's length; 0: none given
+    std::vector<BandLimits> bands;
+    std::string plan;     // "the window's table (IARU Region 1)", "your bands", ...
+    bool feet = false;    // lengths in and out in feet
+    int transformer = 9;  // n of n:1
+    std::vector<double> counterpoises{WireModel().counterpoise};  // metres, each tried by Suggest
+    double fromMetres = SuggestRequest().fromMetres, toMetres = SuggestRequest().toMetres;  // the garden
+    int top = SuggestRequest().top;
+};
+
+// Suggest's question for the request: the garden searched, every counterpoise tried.
+SuggestRequest suggestRequestOf(const WireRequest& request);
+
+// Suggest's answer as longwire-cli suggest prints it as text: the head, the table, what its columns
+// mean, the bands no length matches and the notes; with velocityNote the line saying the velocity
+// factor plays no part.
+std::string suggestReport(const SuggestRequest& question, const SuggestResult& answer, const std::string& plan,
+                          bool feet, bool velocityNote = false);
