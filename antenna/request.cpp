@@ -2,18 +2,22 @@
 
 #include "reports.h"
 
+#include <algorithm>
+
 SuggestRequest suggestRequestOf(const WireRequest& r)
 {
     SuggestRequest q;
     q.wire = r.wire;
     q.bands = r.bands;
     q.transformer = r.transformer;
-    q.fromMetres = r.fromMetres;
-    q.toMetres = r.toMetres;
     q.counterpoises = r.counterpoises;
     if (q.counterpoises.empty())
         q.counterpoises = {r.wire.counterpoise};
     q.wire.counterpoise = q.counterpoises.front();
+    // A garden may begin at 0 (the page's chart does): the search begins at the shortest wire the
+    // model takes as this one hangs, and ends at the longest it takes.
+    q.fromMetres = searchFrom(q.wire, r.fromMetres);
+    q.toMetres = std::min(r.toMetres, MaxModelMetres);
     q.top = r.top;
     return q;
 }

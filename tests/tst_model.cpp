@@ -168,7 +168,8 @@ private slots:
     void cacheSurvivesDamage();
     void cacheIsBounded();
     void parallelProgramsShareTheCache();
-    void interruptedScanLeavesNoFolders();
+    void endedByASignalLeavesNothing_data();
+    void endedByASignalLeavesNothing();
     void scanStopsAtItsFirstFailure();
     void failuresAreOneLine_data();
     void failuresAreOneLine();
@@ -1372,24 +1373,48 @@ void TestModel::parallelProgramsShareTheCache()
     QCOMPARE(st.st_mode & 0777, mode_t(0644));
 }
 
-void TestModel::interruptedScanLeavesNoFolders()
+void TestModel::endedByASignalLeavesNothing_data()
 {
-    // Ctrl-C during a scan: the temporary folders of the runs under way go with the program.
-    QTemporaryDir cache, bin, tmp;
-    const QString path = fakeNec(bin, QStringLiteral("sleep 30"));
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("signal");
+    const QStringList scan{"model", "--scan", "10-20", "--bands", "40"};
+    // The window models its table and its strip at once, from threads of Qt's as well as its own.
+    const QStringList window{"--model", "20.5", "--bands", "40,20,15"};
+    QTest::newRow("CLI, Ctrl-C") << QStringLiteral(LONGWIRE_CLI) << scan << SIGINT;
+    QTest::newRow("CLI, SIGTERM") << QStringLiteral(LONGWIRE_CLI) << scan << SIGTERM;
+    QTest::newRow("window, SIGTERM") << QStringLiteral(LONGWIRE_APP) << window << SIGTERM;
+    QTest::newRow("window, SIGHUP") << QStringLiteral(LONGWIRE_APP) << window << SIGHUP;
+    QTest::newRow("window, Ctrl-C") << QStringLiteral(LONGWIRE_APP) << window << SIGINT;
+}
+
+void TestModel::endedByASignalLeavesNothing()
+{
+    // Ended while nec2c runs: the temporary folders of the runs under way go with the program, and
+    // so do the nec2c processes (here stand-ins that note their process and wait).
+    QFETCH(QString, program);
+    QFETCH(QStringList, args);
+    QFETCH(int, signal);
+    QTemporaryDir cache, bin, tmp, pids;
+    const QString path = fakeNec(bin, QStringLiteral("echo > '%1'/$$; exec sleep 30").arg(pids.path()));
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CACHE_HOME"), cache.path());
     env.insert(QStringLiteral("PATH"), path);
     env.insert(QStringLiteral("TMPDIR"), tmp.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(LONGWIRE_CLI), {"model", "--scan", "10-20", "--bands", "40"});
+    p.start(program, args);
     QVERIFY(p.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(!QDir(pids.path()).entryList(QDir::Files).isEmpty(), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(!QDir(tmp.path()).entryList({"longwire-nec.*"}, QDir::Dirs).isEmpty(), 10000);
-    ::kill(pid_t(p.processId()), SIGINT);
+    ::kill(pid_t(p.processId()), signal);
     QVERIFY(p.waitForFinished(10000));
     QCOMPARE(p.exitStatus(), QProcess::CrashExit);  // ended by the signal, as a program should
     QCOMPARE(QDir(tmp.path()).entryList({"longwire-nec.*"}, QDir::Dirs), QStringList());
+    // No stand-in outlives it (an orphan is reaped by init at once; give it a moment).
+    for (const QString& pid : QDir(pids.path()).entryList(QDir::Files))
+        QTRY_VERIFY2_WITH_TIMEOUT(::kill(pid_t(pid.toInt()), 0) != 0, qPrintable("nec2c " + pid + " still runs"), 5000);
 }
 
 void TestModel::scanStopsAtItsFirstFailure()

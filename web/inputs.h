@@ -8,7 +8,9 @@
 #include "chartscale.h"
 #include "deck.h"
 #include "lengths.h"
+#include "machinetext.h"
 #include "reports.h"
+#include "request.h"
 #include "typed.h"
 
 #include <emscripten/emscripten.h>
@@ -207,12 +209,28 @@ inline std::string number(double v)
 {
     if (!std::isfinite(v))
         return "null";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.17g", v);
-    return text;
+    return machineText(v);
 }
 
 inline double metresOfTyped(double typed) { return typed * view.metresPerUnit(); }
+
+// The question the page's inputs ask, as the native editions' option reader makes it: the wire as
+// it hangs, its length (0: none), the ticked bands and their plan, the unit, the transformer, the
+// counterpoise and the garden from ... to, in metres.
+inline WireRequest pageRequest(double lengthMetres, double fromMetres, double toMetres)
+{
+    WireRequest r;
+    r.wire = wireView.wire;
+    r.lengthMetres = lengthMetres;
+    r.bands = view.bands;
+    r.plan = planName(planOf(view.region));
+    r.feet = view.feet;
+    r.transformer = int(wireView.transformer);
+    r.counterpoises = {wireView.wire.counterpoise};
+    r.fromMetres = fromMetres;
+    r.toMetres = toMetres;
+    return r;
+}
 
 inline std::string inUnit(double metres, int decimals) { return fixedText(metres / view.metresPerUnit(), decimals); }
 

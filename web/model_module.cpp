@@ -386,14 +386,7 @@ EMSCRIPTEN_KEEPALIVE const char* lw_suggest(const char* inputs, const char* from
     const std::optional<double> from = numberOf(fromText), to = numberOf(toText);
     if (!from || !to || view.bands.empty())
         return give("{\"problem\":\"tick a band and give a range of lengths\",\"refused\":true}");
-    SuggestRequest q;
-    q.wire = wireView.wire;
-    q.bands = view.bands;
-    q.transformer = wireView.transformer;
-    // The range shown may begin at 0: the search begins at the shortest wire this one can be.
-    q.fromMetres = searchFrom(q.wire, metresOfTyped(*from));
-    q.toMetres = std::min(metresOfTyped(*to), MaxModelMetres);
-    q.counterpoises = {wireView.wire.counterpoise};
+    SuggestRequest q = suggestRequestOf(pageRequest(0, metresOfTyped(*from), metresOfTyped(*to)));
     q.onStage = [](const char* name, std::size_t lengths) {
         stageName = name;
         stageLengths = lengths;

@@ -882,3 +882,42 @@ test("Suggest lists longwire-cli suggest's lengths, and a row sets My wire", asy
   assert.equal((await modelRows(page)).length, 2);
   assert.deepEqual(log.errors, []);
 });
+
+// ---- one request, every edition ----------------------------------------------------------------
+// The table of requests the native editions are asked too (tests/tst_editions.cpp): through its link,
+// the page's model table is longwire-cli model's cell for cell, and Suggest over the garden gives
+// longwire-cli suggest's first rows.
+const REQUESTS = JSON.parse(fs.readFileSync(path.join(__dirname, "..", "data", "requests.json"), "utf8")).requests;
+
+// A text table's rows as cells: longwire-cli sets its columns two spaces apart at least.
+function cliRows(args) {
+  return execFileSync(CLI, [...args, "--no-config"], { encoding: "utf8" }).split("\n")
+    .map((l) => l.trim().split(/\s{2,}/));
+}
+
+// Chromium only: the same C++ answers in Firefox, and the table's runs take minutes in each.
+test("every request of the table: the model and Suggest answer as longwire-cli does",
+     { skip: FIREFOX && "the table of requests runs in Chromium" }, async () => {
+  for (const r of REQUESTS) {
+    const { page, log } = await open("#" + r.fragment + (r.suggest ? `&from=${r.suggest.from}&to=${r.suggest.to}` : ""));
+    await modelRows(page);
+    const cells = await page.$$eval("#model-table tbody tr", (rows) =>
+      rows.map((tr) => [...tr.children].map((c) => c.textContent.trim())));
+    const want = cliRows(["model", r.length, ...r.options]).slice(3, 3 + cells.length);
+    assert.deepEqual(cells, want, r.name + ": the model table");
+    assert.deepEqual(log.errors, [], r.name);
+    if (!r.suggest) continue;
+    await page.click("#suggest");
+    await page.waitForFunction(() => !document.getElementById("suggest-table").hidden ||
+                                     /^Suggest:/.test(document.getElementById("suggestStatus").textContent), { timeout: 300000 });
+    const rows = await page.$$eval("#suggest-table tbody tr", (trs) =>
+      trs.map((tr) => [...tr.children].map((c) => c.textContent.trim())));
+    const suggested = cliRows(["suggest", ...r.options, "--min-length", r.suggest.from, "--max-length", r.suggest.to])
+      .slice(2, 2 + rows.length);
+    assert.ok(rows.length >= 1, r.name + ": some lengths");
+    // the length, its counterpoise and its SWR, best first
+    const picked = (row) => [row[0], row[3], row[4]];
+    assert.deepEqual(rows.slice(0, 3).map(picked), suggested.slice(0, 3).map(picked), r.name + ": Suggest's rows");
+    await page.close();
+  }
+});
