@@ -417,10 +417,16 @@ std::string suggestHead(const SuggestRequest& q, const SuggestResult& r, const s
     WireModel wire = q.wire;
     if (q.counterpoises.size() == 1)
         wire.counterpoise = q.counterpoises.front();
+    // The rows' order, as distinct() sorts them: what comes before the SWR is said where it applies.
+    const auto any = [&](auto pred) { return std::any_of(r.suggestions.begin(), r.suggestions.end(), pred); };
+    const bool rods = any([](const Suggestion& s) { return s.counterpoise > 0; }) &&
+                      any([](const Suggestion& s) { return s.counterpoise == 0; });
+    const bool unmodelled = any([](const Suggestion& s) { return s.notModelled > 0; });
     return "lengths to cut from " + shortText(q.fromMetres / u) + " to " + shortText(q.toMetres / u) +
            (feet ? " ft" : " m") + " for a wire " + hangingDescription(wire, q.transformer, feet, q.counterpoises) +
-           "; " + plan + "; best first by the worst SWR over the bands (" + bandList(ranked) + ") within " +
-           lengthWords(q.tolerance, feet) + " either way";
+           "; " + plan + "; best first by " + (unmodelled ? "the bands NEC-2 models, then by " : "") +
+           "the worst SWR over the bands (" + bandList(ranked) + ") within " + lengthWords(q.tolerance, feet) +
+           " either way" + (rods ? ", a ground rod's lengths after every counterpoise's" : "");
 }
 
 std::vector<std::string> suggestColumns(const SuggestRequest& q, bool feet)

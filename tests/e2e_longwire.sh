@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # End-to-end: the real longwire in a real X server (Xvfb), driven from outside as a user would,
 # with xdotool for pointer and keys and ImageMagick's import for screenshots.
-# Usage: e2e_longwire.sh path/to/longwire path/to/the.desktop
+# Usage: e2e_longwire.sh path/to/longwire path/to/the.desktop path/to/longwire-cli
 set -euo pipefail
 
 program=$(readlink -f "$1")
 desktop_file=$(readlink -f "$2")
+cli=$(readlink -f "$3")
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -202,6 +203,15 @@ while IFS= read -r exec_line; do
 done < <(grep '^Exec=' "$desktop_file" | tail -n +2)
 [ "$actions" -eq 3 ] || fail "the launcher offers $actions region actions, not 3"
 pass "the launcher's three actions open the window with the band edges of IARU Regions 1, 2 and 3"
+model_action=$(sed -n '/^\[Desktop Action model\]/,/^$/p' "$desktop_file")
+grep -qx 'Name=Antenna model' <<<"$model_action" || fail "the launcher has no action named 'Antenna model'"
+read -r -a words <<<"$(grep '^Exec=' <<<"$model_action" | cut -d= -f2-)"
+start -- "${words[@]:1}"
+timeout 20 xdotool search --sync --onlyvisible --name '^Antenna model$' >/dev/null \
+    || fail "the launcher's 'Antenna model' opened no window titled 'Antenna model'"
+xdotool mousemove --window "$win" $((838 + 37)) $((221 + 12)) click 1
+expect_exit "a click on Exit with the model window the launcher opened"
+pass "the launcher's action 'Antenna model' opens the model window"
 
 # --- The model window from the command line --------------------------------------------------------
 # It opens beside the main window and runs nec2c; Exit ends the program at once, and no nec2c it
@@ -218,6 +228,22 @@ if command -v nec2c >/dev/null; then
     ! running_nec || fail "nec2c still runs after longwire ended: $(pgrep -af "nec2c -i$work/tmp/")"
     ! ls -d "$work"/tmp/longwire-nec.* >/dev/null 2>&1 || fail "longwire left run folders behind: $(ls "$work/tmp")"
     pass "longwire --model opens 'Antenna model' beside the chart; Exit stops its runs"
+
+    # --suggest: Suggest runs at once for the question typed; once it is done, longwire-cli suggest
+    # answers the same question from the runs it left in the cache alone (its nec2c here fails).
+    request=(--bands 40,20 --counterpoise 2.5 --height 8 --min-length 10 --max-length 25)
+    start XDG_CACHE_HOME="$work/suggest-cache" TMPDIR="$work/tmp" LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 -- \
+        --model 14 "${request[@]}" --suggest
+    from_cache() {
+        XDG_CACHE_HOME="$work/suggest-cache" LONGWIRE_NEC2C=/bin/false \
+            "$cli" suggest "${request[@]}" --no-config >"$work/suggested.txt" 2>/dev/null
+    }
+    for _ in $(seq 120); do from_cache && break; sleep 1; done
+    from_cache || fail "the window's Suggest left longwire-cli suggest's runs undone: $(cat "$work/suggested.txt")"
+    grep -q "a 2.5 m counterpoise" "$work/suggested.txt" || fail "not the counterpoise typed: $(head -n1 "$work/suggested.txt")"
+    xdotool mousemove --window "$win" $((838 + 37)) $((221 + 12)) click 1
+    expect_exit "a click on Exit after Suggest"
+    pass "longwire --model ... --suggest asks Suggest longwire-cli suggest's question, under a German locale"
 fi
 
 # --- No display -----------------------------------------------------------------------------------

@@ -90,6 +90,7 @@ private slots:
     void refinedStripEqualsEveryColumn_data();
     void refinedStripEqualsEveryColumn();
     void stripPlanAroundLengthsWithoutAWire();
+    void suggestHeadSaysTheRowsOrder();
     void machineTextWhateverTheLocale();
     void machineNumbersRead_data();
     void machineNumbersRead();
@@ -799,6 +800,30 @@ void TestAntenna::machineNumbersRead()
     // Written and read back, a double is itself.
     for (double x : {0.1, 20.5, -2080.8, 1e-300, 6.02214076e23, 1.0 / 3})
         QCOMPARE(machineNumber(machineText(x)), std::optional<double>(x));
+}
+
+void TestAntenna::suggestHeadSaysTheRowsOrder()
+{
+    // The rows come with fewer bands NEC-2 cannot model first, and a ground rod's after every
+    // counterpoise's; the head says so where it happens, so that "best first" is true of the rows.
+    SuggestRequest q;
+    q.bands = {{"40", Extended(7), Extended(7.2)}};
+    SuggestResult r;
+    r.ranked = {true};
+    Suggestion one;
+    one.counterpoise = 4;
+    r.suggestions = {one, one};
+    const std::string plain = suggestHead(q, r, "your bands", false);
+    QVERIFY2(plain.find("; best first by the worst SWR over the bands (40 m) within 0.15 m either way") !=
+                 std::string::npos && plain.back() == 'y',
+             plain.c_str());
+    r.suggestions[1].notModelled = 1;
+    QVERIFY(suggestHead(q, r, "your bands", false).find("best first by the bands NEC-2 models, then by the worst SWR") !=
+            std::string::npos);
+    r.suggestions[1].notModelled = 0;
+    r.suggestions[1].counterpoise = 0;
+    QVERIFY(suggestHead(q, r, "your bands", false).find(", a ground rod's lengths after every counterpoise's") !=
+            std::string::npos);
 }
 
 QTEST_APPLESS_MAIN(TestAntenna)

@@ -614,6 +614,13 @@ void TestCli::conventions_data()
     QTest::newRow("longwire wire option without --model")
         << app << QStringList{"--height", "12"} << 2 << "--height describes the wire of --model LENGTH";
     QTest::newRow("longwire --model, no display") << app << QStringList{"--model", "20.5"} << 1 << "no display";
+    QTest::newRow("longwire --model=, no display") << app << QStringList{"--model="} << 1 << "no display";
+    // Suggest's garden, refused as longwire-cli suggest refuses it
+    QTest::newRow("longwire --suggest, a garden too long")
+        << app << QStringList{"--model", "14", "--max-length", "500", "--suggest"} << 2
+        << "--max-length: 500 is beyond 200 m";
+    QTest::newRow("longwire --suggest without --model")
+        << app << QStringList{"--suggest"} << 2 << "--suggest searches lengths for the wire of --model LENGTH";
 }
 
 void TestCli::conventions()
