@@ -607,6 +607,7 @@ void TfrmModel::launch(Part part, std::function<Result(const NecRun&)> fn, std::
         runner.parallel = int(std::max(1u, std::thread::hardware_concurrency()));
         runner.cacheFile = defaultNecCacheFile();
         runner.cancel = cancel;
+        runner.background = part == Strip;
         runner.progress = [post, finished](std::size_t d, std::size_t) {
             const std::size_t now = *finished + d;
             post([now](Run& r) { r.done = std::max(r.done, now); });

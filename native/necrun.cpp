@@ -76,17 +76,25 @@ bool closing = false;              // a signal came: no more folders
 // The program's budget of nec2c processes at once, over every runner of every thread: as many as
 // there are cores. The window models its table, its strip, Suggest and a fit together; each with
 // processes of its own on every core, they would run several times as many as the cores can take.
+// A background run (the window's strip) takes a free slot only while no other run waits for one.
 class ProcessBudget {
 public:
     // Waits for a slot; false if cancel was set meanwhile.
-    bool acquire(const std::shared_ptr<const std::atomic<bool>>& cancel)
+    bool acquire(const std::shared_ptr<const std::atomic<bool>>& cancel, bool background)
     {
         std::unique_lock<std::mutex> lock(m_lock);
-        while (m_used >= m_size) {
-            if (cancel && *cancel)
+        if (!background)
+            ++m_waiting;
+        while (m_used >= m_size || (background && m_waiting > 0)) {
+            if (cancel && *cancel) {
+                if (!background)
+                    --m_waiting;
                 return false;
+            }
             m_free.wait_for(lock, std::chrono::milliseconds(20));
         }
+        if (!background)
+            --m_waiting;
         ++m_used;
         return true;
     }
@@ -96,13 +104,14 @@ public:
             const std::lock_guard<std::mutex> lock(m_lock);
             --m_used;
         }
-        m_free.notify_one();
+        m_free.notify_all();
     }
 
 private:
     std::mutex m_lock;
     std::condition_variable m_free;
     int m_used = 0;
+    int m_waiting = 0;  // runs not in the background waiting for a slot
     const int m_size = int(std::max(1u, std::thread::hardware_concurrency()));
 };
 ProcessBudget processBudget;
@@ -540,7 +549,7 @@ std::vector<NecAnswer> NecRunner::run(const std::vector<NecJob>& jobs, std::size
             const NecJob& job = jobs[toRun[n]];
             NecAnswer& answer = answers[toRun[n]];
             std::string output, problem;
-            if (!processBudget.acquire(cancel)) {
+            if (!processBudget.acquire(cancel, background)) {
                 const std::lock_guard<std::mutex> lock(firstFailure);
                 if (!failed)
                     failure = NecCancelled;

@@ -25,6 +25,9 @@ struct NecRunner {
     // processes at once for this runner; the program never runs more than it has cores, whatever
     // its runners ask
     int parallel = 1;
+    // Runs in the background (the window's strip) start only while no other run waits for a slot of
+    // the program's budget: what the user asked for last is not held up by what fills in the view.
+    bool background = false;
     std::string cacheFile;                                          // the SQLite file; empty: no cache
     std::int64_t cacheLimitBytes = std::int64_t(50) * 1024 * 1024;  // the answers kept, at most; the oldest go first
     std::string program = necProgram();
