@@ -11,26 +11,66 @@ namespace {
 
 // The finest step of the search, metres: below a centimetre no wire is cut.
 constexpr double FinestStep = 0.005;
-// A fit off by more than this (|gamma|, root mean square) is no close match.
-constexpr double LooseFit = 0.15;
+
+bool inside(double mhz, const BandLimits& b) { return mhz >= toDouble(b.startf) && mhz <= toDouble(b.stopf); }
+
+// The sweep's points inside each ticked band, at most MaxPointsPerBand of each spread evenly (both
+// ends kept), in order: each is a NEC-2 solution, and a point outside the bands says nothing of them.
+std::vector<std::size_t> pointsToFit(const Sweep& sweep, const std::vector<BandLimits>& bands)
+{
+    std::vector<std::size_t> use;
+    for (const BandLimits& b : bands) {
+        std::vector<std::size_t> in;
+        for (std::size_t i = 0; i < sweep.mhz.size(); ++i)
+            if (inside(sweep.mhz[i], b))
+                in.push_back(i);
+        const std::size_t n = in.size(), m = std::min(n, MaxPointsPerBand);
+        for (std::size_t k = 0; k < m; ++k)
+            use.push_back(in[n <= MaxPointsPerBand ? k : (k * (n - 1) + (m - 1) / 2) / (m - 1)]);
+    }
+    std::sort(use.begin(), use.end());
+    use.erase(std::unique(use.begin(), use.end()), use.end());
+    return use;
+}
+
+std::string mhzText(double mhz) { return fixedText(mhz, 3) + " MHz"; }
 
 }  // namespace
 
+std::string sweepRefusal(const Sweep& sweep, const std::vector<BandLimits>& bands)
+{
+    std::size_t above = 0, worst = 0;
+    for (std::size_t i = 0; i < sweep.mhz.size(); ++i)
+        if (std::abs(sweep.gamma[i]) > 1 + SweepNoise) {
+            ++above;
+            if (std::abs(sweep.gamma[i]) > std::abs(sweep.gamma[worst]) || above == 1)
+                worst = i;
+        }
+    if (above)
+        return "|S11| is above 1 at " + std::to_string(above) + (above == 1 ? " point" : " points") + " (" +
+               fixedText(std::abs(sweep.gamma[worst]), 2) + " at " + mhzText(sweep.mhz[worst]) +
+               "): no wire reflects more than it is sent; calibrate the analyser and sweep again";
+    const std::vector<std::size_t> use = pointsToFit(sweep, bands);
+    if (use.empty())
+        return "no point of the sweep lies in a ticked band (" + bandList(bands) +
+               "): sweep across the bands you use, or tick the bands it covers";
+    if (std::all_of(use.begin(), use.end(), [&](std::size_t i) { return std::abs(sweep.gamma[i]) >= AllReflected; }))
+        return "every point in the ticked bands reflects nearly all that is sent (|S11| " + fixedText(AllReflected, 2) +
+               " or more): an open or shorted feed, not a wire through the "
+               "transformer; check the connections and sweep again";
+    return std::string();
+}
+
 LengthFit fitLength(const WireModel& wire, double lengthMetres, double transformer, const Sweep& sweep,
-                    const NecRun& run)
+                    const std::vector<BandLimits>& bands, const NecRun& run)
 {
     LengthFit fit;
-    // At most MaxFitPoints of the sweep, spread evenly, both ends kept: each is a NEC-2 solution.
-    std::vector<std::size_t> use;
-    use.reserve(MaxFitPoints);
-    const std::size_t n = sweep.mhz.size();
-    if (n == 0) {
-        fit.problem = "the sweep holds no points";
+    const std::vector<std::size_t> use = pointsToFit(sweep, bands);
+    if (use.empty()) {
+        fit.problem = sweepRefusal(sweep, bands);
+        fit.refused = true;
         return fit;
     }
-    for (std::size_t i = 0; i < std::min(n, MaxFitPoints); ++i)
-        use.push_back(n <= MaxFitPoints ? i : (i * (n - 1) + (MaxFitPoints - 1) / 2) / (MaxFitPoints - 1));
-    use.erase(std::unique(use.begin(), use.end()), use.end());
     fit.points = use.size();
     std::vector<double> frequencies;
     frequencies.reserve(use.size());
@@ -123,39 +163,113 @@ LengthFit fitLength(const WireModel& wire, double lengthMetres, double transform
     fit.rms = b->second;
     fit.rmsGiven = rmsAt[lengthMetres];
     fit.atEdge = b->first - lo < step || hi - b->first < step;
+    if (fit.atEdge)
+        fit.flags.push_back({"atEdge", "that is at the end of the lengths searched (" + fixedText(FitReach * 100, 0) +
+                                           " % either way of the length you gave): the sweep may be of another "
+                                           "wire, or of this one hung otherwise"});
+    else if (fit.rms > LooseFit)
+        fit.flags.push_back({"loose", "the match is loose (|gamma| off by " + fixedText(fit.rms, 2) +
+                                          " on average): the model does not hang the wire as it hangs"});
     return fit;
 }
 
-std::string fitText(const LengthFit& fit, double givenMetres, bool feet)
+LengthFit measureWire(const WireRequest& request, const Sweep& sweep, const NecRun& run)
+{
+    LengthFit fit;
+    fit.problem = sweepRefusal(sweep, request.bands);
+    if (!fit.problem.empty()) {
+        fit.refused = true;
+        return fit;
+    }
+    fit = fitLength(request.wire, request.lengthMetres, request.transformer, sweep, request.bands, run);
+    if (!fit.metres || !fit.flags.empty())
+        return fit;
+    // The lengths the ham can reach from the wire as it is: cut it, or add a little.
+    WireRequest near = request;
+    near.fromMetres = *fit.metres * (1 - TrimShorter);
+    near.toMetres = *fit.metres * (1 + TrimLonger);
+    near.counterpoises = {request.wire.counterpoise};
+    near.top = 1;
+    const SuggestRequest q = suggestRequestOf(near);
+    fit.reachFrom = q.fromMetres;
+    fit.reachTo = q.toMetres;
+    if (!(q.fromMetres < q.toMetres))
+        return fit;
+    const SuggestResult r = suggest(q, run);
+    if (!r.problem.empty()) {
+        if (!r.refused)
+            fit.problem = r.problem;  // a run failed: the caller says so
+        return fit;
+    }
+    if (r.suggestions.empty())
+        return fit;
+    fit.target = r.suggestions.front();
+    // The wire as it is, ranked as Suggest ranks: where it does within a tenth as well as the best
+    // near it, no cut is worth making.
+    const double t = q.tolerance;
+    const LengthsResult here =
+        modelLengths(q.wire, q.bands, {*fit.metres - t, *fit.metres, *fit.metres + t}, q.transformer, run);
+    if (!here.problem.empty())
+        return fit;
+    double worst = 0;
+    int notModelled = 0;
+    for (const std::vector<BandResult>& at : here.bands)
+        for (std::size_t b = 0; b < at.size(); ++b)
+            if (b < r.ranked.size() && r.ranked[b]) {
+                if (at[b].modelled())
+                    worst = std::max(worst, at[b].worst.swr);
+                else
+                    ++notModelled;
+            }
+    if (notModelled)
+        return fit;
+    fit.fittedSwr = worst;
+    fit.keep = fit.target->notModelled == 0 && worst <= fit.target->toleratedSwr * (1 + q.withinShare);
+    return fit;
+}
+
+std::string fitText(const LengthFit& fit, double givenMetres, const std::vector<BandLimits>& bands, bool feet)
 {
     if (!fit.metres)
         return fit.problem;
     const double perUnit = feet ? MetresPerFoot : 1;
     const std::string unit = feet ? " ft" : " m";
     const auto text = [&](double metres) { return fixedText(metres / perUnit, 2) + unit; };
-    const double off = *fit.metres - givenMetres;
-    std::string words = "your wire behaves like " + text(*fit.metres) + " in the model";
-    if (fixedText(std::abs(off) / perUnit, 2) == "0.00")
-        words += ", the length you gave";
-    else if (off > 0)
-        words += ": " + text(off) + " longer than you gave; cut " + text(off) + " to reach " + text(givenMetres);
-    else
-        words += ": " + text(-off) + " shorter than you gave; add " + text(-off) + " to reach " + text(givenMetres);
-    if (fit.atEdge)
-        words += "; that is at the end of the lengths searched (" + fixedText(FitReach * 100, 0) +
-                 " % either way): the sweep may be of another wire, or of this one hung otherwise";
-    else if (fit.rms > LooseFit)
-        words += "; the match is loose (|gamma| off by " + fixedText(fit.rms, 2) +
-                 " on average): check the height, feed, counterpoise and ground given";
-    return words;
+    const auto same = [&](double a, double b) { return fixedText(std::abs(a - b) / perUnit, 2) == "0.00"; };
+    std::string words =
+        "your wire behaves like " + text(*fit.metres) + " in the model" +
+        (same(*fit.metres, givenMetres) ? ", the length you gave" : " (you gave " + text(givenMetres) + ")");
+    if (!fit.flags.empty()) {
+        for (const FitFlag& f : fit.flags)
+            words += "; " + f.text;
+        return words + "; no figure to cut or add from it: check the length you gave, the feed line, the height, "
+                       "the counterpoise, the ground and the transformer";
+    }
+    if (!fit.target)
+        return words + "; no length from " + text(fit.reachFrom) + " to " + text(fit.reachTo) +
+               " is one the model takes on the ticked bands";
+    const Suggestion& t = *fit.target;
+    std::string verdicts;
+    const std::vector<std::string> cells = suggestCells(t, feet);
+    for (std::size_t b = 0; b < bands.size() && 5 + b < cells.size(); ++b)
+        verdicts += ", " + bandLabel(bands[b]) + " " + cells[5 + b];
+    words += "; the best length near it for the ticked bands is " + text(t.length) + " (worst SWR " +
+             swrText(t.toleratedSwr) + " within " + lengthWords(SuggestRequest().tolerance, feet) + verdicts + ")";
+    const double trim = t.length - *fit.metres;
+    if (same(t.length, *fit.metres))
+        return words + ": keep it as it is";
+    if (fit.keep)
+        return words + "; as it is its worst SWR within " + lengthWords(SuggestRequest().tolerance, feet) + " is " +
+               swrText(*fit.fittedSwr) + ", within a tenth of that: keep it as it is";
+    return words + (trim < 0 ? ": cut " : ": add ") + text(std::abs(trim));
 }
 
 std::string measuredText(const std::string& fileName, const Sweep& sweep, const LengthFit& fit, double givenMetres,
-                         bool feet)
+                         const std::vector<BandLimits>& bands, bool feet)
 {
     return "measured (" + fileName + ", " + std::to_string(sweep.mhz.size()) + " points from " +
            fixedText(sweep.mhz.front(), 3) + " to " + fixedText(sweep.mhz.back(), 3) + " MHz, " +
-           std::to_string(fit.points) + " fitted): " + fitText(fit, givenMetres, feet);
+           std::to_string(fit.points) + " fitted): " + fitText(fit, givenMetres, bands, feet);
 }
 
 std::vector<std::pair<double, double>> measuredSwrIn(const Sweep& sweep, double lowMHz, double highMHz)

@@ -3,37 +3,69 @@
 #pragma once
 
 #include "model.h"
+#include "request.h"
+#include "suggest.h"
 #include "touchstone.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
-// The model fitted to a sweep taken at the radio's side of the transformer: the length whose SWR
-// across the sweep's frequencies matches the measured one best (least squares on |gamma|, the
-// same decks as the model's, searched within FitReach of the length given), or why there is none.
+// Why a sweep cannot be of a wire through the transformer on the ticked bands, in one line, or ""
+// when it can: no point inside a ticked band, |S11| above 1 beyond an analyser's noise (a passive
+// wire reflects no more than it is sent), or nearly all reflected at every point in the bands (an
+// open or shorted feed). Checked before anything runs.
+std::string sweepRefusal(const Sweep& sweep, const std::vector<BandLimits>& bands);
+inline constexpr double SweepNoise = 0.05;    // |S11| up to 1 + this is an analyser's noise
+inline constexpr double AllReflected = 0.98;  // |S11| at least this at every point: no wire
+
+// What makes a fit no advice: a short key, and its sentence.
+struct FitFlag {
+    std::string key;  // "atEdge", "loose"
+    std::string text;
+};
+
+// The model fitted to a sweep taken at the radio's side of the transformer: the length whose SWR at
+// the sweep's points inside the ticked bands (at most MaxPointsPerBand of each, spread evenly)
+// matches the measured one best (least squares on |gamma|, the same decks as the model's, searched
+// within FitReach of the length given), or why there is none. Unflagged, the best length near the
+// fitted one for the ticked bands, as Suggest ranks them: what a ham can cut it to (down to
+// TrimShorter shorter) or lengthen it to (up to TrimLonger longer).
 struct LengthFit {
     std::optional<double> metres;
     double rms = 0;          // |gamma| off by this, root mean square, at the fit
     double rmsGiven = 0;     // and at the length given
-    std::size_t points = 0;  // the measured points fitted (at most MaxFitPoints, spread evenly)
+    std::size_t points = 0;  // the measured points fitted
     bool atEdge = false;     // the best lies at the end of the search: the sweep may be of another wire
+    std::vector<FitFlag> flags;         // none: the fit is advice
+    std::optional<Suggestion> target;   // the best length within reach of the fitted one
+    std::optional<double> fittedSwr;    // the worst SWR at the fitted length, as Suggest ranks it
+    bool keep = false;  // the fitted length does within a tenth as well as the target: no cut
+    double reachFrom = 0, reachTo = 0;  // the lengths searched for it, metres
     std::string problem;
-    bool refused = false;  // the deck writer refuses the wire (the user's to change)
+    bool refused = false;  // the sweep is no wire, or the deck writer refuses the wire (the user's to change)
 };
 inline constexpr double FitReach = 0.10;
-inline constexpr std::size_t MaxFitPoints = 101;
+inline constexpr std::size_t MaxPointsPerBand = 11;
+inline constexpr double TrimShorter = 0.15, TrimLonger = 0.05;
+inline constexpr double LooseFit = 0.15;  // |gamma| off by more than this on average: no close match
+
+// The fit alone (no target): the length, its rms, its flags.
 LengthFit fitLength(const WireModel& wire, double lengthMetres, double transformer, const Sweep& sweep,
-                    const NecRun& run);
+                    const std::vector<BandLimits>& bands, const NecRun& run);
+// The sweep checked, the fit, and with no flag the best length within reach, for the request's wire,
+// length, bands and transformer.
+LengthFit measureWire(const WireRequest& request, const Sweep& sweep, const NecRun& run);
 
-// The fit in words, in the unit: "your wire behaves like 21.30 m in the model: 0.40 m longer than
-// you gave; cut 0.40 m to reach 20.90 m", and where the fit is loose or at the search's end, so.
-std::string fitText(const LengthFit& fit, double givenMetres, bool feet);
+// The fit in words, in the unit: "your wire behaves like 13.71 m in the model (you gave 14.30 m);
+// the best length near it for the ticked bands is 13.10 m (SWR 2.8 within 0.15 m: 40 m 2.4 easy,
+// 20 m 2.5 easy): cut 0.61 m". A flagged fit says what to check, and gives no figure to cut or add.
+std::string fitText(const LengthFit& fit, double givenMetres, const std::vector<BandLimits>& bands, bool feet);
 
-// The fit's line under a model: "measured (sweep.s1p, 157 points from 6.800 to 14.600 MHz, 101
+// The fit's line under a model: "measured (sweep.s1p, 157 points from 6.800 to 14.600 MHz, 22
 // fitted): your wire behaves like ...", fileName as the user named it, without its folder.
 std::string measuredText(const std::string& fileName, const Sweep& sweep, const LengthFit& fit, double givenMetres,
-                         bool feet);
+                         const std::vector<BandLimits>& bands, bool feet);
 
 // The measured points inside a band's edges, as (MHz, SWR), for the SWR picture.
 std::vector<std::pair<double, double>> measuredSwrIn(const Sweep& sweep, double lowMHz, double highMHz);

@@ -309,6 +309,11 @@ void TfrmModel::openSweep(const QString& path)
         lblMeasured->setText(QStringLiteral("Sweep \"%1\": %2").arg(name, why));
         return;
     }
+    // A sweep that is no wire on the bands modelled is said at once, and replaces nothing.
+    if (const std::string no = sweepRefusal(*sweep, inputs().bands); !no.empty()) {
+        lblMeasured->setText(QStringLiteral("Sweep \"%1\": %2").arg(name, QString::fromStdString(no)));
+        return;
+    }
     m_sweep = std::move(sweep);
     m_sweepName = name;
     m_measuredLine.clear();
@@ -324,15 +329,15 @@ void TfrmModel::startFit()
     const Sweep sweep = *m_sweep;
     lblMeasured->setText(QStringLiteral("NEC-2 is fitting the model to \"%1\"…").arg(m_sweepName));
     launch<LengthFit>(
-        Fit, [in, sweep](const NecRun& run) { return fitLength(in.wire, in.lengthMetres, in.transformer, sweep, run); },
+        Fit, [in, sweep](const NecRun& run) { return measureWire(in, sweep, run); },
         [this, in, sweep](const LengthFit& fit) {
-            if (!fit.metres) {
+            if (!fit.metres || !fit.problem.empty()) {
                 lblMeasured->setText(
                     QStringLiteral("Sweep \"%1\": %2").arg(m_sweepName, QString::fromStdString(fit.problem)));
                 return;
             }
-            m_measuredLine =
-                QString::fromStdString(measuredText(m_sweepName.toStdString(), sweep, fit, in.lengthMetres, in.feet));
+            m_measuredLine = QString::fromStdString(
+                measuredText(m_sweepName.toStdString(), sweep, fit, in.lengthMetres, in.bands, in.feet));
             lblMeasured->setText(m_measuredLine);
         });
 }
@@ -591,7 +596,7 @@ void TfrmModel::launch(Part part, std::function<Result(const NecRun&)> fn, std::
     const std::size_t doneBefore = m_runs[part].done;
     m_pool.start([self, this, part, cancel, fn, done, doneBefore] {
         // On the window's thread, if the part still runs this task.
-        const auto post = [self, this, part, cancel](std::function<void(Run&)> change) {
+        const auto post = [self, this, part, cancel](const std::function<void(Run&)>& change) {
             QMetaObject::invokeMethod(
                 self.data(),
                 [this, part, cancel, change] {

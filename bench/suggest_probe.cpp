@@ -26,7 +26,7 @@ int main(int argc, char** argv)
             wire << args[i] << args[i + 1];
     const Options o = parse(QStringList{QStringLiteral("model"), length, QStringLiteral("--no-config")} + wire);
     const std::vector<BandLimits> bands = o.bands;
-    TfrmModel w([bands] { return bands; }, o.plan.toStdString());
+    TfrmModel w([bands] { return std::vector<BandLimits>(bands); }, o.plan.toStdString());
     w.show();
     w.setWireOptions(length, args);
     QElapsedTimer clock;

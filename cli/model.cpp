@@ -60,6 +60,9 @@ Sweep measuredSweep(const Options& o)
     std::optional<Sweep> sweep = readSweepFile(o.measuredFile, &why);
     if (!sweep)
         failUsage(QStringLiteral("--measured: \"%1\": %2").arg(o.measuredFile, why));
+    // A sweep that is no wire on these bands is refused before anything runs.
+    if (const std::string no = sweepRefusal(*sweep, o.bands); !no.empty())
+        failUsage(QStringLiteral("--measured: \"%1\": %2").arg(o.measuredFile, QString::fromStdString(no)));
     return std::move(*sweep);
 }
 
@@ -119,16 +122,16 @@ int runOneLength(const Options& o, QString& text)
     const std::vector<BandResult> views = runLengths(o, {length}, false, true).bands.front();
     LengthFit fit;
     if (sweep) {
-        fit = fitLength(o.wire, length, o.transformer, *sweep, necRunOf(o, true));
+        fit = measureWire(requestOf(o), *sweep, necRunOf(o, true));
         if (fit.refused)
             throw Failure{ExitUsage, QStringLiteral("model: %1").arg(QString::fromStdString(fit.problem))};
-        if (!fit.metres && !fit.problem.empty() && fit.problem.rfind(OutsideNec2, 0) != 0)
+        if (!fit.problem.empty() && fit.problem.rfind(OutsideNec2, 0) != 0)
             failModel(fit.problem);
     }
-    const QString fitWords = QString::fromStdString(fitText(fit, length, o.feet));
+    const QString fitWords = QString::fromStdString(fitText(fit, length, o.bands, o.feet));
     const QString measuredLine =
-        sweep ? QString::fromStdString(
-                    measuredText(QFileInfo(o.measuredFile).fileName().toStdString(), *sweep, fit, length, o.feet))
+        sweep ? QString::fromStdString(measuredText(QFileInfo(o.measuredFile).fileName().toStdString(), *sweep, fit,
+                                                    length, o.bands, o.feet))
               : QString();
     if (!o.plotFile.isEmpty())
         plotSwr(o, length, views, sweep ? &*sweep : nullptr);
@@ -186,12 +189,21 @@ int runOneLength(const Options& o, QString& text)
             for (std::size_t i = 0; i < sweep->mhz.size(); ++i)
                 points.append(QJsonObject{{QStringLiteral("MHz"), sweep->mhz[i]},
                                           {QStringLiteral("swr"), jsonNumber(swrOfGamma(sweep->gamma[i]))}});
+            QJsonArray flags;
+            for (const FitFlag& f : fit.flags)
+                flags.append(QJsonObject{{QStringLiteral("key"), QString::fromStdString(f.key)},
+                                         {QStringLiteral("text"), QString::fromStdString(f.text)}});
             all[QStringLiteral("measured")] = QJsonObject{
                 {QStringLiteral("file"), o.measuredFile},
                 {QStringLiteral("points"), points},
                 {QStringLiteral("fitted"), int(fit.points)},
                 {QStringLiteral("fitLength"), fit.metres ? QJsonValue(toUnit(o, *fit.metres)) : QJsonValue()},
-                {QStringLiteral("trim"), fit.metres ? QJsonValue(toUnit(o, *fit.metres - length)) : QJsonValue()},
+                {QStringLiteral("target"), fit.target ? QJsonValue(toUnit(o, fit.keep ? *fit.metres : fit.target->length))
+                                                      : QJsonValue()},
+                {QStringLiteral("trim"),
+                 fit.target && fit.metres ? QJsonValue(fit.keep ? 0.0 : toUnit(o, fit.target->length - *fit.metres))
+                                          : QJsonValue()},
+                {QStringLiteral("flags"), flags},
                 {QStringLiteral("rms"), fit.metres ? QJsonValue(fit.rms) : QJsonValue()},
                 {QStringLiteral("rmsAsGiven"), fit.metres ? QJsonValue(fit.rmsGiven) : QJsonValue()},
                 {QStringLiteral("words"), fitWords}};

@@ -815,11 +815,13 @@ void TestAntenna::suggestHeadSaysTheRowsOrder()
     r.suggestions = {one, one};
     const std::string plain = suggestHead(q, r, "your bands", false);
     QVERIFY2(plain.find("; best first by the worst SWR over the bands (40 m) within 0.15 m either way") !=
-                 std::string::npos && plain.back() == 'y',
+                     std::string::npos &&
+                 plain.back() == 'y',
              plain.c_str());
     r.suggestions[1].notModelled = 1;
-    QVERIFY(suggestHead(q, r, "your bands", false).find("best first by the bands NEC-2 models, then by the worst SWR") !=
-            std::string::npos);
+    QVERIFY(
+        suggestHead(q, r, "your bands", false).find("best first by the bands NEC-2 models, then by the worst SWR") !=
+        std::string::npos);
     r.suggestions[1].notModelled = 0;
     r.suggestions[1].counterpoise = 0;
     QVERIFY(suggestHead(q, r, "your bands", false).find(", a ground rod's lengths after every counterpoise's") !=

@@ -105,7 +105,7 @@ void TestEditions::modelTable()
     QFETCH(QStringList, options);
     const Options o = parse(QStringList{QStringLiteral("model"), length, QStringLiteral("--no-config")} + options);
     const std::vector<BandLimits> bands = o.bands;
-    TfrmModel w([bands] { return bands; }, o.plan.toStdString());
+    TfrmModel w([bands] { return std::vector<BandLimits>(bands); }, o.plan.toStdString());
     w.show();
     w.setWireOptions(length, options);
     QTRY_VERIFY_WITH_TIMEOUT(!w.reportText().isEmpty() || w.lblStatus->text().startsWith(QLatin1String("Model:")),
@@ -137,7 +137,7 @@ void TestEditions::suggestRows()
     QFETCH(QStringList, garden);
     const Options o = parse(QStringList{QStringLiteral("model"), length, QStringLiteral("--no-config")} + options);
     const std::vector<BandLimits> bands = o.bands;
-    TfrmModel w([bands] { return bands; }, o.plan.toStdString());
+    TfrmModel w([bands] { return std::vector<BandLimits>(bands); }, o.plan.toStdString());
     w.show();
     w.setWireOptions(length, options + garden);  // From and To filled
     w.btnSuggest->click();

@@ -177,7 +177,7 @@ void TestFrmModel::sweepHeldAgainstTheModel()
     const Cli text = cli(args + options, m_cliCache.path());
     QCOMPARE(text.status, 0);
     QCOMPARE(w.lblMeasured->text() + QLatin1Char('\n'), text.out.section(QLatin1Char('\n'), -2));
-    QVERIFY(w.lblMeasured->text().contains(QLatin1String("cut 0.")));
+    QVERIFY(w.lblMeasured->text().contains(QLatin1String("the best length near it for the ticked bands is")));
     w.btnCopy->click();
     QCOMPARE(QGuiApplication::clipboard()->text(), text.out);
     // The picture: a panel and a pattern per band (blue), the sweep over each band (orange).
@@ -207,6 +207,16 @@ void TestFrmModel::sweepHeldAgainstTheModel()
     QCOMPARE(w.picture->drawing().items.size(), items);
     QTest::qWait(200);
     QVERIFY(w.lblMeasured->text().startsWith(QLatin1String("Sweep \"two-port.s2p\"")));
+    // A sweep that is no wire on the bands ticked (all of it on 80 m): said at once, nothing replaced.
+    QFile other(dir.filePath(QStringLiteral("80m.s1p")));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.write("# MHz S RI R 50\n3.5 0.3 0.1\n3.6 0.3 0.1\n");
+    other.close();
+    w.openSweep(other.fileName());
+    QVERIFY2(w.lblMeasured->text().startsWith(
+                 QLatin1String("Sweep \"80m.s1p\": no point of the sweep lies in a ticked band (40 m, 20 m)")),
+             qPrintable(w.lblMeasured->text()));
+    QCOMPARE(w.picture->drawing().items.size(), items);
 }
 
 void TestFrmModel::suggestsWhatTheCommandLineSuggests()

@@ -20,6 +20,8 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
+#include <random>
 #include <complex>
 
 #include <signal.h>
@@ -150,6 +152,7 @@ private slots:
     void measuredSweepGivesTheLengthBack_data();
     void measuredSweepGivesTheLengthBack();
     void badSweepsAreRefused();
+    void measuredFitIsHonest();
     void efficiencyAgreesWithNec2_data();
     void efficiencyAgreesWithNec2();
     void bandsSampledDenselyEnough_data();
@@ -677,12 +680,13 @@ void TestModel::measuredSweepGivesTheLengthBack_data()
     QTest::addColumn<int>("fromKHz");
     QTest::addColumn<int>("toKHz");
     QTest::addColumn<int>("stepKHz");
-    QTest::newRow("21.3 m, 3-30 MHz") << 21.3 << 21.0 << int(WireModel::End) << 10.0 << 1.0 << 4.0 << "average" << 3000
-                                      << 30000 << 1000;
+    QTest::addColumn<QString>("bands");  // ticked: only the sweep's points inside them are fitted
+    QTest::newRow("21.3 m, 40 and 20 m") << 21.3 << 21.0 << int(WireModel::End) << 10.0 << 1.0 << 4.0 << "average"
+                                         << 6800 << 14600 << 100 << "40,20";
     QTest::newRow("35.7 m, poor ground") << 35.7 << 36.5 << int(WireModel::End) << 12.0 << 2.0 << 4.0 << "poor" << 3500
-                                         << 15000 << 500;
+                                         << 7300 << 100 << "80,40";
     QTest::newRow("inverted L, 14.2 m") << 14.2 << 14.0 << int(WireModel::AtGround) << 7.0 << 1.0 << 2.5 << "good"
-                                        << 6000 << 22000 << 1000;
+                                        << 7000 << 21450 << 150 << "40,20,15";
 }
 
 void TestModel::measuredSweepGivesTheLengthBack()
@@ -699,6 +703,7 @@ void TestModel::measuredSweepGivesTheLengthBack()
     QFETCH(int, fromKHz);
     QFETCH(int, toKHz);
     QFETCH(int, stepKHz);
+    QFETCH(QString, bands);
     WireModel w;
     w.feed = WireModel::Feed(feed);
     w.height = height;
@@ -716,9 +721,9 @@ void TestModel::measuredSweepGivesTheLengthBack()
                            "--counterpoise", QString::number(counterpoise),
                            "--ground",       ground,
                            "--feed",         feed == WireModel::End ? "end" : "ground",
-                           "--bands",        "40"};
+                           "--bands",        bands};
     // every unit and format for the first wire; one each for the others (the fits are alike)
-    const bool all = QTest::currentDataTag() == QLatin1String("21.3 m, 3-30 MHz");
+    const bool all = QTest::currentDataTag() == QLatin1String("21.3 m, 40 and 20 m");
     int i = 0;
     for (const char* unit : {"Hz", "kHz", "MHz", "GHz"})
         for (const char* format : {"RI", "MA", "DB"}) {
@@ -742,24 +747,106 @@ void TestModel::measuredSweepGivesTheLengthBack()
             qInfo("%s %s: fit %.3f m (rms %.3f; %.3f as given)", unit, format, fit, m[QStringLiteral("rms")].toDouble(),
                   m[QStringLiteral("rmsAsGiven")].toDouble());
         }
-    // in words: which way to cut, and by how much
-    const Run text = cli(
-        QStringList{"model", QString::number(given), "--measured", dir.filePath(QStringLiteral("sweep-Hz-RI.s1p"))} +
-            wire,
-        cache.path());
+    // In words: the length it behaves like, and the best length within reach of it, as suggest
+    // finds it over the lengths the ham can cut it to (15 % shorter) or lengthen it to (5 % longer).
+    const QString file = dir.filePath(QStringLiteral("sweep-Hz-RI.s1p"));
+    const Run json =
+        cli(QStringList{"model", QString::number(given), "--measured", file, "--format", "json"} + wire, cache.path());
+    const QJsonObject m = QJsonDocument::fromJson(json.out).object()[QStringLiteral("measured")].toObject();
+    const double fit = m[QStringLiteral("fitLength")].toDouble(), target = m[QStringLiteral("target")].toDouble();
+    QVERIFY2(m[QStringLiteral("flags")].toArray().isEmpty(), json.out.constData());
+    const Run text = cli(QStringList{"model", QString::number(given), "--measured", file} + wire, cache.path());
     QCOMPARE(text.status, 0);
     const QRegularExpression said(
         QStringLiteral("\\nmeasured \\(sweep-Hz-RI.s1p, %1 points from [0-9.]+ to [0-9.]+ MHz, "
-                       "%1 fitted\\): your wire behaves like ([0-9.]+) m in the model: "
-                       "([0-9.]+) m (longer|shorter) than you gave; (cut|add) ([0-9.]+) m to "
-                       "reach %2 m\\n")
+                       "[0-9]+ fitted\\): your wire behaves like ([0-9.]+) m in the model \\(you gave %2 m\\); "
+                       "the best length near it for the ticked bands is ([0-9.]+) m \\(worst SWR [0-9.]+ within "
+                       "0.15 m(, [0-9]+ m [0-9.>]+ [a-z]+)+\\)(: (cut|add) ([0-9.]+) m|; as it is its worst SWR "
+                       "within 0.15 m is [0-9.]+, within a tenth of that: keep it as it is)\\n")
             .arg(kHz.size())
             .arg(given, 0, 'f', 2));
-    const QRegularExpressionMatch m = said.match(QString::fromUtf8(text.out));
-    QVERIFY2(m.hasMatch(), text.out.constData());
-    QCOMPARE(m.captured(3), QLatin1String(actual > given ? "longer" : "shorter"));
-    QCOMPARE(m.captured(4), QLatin1String(actual > given ? "cut" : "add"));
-    QCOMPARE(m.captured(2), m.captured(5));
+    const QRegularExpressionMatch words = said.match(QString::fromUtf8(text.out));
+    QVERIFY2(words.hasMatch(), text.out.constData());
+    const double best = words.captured(2).toDouble();
+    QVERIFY(best >= fit * 0.85 - 0.01 && best <= fit * 1.05 + 0.01);
+    // the best near it is suggest's first answer over the lengths within reach
+    const Run suggested = cli(QStringList{"suggest", "--min-length", QString::number(fit * 0.85, 'g', 17), "--max-length",
+                                          QString::number(fit * 1.05, 'g', 17), "--top", "1", "--format", "json"} +
+                                  wire,
+                              cache.path());
+    QCOMPARE(suggested.status, 0);
+    const double first = QJsonDocument::fromJson(suggested.out)
+                             .object()[QStringLiteral("suggestions")]
+                             .toArray()[0][QStringLiteral("length")]
+                             .toDouble();
+    QVERIFY2(std::abs(first - best) < 0.006, qPrintable(QStringLiteral("named %1, suggest %2").arg(best).arg(first)));
+    if (words.captured(5).isEmpty()) {  // keep it
+        QCOMPARE(target, fit);
+        QCOMPARE(m[QStringLiteral("trim")].toDouble(), 0.0);
+    } else {
+        QVERIFY(std::abs(target - best) < 0.006);
+        QCOMPARE(m[QStringLiteral("trim")].toDouble(), target - fit);
+        QCOMPARE(words.captured(5), QLatin1String(target < fit ? "cut" : "add"));
+        QCOMPARE(words.captured(6), QString::number(std::abs(target - fit), 'f', 2));
+    }
+    qInfo("behaves like %.2f m; best near it %.2f m: %s", fit, best, qPrintable(words.captured(4)));
+}
+
+void TestModel::measuredFitIsHonest()
+{
+    // A 21.3 m wire swept across 40 and 20 m by hand (not the program's decks), inside a file of 2020
+    // points from 50 kHz to 200 MHz as an analyser saves it: only the points inside the ticked bands
+    // are fitted, at most 11 of each band, with 3 % of noise on them.
+    WireModel w;
+    std::vector<int> inBand;
+    for (int f = 7000; f <= 7200; f += 25)
+        inBand.push_back(f);
+    for (int f = 14000; f <= 14350; f += 25)
+        inBand.push_back(f);
+    const std::vector<std::complex<double>> z = handSweep(w, 21.3, inBand);
+    QVERIFY(!z.empty());
+    std::mt19937 noise(7);
+    std::uniform_real_distribution<double> within(-0.03, 0.03);
+    std::map<int, std::complex<double>> gammaAt;  // kHz
+    for (std::size_t i = 0; i < inBand.size(); ++i)
+        gammaAt[inBand[i]] = (z[i] - 50.0) / (z[i] + 50.0) * (1 + within(noise));
+    for (int i = 0; gammaAt.size() < 2020; ++i) {
+        const int kHz = 50 + i * 99;
+        if (!(kHz > 6900 && kHz < 7300) && !(kHz > 13900 && kHz < 14450))
+            gammaAt.emplace(kHz, std::polar(0.6, i * 0.3));  // outside the bands: anything a wire may show
+    }
+    QByteArray text = "# kHz S RI R 50\n";
+    for (const auto& [kHz, g] : gammaAt)
+        text += QByteArray::number(kHz) + ' ' + QByteArray::number(g.real(), 'g', 10) + ' ' +
+                QByteArray::number(g.imag(), 'g', 10) + '\n';
+    QTemporaryDir cache, dir;
+    const QString file = dir.filePath(QStringLiteral("wide.s1p"));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    f.close();
+    const auto measured = [&](const QString& given) {
+        const Run r = cli({"model", given, "--bands", "40,20", "--measured", file, "--format", "json"}, cache.path());
+        return QJsonDocument::fromJson(r.out).object()[QStringLiteral("measured")].toObject();
+    };
+    const QJsonObject m = measured(QStringLiteral("21"));
+    QCOMPARE(m[QStringLiteral("points")].toArray().size(), 2020);
+    QCOMPARE(m[QStringLiteral("fitted")].toInt(), 9 + 11);
+    QVERIFY2(std::abs(m[QStringLiteral("fitLength")].toDouble() - 21.3) <= 0.15,
+             qPrintable(QString::number(m[QStringLiteral("fitLength")].toDouble())));
+    QVERIFY(!m[QStringLiteral("target")].isNull());
+
+    // Typed far from the wire: the best fit lies at the end of the lengths searched. No figure to cut
+    // or add, only what to check.
+    const QJsonObject edge = measured(QStringLiteral("24.5"));
+    const QJsonArray flags = edge[QStringLiteral("flags")].toArray();
+    QCOMPARE(flags.size(), 1);
+    QCOMPARE(flags[0][QStringLiteral("key")].toString(), QStringLiteral("atEdge"));
+    QVERIFY(edge[QStringLiteral("target")].isNull() && edge[QStringLiteral("trim")].isNull());
+    const QString words = edge[QStringLiteral("words")].toString();
+    QVERIFY2(words.contains(QLatin1String("no figure to cut or add")) && !words.contains(QLatin1String(": cut ")) &&
+                 !words.contains(QLatin1String(": add ")),
+             qPrintable(words));
 }
 
 void TestModel::badSweepsAreRefused()
@@ -785,6 +872,43 @@ void TestModel::badSweepsAreRefused()
         QCOMPARE(r.err.count('\n'), 1);
         QVERIFY2(r.err.startsWith("longwire-cli: --measured: \"" + c.file.toUtf8() + "\": ") && r.err.contains(c.says),
                  r.err.constData());
+    }
+    // Sweeps that are no wire on the ticked bands: refused at once, nothing run.
+    const auto sweepFile = [&](const QString& name, const std::function<std::complex<double>(int)>& gammaOf,
+                               int fromKHz, int toKHz, int stepKHz) {
+        QByteArray text = "# kHz S RI R 50\n";
+        for (int k = fromKHz; k <= toKHz; k += stepKHz) {
+            const std::complex<double> g = gammaOf(k);
+            text +=
+                QByteArray::number(k) + ' ' + QByteArray::number(g.real()) + ' ' + QByteArray::number(g.imag()) + '\n';
+        }
+        const QString path = dir.filePath(name);
+        QFile out(path);
+        out.open(QIODevice::WriteOnly);
+        out.write(text);
+        return path;
+    };
+    const struct {
+        QString file;
+        const char* says;
+    } noWire[] = {
+        // a ferrite core's sweep, 2020 points from 50 kHz to 200 MHz, its |S11| above 1 at 14 of them
+        {sweepFile(
+             QStringLiteral("ferrite.s1p"), [](int k) { return std::polar((k / 99) % 145 == 3 ? 1.2 : 0.7, k * 1e-3); },
+             50, 50 + 2019 * 99, 99),
+         "|S11| is above 1 at 14 points"},
+        {sweepFile(
+             QStringLiteral("80m.s1p"), [](int) { return std::complex<double>(0.3, 0.1); }, 3500, 3800, 50),
+         "no point of the sweep lies in a ticked band (40 m)"},
+        {sweepFile(
+             QStringLiteral("open.s1p"), [](int k) { return std::polar(0.995, k * 1e-2); }, 7000, 7200, 20),
+         "reflects nearly all that is sent"},
+    };
+    for (const auto& c : noWire) {
+        const Run r = cli({"model", "20.5", "--bands", "40", "--measured", c.file}, cache.path(), path);
+        QCOMPARE(r.status, 2);
+        QCOMPARE(r.err.count('\n'), 1);
+        QVERIFY2(r.err.contains(c.says), r.err.constData());
     }
     QVERIFY(!QFileInfo::exists(QStringLiteral("ran")));
     const Run scan = cli({"model", "--scan", "19-21", "--measured", missing}, cache.path(), path);

@@ -204,17 +204,22 @@ EMSCRIPTEN_KEEPALIVE const char* lw_swr(const char* inputs, const char* lengthTe
                 ",\"family\":" + jsonText(d.fontFamily) + "}");
 }
 
-// What is wrong with a sweep's text, named by its file ("Sweep \"name\": line 7: ..."), or "".
-EMSCRIPTEN_KEEPALIVE const char* lw_sweep_problem(const char* sweepText, const char* sweepName)
+// What is wrong with a sweep's text, named by its file ("Sweep \"name\": line 7: ..."), or "": a
+// file that is no 1-port sweep, or a sweep that is no wire on the ticked bands.
+EMSCRIPTEN_KEEPALIVE const char* lw_sweep_problem(const char* inputs, const char* sweepText, const char* sweepName)
 {
     const SweepRead sweep = readTouchstone(sweepText);
-    return give(sweep.sweep ? std::string() : "Sweep \"" + std::string(sweepName) + "\": " + sweep.problem);
+    if (!sweep.sweep)
+        return give("Sweep \"" + std::string(sweepName) + "\": " + sweep.problem);
+    const std::string no = (take(inputs) & ViewOk) ? sweepRefusal(*sweep.sweep, view.bands) : std::string();
+    return give(no.empty() ? std::string() : "Sweep \"" + std::string(sweepName) + "\": " + no);
 }
 
 // The model fitted to an analyser's sweep of My wire (sweepText: the file's text, sweepName: its
 // name): {"pending":...}, {"error":"Sweep \"name\": line 7: ..."} for a file that is no 1-port sweep,
 // {"problem":...}, or {"words":"measured (name, ...): your wire behaves like ...","fitLength":in the
-// unit,"trim":in the unit}.
+// unit,"target":the best length near it in the unit or null,"trim":target - fitLength (negative: cut)
+// or null,"flags":[{"key","text"}]}; a sweep that is no wire on the ticked bands is an "error" at once.
 EMSCRIPTEN_KEEPALIVE const char* lw_fit(const char* inputs, const char* lengthText, const char* sweepText,
                                         const char* sweepName)
 {
@@ -229,15 +234,24 @@ EMSCRIPTEN_KEEPALIVE const char* lw_fit(const char* inputs, const char* lengthTe
                     jsonText("the model takes wires of " + inUnit(MinModelMetres, 2) + " to " +
                              shortText(MaxModelMetres / view.metresPerUnit()) + " " + view.unit()) + "}");
     const double metres = metresOfTyped(*typed);
-    const LengthFit fit = fitLength(wireView.wire, metres, wireView.transformer, *sweep.sweep, fromAnswers);
+    const LengthFit fit = measureWire(pageRequest(metres, 0, 0), *sweep.sweep, fromAnswers);
+    // A sweep that is no wire on these bands is said at once, before anything runs.
+    if (fit.refused && !fit.metres)
+        return give("{\"error\":" + jsonText("Sweep \"" + std::string(sweepName) + "\": " + fit.problem) + "}");
     const std::string lacking = pendingJson();
     if (!lacking.empty())
         return give(lacking);
-    if (!fit.metres)
+    if (!fit.metres || !fit.problem.empty())
         return give("{\"problem\":" + jsonText(fit.problem) + "}");
-    return give("{\"words\":" + jsonText(measuredText(sweepName, *sweep.sweep, fit, metres, view.feet)) +
-                ",\"fitLength\":" + number(*fit.metres / view.metresPerUnit()) +
-                ",\"trim\":" + number((*fit.metres - metres) / view.metresPerUnit()) + "}");
+    const double u = view.metresPerUnit();
+    std::string flags;
+    for (const FitFlag& f : fit.flags)
+        flags += (flags.empty() ? "" : ",") + ("{\"key\":" + jsonText(f.key) + ",\"text\":" + jsonText(f.text) + "}");
+    return give("{\"words\":" + jsonText(measuredText(sweepName, *sweep.sweep, fit, metres, view.bands, view.feet)) +
+                ",\"fitLength\":" + number(*fit.metres / u) +
+                ",\"target\":" + (fit.target ? number((fit.keep ? *fit.metres : fit.target->length) / u) : "null") +
+                ",\"trim\":" + (fit.target ? number(fit.keep ? 0.0 : (fit.target->length - *fit.metres) / u) : "null") +
+                ",\"flags\":[" + flags + "]}");
 }
 
 // The model along the chart: the wire as long as CSS column x of the chart shows, every ticked

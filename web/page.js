@@ -527,7 +527,7 @@
       const pointer = cString(text);
       let problem;
       try {
-          problem = call("lw_sweep_problem", "string", [ "number", "string" ], [ pointer, file.name ]);
+          problem = ask("lw_sweep_problem", "string", [ "number", "string" ], [ pointer, file.name ]);
       } finally {
           lm._free(pointer);
       }

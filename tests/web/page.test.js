@@ -737,7 +737,7 @@ test("My wire draws the SWR and take-off pictures, and an analyser's sweep gets 
                         .split("\n")
                         .pop();
     assert.equal(await text(page, "#sweepStatus"), cliLine);
-    assert.match(cliLine, /: your wire behaves like 21\.[23]\d m in the model: 0\.[23]\d m longer than you gave; cut /);
+    assert.match(cliLine, /: your wire behaves like 21\.[23]\d m in the model \(you gave 21\.00 m\); the best length near it for the ticked bands is [0-9]+\.[0-9]{2} m \(worst SWR [0-9.]+ within 0\.15 m, 40 m .*\): (cut|add) [0-9]+\.[0-9]{2} m$/);
     assert.equal(await page.$eval("#swr-chart", (e) => e.dataset.measured), "2");
     // a file that is no 1-port sweep: said with its name, line and fault; the sweep shown stays
     const bad = path.join(fs.mkdtempSync(path.join(require("node:os").tmpdir(), "sweep-")), "two-port.s2p");
@@ -746,6 +746,13 @@ test("My wire draws the SWR and take-off pictures, and an analyser's sweep gets 
     await page.waitForFunction(
         () => /^Sweep "two-port.s2p": line 2: 9 numbers/.test(document.getElementById("sweepStatus").textContent),
         {timeout : 10000});
+    assert.equal(await page.$eval("#swr-chart", (e) => e.dataset.measured), "2");
+    // a sweep that is no wire on the ticked bands (all of it on 80 m): said at once, in longwire-cli's words
+    const low = path.join(path.dirname(bad), "80m.s1p");
+    fs.writeFileSync(low, "# MHz S RI R 50\n3.5 0.3 0.1\n3.6 0.3 0.1\n");
+    await input.uploadFile(low);
+    await page.waitForFunction(() => /^Sweep "80m.s1p": no point of the sweep lies in a ticked band \(40 m, 20 m\)/
+                                          .test(document.getElementById("sweepStatus").textContent), {timeout : 10000});
     assert.equal(await page.$eval("#swr-chart", (e) => e.dataset.measured), "2");
     assert.deepEqual(log.errors, []);
     // the sweep is read here and sent nowhere: no request but the page's own (and its worker's blob:)
