@@ -40,7 +40,7 @@ struct LengthFit {
     std::vector<FitFlag> flags;         // none: the fit is advice
     std::optional<Suggestion> target;   // the best length within reach of the fitted one
     std::optional<double> fittedSwr;    // the worst SWR at the fitted length, as Suggest ranks it
-    bool keep = false;  // the fitted length does within a tenth as well as the target: no cut
+    bool keep = false;                  // the fitted length does within a tenth as well as the target: no cut
     double reachFrom = 0, reachTo = 0;  // the lengths searched for it, metres
     std::string problem;
     bool refused = false;  // the sweep is no wire, or the deck writer refuses the wire (the user's to change)

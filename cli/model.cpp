@@ -198,11 +198,11 @@ int runOneLength(const Options& o, QString& text)
                 {QStringLiteral("points"), points},
                 {QStringLiteral("fitted"), int(fit.points)},
                 {QStringLiteral("fitLength"), fit.metres ? QJsonValue(toUnit(o, *fit.metres)) : QJsonValue()},
-                {QStringLiteral("target"), fit.target ? QJsonValue(toUnit(o, fit.keep ? *fit.metres : fit.target->length))
-                                                      : QJsonValue()},
-                {QStringLiteral("trim"),
-                 fit.target && fit.metres ? QJsonValue(fit.keep ? 0.0 : toUnit(o, fit.target->length - *fit.metres))
-                                          : QJsonValue()},
+                {QStringLiteral("target"),
+                 fit.target ? QJsonValue(toUnit(o, fit.keep ? *fit.metres : fit.target->length)) : QJsonValue()},
+                {QStringLiteral("trim"), fit.target && fit.metres
+                                             ? QJsonValue(fit.keep ? 0.0 : toUnit(o, fit.target->length - *fit.metres))
+                                             : QJsonValue()},
                 {QStringLiteral("flags"), flags},
                 {QStringLiteral("rms"), fit.metres ? QJsonValue(fit.rms) : QJsonValue()},
                 {QStringLiteral("rmsAsGiven"), fit.metres ? QJsonValue(fit.rmsGiven) : QJsonValue()},

@@ -770,10 +770,11 @@ void TestModel::measuredSweepGivesTheLengthBack()
     const double best = words.captured(2).toDouble();
     QVERIFY(best >= fit * 0.85 - 0.01 && best <= fit * 1.05 + 0.01);
     // the best near it is suggest's first answer over the lengths within reach
-    const Run suggested = cli(QStringList{"suggest", "--min-length", QString::number(fit * 0.85, 'g', 17), "--max-length",
-                                          QString::number(fit * 1.05, 'g', 17), "--top", "1", "--format", "json"} +
-                                  wire,
-                              cache.path());
+    const Run suggested =
+        cli(QStringList{"suggest", "--min-length", QString::number(fit * 0.85, 'g', 17), "--max-length",
+                        QString::number(fit * 1.05, 'g', 17), "--top", "1", "--format", "json"} +
+                wire,
+            cache.path());
     QCOMPARE(suggested.status, 0);
     const double first = QJsonDocument::fromJson(suggested.out)
                              .object()[QStringLiteral("suggestions")]
