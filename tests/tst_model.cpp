@@ -883,7 +883,7 @@ void TestModel::badSweepsAreRefused()
             text +=
                 QByteArray::number(k) + ' ' + QByteArray::number(g.real()) + ' ' + QByteArray::number(g.imag()) + '\n';
         }
-        const QString path = dir.filePath(name);
+        QString path = dir.filePath(name);
         QFile out(path);
         out.open(QIODevice::WriteOnly);
         out.write(text);
