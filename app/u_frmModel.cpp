@@ -471,6 +471,10 @@ void TfrmModel::btnCopyClick()
 
 void TfrmModel::btnSuggestClick()
 {
+    // Typed just before: the table and the strip catch up now, or their start after the pause in
+    // typing would stop the Suggest asked for here, which is for what is typed.
+    if (m_typing.isActive())
+        start();
     const ModelInputs in = inputs();
     stop(Suggest);
     m_suggestions.clear();
@@ -502,9 +506,11 @@ void TfrmModel::btnSuggestClick()
     lblSuggest->setText(QString::fromStdString("NEC-2 is trying lengths from " + shortText(q.fromMetres / u) + " to " +
                                                shortText(q.toMetres / u) + (in.feet ? " ft" : " m") +
                                                ", coarse then fine…"));
+    m_searching = true;
     launch<SuggestResult>(
         Suggest, [q](const NecRun& run) { return suggest(q, run); },
         [this, q, in](const SuggestResult& r) {
+            m_searching = false;
             if (!r.problem.empty()) {
                 lblSuggest->setText(QStringLiteral("Suggest: %1").arg(QString::fromStdString(r.problem)));
                 return;
@@ -540,6 +546,9 @@ void TfrmModel::tblSuggestCellClick(int row)
 void TfrmModel::btnCancelClick()
 {
     const bool any = m_running > 0;
+    if (m_searching)
+        lblSuggest->setText(QStringLiteral("Suggest cancelled."));
+    m_searching = false;
     stopAll();
     if (any)
         lblStatus->setText(lblStatus->text() + QStringLiteral(" Cancelled."));
@@ -553,6 +562,10 @@ void TfrmModel::stop(Part part)
 
 void TfrmModel::stopAll()
 {
+    // A search under way no longer answers the inputs: it stops, and says so.
+    if (m_searching)
+        lblSuggest->setText(QStringLiteral("Suggest stopped: the inputs changed. Press Suggest to search again."));
+    m_searching = false;
     for (int p = 0; p < Parts; ++p)
         stop(Part(p));
     showProgress();

@@ -121,6 +121,7 @@ private:
     std::vector<BandLimits> m_stripBands;
     std::vector<Suggestion> m_suggestions;
     QString m_suggestReport;
+    bool m_searching = false;  // Suggest runs for the inputs as they stood when it was pressed
     QStringList m_extra;  // options the window has no field for (--down-lead), as given
     bool m_stale = true;  // the bands changed while it was not shown: it models them when shown
 };

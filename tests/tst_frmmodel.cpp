@@ -265,6 +265,16 @@ void TestFrmModel::suggestsWhatTheCommandLineSuggests()
     QTRY_VERIFY_WITH_TIMEOUT(w.reportText().startsWith(firstRow[0] + QStringLiteral("0 m wire")), 60000);
     QVERIFY(w.reportText().contains(QLatin1String("a 2.5 m counterpoise")));
 
+    // Pressed right after typing, Suggest is not stopped when the pause in typing ends; a change of
+    // input while it runs stops it, and says so.
+    w.edTo->clear();
+    QTest::keyClicks(w.edTo, QStringLiteral("45"));  // a longer search
+    w.btnSuggest->click();
+    QTest::qWait(600);
+    QVERIFY2(w.lblSuggest->text().startsWith(QLatin1String("NEC-2 is trying lengths from 10 to 45 m")),
+             qPrintable(w.lblSuggest->text()));
+    QTest::keyClicks(w.edHeight, QStringLiteral("1"));
+    QCOMPARE(w.lblSuggest->text(), QStringLiteral("Suggest stopped: the inputs changed. Press Suggest to search again."));
     // A garden the model cannot take is said in suggest's words, and nothing runs.
     w.edTo->setText(QStringLiteral("500"));
     w.btnSuggest->click();
