@@ -274,7 +274,8 @@ void TestFrmModel::suggestsWhatTheCommandLineSuggests()
     QVERIFY2(w.lblSuggest->text().startsWith(QLatin1String("NEC-2 is trying lengths from 10 to 45 m")),
              qPrintable(w.lblSuggest->text()));
     QTest::keyClicks(w.edHeight, QStringLiteral("1"));
-    QCOMPARE(w.lblSuggest->text(), QStringLiteral("Suggest stopped: the inputs changed. Press Suggest to search again."));
+    QCOMPARE(w.lblSuggest->text(),
+             QStringLiteral("Suggest stopped: the inputs changed. Press Suggest to search again."));
     // A garden the model cannot take is said in suggest's words, and nothing runs.
     w.edTo->setText(QStringLiteral("500"));
     w.btnSuggest->click();
