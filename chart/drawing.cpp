@@ -1,20 +1,18 @@
 #include "drawing.h"
 
-#include <cstdio>
+#include "fixedtext.h"
 
 namespace {
 
-// Two decimals at most, "." whatever the locale: nothing here calls setlocale.
+// Two decimals at most, "." whatever the locale (Qt sets the C library's from the environment).
 std::string number(double v)
 {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.2f", v);
-    std::string s = buffer;
+    std::string s = fixedText(v, 2);  // never "-0.00"
     while (s.back() == '0')
         s.pop_back();
     if (s.back() == '.')
         s.pop_back();
-    return s == "-0" ? "0" : s;
+    return s;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QSvgRenderer>
 #include <QTest>
 
+#include <clocale>
 #include <cmath>
 
 namespace {
@@ -76,6 +77,16 @@ void TestDrawing::scanReplayedAlike()
     const Drawing d = scanDrawing(s);
     const QImage a = painted(d), b = fromSvg(d);
     QVERIFY(!b.isNull());
+    // The SVG's numbers are the same on a comma-decimal desktop, whose C library writes "20,5".
+    const std::string inC = drawingSvg(d);
+    QVERIFY(inC.find(".5") != std::string::npos);
+    for (const char* locale : {"de_DE.UTF-8", "tr_TR.UTF-8"}) {
+        if (!std::setlocale(LC_ALL, locale))
+            continue;
+        const std::string there = drawingSvg(d);
+        std::setlocale(LC_ALL, "C");
+        QCOMPARE(QString::fromStdString(there), QString::fromStdString(inC));
+    }
     // The plotting area: 60 px from the left, 820 wide; 10 ohm at its bottom (y 281), 10 kohm at its top.
     const auto xOf = [](double metres) { return int(std::lround(60 + (metres - 10) / 10 * 820)); };
     const auto yOf = [](double z) { return int(std::lround(281 - (std::log10(z) - 1) / 3 * 250)); };
