@@ -5,15 +5,12 @@
 #include "chartexport.h"
 #include "chartpicture.h"
 #include "chartscale.h"
-#include "drawingpainter.h"
 #include "scanpicture.h"
 #include "swrpicture.h"
 #include "measured.h"
 #include "necrun.h"
 
 #include <QFileInfo>
-#include <QImage>
-#include <QPainter>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -269,19 +266,7 @@ void plotSwr(const Options& o, double length, const std::vector<BandResult>& vie
 void writePicture(const Options& o, const Drawing& drawing)
 {
     QString error;
-    bool written = false;
-    if (isSvgPath(o.plotFile)) {
-        written = writeTextFile(o.plotFile, drawingSvg(drawing), &error);
-    } else {
-        QImage image(drawing.width, drawing.height, QImage::Format_RGB32);
-        {
-            QPainter p(&image);
-            p.setRenderHint(QPainter::Antialiasing);
-            paintDrawing(p, drawing);
-        }
-        written = writePngFile(o.plotFile, image, &error);
-    }
-    if (!written)
+    if (!writeDrawingFile(o.plotFile, drawing, &error))
         throw Failure{ExitOutput, QStringLiteral("model: cannot write \"%1\": %2").arg(o.plotFile, error)};
 }
 

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # No include climbs a floor: each folder includes only its own headers and those of the floors it
-# stands on, and below widgets/ nothing includes Qt. Usage: floors_check.sh SOURCE_DIR
+# stands on (FOLDER:HEADER allows that one header only), and below widgets/ nothing includes Qt. Usage: floors_check.sh SOURCE_DIR
 set -euo pipefail
 cd "$1"
 declare -A allowed=(
     [numbers]="numbers"
     [lengths]="numbers lengths"
     [antenna]="numbers lengths antenna"
-    [chart]="numbers lengths antenna chart"  # the model's pictures, from its answers
+    [chart]="numbers lengths antenna:swrreport.h chart"  # of antenna/, only its plain picture report
     [widgets]="numbers chart widgets"
     [native]="numbers lengths antenna chart native"  # the one request reader and the nec2c runner
     [app]="numbers lengths antenna chart widgets native app"
@@ -36,7 +36,7 @@ for folder in "${!allowed[@]}"; do
                 name=${BASH_REMATCH[1]}
                 where=${home[$name]:-}
                 [ -n "$where" ] || continue  # generated (ui_*.h) or a test helper
-                if [[ " ${allowed[$folder]} " != *" $where "* ]]; then
+                if [[ " ${allowed[$folder]} " != *" $where "* && " ${allowed[$folder]} " != *" $where:$name "* ]]; then
                     echo "FAIL: $file includes $where/$name; $folder/ may use ${allowed[$folder]}"
                     status=1
                 fi
@@ -47,6 +47,30 @@ for folder in "${!allowed[@]}"; do
         done <"$file"
     done
 done
+# Every folder of C++ is on a floor above, or one of the folders that only use them.
+for dir in */; do
+    dir=${dir%/}
+    case $dir in build* | tests | bench | tools | docs) continue ;; esac
+    compgen -G "$dir/*.cpp" >/dev/null || compgen -G "$dir/*.h" >/dev/null || continue
+    [ -n "${allowed[$dir]:-}" ] || { echo "FAIL: $dir/ holds C++ but has no floor here"; status=1; }
+done
+# No circle between units (a header and its source): A uses B uses ... uses A.
+edges=$(for folder in "${!allowed[@]}"; do
+    for file in "$folder"/*.h "$folder"/*.cpp; do
+        [ -e "$file" ] || continue
+        unit=${file%.*}
+        echo "$unit $unit"
+        sed -n 's/^#include "\([^"]*\)\.h".*/\1/p' "$file" | while read -r name; do
+            where=${home[$name.h]:-}
+            [ -n "$where" ] && [ "$where/$name" != "$unit" ] && echo "$unit $where/$name"
+        done
+    done
+done)
+if ! loop=$(tsort <<<"$edges" 2>&1 >/dev/null) || [ -n "$loop" ]; then
+    echo "FAIL: includes go round in a circle:"
+    echo "$loop"
+    status=1
+fi
 [ $checked -gt 20 ] || { echo "FAIL: only $checked files found: run from the source folder"; exit 1; }
 [ $status -eq 0 ] && echo "PASS: $checked files, no include climbs a floor"
 exit $status

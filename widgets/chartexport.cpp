@@ -1,7 +1,7 @@
 #include "chartexport.h"
 
+#include "drawingpainter.h"
 #include "filewrite.h"
-#include "xychart.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -63,22 +63,15 @@ QImage withLegend(const QImage& chart, const QString& legend, const QFont& font)
     return out;
 }
 
-ChartFrame chartFrameOf(const TXYChart& chart)
+bool writeDrawingFile(const QString& path, const Drawing& drawing, QString* error)
 {
-    ChartFrame f;
-    f.width = chart.width();
-    f.height = chart.height();
-    f.marginLeft = chart.MarginLeft();
-    f.marginRight = chart.MarginRight();
-    f.marginTop = chart.MarginTop();
-    f.marginBottom = chart.MarginBottom();
-    f.xMin = chart.Scale1XMin();
-    f.xMax = chart.Scale1XMax();
-    f.minTicks = chart.Scale1XMinTicks();
-    f.shortTicks = chart.Scale1XShortTicks();
-    f.decimals = chart.Scale1XDecimals();
-    f.caption = chart.Scale1XCaption().toStdString();
-    f.captionPosY = chart.Scale1XCaptionPosY();
-    f.fontPixels = chart.font().pixelSize() > 0 ? chart.font().pixelSize() : 11;
-    return f;
+    if (isSvgPath(path))
+        return writeTextFile(path, drawingSvg(drawing), error);
+    QImage image(drawing.width, drawing.height, QImage::Format_RGB32);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        paintDrawing(p, drawing);
+    }
+    return writePngFile(path, image, error);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "chartpicture.h"
+#include "drawing.h"
 
 #include <QString>
 
@@ -11,7 +12,6 @@
 
 class QFont;
 class QImage;
-class TXYChart;
 
 // Whether the path names a picture the program writes: .png or .svg, in any case.
 bool isPngPath(const QString& path);
@@ -26,5 +26,6 @@ bool writeTextFile(const QString& path, const std::string& text, QString* error)
 // legend says it: a saved PNG names what it is. Drawn at the image's own device pixel ratio.
 QImage withLegend(const QImage& chart, const QString& legend, const QFont& font);
 
-// The chart's frame as it is set up: size, margins, x range, scale settings and caption.
-ChartFrame chartFrameOf(const TXYChart& chart);
+// Replaces the file with the drawing: as SVG (vectors) for a .svg path, else painted to PNG at the
+// drawing's size. On failure false, with the reason in *error, as the writers above.
+bool writeDrawingFile(const QString& path, const Drawing& drawing, QString* error);

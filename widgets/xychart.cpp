@@ -1,5 +1,4 @@
 #include "xychart.h"
-#include "chartexport.h"
 #include "chartpicture.h"
 #include "drawingpainter.h"
 #include "numbertext.h"
@@ -638,4 +637,24 @@ void TXYChart::mouseMoveEvent(QMouseEvent* event)
                                 g.x.invTransform(px), g.y.invTransform(py));
     }
     QWidget::mouseMoveEvent(event);
+}
+
+ChartFrame chartFrameOf(const TXYChart& chart)
+{
+    ChartFrame f;
+    f.width = chart.width();
+    f.height = chart.height();
+    f.marginLeft = chart.MarginLeft();
+    f.marginRight = chart.MarginRight();
+    f.marginTop = chart.MarginTop();
+    f.marginBottom = chart.MarginBottom();
+    f.xMin = chart.Scale1XMin();
+    f.xMax = chart.Scale1XMax();
+    f.minTicks = chart.Scale1XMinTicks();
+    f.shortTicks = chart.Scale1XShortTicks();
+    f.decimals = chart.Scale1XDecimals();
+    f.caption = chart.Scale1XCaption().toStdString();
+    f.captionPosY = chart.Scale1XCaptionPosY();
+    f.fontPixels = chart.font().pixelSize() > 0 ? chart.font().pixelSize() : 11;
+    return f;
 }

@@ -6,6 +6,7 @@
 // repaint draws frame, scale and the last rendered list again.
 #pragma once
 
+#include "chartpicture.h"
 #include "chartscale.h"
 #include "displaylist.h"
 #include "tcolor.h"
@@ -209,3 +210,6 @@ private:
     Qt::PenStyle m_dataPenStyle = Qt::SolidLine;
     std::uint32_t m_moveAttributes = 0, m_lineAttributes = 0;  // of the data settings, packed
 };
+
+// The chart's frame as it is set up: size, margins, x range, scale settings and caption.
+ChartFrame chartFrameOf(const TXYChart& chart);
