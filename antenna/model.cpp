@@ -98,6 +98,13 @@ std::string wireDescription(const WireModel& w, double lengthMetres, double tran
            hangingDescription(w, transformer, feet);
 }
 
+std::string scanHead(const WireModel& wire, int transformer, bool feet, const std::string& plan)
+{
+    return hangingDescription(wire, transformer, feet) + "; bands of " + plan +
+           "; per band the greatest |Z| (ohm) and the worst SWR through " + std::to_string(transformer) +
+           ":1 from edge to edge; - where NEC-2 cannot model the band";
+}
+
 std::string hangingDescription(const WireModel& w, double transformer, bool feet,
                                const std::vector<double>& counterpoises)
 {

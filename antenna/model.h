@@ -116,6 +116,9 @@ std::string wireDescription(const WireModel& wire, double lengthMetres, double t
 std::string hangingDescription(const WireModel& wire, double transformer, bool feet,
                                const std::vector<double>& counterpoises = {});
 
+// The scan's head: the wire as it hangs, the plan, and what each band's two columns are.
+std::string scanHead(const WireModel& wire, int transformer, bool feet, const std::string& plan);
+
 // An SWR as the tables give it: one decimal, ">999" past 999; more decimals where one would put the
 // figure on the other side of a verdict's bound ("2.96", not "3.0", for an easy band).
 std::string swrText(double swr);

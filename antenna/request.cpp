@@ -3,6 +3,7 @@
 #include "reports.h"
 
 #include <algorithm>
+#include <cctype>
 
 SuggestRequest suggestRequestOf(const WireRequest& r)
 {
@@ -39,4 +40,35 @@ std::string suggestReport(const SuggestRequest& q, const SuggestResult& r, const
     if (velocityNote)
         out += "NEC-2 models the wire as bare copper: the velocity factor plays no part in these lengths\n";
     return out;
+}
+
+std::vector<std::string> suggestLines(const SuggestRequest& q, const SuggestResult& r, const std::string& plan,
+                                      bool feet)
+{
+    const std::string unit = feet ? "ft" : "m";
+    std::string head = suggestHead(q, r, plan, feet) + ".";
+    head[0] = char(std::toupper(static_cast<unsigned char>(head[0])));
+    std::vector<std::string> lines{head};
+    if (!r.suggestions.empty())
+        lines.push_back(suggestFootnote(q));
+    for (const Unworkable& u : r.unworkable)
+        lines.push_back(unworkableText(q, u, metresPerUnitOf(feet), unit));
+    for (const std::string& n : suggestNotes(q, r, unit))
+        lines.push_back(n);
+    if (!r.suggestions.empty())
+        lines.emplace_back("Pick a row to model that length as your wire.");
+    return lines;
+}
+
+std::string suggestProgressText(const SuggestRequest& q, bool feet, const std::string& stage, std::size_t modelled,
+                                std::size_t lengths)
+{
+    const double u = metresPerUnitOf(feet);
+    const std::string range =
+        "from " + shortText(q.fromMetres / u) + " to " + shortText(q.toMetres / u) + (feet ? " ft" : " m");
+    if (stage.empty())
+        return "NEC-2 is trying lengths " + range + ", coarse then fine…";
+    return "NEC-2 is modelling the " + stage + " search " + range + ": " + std::to_string(modelled) + " of " +
+           std::to_string(lengths) + " lengths" + (stage == "coarse" ? ", then the fine search around the best" : "") +
+           "…";
 }

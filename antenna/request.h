@@ -31,3 +31,13 @@ SuggestRequest suggestRequestOf(const WireRequest& request);
 // factor plays no part.
 std::string suggestReport(const SuggestRequest& question, const SuggestResult& answer, const std::string& plan,
                           bool feet, bool velocityNote = false);
+
+// Suggest's answer as the window and the page show it above their table, a line each: the head, what
+// the columns mean, the bands no length matches, the notes, and how to take a row.
+std::vector<std::string> suggestLines(const SuggestRequest& question, const SuggestResult& answer,
+                                      const std::string& plan, bool feet);
+
+// What Suggest says while it runs: before a stage has counted its lengths (stage empty), the range it
+// tries; then the stage ("coarse" or "fine") and how many of its lengths are modelled.
+std::string suggestProgressText(const SuggestRequest& question, bool feet, const std::string& stage = {},
+                                std::size_t modelled = 0, std::size_t lengths = 0);

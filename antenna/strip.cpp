@@ -3,6 +3,7 @@
 #include "model.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 
@@ -127,6 +128,14 @@ StripShown stripShown(const StripLayout& l, const std::vector<double>& known, co
         out.modelled += first != StripUnknown;
         out.taken += first == StripUnknown && shown != StripUnknown && shown != StripNoWire;
     }
+    const std::string& left = out.colours.leftOut;
+    out.caption =
+        "The model along the chart: " + std::to_string(out.modelled) + " of " + std::to_string(l.columns) +
+        " columns modelled" +
+        (out.taken ? ", " + std::to_string(out.taken) + " coloured as the modelled columns on either side agree"
+                   : std::string()) +
+        (stripNext(l, known).empty() ? "." : "…") +
+        (left.empty() ? std::string() : " " + std::string(1, char(std::toupper(left[0]))) + left.substr(1) + ".");
     return out;
 }
 

@@ -43,10 +43,12 @@ std::vector<double> stripFilled(const StripLayout& layout, const std::vector<dou
 
 // The strip as the window and the page show it: colours as stripColours gives them for the filled
 // strip, with '-' where the model takes no wire; how many columns were modelled (or found to take no
-// wire) and how many took their neighbours' colour.
+// wire) and how many took their neighbours' colour; the caption under the strip saying so, ending in
+// an ellipsis while columns are left to model.
 struct StripShown {
     StripColours colours;
     int modelled = 0, taken = 0;
+    std::string caption;
 };
 StripShown stripShown(const StripLayout& layout, const std::vector<double>& known,
                       const std::vector<BandLimits>& bands);

@@ -414,14 +414,7 @@ void TfrmModel::showStrip()
     codes.replace(std::size_t(first), c.codes.size(), c.codes);
     m_stripRanked = c.ranked;
     strip->setCodes(codes);
-    lblStrip->setText(
-        QStringLiteral("Along the chart: %1 of %2 columns modelled%3.%4")
-            .arg(shown.modelled)
-            .arg(m_stripLayout.columns)
-            .arg(shown.taken
-                     ? QStringLiteral(", %1 coloured as the modelled columns on either side agree").arg(shown.taken)
-                     : QString())
-            .arg(c.leftOut.empty() ? QString() : QStringLiteral(" ") + QString::fromStdString(c.leftOut)));
+    lblStrip->setText(QString::fromStdString(shown.caption));
 }
 
 void TfrmModel::stripHover(int x)
@@ -502,10 +495,7 @@ void TfrmModel::btnSuggestClick()
             },
             Qt::QueuedConnection);
     };
-    const double u = metresPerUnitOf(in.feet);
-    lblSuggest->setText(QString::fromStdString("NEC-2 is trying lengths from " + shortText(q.fromMetres / u) + " to " +
-                                               shortText(q.toMetres / u) + (in.feet ? " ft" : " m") +
-                                               ", coarse then fine…"));
+    lblSuggest->setText(QString::fromStdString(suggestProgressText(q, in.feet)));
     m_searching = true;
     launch<SuggestResult>(
         Suggest, [q](const NecRun& run) { return suggest(q, run); },
@@ -515,16 +505,7 @@ void TfrmModel::btnSuggestClick()
                 lblSuggest->setText(QStringLiteral("Suggest: %1").arg(QString::fromStdString(r.problem)));
                 return;
             }
-            std::vector<std::string> lines{suggestHead(q, r, in.plan, in.feet) + "."};
-            if (!r.suggestions.empty())
-                lines.push_back(suggestFootnote(q));
-            for (const Unworkable& u : r.unworkable)
-                lines.push_back(unworkableText(q, u, metresPerUnitOf(in.feet), in.feet ? "ft" : "m"));
-            for (const std::string& n : suggestNotes(q, r, in.feet ? "ft" : "m"))
-                lines.push_back(n);
-            if (!r.suggestions.empty())
-                lines.push_back("Pick a row to model that length.");
-            lblSuggest->setText(QString::fromStdString(joined(lines)));
+            lblSuggest->setText(QString::fromStdString(joined(suggestLines(q, r, in.plan, in.feet))));
             std::vector<std::vector<std::string>> rows;
             for (const Suggestion& s : r.suggestions)
                 rows.push_back(suggestCells(s, in.feet));

@@ -19,7 +19,7 @@ int explainThrough49(const Options& o, QString& text)
         out << QJsonDocument(QJsonObject{{QStringLiteral("inputs"), inputsJson(o)},
                                          {QStringLiteral("rule"), says},
                                          {QStringLiteral("model"),
-                                          QStringLiteral("longwire-cli model %1 --transformer 49:1").arg(o.argument)}})
+                                          QString::fromStdString(modelThrough49Command(o.argument.toStdString()))}})
                    .toJson(QJsonDocument::Indented);
         return 0;
     }
@@ -27,14 +27,13 @@ int explainThrough49(const Options& o, QString& text)
         out << "# " << says << '\n';
         return runModel(o, text);
     }
-    out << says << "; the model's answer:\n";
+    out << QString::fromStdString(explainThrough49Head()) << '\n';
     try {
         return runModel(o, text);
     } catch (const Failure& f) {
         if (!f.message.contains(QLatin1String("not installed")))
             throw;
-        out << "install nec2c (sudo apt install nec2c) for the model's answer: longwire-cli model " << o.argument
-            << " --transformer 49:1\n";
+        out << QString::fromStdString(modelThrough49Missing(o.argument.toStdString())) << '\n';
         return 0;
     }
 }

@@ -11,8 +11,7 @@ int runGaps(const Options& asked, QString& out)
     const double maxMetres = asked.maxLength ? toMetres(asked, *asked.maxLength) : 100.0;
     if (asked.transformer == 49) {
         // Through a 49:1 the wire is meant to be near a half-wave: the rule's gaps are not the answer.
-        const QString says = QString::fromStdString(ruleNotThrough49()) +
-                             QStringLiteral("; longwire-cli suggest --transformer 49:1 finds the lengths by the model");
+        const QString says = QString::fromStdString(gapsThrough49());
         if (asked.format == QLatin1String("json"))
             out += QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("inputs"), inputsJson(asked)},
                                                                {QStringLiteral("rule"), says}})

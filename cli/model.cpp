@@ -310,16 +310,14 @@ int runScan(const Options& o, QString& text)
         }
         out << QJsonDocument(QJsonObject{{QStringLiteral("inputs"), inputsJson(o)},
                                          {QStringLiteral("model"),
-                                          describe(o, lengths.front()).section(QLatin1Char(','), 1).trimmed()},
+                                          QString::fromStdString(hangingDescription(o.wire, o.transformer, o.feet))},
                                          {QStringLiteral("transformer"), QStringLiteral("%1:1").arg(o.transformer)},
                                          {QStringLiteral("scan"), rows}})
                    .toJson(QJsonDocument::Indented);
         return 0;
     }
     const bool csv = o.format == QLatin1String("csv");
-    out << "# " << describe(o, lengths.front()).section(QLatin1Char(','), 1).trimmed() << "; bands of " << planText(o)
-        << "; per band the greatest |Z| (ohm) and the worst SWR through " << o.transformer
-        << ":1 from edge to edge; - where NEC-2 cannot model the band\n";
+    out << "# " << QString::fromStdString(scanHead(o.wire, o.transformer, o.feet, planText(o).toStdString())) << '\n';
     QStringList header{QStringLiteral("length_%1").arg(unitName(o))};
     for (const BandLimits& b : o.bands)
         header << QStringLiteral("absZ_%1").arg(QString::fromStdString(b.name))

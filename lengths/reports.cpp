@@ -425,4 +425,31 @@ std::string ruleNotThrough49()
            "half-wave on every band, which is what the rule marks red";
 }
 
+std::string ruleCaption(bool through49)
+{
+    if (!through49)
+        return "Red is " + ruleAssumption() +
+               "; through a 49:1 the wire is meant to be a half-wave, which the rule does not judge.";
+    std::string text = ruleNotThrough49() + ".";
+    text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
+std::string gapsThrough49()
+{
+    return ruleNotThrough49() + "; longwire-cli suggest --transformer 49:1 finds the lengths by the model";
+}
+
+std::string explainThrough49Head() { return ruleNotThrough49() + "; the model's answer:"; }
+
+std::string modelThrough49Command(const std::string& length)
+{
+    return "longwire-cli model " + length + " --transformer 49:1";
+}
+
+std::string modelThrough49Missing(const std::string& length)
+{
+    return "install nec2c (sudo apt install nec2c) for the model's answer: " + modelThrough49Command(length);
+}
+
 std::string ruleHead(const std::string& plan) { return ruleAssumption() + "; bands of " + plan + "\n"; }

@@ -123,5 +123,17 @@ std::string counterpoiseOn(double metres, const RedInterval& r, const std::vecto
 // What the rule says through a 49:1, where it does not apply.
 std::string ruleNotThrough49();
 
+// The sentence beside the chart saying what red is for: the rule's assumption, or through a 49:1
+// (through49) that the rule does not apply.
+std::string ruleCaption(bool through49);
+
+// Through a 49:1, where the rule's answers go instead: gaps' one line, pointing to suggest; explain's
+// head over the model's answer; the command that models the length (as given, in the unit of the
+// question) and the line saying to install nec2c for it.
+std::string gapsThrough49();
+std::string explainThrough49Head();
+std::string modelThrough49Command(const std::string& length);
+std::string modelThrough49Missing(const std::string& length);
+
 // The first line of the rule's text answers: what the rule is for, and the band plan.
 std::string ruleHead(const std::string& plan);

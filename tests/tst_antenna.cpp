@@ -700,6 +700,10 @@ void TestAntenna::stripPlanAroundLengthsWithoutAWire()
     known[0] = known[4] = StripNoWire;
     known[8] = 2.0;
     QCOMPARE(stripNext(layout, known), (std::vector<int>{6}));
+    const std::vector<BandLimits> twenty{band("20", "14", "14.35")};
+    // the caption the window and the page show: an ellipsis while columns are left to model
+    QCOMPARE(stripShown(layout, known, twenty).caption,
+             std::string("The model along the chart: 3 of 9 columns modelled…"));
     known[6] = 2.9;  // agrees with column 8 (easy both), not with the no-wire column 4
     QCOMPARE(stripNext(layout, known), (std::vector<int>{5}));
     known[5] = StripNoWire;
@@ -709,6 +713,9 @@ void TestAntenna::stripPlanAroundLengthsWithoutAWire()
                                           StripNoWire, 2.9, 2.9, 2.0}));
     QCOMPARE(stripNeighbours(layout, known, 7).left, 6);
     QCOMPARE(stripNeighbours(layout, known, 2).right, 4);
+    QCOMPARE(stripShown(layout, known, twenty).caption,
+             std::string("The model along the chart: 5 of 9 columns modelled, 1 coloured as the modelled columns on "
+                         "either side agree."));
     // a verdict that differs is modelled, however close the SWRs (2.9 easy, 3.1 tuner)
     known.assign(9, StripUnknown);
     known[0] = 2.9;

@@ -148,6 +148,13 @@ void TestEditions::suggestRows()
     QCOMPARE(w.suggestText(), here);
     // Its rows, best first: length, counterpoise and SWR are the command line's.
     const QStringList lines = here.split(QLatin1Char('\n'));
+    // and the words above them its head, as a sentence, and the page's (tests/web/page.test.js)
+    QString head = lines[0];
+    head[0] = head[0].toUpper();
+    head.chop(1);
+    const QStringList shown = w.lblSuggest->text().split(QLatin1Char('\n'));
+    QCOMPARE(shown.first(), head + QLatin1Char('.'));
+    QCOMPARE(shown.last(), QStringLiteral("Pick a row to model that length as your wire."));
     for (int r = 0; r < std::min(3, w.tblSuggest->rowCount()); ++r) {
         const QStringList cells = lines[2 + r].simplified().split(QLatin1Char(' '));
         for (int c : {0, 3, 4})

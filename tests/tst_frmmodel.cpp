@@ -332,8 +332,9 @@ void TestFrmModel::stripColoursEveryColumnFromFewer()
     };
     QTRY_VERIFY_WITH_TIMEOUT(w.running() == 0 && plot().find(' ') == std::string::npos, 300000);
     const QRegularExpressionMatch counts =
-        QRegularExpression(QStringLiteral("^Along the chart: ([0-9]+) of ([0-9]+) columns modelled, ([0-9]+) coloured "
-                                          "as the modelled columns on either side agree\\.$"))
+        QRegularExpression(
+            QStringLiteral("^The model along the chart: ([0-9]+) of ([0-9]+) columns modelled, ([0-9]+) coloured "
+                           "as the modelled columns on either side agree\\.$"))
             .match(w.lblStrip->text());
     QVERIFY2(counts.hasMatch(), qPrintable(w.lblStrip->text()));
     const int modelled = counts.captured(1).toInt(), columns = counts.captured(2).toInt();

@@ -71,6 +71,16 @@ EMSCRIPTEN_KEEPALIVE int lw_range_ok(const char* fromText, const char* toText, i
     return rangeOk(fromText, toText, feet) ? 1 : 0;
 }
 
+// What a range of lengths the page shows must be, in the unit: "give a range from 0 up, at least 0.5 m
+// wide and up to 1000 m".
+EMSCRIPTEN_KEEPALIVE const char* lw_range_rule(int feet)
+{
+    const double u = metresPerUnitOf(feet);
+    const std::string unit = feet ? " ft" : " m";
+    return give("give a range from 0 up, at least " + shortText(NarrowestMetres / u) + unit + " wide and up to " +
+                shortText(LongestMetres / u) + unit);
+}
+
 // A length converted between units, as the fields show it: "32.808" from "10" m to feet, with up to
 // three decimals and no trailing zeros; empty when the text is not a number.
 EMSCRIPTEN_KEEPALIVE const char* lw_convert(const char* text, int toFeet)
@@ -238,8 +248,8 @@ EMSCRIPTEN_KEEPALIVE const char* lw_csv(const char* inputs, const char* minWidth
 }
 
 // How the chart is drawn, as every picture of the program draws it: its height, the plotting area's
-// borders (left, top, bottom; the right one is marginRight from the chart's right edge), tick
-// lengths, where labels and caption begin, the font's size and the colours. Logical pixels.
+// borders (left, top, bottom; the right one is marginRight from the chart's right edge), the font's
+// size and the colours. Logical pixels.
 EMSCRIPTEN_KEEPALIVE const char* lw_frame(const char* inputs)
 {
     if (!(take(inputs) & ViewOk))
@@ -248,11 +258,9 @@ EMSCRIPTEN_KEEPALIVE const char* lw_frame(const char* inputs)
     const ChartColours& c = ChartPictureColours;
     return give("{\"height\":" + std::to_string(f.height) + ",\"left\":" + std::to_string(f.plotLeft()) +
                 ",\"marginRight\":" + std::to_string(f.marginRight) + ",\"top\":" + std::to_string(f.plotTop()) +
-                ",\"bottom\":" + std::to_string(f.plotBottom()) + ",\"majorTick\":" + std::to_string(MajorTickPixels) +
-                ",\"minorTick\":" + std::to_string(MinorTickPixels) + ",\"labelTop\":" + std::to_string(f.labelTop()) +
-                ",\"captionTop\":" + std::to_string(f.captionTop()) +
-                ",\"fontPixels\":" + std::to_string(f.fontPixels) + ",\"face\":" + jsonText(c.face) +
-                ",\"plot\":" + jsonText(c.plot) + ",\"red\":" + jsonText(c.red) + ",\"ink\":" + jsonText(c.ink) + "}");
+                ",\"bottom\":" + std::to_string(f.plotBottom()) + ",\"fontPixels\":" + std::to_string(f.fontPixels) +
+                ",\"face\":" + jsonText(c.face) + ",\"plot\":" + jsonText(c.plot) + ",\"red\":" + jsonText(c.red) +
+                ",\"ink\":" + jsonText(c.ink) + "}");
 }
 
 // What the rule is for, said beside its answers; through a 49:1, that it does not apply.
@@ -260,13 +268,7 @@ EMSCRIPTEN_KEEPALIVE const char* lw_rule(const char* inputs)
 {
     if (!(take(inputs) & ViewOk))
         return give("");
-    if (view.through49) {
-        std::string text = ruleNotThrough49() + ".";
-        text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
-        return give(text);
-    }
-    return give("Red is " + ruleAssumption() + "; through a 49:1 the wire is meant to be a half-wave, which the "
-                "rule does not judge.");
+    return give(ruleCaption(view.through49));
 }
 
 // One line saying what the chart shows, for saved charts and the printout.

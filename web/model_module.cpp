@@ -372,7 +372,7 @@ EMSCRIPTEN_KEEPALIVE const char* lw_strip_line(const char* inputs, int x, const 
 // between two modelled neighbours that agree take their colour. JSON: {"codes": a character per
 // column: ' ' not yet, '-' no wire, 'e' easy, 't' tuner, 'h' hard, 'n' a band that counts is not
 // modelled there; "ranked":[per band]; "left": the bands left out, in words; "taken": how many
-// columns took their neighbours' colour}.
+// columns took their neighbours' colour; "caption": the words under the strip}.
 EMSCRIPTEN_KEEPALIVE const char* lw_strip_colours(const char* inputs, const double* worst, int width, int bands)
 {
     const std::optional<StripView> v = (take(inputs) & Both) == Both ? stripView(worst, width, bands) : std::nullopt;
@@ -386,13 +386,13 @@ EMSCRIPTEN_KEEPALIVE const char* lw_strip_colours(const char* inputs, const doub
         "{\"codes\":" + jsonText(codes) + ",\"taken\":" + std::to_string(shown.taken) + ",\"ranked\":[";
     for (std::size_t b = 0; b < c.ranked.size(); ++b)
         json += std::string(b ? "," : "") + (c.ranked[b] ? "true" : "false");
-    return give(json + "],\"left\":" + jsonText(c.leftOut) + "}");
+    return give(json + "],\"left\":" + jsonText(c.leftOut) + ",\"caption\":" + jsonText(shown.caption) + "}");
 }
 
 // Suggest over the lengths from ... to (in the unit) of the range shown, as `longwire-cli suggest`
 // answers it for the wire and the counterpoise given: {"pending":[...]}, {"problem":...}, or
-// {"head":text,"rows":[{"length":number in the unit,"text":[cells]}],"unworkable":[lines],
-//  "footnote":text,"notes":[lines],"columns":[headers]}.
+// {"lines":[what to show above the table],"rows":[{"length":number in the unit,"text":[cells]}],
+//  "columns":[headers]}.
 EMSCRIPTEN_KEEPALIVE const char* lw_suggest(const char* inputs, const char* fromText, const char* toText)
 {
     if ((take(inputs) & Both) != Both)
@@ -411,10 +411,11 @@ EMSCRIPTEN_KEEPALIVE const char* lw_suggest(const char* inputs, const char* from
         return give(lacking);
     if (!r.problem.empty())
         return give("{\"problem\":" + jsonText(r.problem) + ",\"refused\":" + (r.refused ? "true" : "false") + "}");
-    const double u = view.metresPerUnit();
-    std::string head = suggestHead(q, r, planName(planOf(view.region)), view.feet);
-    head[0] = char(std::toupper(static_cast<unsigned char>(head[0])));
-    std::string json = "{\"head\":" + jsonText(head) + ",\"columns\":[";
+    std::string json = "{\"lines\":[";
+    const std::vector<std::string> lines = suggestLines(q, r, planName(planOf(view.region)), view.feet);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        json += (i ? "," : "") + jsonText(lines[i]);
+    json += "],\"columns\":[";
     const std::vector<std::string> columns = suggestColumns(q, view.feet);
     for (std::size_t i = 0; i < columns.size(); ++i)
         json += (i ? "," : "") + jsonText(columns[i]);
@@ -427,14 +428,21 @@ EMSCRIPTEN_KEEPALIVE const char* lw_suggest(const char* inputs, const char* from
             json += (c ? "," : "") + jsonText(cells[c]);
         json += "]}";
     }
-    json += "],\"unworkable\":[";
-    for (std::size_t i = 0; i < r.unworkable.size(); ++i)
-        json += std::string(i ? "," : "") + jsonText(unworkableText(q, r.unworkable[i], u, view.unit()));
-    json += "],\"footnote\":" + jsonText(suggestFootnote(q)) + ",\"notes\":[";
-    const std::vector<std::string> notes = suggestNotes(q, r, view.unit());
-    for (std::size_t i = 0; i < notes.size(); ++i)
-        json += std::string(i ? "," : "") + jsonText(notes[i]);
     return give(json + "]}");
+}
+
+// What Suggest over from ... to (in the unit) says while it runs: the stage ("" before one has
+// counted its lengths, "coarse", "fine") and how many of its lengths are modelled.
+EMSCRIPTEN_KEEPALIVE const char* lw_suggest_progress(const char* inputs, const char* fromText, const char* toText,
+                                                     const char* stage, int modelled, int lengths)
+{
+    take(inputs);
+    const std::optional<double> from = numberOf(fromText), to = numberOf(toText);
+    if (!from || !to)
+        return give("");
+    const SuggestRequest q = suggestRequestOf(pageRequest(0, metresOfTyped(*from), metresOfTyped(*to)));
+    return give(suggestProgressText(q, view.feet, stage ? stage : "", std::size_t(std::max(0, modelled)),
+                                    std::size_t(std::max(0, lengths))));
 }
 
 }  // extern "C"

@@ -37,10 +37,10 @@
   let pointerOver = false;
   const measure = document.createElement("canvas").getContext("2d");  // text widths, in CSS pixels
 
-  // The model's calls go to its module, every other to the chart's.
-  const MODEL_CALLS = new Set(["lw_model", "lw_swr", "lw_sweep_problem", "lw_fit", "lw_strip", "lw_strip_next",
-                               "lw_strip_line", "lw_strip_colours", "lw_suggest"]);
-  function call(name, type, argTypes, args) { return (MODEL_CALLS.has(name) ? lm : lw).ccall(name, type, argTypes, args); }
+  // A call goes to the module that exports it: each exports what its C++ marks EMSCRIPTEN_KEEPALIVE.
+  function call(name, type, argTypes, args) {
+    return (typeof lw["_" + name] === "function" ? lw : lm).ccall(name, type, argTypes, args);
+  }
   const plans = {};
   function plan(region) {
     if (!plans[region]) plans[region] = JSON.parse(call("lw_plan", "string", ["number"], [region]));
@@ -603,12 +603,8 @@
   }
 
   function showStripState() {
-    if (!strip) return;
-    const done = strip.answers.filter(function (a) { return a !== null; }).length;
-    stripState.textContent = "The model along the chart: " + done + " of " + strip.columns + " columns modelled" +
-      (strip.taken ? ", " + strip.taken + " coloured as the modelled columns on either side agree" : "") +
-      (strip.running ? "…" : ".") + (strip.leftOut ? " " +
-      strip.leftOut[0].toUpperCase() + strip.leftOut.slice(1) + "." : "");
+    const caption = strip && lm ? stripCodes().caption : "";
+    if (caption) stripState.textContent = caption;
   }
 
   let stripFrame = null;
@@ -640,7 +636,7 @@
   // a wire the model takes, 'e', 't', 'h' the verdict, 'n' a band that counts is not modelled there.
   function stripCodes() {
     const width = strip.answers.length;
-    if (!tickedNames().length || !lm) return { codes: " ".repeat(width), ranked: [], left: "", taken: 0 };
+    if (!tickedNames().length || !lm) return { codes: " ".repeat(width), ranked: [], left: "", taken: 0, caption: "" };
     return withKnown(strip, function (pointer, bands) {
       return JSON.parse(ask("lw_strip_colours", "string", ["number", "number", "number"], [pointer, width, bands]));
     });
@@ -653,10 +649,8 @@
     strip.codes = colours.codes;
     strip.ranked = colours.ranked;
     strip.taken = colours.taken;
-    if (colours.left !== strip.leftOut) {
-      strip.leftOut = colours.left;
-      showStripState();
-    }
+    strip.leftOut = colours.left;
+    if (colours.caption && stripState.textContent !== colours.caption) stripState.textContent = colours.caption;
     LongwireModelView.paintStrip(g, dpr, deviceHeight, strip.codes, strip.left, strip.right);
     modelChart.dataset.filled = String(strip.answers.filter(function (v) { return v !== null; }).length);
     modelChart.dataset.taken = String(strip.taken);
@@ -699,7 +693,11 @@
     if (!setWire(state)) { suggestStatus.textContent = "The wire as it hangs: a value is not one the model takes."; return; }
     if (engine.failed()) { suggestStatus.textContent = engine.failed(); return; }
     const from = fromOf(state), to = toOf(state);
-    suggestStatus.textContent = "NEC-2 is trying lengths from " + from + " to " + to + " " + state.unit + ", coarse then fine…";
+    const progressText = function (stage, modelled, lengths) {
+      return ask("lw_suggest_progress", "string", ["string", "string", "string", "number", "number"],
+                 [from, to, stage, modelled, lengths]);
+    };
+    suggestStatus.textContent = progressText("", 0, 0);
     suggestRunning(true);
     suggestProgress.removeAttribute("value");  // until the first stage says how many lengths it has
     // How far it is: the lengths of the stage whose every deck is answered.
@@ -707,9 +705,7 @@
     const show = function () {
       suggestProgress.max = Math.max(1, progress.lengths);
       suggestProgress.value = progress.modelled;
-      suggestStatus.textContent = "NEC-2 is modelling the " + progress.stage + " search from " + from + " to " + to + " " +
-        state.unit + ": " + progress.modelled + " of " + progress.lengths + " lengths" +
-        (progress.stage === "coarse" ? ", then the fine search around the best" : "") + "…";
+      suggestStatus.textContent = progressText(progress.stage, progress.modelled, progress.lengths);
     };
     const watch = {
       round: function (answer) {
@@ -733,9 +729,7 @@
     suggestRunning(false);
     if (answer.problem || answer.error) { suggestStatus.textContent = "Suggest: " + (answer.problem || answer.error + "."); return; }
     performance.measure("longwire-suggest", { start: begun });
-    const lines = (answer.rows.length ? [answer.footnote] : []).concat(answer.unworkable, answer.notes);
-    suggestStatus.textContent = answer.head + "." + (lines.length ? "\n" + lines.join("\n") : "") +
-      (answer.rows.length ? "\nPick a row to check that length as My wire." : "");
+    suggestStatus.textContent = answer.lines.join("\n");
     LongwireModelView.fillSuggestTable(suggestTable, answer, state.unit, function (length) {
       commit({ len: length });
       // the answer is up at My wire: bring it into view (on a phone it is screens away)
@@ -898,8 +892,7 @@
       say("");
       commit({ from: from === "0" ? null : from, to: to === toOf(Object.assign({}, state, { to: null })) ? null : to });
     } else {
-      say("Lengths: give a range from 0 up, at least " + (state.unit === "ft" ? convert("0.5", true) + " ft" : "0.5 m") +
-          " wide and up to " + (state.unit === "ft" ? convert("1000", true) + " ft" : "1000 m") + "; still showing " +
+      say("Lengths: " + call("lw_range_rule", "string", ["number"], [feet ? 1 : 0]) + "; still showing " +
           fromOf(state) + " to " + toOf(state) + ".");
     }
   }

@@ -883,6 +883,13 @@ test("Suggest lists longwire-cli suggest's lengths, and a row sets My wire", asy
   assert.ok(lengths.length >= 1, "some lengths");
   assert.ok(Math.abs(lengths[0] - want.suggestions[0].length) <= 0.05, `first ${lengths[0]} against ${want.suggestions[0].length}`);
   assert.deepEqual(lengths, want.suggestions.map((s) => Number(s.length.toFixed(2))));
+  // the words above the table are the window's (tests/tst_editions.cpp): the command line's head as
+  // a sentence first, how to take a row last
+  const head = execFileSync(CLI, ["suggest", "--bands", "40,20", "--min-length", "15", "--max-length", "25",
+                                  "--counterpoise", "5", "--no-config"], { encoding: "utf8" }).split("\n")[0];
+  const status = (await text(page, "#suggestStatus")).split("\n");
+  assert.equal(status[0], head[0].toUpperCase() + head.slice(1).replace(/:$/, "."));
+  assert.equal(status[status.length - 1], "Pick a row to model that length as your wire.");
   // a click anywhere on a row (here the last, one stretch of good lengths each) sets My wire
   await page.click("#suggest-table tbody tr:last-child td:nth-child(3)");
   assert.equal(await page.$eval("#wire", (e) => e.value), lengths[lengths.length - 1].toFixed(2));
