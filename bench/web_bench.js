@@ -25,19 +25,33 @@ const stripSeconds = stripAt >= 0 ? Number(args.splice(stripAt, 2)[1]) : 300;
 const firstAt = args.indexOf("--first-chart");
 const firstOnly = firstAt >= 0 && args.splice(firstAt, 1).length === 1;
 const page = "file://" + path.resolve(args[0] || "build-web/longwire.html");
-const noEngine = "file://" + path.join(path.dirname(path.resolve(args[0] || "build-web/longwire.html")), "longwire-no-engine.html");
-const median = (xs) => { const s = xs.slice().sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
+const noEngine =
+  "file://" + path.join(path.dirname(path.resolve(args[0] || "build-web/longwire.html")), "longwire-no-engine.html");
+const median = (xs) => {
+  const s = xs.slice().sort((a, b) => a - b);
+  return s[Math.floor(s.length / 2)];
+};
 // the value a fraction q of the way through xs in order, to 0.1
-const quantile = (xs, q) => { const s = xs.slice().sort((a, b) => a - b); return s[Math.round(q * (s.length - 1))].toFixed(1); };
+const quantile = (xs, q) => {
+  const s = xs.slice().sort((a, b) => a - b);
+  return s[Math.round(q * (s.length - 1))].toFixed(1);
+};
 // the median and the quartiles, "142.4 ms (130.1-150.3)"
 const spread = (xs) => quantile(xs, 0.5) + " ms (quartiles " + quantile(xs, 0.25) + "-" + quantile(xs, 0.75) + ")";
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 (async () => {
   const browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || "/usr/bin/chromium", headless: true,
-    args: ["--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-           "--disable-component-update", "--disable-sync"],
+    executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+    headless: true,
+    args: [
+      "--no-sandbox",
+      "--disable-gpu",
+      "--no-first-run",
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--disable-sync",
+    ],
   });
   const tab = await browser.newPage();
   await tab.setViewport({ width: 1000, height: 700, deviceScaleFactor: 1 });
@@ -45,8 +59,8 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
   // DevTools does not: off, so that a larger file is not charged for it (puppeteer still navigates).
   await tab._client().send("Network.disable");
   const fresh = async (fragment, file) => {
-    await tab.goto("about:blank");  // a new document each time, not a jump within the page
-    await sleep(1500);  // and a quiet machine: the last page's engine compiles on in the background a while
+    await tab.goto("about:blank"); // a new document each time, not a jump within the page
+    await sleep(1500); // and a quiet machine: the last page's engine compiles on in the background a while
     await tab.goto((file || page) + fragment);
     await tab.waitForFunction(() => performance.getEntriesByName("longwire-first-chart").length > 0);
   };
@@ -56,23 +70,35 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
     return tab.evaluate(() => performance.getEntriesByName("longwire-tick-redraw")[0].duration);
   };
 
-  const firstChart = [], firstBare = [], tick = [], tickBusy = [], table = [];
+  const firstChart = [],
+    firstBare = [],
+    tick = [],
+    tickBusy = [],
+    table = [];
   const firstChartOf = () => tab.evaluate(() => performance.getEntriesByName("longwire-first-chart")[0].startTime);
   for (let i = 0; i < 11; ++i) {
     // which variant opens first alternates, so that neither always follows the other
     for (const bare of i % 2 ? [true, false] : [false, true]) {
       await fresh("#bands=160,80,60,40,30,20,17,15,12,10", bare ? noEngine : undefined);
       (bare ? firstBare : firstChart).push(await firstChartOf());
-      if (!bare) tick.push(await tickRedraw());  // all eleven bands
+      if (!bare) tick.push(await tickRedraw()); // all eleven bands
     }
   }
-  console.log("first chart after opening the file, %d alternated runs each: median %s; without the model and engine %s",
-              firstChart.length, spread(firstChart), spread(firstBare));
+  console.log(
+    "first chart after opening the file, %d alternated runs each: median %s; without the model and engine %s",
+    firstChart.length,
+    spread(firstChart),
+    spread(firstBare),
+  );
   // Run by run, the two variants opened one after the other: what drifts in the machine's load
   // meanwhile falls out of the difference.
   const later = firstChart.map((t, i) => t - firstBare[i]);
-  console.log("  the page's first chart later than the variant's opened beside it: median %s ms (quartiles %s to %s)",
-              quantile(later, 0.5), quantile(later, 0.25), quantile(later, 0.75));
+  console.log(
+    "  the page's first chart later than the variant's opened beside it: median %s ms (quartiles %s to %s)",
+    quantile(later, 0.5),
+    quantile(later, 0.25),
+    quantile(later, 0.75),
+  );
   console.log("tick to all eleven bands, chart redrawn: median %s ms (of %d)", median(tick).toFixed(1), tick.length);
   if (firstOnly) {
     await browser.close();
@@ -80,26 +106,41 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
   }
   for (let i = 0; i < 7; ++i) {
     await fresh("#bands=160,80,60,40,30,20,17,15,12,10");
-    await tab.waitForFunction(() => Number(document.getElementById("model-chart").dataset.filled || 0) >= 3, { timeout: 120000 });
+    await tab.waitForFunction(() => Number(document.getElementById("model-chart").dataset.filled || 0) >= 3, {
+      timeout: 120000,
+    });
     tickBusy.push(await tickRedraw());
   }
   for (let i = 0; i < 7; ++i) {
     await fresh("#len=20.5");
-    await tab.waitForFunction(() => performance.getEntriesByName("longwire-model-table").length > 0, { timeout: 120000 });
+    await tab.waitForFunction(() => performance.getEntriesByName("longwire-model-table").length > 0, {
+      timeout: 120000,
+    });
     table.push(await tab.evaluate(() => performance.getEntriesByName("longwire-model-table")[0].startTime));
   }
-  console.log("the same while NEC-2 fills the strip: median %s ms (of %d)", median(tickBusy).toFixed(1), tickBusy.length);
-  console.log("My wire's model table, 5 bands, after opening #len=20.5: median %s ms (of %d)",
-              median(table).toFixed(0), table.length);
+  console.log(
+    "the same while NEC-2 fills the strip: median %s ms (of %d)",
+    median(tickBusy).toFixed(1),
+    tickBusy.length,
+  );
+  console.log(
+    "My wire's model table, 5 bands, after opening #len=20.5: median %s ms (of %d)",
+    median(table).toFixed(0),
+    table.length,
+  );
 
   // The strip over 0-100 m on the default bands.
   await fresh("");
   const begun = Date.now();
   await tab.waitForFunction(() => performance.getEntriesByName("longwire-strip-first").length > 0, { timeout: 600000 });
-  console.log("model strip, 0-100 m, default bands: the uniform pass answered in %s s",
-              ((await tab.evaluate(() => performance.getEntriesByName("longwire-strip-first")[0].duration)) / 1000).toFixed(1));
-  while (Date.now() - begun < stripSeconds * 1000 &&
-         !(await tab.evaluate(() => performance.getEntriesByName("longwire-strip-done").length > 0)))
+  console.log(
+    "model strip, 0-100 m, default bands: the uniform pass answered in %s s",
+    ((await tab.evaluate(() => performance.getEntriesByName("longwire-strip-first")[0].duration)) / 1000).toFixed(1),
+  );
+  while (
+    Date.now() - begun < stripSeconds * 1000 &&
+    !(await tab.evaluate(() => performance.getEntriesByName("longwire-strip-done").length > 0))
+  )
     await sleep(1000);
   const done = await tab.evaluate(() => performance.getEntriesByName("longwire-strip-done").map((m) => m.duration));
   const strip = await tab.evaluate(() => document.getElementById("stripState").textContent);
@@ -115,12 +156,17 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
     await tab.waitForFunction(() => performance.getEntriesByName("longwire-suggest").length > 0, { timeout: 600000 });
     suggest.push(await tab.evaluate(() => performance.getEntriesByName("longwire-suggest")[0].duration));
   }
-  console.log("Suggest, 40 and 20 m, 15 to 25 m: median %s s (of %d)", (median(suggest) / 1000).toFixed(1), suggest.length);
+  console.log(
+    "Suggest, 40 and 20 m, 15 to 25 m: median %s s (of %d)",
+    (median(suggest) / 1000).toFixed(1),
+    suggest.length,
+  );
 
   // Time per deck: the strip's first 150 decks (wires of 1 to 100 m on five bands), as long as
   // each took in a worker of the page, and run again one by one with Debian's native nec2c.
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "web-bench-"));
-  let pageMs = 0, nativeMs = 0;
+  let pageMs = 0,
+    nativeMs = 0;
   log.forEach((run, i) => {
     const deck = path.join(work, i + ".nec");
     fs.writeFileSync(deck, run.deck);
@@ -130,8 +176,13 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
     pageMs += run.ms;
   });
   fs.rmSync(work, { recursive: true });
-  console.log("time per deck, the strip's first %d decks: page %s ms, native nec2c %s ms: %s x",
-              log.length, (pageMs / log.length).toFixed(1), (nativeMs / log.length).toFixed(1), (pageMs / nativeMs).toFixed(2));
+  console.log(
+    "time per deck, the strip's first %d decks: page %s ms, native nec2c %s ms: %s x",
+    log.length,
+    (pageMs / log.length).toFixed(1),
+    (nativeMs / log.length).toFixed(1),
+    (pageMs / nativeMs).toFixed(2),
+  );
   console.log("the page: %d bytes", fs.statSync(new URL(page)).size);
   await browser.close();
 })();

@@ -3,7 +3,6 @@
 "use strict";
 
 const LongwireChart = (function () {
-
   // items: the drawing's items in painting order (lw_* answers: "fill", "stroke", "line", "text");
   // fontPixels and family: the drawing's font, in CSS pixels.
   function replay(g, items, dpr, fontPixels, family) {
@@ -11,7 +10,8 @@ const LongwireChart = (function () {
     items.forEach(function (i) {
       if (i.fill !== undefined) {
         // every device pixel the rectangle touches, as the plotting area and its red columns are drawn
-        const x = Math.floor(i.x * dpr), y = Math.floor(i.y * dpr);
+        const x = Math.floor(i.x * dpr),
+          y = Math.floor(i.y * dpr);
         g.fillStyle = i.fill;
         g.fillRect(x, y, Math.ceil((i.x + i.w) * dpr) - x, Math.ceil((i.y + i.h) * dpr) - y);
       } else if (i.stroke !== undefined) {

@@ -5,23 +5,38 @@
 "use strict";
 
 const LongwireEngine = (function () {
-  const DECK_SECONDS = 60;  // a run past this is stopped by ending its worker
+  const DECK_SECONDS = 60; // a run past this is stopped by ending its worker
 
   // options: workerSource() and engineText() (the worker's script, as text, bytes or a promise of
   // either, and the base64 wasm, read when the engine starts), answer(deck, output, problem) for each
   // deck that ran (the page hands it to the C++), workers (how many, default from the machine's cores).
   function create(options) {
-    const engine = { started: false, failed: "", workers: [], queue: [], entries: new Map(), url: null, serial: 0,
-                     log: [] };  // each deck run and its time in the worker, for the benchmark
+    const engine = {
+      started: false,
+      failed: "",
+      workers: [],
+      queue: [],
+      entries: new Map(),
+      url: null,
+      serial: 0,
+      log: [],
+    }; // each deck run and its time in the worker, for the benchmark
 
     function start() {
       if (engine.started) return;
       engine.started = true;
-      Promise.resolve().then(options.workerSource).then(function (source) {
-        engine.url = URL.createObjectURL(new Blob([source], { type: "text/javascript" }));
-        const count = options.workers || Math.max(1, Math.min(navigator.hardwareConcurrency || 2, 8));
-        for (let i = 0; i < count; ++i) addWorker();
-      }, function (e) { fail("its script would not unpack (" + e + ")"); });
+      Promise.resolve()
+        .then(options.workerSource)
+        .then(
+          function (source) {
+            engine.url = URL.createObjectURL(new Blob([source], { type: "text/javascript" }));
+            const count = options.workers || Math.max(1, Math.min(navigator.hardwareConcurrency || 2, 8));
+            for (let i = 0; i < count; ++i) addWorker();
+          },
+          function (e) {
+            fail("its script would not unpack (" + e + ")");
+          },
+        );
     }
 
     function addWorker() {
@@ -34,8 +49,15 @@ const LongwireEngine = (function () {
       }
       slot.worker.onmessage = function (event) {
         const m = event.data;
-        if (m.ready) { slot.ready = true; pump(); return; }
-        if (m.failed !== undefined) { fail(m.failed); return; }
+        if (m.ready) {
+          slot.ready = true;
+          pump();
+          return;
+        }
+        if (m.failed !== undefined) {
+          fail(m.failed);
+          return;
+        }
         const entry = slot.entry;
         clearTimeout(slot.timer);
         slot.entry = null;
@@ -64,19 +86,25 @@ const LongwireEngine = (function () {
     function fail(why) {
       if (engine.failed) return;
       engine.failed = "NEC-2 could not start in this browser: " + why;
-      engine.workers.forEach(function (slot) { slot.worker.terminate(); });
+      engine.workers.forEach(function (slot) {
+        slot.worker.terminate();
+      });
       engine.workers = [];
-      engine.queue.splice(0).forEach(function (entry) { finish(entry, "", engine.failed); });
+      engine.queue.splice(0).forEach(function (entry) {
+        finish(entry, "", engine.failed);
+      });
     }
 
     // Runs a deck for a request (signal: its AbortSignal) at a priority (lower first); resolves to
     // {output, problem} once it ran, failed or was dropped ({problem: "cancelled"}).
     function run(deck, signal, priority) {
-      start();  // the workers start with the first deck
+      start(); // the workers start with the first deck
       let entry = engine.entries.get(deck);
       if (!entry) {
         entry = { deck: deck, signals: [], priority: priority, serial: engine.serial++ };
-        entry.done = new Promise(function (resolve) { entry.resolve = resolve; });
+        entry.done = new Promise(function (resolve) {
+          entry.resolve = resolve;
+        });
         engine.entries.set(deck, entry);
         if (engine.failed) finish(entry, "", engine.failed);
         else engine.queue.push(entry);
@@ -101,11 +129,16 @@ const LongwireEngine = (function () {
         while (!entry && engine.queue.length) {
           let best = 0;
           for (let i = 1; i < engine.queue.length; ++i) {
-            const e = engine.queue[i], b = engine.queue[best];
+            const e = engine.queue[i],
+              b = engine.queue[best];
             if (e.priority < b.priority || (e.priority === b.priority && e.serial < b.serial)) best = i;
           }
           const next = engine.queue.splice(best, 1)[0];
-          if (next.signals.every(function (s) { return s.aborted; })) {
+          if (
+            next.signals.every(function (s) {
+              return s.aborted;
+            })
+          ) {
             next.skipped = true;
             engine.entries.delete(next.deck);
             next.resolve({ output: "", problem: "cancelled" });
@@ -131,9 +164,13 @@ const LongwireEngine = (function () {
         const answer = JSON.parse(ask());
         if (!answer.pending) return answer;
         if (watch) watch.round(answer);
-        await Promise.all(answer.pending.map(function (deck, i) {
-          return run(deck, signal, priority).then(function () { if (watch && !signal.aborted) watch.deck(answer, i); });
-        }));
+        await Promise.all(
+          answer.pending.map(function (deck, i) {
+            return run(deck, signal, priority).then(function () {
+              if (watch && !signal.aborted) watch.deck(answer, i);
+            });
+          }),
+        );
       }
       return { problem: "the model asked for decks without end" };
     }
@@ -142,10 +179,20 @@ const LongwireEngine = (function () {
       start: start,
       run: run,
       solve: solve,
-      failed: function () { return engine.failed; },
-      workers: function () { return engine.workers.length; },
-      readyWorkers: function () { return engine.workers.filter(function (w) { return w.ready; }).length; },
-      log: function () { return engine.log; },
+      failed: function () {
+        return engine.failed;
+      },
+      workers: function () {
+        return engine.workers.length;
+      },
+      readyWorkers: function () {
+        return engine.workers.filter(function (w) {
+          return w.ready;
+        }).length;
+      },
+      log: function () {
+        return engine.log;
+      },
     };
   }
 

@@ -7,11 +7,26 @@
 const LongwireFragment = (function () {
   // from and to null: the chart's 0 to 100 m, in the unit shown; bands null: the plan's own ticks.
   // tr, h, feed and g: the wire as it hangs for the model, longwire-cli model's defaults (h null: 10 m).
-  const DEFAULTS = Object.freeze({ region: 0, vf: "1", unit: "m", min: "0", hw: "15", from: null, to: null, len: "",
-                                   cp: "", bands: null, tr: "9:1", h: null, feed: "end", g: "average" });
-  const TRANSFORMERS = ["9:1", "49:1", "4:1", "1:1"], FEEDS = ["end", "ground"];
+  const DEFAULTS = Object.freeze({
+    region: 0,
+    vf: "1",
+    unit: "m",
+    min: "0",
+    hw: "15",
+    from: null,
+    to: null,
+    len: "",
+    cp: "",
+    bands: null,
+    tr: "9:1",
+    h: null,
+    feed: "end",
+    g: "average",
+  });
+  const TRANSFORMERS = ["9:1", "49:1", "4:1", "1:1"],
+    FEEDS = ["end", "ground"];
   const GROUNDS = ["average", "poor", "good", "sea", "perfect", "free"];
-  const LENGTH_KEYS = ["len", "cp", "h", "from", "to", "min"];  // read as typed, once the unit is known
+  const LENGTH_KEYS = ["len", "cp", "h", "from", "to", "min"]; // read as typed, once the unit is known
 
   // checks: names (the bands, in table order), typed(key, value, feet) -> {text, problem},
   // velocityFactorOk(text), wireOk(state), rangeOk(from, to, unit), defaultTo(unit) (the chart's end).
@@ -23,7 +38,7 @@ const LongwireFragment = (function () {
     if (!text) return { state: s, ignored: ignored };
     const names = checks.names;
     let bands = null;
-    const lengths = [];  // [key, value]
+    const lengths = []; // [key, value]
     text.split("&").forEach(function (pair) {
       if (!pair) return;
       const at = pair.indexOf("=");
@@ -31,7 +46,7 @@ const LongwireFragment = (function () {
       try {
         key = decodeURIComponent(at < 0 ? pair : pair.slice(0, at));
         value = at < 0 ? "" : decodeURIComponent(pair.slice(at + 1));
-      } catch (e) {
+      } catch {
         ignored.push(pair);
         return;
       }
@@ -45,15 +60,25 @@ const LongwireFragment = (function () {
       else if (key === "g" && GROUNDS.indexOf(value) >= 0) s.g = value;
       else if (key === "bands") {
         const wanted = value === "" ? [] : value === "all" ? names.slice() : value.split(",");
-        const known = wanted.filter(function (n) { return names.indexOf(n) >= 0; });
+        const known = wanted.filter(function (n) {
+          return names.indexOf(n) >= 0;
+        });
         if (known.length < wanted.length)
-          ignored.push("bands " + wanted.filter(function (n) { return names.indexOf(n) < 0; }).join(","));
+          ignored.push(
+            "bands " +
+              wanted
+                .filter(function (n) {
+                  return names.indexOf(n) < 0;
+                })
+                .join(","),
+          );
         if (known.length || !wanted.length) bands = (bands || []).concat(known);
       } else ignored.push(key + (at < 0 ? "" : "=" + value));
     });
     let range = null;
     lengths.forEach(function (entry) {
-      const key = entry[0], value = entry[1];
+      const key = entry[0],
+        value = entry[1];
       const read = checks.typed(key, value, s.unit === "ft");
       if (read.problem || read.text === "") {
         ignored.push(key + "=" + value + (read.problem ? " (" + read.problem + ")" : ""));
@@ -64,7 +89,10 @@ const LongwireFragment = (function () {
         range[key] = read.text;
       } else s[key] = read.text;
     });
-    if (bands !== null) s.bands = names.filter(function (n) { return bands.indexOf(n) >= 0; });
+    if (bands !== null)
+      s.bands = names.filter(function (n) {
+        return bands.indexOf(n) >= 0;
+      });
     if (s.h !== null && !checks.wireOk(s)) {
       ignored.push("h=" + s.h);
       s.h = null;
@@ -101,8 +129,12 @@ const LongwireFragment = (function () {
   }
 
   // The range in the state's unit: the chart's 0 to 100 m unless one was given.
-  function fromOf(s) { return s.from === null ? "0" : s.from; }
-  function toOf(s, checks) { return s.to === null ? checks.defaultTo(s.unit) : s.to; }
+  function fromOf(s) {
+    return s.from === null ? "0" : s.from;
+  }
+  function toOf(s, checks) {
+    return s.to === null ? checks.defaultTo(s.unit) : s.to;
+  }
 
   return { DEFAULTS: DEFAULTS, TRANSFORMERS: TRANSFORMERS, parse: parse, write: write, fromOf: fromOf, toOf: toOf };
 })();

@@ -6,18 +6,21 @@
 const LongwireModelView = (function () {
   // Tell apart with any colour vision.
   const VERDICT_COLOURS = { easy: "#0072b2", tuner: "#f0e442", hard: "#d55e00" };
-  const UNMODELLED = "#b8b8b8", NOT_YET = "#9a9a9a";
+  const UNMODELLED = "#b8b8b8",
+    NOT_YET = "#9a9a9a";
   const CODE_COLOURS = { e: VERDICT_COLOURS.easy, t: VERDICT_COLOURS.tuner, h: VERDICT_COLOURS.hard, n: UNMODELLED };
 
   // My wire's table's heads, as longwire-cli model prints them.
-  function fillModelHead(row, heads)
-  {
-      row.replaceChildren.apply(row, heads.map(function(h) {
-          const th = document.createElement("th");
-          th.scope = "col";
-          th.textContent = h;
-          return th;
-      }));
+  function fillModelHead(row, heads) {
+    row.replaceChildren.apply(
+      row,
+      heads.map(function (h) {
+        const th = document.createElement("th");
+        th.scope = "col";
+        th.textContent = h;
+        return th;
+      }),
+    );
   }
 
   // My wire's table: a row per band, its cells as longwire-cli model prints them; heads name each
@@ -27,7 +30,10 @@ const LongwireModelView = (function () {
     bands.forEach(function (b) {
       const tr = document.createElement("tr");
       tr.dataset.band = b.band;
-      if (b.outside === undefined) { tr.dataset.swr = String(b.swr); tr.className = b.verdict; }
+      if (b.outside === undefined) {
+        tr.dataset.swr = String(b.swr);
+        tr.className = b.verdict;
+      }
       b.cells.forEach(function (c, i) {
         const td = document.createElement(i ? "td" : "th");
         if (!i) td.scope = "row";
@@ -46,7 +52,8 @@ const LongwireModelView = (function () {
     const track = Math.max(1, Math.round(dpr));
     for (let x = left; x <= right; ++x) {
       const code = codes[x];
-      const a = Math.floor(x * dpr), b = Math.floor((x + 1) * dpr);
+      const a = Math.floor(x * dpr),
+        b = Math.floor((x + 1) * dpr);
       if (code === " ") {
         g.fillStyle = NOT_YET;
         g.fillRect(a, Math.floor(deviceHeight / 2) - track, b - a, track * 2);
@@ -86,7 +93,9 @@ const LongwireModelView = (function () {
         }
         tr.appendChild(td);
       });
-      tr.addEventListener("click", function () { pick(r.length); });
+      tr.addEventListener("click", function () {
+        pick(r.length);
+      });
       body.appendChild(tr);
     });
     table.tBodies[0].replaceChildren(body);
@@ -94,10 +103,10 @@ const LongwireModelView = (function () {
   }
 
   return {
-      fillModelHead : fillModelHead,
-      fillModelTable : fillModelTable,
-      paintStrip : paintStrip,
-      fillSuggestTable : fillSuggestTable
+    fillModelHead: fillModelHead,
+    fillModelTable: fillModelTable,
+    paintStrip: paintStrip,
+    fillSuggestTable: fillSuggestTable,
   };
 })();
 if (typeof module !== "undefined") module.exports = LongwireModelView;

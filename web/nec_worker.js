@@ -27,11 +27,18 @@ async function run(deck) {
   const nec = await createNec2c({
     noInitialRun: true,
     print: function () {},
-    printErr: function (line) { errors += line + "\n"; },
+    printErr: function (line) {
+      errors += line + "\n";
+    },
     // nec2c ends with exit(): keep its status and go on reading its files
-    quit: function (code, thrown) { status = code; throw thrown; },
+    quit: function (code, thrown) {
+      status = code;
+      throw thrown;
+    },
     instantiateWasm: function (imports, done) {
-      WebAssembly.instantiate(engine, imports).then(function (instance) { done(instance, engine); });
+      WebAssembly.instantiate(engine, imports).then(function (instance) {
+        done(instance, engine);
+      });
       return {};
     },
   });
@@ -45,7 +52,7 @@ async function run(deck) {
   let output;
   try {
     output = nec.FS.readFile("/deck.out", { encoding: "utf8" });
-  } catch (e) {
+  } catch {
     return { problem: "nec2c left no output" + (errors ? ": " + errors.trim().split("\n").pop() : "") };
   }
   // its reason is in the output; the reader finds it
@@ -56,16 +63,30 @@ async function run(deck) {
 onmessage = function (event) {
   const m = event.data;
   if (m.engine !== undefined) {
-    unpacked(m.engine).then(function (bytes) { return WebAssembly.compile(bytes); }).then(function (module) {
-      engine = module;
-      postMessage({ ready: true });
-    }, function (e) { postMessage({ failed: String(e) }); });
+    unpacked(m.engine)
+      .then(function (bytes) {
+        return WebAssembly.compile(bytes);
+      })
+      .then(
+        function (module) {
+          engine = module;
+          postMessage({ ready: true });
+        },
+        function (e) {
+          postMessage({ failed: String(e) });
+        },
+      );
     return;
   }
   const begun = performance.now();
-  run(m.deck).then(function (answer) {
-    answer.id = m.id;
-    answer.ms = performance.now() - begun;
-    postMessage(answer);
-  }, function (e) { postMessage({ id: m.id, problem: "nec2c crashed: " + e }); });
+  run(m.deck).then(
+    function (answer) {
+      answer.id = m.id;
+      answer.ms = performance.now() - begun;
+      postMessage(answer);
+    },
+    function (e) {
+      postMessage({ id: m.id, problem: "nec2c crashed: " + e });
+    },
+  );
 };

@@ -9,9 +9,16 @@ const E = require("../../web/engine.js");
 // Workers made by the engine, in order; each records the decks it was given.
 let made = [];
 class FakeWorker {
-  constructor() { this.decks = []; this.held = []; made.push(this); }
+  constructor() {
+    this.decks = [];
+    this.held = [];
+    made.push(this);
+  }
   postMessage(m) {
-    if (m.engine !== undefined) { setImmediate(() => this.onmessage({ data: { ready: true } })); return; }
+    if (m.engine !== undefined) {
+      setImmediate(() => this.onmessage({ data: { ready: true } }));
+      return;
+    }
     this.decks.push(m.deck);
     const reply = () => this.onmessage({ data: { id: m.id, output: "out " + m.deck, ms: 1 } });
     if (m.deck.startsWith("hold")) this.held.push(reply);
@@ -24,8 +31,12 @@ globalThis.Worker = FakeWorker;
 function engineWith(workers) {
   made = [];
   const answered = [];
-  const engine = E.create({ workerSource: () => "", engineText: () => "", workers,
-                            answer: (deck, output, problem) => answered.push([deck, output, problem]) });
+  const engine = E.create({
+    workerSource: () => "",
+    engineText: () => "",
+    workers,
+    answer: (deck, output, problem) => answered.push([deck, output, problem]),
+  });
   engine.start();
   return { engine, answered };
 }
@@ -35,7 +46,8 @@ const ready = () => new Promise((resolve) => setImmediate(() => setImmediate(res
 test("a deck two requests want runs once, and both hear its output", async () => {
   const { engine, answered } = engineWith(1);
   await ready();
-  const a = new AbortController(), b = new AbortController();
+  const a = new AbortController(),
+    b = new AbortController();
   const [x, y] = await Promise.all([engine.run("deck 1", a.signal, 0), engine.run("deck 1", b.signal, 0)]);
   assert.equal(x.output, "out deck 1");
   assert.deepEqual(y, x);
@@ -46,8 +58,10 @@ test("a deck two requests want runs once, and both hear its output", async () =>
 test("a deck every request has aborted is dropped before it runs; a shared one still runs", async () => {
   const { engine, answered } = engineWith(1);
   await ready();
-  const busy = engine.run("hold", new AbortController().signal, 0);  // keeps the one worker busy
-  const gone = new AbortController(), shared = new AbortController(), stays = new AbortController();
+  const busy = engine.run("hold", new AbortController().signal, 0); // keeps the one worker busy
+  const gone = new AbortController(),
+    shared = new AbortController(),
+    stays = new AbortController();
   const dropped = engine.run("deck a", gone.signal, 0);
   const kept = Promise.all([engine.run("deck b", shared.signal, 0), engine.run("deck b", stays.signal, 0)]);
   gone.abort();
@@ -57,7 +71,10 @@ test("a deck every request has aborted is dropped before it runs; a shared one s
   assert.equal((await kept)[1].output, "out deck b");
   await busy;
   assert.deepEqual(made[0].decks, ["hold", "deck b"]);
-  assert.deepEqual(answered.map((a) => a[0]), ["hold", "deck b"]);  // a dropped deck tells the C++ nothing
+  assert.deepEqual(
+    answered.map((a) => a[0]),
+    ["hold", "deck b"],
+  ); // a dropped deck tells the C++ nothing
 });
 
 test("the lower priority runs first, then the order asked", async () => {
@@ -65,8 +82,12 @@ test("the lower priority runs first, then the order asked", async () => {
   await ready();
   const signal = new AbortController().signal;
   const busy = engine.run("hold", signal, 0);
-  const runs = [engine.run("strip 1", signal, 2), engine.run("suggest", signal, 1), engine.run("strip 2", signal, 2),
-                engine.run("table", signal, 0)];
+  const runs = [
+    engine.run("strip 1", signal, 2),
+    engine.run("suggest", signal, 1),
+    engine.run("strip 2", signal, 2),
+    engine.run("table", signal, 0),
+  ];
   made[0].held.shift()();
   await Promise.all(runs.concat(busy));
   assert.deepEqual(made[0].decks, ["hold", "table", "suggest", "strip 1", "strip 2"]);

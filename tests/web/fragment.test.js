@@ -16,7 +16,10 @@ const checks = {
     let v = Number(m[1].replace(",", "."));
     if (m[2] && (m[2] === "ft") !== feet) v = feet ? v / 0.3048 : v * 0.3048;
     if ((feet ? v * 0.3048 : v) > 1000) return { text: "", problem: `${value} is beyond 1000 m` };
-    return { text: m[2] && (m[2] === "ft") !== feet ? String(Math.round(v * 1000) / 1000) : m[1].replace(",", "."), problem: "" };
+    return {
+      text: m[2] && (m[2] === "ft") !== feet ? String(Math.round(v * 1000) / 1000) : m[1].replace(",", "."),
+      problem: "",
+    };
   },
   velocityFactorOk: (v) => /^(0?\.[1-9][0-9]*|1)$/.test(v),
   wireOk: (s) => Number(s.h) >= 0.5 && Number(s.h) <= 100,
@@ -33,7 +36,11 @@ test("keys are read as the command line reads its options", () => {
     ["#bands=", { bands: [] }, []],
     ["#bands=40,80,7", { bands: ["80", "40"] }, ["bands 7"]],
     ["#region=2&region=3", { region: 3 }, []],
-    ["#region=4&unit=yd&hw=16&tr=2:1&feed=roof&g=mud", {}, ["region=4", "unit=yd", "hw=16", "tr=2:1", "feed=roof", "g=mud"]],
+    [
+      "#region=4&unit=yd&hw=16&tr=2:1&feed=roof&g=mud",
+      {},
+      ["region=4", "unit=yd", "hw=16", "tr=2:1", "feed=roof", "g=mud"],
+    ],
     ["#len=20,5&cp=5%20m", { len: "20.5", cp: "5" }, []],
     // the unit is known before the lengths are read, wherever it stands
     ["#len=10m&unit=ft", { unit: "ft", len: "32.808" }, []],
@@ -53,15 +60,32 @@ test("keys are read as the command line reads its options", () => {
 test("what is written reads back as the same state, defaults left out", () => {
   const states = [
     Object.assign({}, F.DEFAULTS),
-    Object.assign({}, F.DEFAULTS, { bands: ["80", "40"], vf: "0.95", unit: "ft", region: 2, min: "2", hw: "all",
-                                     from: "10", to: "90", len: "67", cp: "16.4", tr: "49:1", h: "33", feed: "ground",
-                                     g: "sea" }),
+    Object.assign({}, F.DEFAULTS, {
+      bands: ["80", "40"],
+      vf: "0.95",
+      unit: "ft",
+      region: 2,
+      min: "2",
+      hw: "all",
+      from: "10",
+      to: "90",
+      len: "67",
+      cp: "16.4",
+      tr: "49:1",
+      h: "33",
+      feed: "ground",
+      g: "sea",
+    }),
     Object.assign({}, F.DEFAULTS, { bands: [], len: "20.5" }),
   ];
   for (const s of states) {
     const hash = F.write(s, ["80", "40", "20", "15", "10"]);
     const back = parse(hash).state;
-    assert.deepEqual(back, Object.assign({}, s, { bands: s.bands === null ? ["80", "40", "20", "15", "10"] : s.bands }), hash);
+    assert.deepEqual(
+      back,
+      Object.assign({}, s, { bands: s.bands === null ? ["80", "40", "20", "15", "10"] : s.bands }),
+      hash,
+    );
   }
   assert.equal(F.write(F.DEFAULTS, ["80", "40"]), "#bands=80,40");
   assert.equal(F.write(Object.assign({}, F.DEFAULTS, { len: "20 5" }), []), "#bands=&len=20%205");

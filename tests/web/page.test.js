@@ -21,14 +21,25 @@ let browser;
 
 before(async () => {
   browser = FIREFOX
-    ? await puppeteer.launch({ browser: "firefox", executablePath: process.env.FIREFOX || "/usr/bin/firefox-esr",
-                               headless: true, protocol: "webDriverBiDi" })
+    ? await puppeteer.launch({
+        browser: "firefox",
+        executablePath: process.env.FIREFOX || "/usr/bin/firefox-esr",
+        headless: true,
+        protocol: "webDriverBiDi",
+      })
     : await puppeteer.launch({
-      executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-      headless: true,
-      args: ["--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-             "--disable-component-update", "--disable-sync", "--disable-quic"],
-    });
+        executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+        headless: true,
+        args: [
+          "--no-sandbox",
+          "--disable-gpu",
+          "--no-first-run",
+          "--disable-background-networking",
+          "--disable-component-update",
+          "--disable-sync",
+          "--disable-quic",
+        ],
+      });
 });
 
 // Every page a test opened is closed after it: a page left open would go on modelling.
@@ -47,12 +58,15 @@ async function open(fragment = "", viewport = { width: 1000, height: 700, device
   opened.push(page);
   const log = { requests: [], errors: [] };
   page.on("request", (r) => log.requests.push(r.url()));
-  page.on("console", (m) => { if (m.type() === "error") log.errors.push(m.text()); });
+  page.on("console", (m) => {
+    if (m.type() === "error") log.errors.push(m.text());
+  });
   page.on("pageerror", (e) => log.errors.push(String(e)));
   if (FIREFOX) {
     // WebDriver BiDi rounds a pointer's position to the nearest pixel; CDP keeps the fraction, and
     // the tests aim at the middle of a pixel. Both land on the pixel aimed at this way.
-    const move = page.mouse.move.bind(page.mouse), tap = page.touchscreen.tap.bind(page.touchscreen);
+    const move = page.mouse.move.bind(page.mouse),
+      tap = page.touchscreen.tap.bind(page.touchscreen);
     page.mouse.move = (x, y, options) => move(Math.floor(x), Math.floor(y), options);
     page.touchscreen.tap = (x, y) => tap(Math.floor(x), Math.floor(y));
   }
@@ -81,18 +95,30 @@ function expectedColumns(name) {
   return fs.readFileSync(path.join(EXPECTED, name + ".columns"), "utf8");
 }
 
-async function readout(page) { return page.$eval("#readout", (e) => e.textContent); }
-async function chartBox(page) { return page.$eval("#chart", (e) => { const r = e.getBoundingClientRect(); return { x: r.x, y: r.y, width: r.width }; }); }
+async function readout(page) {
+  return page.$eval("#readout", (e) => e.textContent);
+}
+async function chartBox(page) {
+  return page.$eval("#chart", (e) => {
+    const r = e.getBoundingClientRect();
+    return { x: r.x, y: r.y, width: r.width };
+  });
+}
 
 test("the red columns are the window's for the same ticks", async () => {
-  const cases = [["", "initial"], ["#bands=160,80,60,40,30,20,17,15,12,10,6", "all"], ["#bands=60,6", "sixty-six"],
-                 ["#region=2", "region2"]];
+  const cases = [
+    ["", "initial"],
+    ["#bands=160,80,60,40,30,20,17,15,12,10,6", "all"],
+    ["#bands=60,6", "sixty-six"],
+    ["#region=2", "region2"],
+  ];
   for (const [fragment, name] of cases) {
     const { page, log } = await open(fragment);
     const row = await chartRow(page, 25);
     const want = expectedColumns(name);
     let reds = 0;
-    for (let c = 6; c < 900; ++c) {  // inside the outline
+    for (let c = 6; c < 900; ++c) {
+      // inside the outline
       assert.equal(row[c] === "r" ? 1 : 0, Number(want[c]), `${name}: column ${c}`);
       reds += row[c] === "r" ? 1 : 0;
     }
@@ -103,12 +129,13 @@ test("the red columns are the window's for the same ticks", async () => {
 });
 
 test("crisp at device pixel ratios 1.25, 2 and 3: every plot pixel is pure red or white", async () => {
-  const atOne = (await chartRow((await open()).page, 25));
+  const atOne = await chartRow((await open()).page, 25);
   for (const ratio of [1.25, 2, 3]) {
     const { page } = await open("", { width: 1000, height: 700, deviceScaleFactor: ratio });
     const row = await chartRow(page, 25);
     assert.equal(row.length, Math.round(905 * ratio));
-    const left = Math.ceil(6 * ratio), right = Math.floor(900 * ratio) - 1;
+    const left = Math.ceil(6 * ratio),
+      right = Math.floor(900 * ratio) - 1;
     for (let c = left; c <= right; ++c) assert.notEqual(row[c], "o", `ratio ${ratio}: device column ${c} is smeared`);
     // the same lengths are red: each CSS column that is red at ratio 1 holds red at this ratio too
     for (let c = 7; c < 899; ++c) {
@@ -123,7 +150,7 @@ test("crisp at device pixel ratios 1.25, 2 and 3: every plot pixel is pure red o
 
 test("the boxes: a click and Space tick and untick, and the chart follows", async () => {
   const { page, log } = await open();
-  const column31 = async () => (await chartRow(page, 25))[31];  // 2.95 m: only 6 m's first multiple
+  const column31 = async () => (await chartRow(page, 25))[31]; // 2.95 m: only 6 m's first multiple
   assert.equal(await column31(), "w");
   await page.click("label:has(#cb6)");
   await page.waitForFunction(() => location.hash.includes("6"));
@@ -147,13 +174,16 @@ test("the boxes: a click and Space tick and untick, and the chart follows", asyn
 test("the readout follows the pointer as the window's does", async () => {
   const { page, log } = await open();
   const box = await chartBox(page);
-  const at = async (x, y) => { await page.mouse.move(box.x + x + 0.5, box.y + y + 0.5); return readout(page); };
+  const at = async (x, y) => {
+    await page.mouse.move(box.x + x + 0.5, box.y + y + 0.5);
+    return readout(page);
+  };
   assert.equal(await at(100, 25), "10.61");
-  assert.equal(await at(0, 25), "0.00");        // the margin left of the plot
+  assert.equal(await at(0, 25), "0.00"); // the margin left of the plot
   assert.equal(await at(300, 25), "32.96");
-  assert.equal(await at(900, 25), "100.00");    // the right border
-  assert.equal(await at(5, 25), "0.00");        // the left border: 0 m
-  assert.equal(await at(300, 60), "0.00");      // over the scale
+  assert.equal(await at(900, 25), "100.00"); // the right border
+  assert.equal(await at(5, 25), "0.00"); // the left border: 0 m
+  assert.equal(await at(300, 60), "0.00"); // over the scale
   assert.equal(await page.$eval("#readout", (e) => e.getAttribute("aria-live")), "polite");
   assert.deepEqual(log.errors, []);
 });
@@ -168,13 +198,18 @@ test("the explanation and the gap list, for a red and a free length", async () =
   assert.equal(red, "39.89 m: avoid (80 m band, 1 half-wave at 3.760 MHz)");
   // column 345: 37.99 m, free
   await page.mouse.move(box.x + 345.5, box.y + 25.5);
-  assert.equal(await page.$eval("#explanation", (e) => e.textContent), "37.99 m: free (gap 37.50 to 39.47 m, 1.97 m wide)");
+  assert.equal(
+    await page.$eval("#explanation", (e) => e.textContent),
+    "37.99 m: free (gap 37.50 to 39.47 m, 1.97 m wide)",
+  );
   const first = await page.$$eval("#gaps tbody tr:first-child td", (tds) => tds.map((t) => t.textContent));
   assert.deepEqual(first, ["0.000", "5.051", "5.051", ""]);
   // column 793: 88.04 m, white on the chart but 17 half-waves on 10 m; its gap says so
   await page.mouse.move(box.x + 793.5, box.y + 25.5);
-  assert.equal(await page.$eval("#explanation", (e) => e.textContent),
-               "88.04 m: clear of the 15 half-waves drawn, but 17 half-waves on 10 m (85.86\u201391.07 m)");
+  assert.equal(
+    await page.$eval("#explanation", (e) => e.textContent),
+    "88.04 m: clear of the 15 half-waves drawn, but 17 half-waves on 10 m (85.86\u201391.07 m)",
+  );
   const rows = await page.$$eval("#gaps tbody tr", (trs) => trs.map((tr) => tr.textContent));
   assert.ok(rows.includes("85.71490.9095.19517 on 10 m"), rows.join("|"));
   // At least 2 m wide, in feet.
@@ -187,12 +222,15 @@ test("the explanation and the gap list, for a red and a free length", async () =
 test("half-waves: all up to the chart's end, as longwire-cli --multiples all", async () => {
   const { page, log } = await open("#bands=80,40,20,15,10&hw=all");
   assert.equal(await page.$eval("#multiples", (e) => e.value), "all");
-  const inside = (row) => row.slice(6, 900);  // inside the outline, 1 where red
+  const inside = (row) => row.slice(6, 900); // inside the outline, 1 where red
   const redOf = async () => inside([...(await chartRow(page, 25))].map((c) => (c === "r" ? "1" : "0")).join(""));
   assert.equal(await redOf(), inside(expectedColumns("all-half-waves")));
   const box = await chartBox(page);
   await page.mouse.move(box.x + 793.5, box.y + 25.5);
-  assert.match(await page.$eval("#explanation", (e) => e.textContent), /^88\.04 m: avoid \(10 m band, 17 half-waves at /);
+  assert.match(
+    await page.$eval("#explanation", (e) => e.textContent),
+    /^88\.04 m: avoid \(10 m band, 17 half-waves at /,
+  );
   assert.match(await page.$eval("#gaps caption", (e) => e.textContent), /every half-wave up to 100 m counted/);
   // Back to the window's count from the menu: the fragment follows.
   await page.select("#multiples", "15");
@@ -222,8 +260,18 @@ test("the fragment: a link reproduces the chart, and back and forward work", asy
 });
 
 test("malformed fragments: defaults or what was valid, a notice, never blank, never an exception", async () => {
-  const fragments = ["#vf=abc", "#vf=0", "#vf=1.5", "#bands=xx,80", "#bands=xx", "#unit=yd&region=9", "#%zz&foo",
-                     "#min=-3", "#" + "a".repeat(5000), "#bands=<img src=x onerror=alert(1)>"];
+  const fragments = [
+    "#vf=abc",
+    "#vf=0",
+    "#vf=1.5",
+    "#bands=xx,80",
+    "#bands=xx",
+    "#unit=yd&region=9",
+    "#%zz&foo",
+    "#min=-3",
+    "#" + "a".repeat(5000),
+    "#bands=<img src=x onerror=alert(1)>",
+  ];
   for (const fragment of fragments) {
     const { page, log } = await open(fragment);
     assert.deepEqual(log.errors, [], fragment);
@@ -235,19 +283,31 @@ test("malformed fragments: defaults or what was valid, a notice, never blank, ne
   }
   // a velocity factor typed out of range keeps the last valid one
   const { page } = await open();
-  await page.$eval("#vf", (e) => { e.value = "7"; e.dispatchEvent(new Event("change")); });
+  await page.$eval("#vf", (e) => {
+    e.value = "7";
+    e.dispatchEvent(new Event("change"));
+  });
   assert.match(await page.$eval("#notice", (e) => e.textContent), /from 0\.1 to 1/);
   assert.ok(!(await page.evaluate(() => location.hash)).includes("vf=7"));
 });
 
 test("a phone: the chart takes the width, the boxes flow in columns, nothing scrolls sideways, touch works", async () => {
-  const { page, log } = await open("", { width: 375, height: 667, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  const { page, log } = await open("", {
+    width: 375,
+    height: 667,
+    deviceScaleFactor: 3,
+    isMobile: true,
+    hasTouch: true,
+  });
   const box = await chartBox(page);
   // the width less the margins, and less a scroll bar where the browser shows one (Firefox does)
   const inner = await page.evaluate(() => document.documentElement.clientWidth);
   assert.equal(Math.round(box.width), inner - 16);
   assert.ok(await page.evaluate(() => document.scrollingElement.scrollWidth <= 375), "no sideways scroll");
-  const columns = await page.$$eval("#bands label", (ls) => new Set(ls.map((l) => Math.round(l.getBoundingClientRect().x))).size);
+  const columns = await page.$$eval(
+    "#bands label",
+    (ls) => new Set(ls.map((l) => Math.round(l.getBoundingClientRect().x))).size,
+  );
   assert.ok(columns === 2 || columns === 3, columns + " columns");
   const row = await chartRow(page, 25);
   assert.ok(row.includes("r"));
@@ -265,10 +325,19 @@ async function tap(page, selector, touch) {
   const at = await page.$eval(selector, (e) => {
     e.scrollIntoView({ block: "center" });
     const r = e.getBoundingClientRect();
-    const x = r.x + r.width / 2, y = r.y + r.height / 2;
+    const x = r.x + r.width / 2,
+      y = r.y + r.height / 2;
     const hit = document.elementFromPoint(x, y);
-    return { x, y, hit: hit === e || (hit && (hit.contains(e) && hit.tagName === "LABEL" || e.contains(hit))) ? "" :
-      hit ? hit.tagName + (hit.id ? "#" + hit.id : "") + (hit.className ? "." + hit.className : "") : "nothing" };
+    return {
+      x,
+      y,
+      hit:
+        hit === e || (hit && ((hit.contains(e) && hit.tagName === "LABEL") || e.contains(hit)))
+          ? ""
+          : hit
+            ? hit.tagName + (hit.id ? "#" + hit.id : "") + (hit.className ? "." + hit.className : "")
+            : "nothing",
+    };
   });
   assert.equal(at.hit, "", `${selector}: a tap lands on ${at.hit}`);
   if (touch && !FIREFOX) await page.touchscreen.tap(at.x, at.y);
@@ -276,7 +345,10 @@ async function tap(page, selector, touch) {
 }
 
 async function noSidewaysScroll(page, what) {
-  const [scroll, client] = await page.evaluate(() => [document.scrollingElement.scrollWidth, document.documentElement.clientWidth]);
+  const [scroll, client] = await page.evaluate(() => [
+    document.scrollingElement.scrollWidth,
+    document.documentElement.clientWidth,
+  ]);
   assert.ok(scroll <= client, `${what}: the page is ${scroll} px wide in a ${client} px view`);
 }
 
@@ -295,7 +367,11 @@ test("every band box ticks and unticks by touch at 375, 800, 920 and 1280 px, an
     assert.equal(await reds(), 0, `${width} px: nothing ticked, nothing red`);
     for (const id of ids) {
       await tap(page, "#" + id, touch);
-      await page.waitForFunction((i) => location.hash.includes(i.slice(2)) && document.getElementById(i).checked, {}, id);
+      await page.waitForFunction(
+        (i) => location.hash.includes(i.slice(2)) && document.getElementById(i).checked,
+        {},
+        id,
+      );
     }
     const ticked = await page.evaluate(() => location.hash);
     assert.match(ticked, /bands=160,80,60,40,30,20,17,15,12,10,6/, `${width} px`);
@@ -331,8 +407,13 @@ test("the unit, the transformer and a suggested length work by touch at every wi
     await page.waitForFunction((l) => location.hash.includes("len=" + l), {}, rows[pick]);
     assert.equal(await page.$eval("#wire", (e) => e.value), rows[pick]);
     // My wire is in view, where the answer is
-    await page.waitForFunction(() => { const r = document.getElementById("wire").getBoundingClientRect();
-                                       return r.top >= 0 && r.bottom <= window.innerHeight; }, { timeout: 5000 });
+    await page.waitForFunction(
+      () => {
+        const r = document.getElementById("wire").getBoundingClientRect();
+        return r.top >= 0 && r.bottom <= window.innerHeight;
+      },
+      { timeout: 5000 },
+    );
     await page.waitForFunction(() => !document.getElementById("model-table").hidden, { timeout: 120000 });
     await noSidewaysScroll(page, width + " px with the model table");
     // the transformer: the link, and the model answers for it
@@ -340,7 +421,9 @@ test("the unit, the transformer and a suggested length work by touch at every wi
     await page.select("#transformer", "49:1");
     await page.keyboard.press("Escape");
     await page.waitForFunction(() => location.hash.includes("tr=49:1"));
-    await page.waitForFunction(() => /through a 49:1/.test(document.getElementById("modelStatus").textContent), { timeout: 120000 });
+    await page.waitForFunction(() => /through a 49:1/.test(document.getElementById("modelStatus").textContent), {
+      timeout: 120000,
+    });
     await page.select("#transformer", "9:1");
     await page.waitForFunction(() => !location.hash.includes("tr="));
     // the unit: the link, the axis and the readout in feet, then back
@@ -365,47 +448,73 @@ test("the page asks for nothing but itself and says no error", async () => {
   await page.click("label:has(#cb6)");
   await new Promise((r) => setTimeout(r, 200));
   // blob: is the page's own worker script, made from its text; Firefox reports no request for a file
-  const asked = log.requests.filter((u) => !u.startsWith("data:") && !u.startsWith("blob:")).map((u) => u.split("#")[0]);
-  assert.deepEqual(asked.filter((u) => u !== URL_BASE), []);
+  const asked = log.requests
+    .filter((u) => !u.startsWith("data:") && !u.startsWith("blob:"))
+    .map((u) => u.split("#")[0]);
+  assert.deepEqual(
+    asked.filter((u) => u !== URL_BASE),
+    [],
+  );
   if (!FIREFOX) assert.deepEqual(asked, [URL_BASE]);
   assert.deepEqual(log.errors, []);
   assert.ok(fs.statSync(PAGE).size < 1024 * 1024, "the page, NEC-2 included, weighs under 1 MiB");
   // Every byte ASCII, so that the browser holds the page as one-byte text; the scripts' other
   // characters are escapes that still show as themselves.
   const bytes = fs.readFileSync(PAGE);
-  assert.equal(bytes.findIndex((b) => b >= 0x80), -1, "a byte beyond ASCII in the page");
-  await page.waitForFunction(() => /^The model along the chart: .*\u2026$/.test(document.getElementById("stripState").textContent),
-                             { timeout: 60000 });
+  assert.equal(
+    bytes.findIndex((b) => b >= 0x80),
+    -1,
+    "a byte beyond ASCII in the page",
+  );
+  await page.waitForFunction(
+    () => /^The model along the chart: .*\u2026$/.test(document.getElementById("stripState").textContent),
+    { timeout: 60000 },
+  );
 });
 
-test("the first frame already shows the chart", { skip: FIREFOX && "Firefox does not hold a frame for rel=expect" }, async () => {
-  // Without the hold, Chromium mostly paints the page once without its chart between the scripts.
-  for (const fragment of ["", "#bands=160,80,60,40,30,20,17,15,12,10,6"]) {
-    const { page } = await open(fragment);
-    const [paint, chart] = await page.evaluate(() => new Promise((resolve) => {
-      const look = () => {
-        const first = performance.getEntriesByName("first-paint");
-        if (first.length === 0) { setTimeout(look, 20); return; }
-        resolve([first[0].startTime, performance.getEntriesByName("longwire-first-chart")[0].startTime]);
-      };
-      look();
-    }));
-    // (paint times come in whole milliseconds)
-    assert.ok(paint + 1 >= chart, `${fragment}: first paint at ${paint} ms, the chart drawn at ${chart} ms`);
-  }
-});
+test(
+  "the first frame already shows the chart",
+  { skip: FIREFOX && "Firefox does not hold a frame for rel=expect" },
+  async () => {
+    // Without the hold, Chromium mostly paints the page once without its chart between the scripts.
+    for (const fragment of ["", "#bands=160,80,60,40,30,20,17,15,12,10,6"]) {
+      const { page } = await open(fragment);
+      const [paint, chart] = await page.evaluate(
+        () =>
+          new Promise((resolve) => {
+            const look = () => {
+              const first = performance.getEntriesByName("first-paint");
+              if (first.length === 0) {
+                setTimeout(look, 20);
+                return;
+              }
+              resolve([first[0].startTime, performance.getEntriesByName("longwire-first-chart")[0].startTime]);
+            };
+            look();
+          }),
+      );
+      // (paint times come in whole milliseconds)
+      assert.ok(paint + 1 >= chart, `${fragment}: first paint at ${paint} ms, the chart drawn at ${chart} ms`);
+    }
+  },
+);
 
 test("accessibility: axe-core finds nothing serious or critical", async () => {
   const { page } = await open();
   await page.addScriptTag({ path: require.resolve("axe-core/axe.min.js") });
-  const result = await page.evaluate(async () => axe.run(document));
+  const result = await page.evaluate(async () => window.axe.run(document));
   const bad = result.violations.filter((v) => v.impact === "serious" || v.impact === "critical");
-  assert.deepEqual(bad.map((v) => v.id + ": " + v.help), []);
+  assert.deepEqual(
+    bad.map((v) => v.id + ": " + v.help),
+    [],
+  );
 });
 
 // ---- the page as an everyday tool ----------------------------------------------------------------
 
-async function text(page, selector) { return page.$eval(selector, (e) => e.textContent); }
+async function text(page, selector) {
+  return page.$eval(selector, (e) => e.textContent);
+}
 
 // What a click on a download button saves, read back from a folder of our own.
 async function downloaded(page, button, name) {
@@ -420,16 +529,33 @@ async function downloaded(page, button, name) {
 
 test("feet everywhere: axis, readout, explanation, gaps; a unit switch converts what was typed", async () => {
   const { page, log } = await open("#bands=80,40,20,15,10&unit=ft&min=10");
-  assert.equal(await page.$eval("#chart", (e) => e.dataset.ticks), "0 100 200 300");  // 0 to 100 m is 0 to 328.084 ft
+  assert.equal(await page.$eval("#chart", (e) => e.dataset.ticks), "0 100 200 300"); // 0 to 100 m is 0 to 328.084 ft
   const box = await chartBox(page);
   await page.mouse.move(box.x + 100.5, box.y + 25.5);
-  assert.equal(await readout(page), "34.82");  // (100 - 5) * 328.084 / 895
+  assert.equal(await readout(page), "34.82"); // (100 - 5) * 328.084 / 895
   assert.match(await text(page, "#explanation"), /^34\.82 ft: /);
   assert.equal(await text(page, "#readoutBox .unit"), "ft");
-  assert.match(await text(page, "#gapsCaption"), /^Free gaps up to 328\.084 ft, at least 10 ft wide, half-waves 1 to 15 counted$/);
+  assert.match(
+    await text(page, "#gapsCaption"),
+    /^Free gaps up to 328\.084 ft, at least 10 ft wide, half-waves 1 to 15 counted$/,
+  );
   // the line longwire-cli gaps prints over its table, for the same inputs
-  const said = execFileSync(CLI, ["gaps", "--bands", "80,40,20,15,10", "--unit", "ft", "--min-width", "10",
-                                  "--max-length", "328.084", "--no-config"], { encoding: "utf8" }).split("\n")[1];
+  const said = execFileSync(
+    CLI,
+    [
+      "gaps",
+      "--bands",
+      "80,40,20,15,10",
+      "--unit",
+      "ft",
+      "--min-width",
+      "10",
+      "--max-length",
+      "328.084",
+      "--no-config",
+    ],
+    { encoding: "utf8" },
+  ).split("\n")[1];
   assert.equal("F" + said.slice(1), (await text(page, "#gapsCaption")) + ":");
   await page.select("#unit", "m");
   await page.waitForFunction(() => !location.hash.includes("unit=ft"));
@@ -445,17 +571,23 @@ test("the garden's range: 0 to 25 m, solid to the exact stretch ends, readout on
   const want = expectedColumns("garden");
   for (let c = 6; c < 900; ++c) assert.equal(row[c] === "r" ? 1 : 0, Number(want[c]), `column ${c}`);
   // every column wholly outside the gaps is red, every one wholly inside a gap white
-  const gaps = await page.$$eval("#gaps tbody tr", (trs) => trs.map((tr) => [...tr.children].slice(0, 2).map((td) => Number(td.textContent))));
+  const gaps = await page.$$eval("#gaps tbody tr", (trs) =>
+    trs.map((tr) => [...tr.children].slice(0, 2).map((td) => Number(td.textContent))),
+  );
   const perColumn = 25 / 895;
   for (let c = 6; c < 900; ++c) {
-    const lo = (c - 5.5) * perColumn, hi = (c - 4.5) * perColumn;
+    const lo = (c - 5.5) * perColumn,
+      hi = (c - 4.5) * perColumn;
     const inside = gaps.some(([a, b]) => a < lo - 0.0005 && hi + 0.0005 < b);
     const touches = gaps.some(([a, b]) => a - 0.0005 < hi && lo < b + 0.0005);
     if (!touches) assert.equal(row[c], "r", `column ${c}`);
     if (inside) assert.equal(row[c], "w", `column ${c}`);
   }
   const box = await chartBox(page);
-  const at = async (x) => { await page.mouse.move(box.x + x + 0.5, box.y + 25.5); return readout(page); };
+  const at = async (x) => {
+    await page.mouse.move(box.x + x + 0.5, box.y + 25.5);
+    return readout(page);
+  };
   assert.equal(await at(100), "2.65");
   assert.equal(await at(900), "25.00");
   assert.deepEqual(log.errors, []);
@@ -465,16 +597,23 @@ test("my wire: explain's verdict in its words, in metres and feet, through a 9:1
   // explain's verdict: its answer's second line (the first says what the rule is for) up to where
   // its details begin; through a 49:1 its first line, up to the model's answer
   const explained = (args) => {
-    const lines = execFileSync(CLI, ["explain", ...args, "--bands", "80,40,20,15,10", "--no-config"], { encoding: "utf8" })
-      .split("\n");
-    return args.includes("49:1") ? lines[0].replace(/; the model's answer:$/, "")
-                                 : lines[1].replace(/: (it lies|more half-waves).*$/, "");
+    const lines = execFileSync(CLI, ["explain", ...args, "--bands", "80,40,20,15,10", "--no-config"], {
+      encoding: "utf8",
+    }).split("\n");
+    return args.includes("49:1")
+      ? lines[0].replace(/; the model's answer:$/, "")
+      : lines[1].replace(/: (it lies|more half-waves).*$/, "");
   };
-  for (const [fragment, args] of [["len=20.5", ["20.5"]], ["len=38.5", ["38.5"]], ["len=88", ["88"]],
-                                  ["len=120", ["120"]], ["unit=ft&len=67", ["67", "--unit", "ft"]],
-                                  ["unit=ft&len=126.3", ["126.3", "--unit", "ft"]],
-                                  ["tr=49:1&len=20.5", ["20.5", "--transformer", "49:1"]],
-                                  ["tr=49:1&unit=ft&len=67", ["67", "--unit", "ft", "--transformer", "49:1"]]]) {
+  for (const [fragment, args] of [
+    ["len=20.5", ["20.5"]],
+    ["len=38.5", ["38.5"]],
+    ["len=88", ["88"]],
+    ["len=120", ["120"]],
+    ["unit=ft&len=67", ["67", "--unit", "ft"]],
+    ["unit=ft&len=126.3", ["126.3", "--unit", "ft"]],
+    ["tr=49:1&len=20.5", ["20.5", "--transformer", "49:1"]],
+    ["tr=49:1&unit=ft&len=67", ["67", "--unit", "ft", "--transformer", "49:1"]],
+  ]) {
     const { page } = await open("#bands=80,40,20,15,10&" + fragment);
     const first = (await text(page, "#wireVerdict")).split("\n")[0];
     assert.equal(first, explained(args) + ".", fragment);
@@ -484,32 +623,51 @@ test("my wire: explain's verdict in its words, in metres and feet, through a 9:1
 test("my wire: a red, a free and a higher-half-wave length, with a marker and the nearest edges", async () => {
   const { page, log } = await open("#bands=80,40,20,15,10");
   const check = async (length) => {
-    await page.$eval("#wire", (e, v) => { e.value = v; e.dispatchEvent(new Event("change")); }, length);
+    await page.$eval(
+      "#wire",
+      (e, v) => {
+        e.value = v;
+        e.dispatchEvent(new Event("change"));
+      },
+      length,
+    );
     await page.waitForFunction((v) => location.hash.includes("len=" + v), {}, length);
     return [await text(page, "#wireVerdict"), await text(page, "#wireEdges")];
   };
-  assert.deepEqual(await check("20.5"), ["20.500 m is to be avoided (half-waves 1 to 15 counted).\n" +
-                                          "20.50 m: avoid (10 m band, 4 half-waves at 29.268 MHz)",
-                                          "nearest free length: 0.30 m below (at 20.20 m), 0.93 m above (at 21.43 m)"]);
-  assert.deepEqual(await check("38.5"), ["38.500 m is free (half-waves 1 to 15 counted).\n" +
-                                          "38.50 m: free (gap 37.50 to 39.47 m, 1.97 m wide)",
-                                          "nearest red: 1.00 m below (at 37.50 m), 0.97 m above (at 39.47 m)"]);
+  assert.deepEqual(await check("20.5"), [
+    "20.500 m is to be avoided (half-waves 1 to 15 counted).\n" +
+      "20.50 m: avoid (10 m band, 4 half-waves at 29.268 MHz)",
+    "nearest free length: 0.30 m below (at 20.20 m), 0.93 m above (at 21.43 m)",
+  ]);
+  assert.deepEqual(await check("38.5"), [
+    "38.500 m is free (half-waves 1 to 15 counted).\n" + "38.50 m: free (gap 37.50 to 39.47 m, 1.97 m wide)",
+    "nearest red: 1.00 m below (at 37.50 m), 0.97 m above (at 39.47 m)",
+  ]);
   const [higher] = await check("88");
-  assert.equal(higher, "88.000 m is clear of half-waves 1 to 15, but not free.\n" +
-               "88.00 m: clear of the 15 half-waves drawn, but 17 half-waves on 10 m (85.86\u201391.07 m)");
+  assert.equal(
+    higher,
+    "88.000 m is clear of half-waves 1 to 15, but not free.\n" +
+      "88.00 m: clear of the 15 half-waves drawn, but 17 half-waves on 10 m (85.86\u201391.07 m)",
+  );
   // the marker: a blue triangle under the axis at 88 m's column
-  const column = Math.floor(5 + 88 * 895 / 100 + 0.5);
+  const column = Math.floor(5 + (88 * 895) / 100 + 0.5);
   const blue = await page.evaluate((x) => {
     const d = document.getElementById("chart").getContext("2d").getImageData(x, 49, 1, 1).data;
     return [d[0], d[1], d[2]];
   }, column);
   assert.deepEqual(blue, [0, 80, 208]);
   // the counterpoise has lengths to avoid too
-  await page.$eval("#counterpoise", (e) => { e.value = "5"; e.dispatchEvent(new Event("change")); });
+  await page.$eval("#counterpoise", (e) => {
+    e.value = "5";
+    e.dispatchEvent(new Event("change"));
+  });
   await page.waitForFunction(() => location.hash.includes("cp=5"));
-  assert.equal(await text(page, "#cpVerdict"), "by the rule of thumb, the 5.00 m counterpoise is within 1 % of 1 half-wave " +
-               "on 10 m (5.05\u20135.36 m): expect all of 10 m to be hard to match through a 9:1 or a tuner, whatever the " +
-               "wire's length\n");
+  assert.equal(
+    await text(page, "#cpVerdict"),
+    "by the rule of thumb, the 5.00 m counterpoise is within 1 % of 1 half-wave " +
+      "on 10 m (5.05\u20135.36 m): expect all of 10 m to be hard to match through a 9:1 or a tuner, whatever the " +
+      "wire's length\n",
+  );
   assert.deepEqual(log.errors, []);
 });
 
@@ -525,7 +683,9 @@ test("lengths as hams type them: a decimal comma, a unit after the number, a ref
   assert.equal(await page.$eval("#wire", (e) => e.value), "20,5");
   assert.equal(await page.evaluate(() => document.activeElement.id), "wire", "the field keeps the focus");
   const typeOver = async (value) => {
-    await page.$eval("#wire", (e) => { e.select(); });
+    await page.$eval("#wire", (e) => {
+      e.select();
+    });
     await page.keyboard.type(value);
   };
   // a unit after the number, in metres or feet
@@ -536,11 +696,14 @@ test("lengths as hams type them: a decimal comma, a unit after the number, a ref
   await page.waitForFunction(() => location.hash.includes("len=38.5"));
   assert.match(await verdict(), /^38\.500 m is free/);
   // refusals say what is wrong, and the link keeps the last good length
-  for (const [typedText, said] of [["99999", "My wire: 99999 is beyond 10000 m; still showing 38.5 m."],
-                                   ["0", "My wire: 0 is no wire; type a length above 0; still showing 38.5 m."],
-                                   ["20.5 yd", "My wire: \"20.5 yd\": yd is not a unit here; type m or ft, or the number alone; still showing 38.5 m."]]) {
+  for (const [typedText, said] of [
+    ["99999", "My wire: 99999 is beyond 10000 m; still showing 38.5 m."],
+    ["0", "My wire: 0 is no wire; type a length above 0; still showing 38.5 m."],
+    ["20.5 yd", 'My wire: "20.5 yd": yd is not a unit here; type m or ft, or the number alone; still showing 38.5 m.'],
+  ]) {
     await typeOver(typedText);
-    await page.waitForFunction((w) => document.getElementById("wireVerdict").textContent === w, { timeout: 5000 }, said)
+    await page
+      .waitForFunction((w) => document.getElementById("wireVerdict").textContent === w, { timeout: 5000 }, said)
       .catch(async () => assert.equal(await verdict(), said));
     assert.match(await page.evaluate(() => location.hash), /len=38\.5(&|$)/);
   }
@@ -554,45 +717,76 @@ test("lengths as hams type them: a decimal comma, a unit after the number, a ref
   assert.match(await text(refused.page, "#notice"), /len=99999 \(99999 is beyond 10000 m\)/);
   assert.match(await text(refused.page, "#notice"), /h=0,2 \(0,2 is below 0\.5 m\)/);
   // the other length fields take a comma too
-  await page.$eval("#to", (e) => { e.value = "25,5"; e.dispatchEvent(new Event("change")); });
+  await page.$eval("#to", (e) => {
+    e.value = "25,5";
+    e.dispatchEvent(new Event("change"));
+  });
   await page.waitForFunction(() => location.hash.includes("to=25.5"));
-  await page.$eval("#height", (e) => { e.value = "12,5"; e.dispatchEvent(new Event("change")); });
+  await page.$eval("#height", (e) => {
+    e.value = "12,5";
+    e.dispatchEvent(new Event("change"));
+  });
   await page.waitForFunction(() => location.hash.includes("h=12.5"));
   assert.deepEqual(log.errors, []);
 });
 
-test("take it away: the CSV and the SVG are the command line's bytes, the PNG carries the legend",
-     { skip: FIREFOX && "downloads are caught through CDP" }, async () => {
-  const { page, log } = await open("#bands=80,40,20,15,10&unit=ft&from=10&to=90&min=2");
-  const csv = await downloaded(page, "#downloadCsv", "longwire-gaps.csv");
-  assert.equal(csv.toString(), fs.readFileSync(path.join(EXPECTED, "gaps-ft.csv"), "utf8"));
-  const svg = await downloaded(page, "#downloadSvg", "longwire.svg");
-  assert.equal(svg.toString(), fs.readFileSync(path.join(EXPECTED, "chart-ft.svg"), "utf8"));
-  assert.ok(!svg.toString().includes("<image"));
-  const png = await downloaded(page, "#downloadPng", "longwire.png");
-  assert.equal(png.subarray(1, 4).toString(), "PNG");
-  assert.equal(await text(page, "#legend"),
-               "bands 80 m, 40 m, 20 m, 15 m, 10 m of the window's table (IARU Region 1); velocity factor 1; " +
-                   "half-waves 1 to 15 counted; lengths in ft; 10 to 90 ft");
-  assert.equal(await text(page, "#assumption"), "Red is the rule of thumb, for a random wire fed through a 9:1 " +
-               "transformer or a tuner; through a 49:1 the wire is meant to be a half-wave, which the rule does not judge.");
-  assert.deepEqual(log.errors, []);
-});
+test(
+  "take it away: the CSV and the SVG are the command line's bytes, the PNG carries the legend",
+  { skip: FIREFOX && "downloads are caught through CDP" },
+  async () => {
+    const { page, log } = await open("#bands=80,40,20,15,10&unit=ft&from=10&to=90&min=2");
+    const csv = await downloaded(page, "#downloadCsv", "longwire-gaps.csv");
+    assert.equal(csv.toString(), fs.readFileSync(path.join(EXPECTED, "gaps-ft.csv"), "utf8"));
+    const svg = await downloaded(page, "#downloadSvg", "longwire.svg");
+    assert.equal(svg.toString(), fs.readFileSync(path.join(EXPECTED, "chart-ft.svg"), "utf8"));
+    assert.ok(!svg.toString().includes("<image"));
+    const png = await downloaded(page, "#downloadPng", "longwire.png");
+    assert.equal(png.subarray(1, 4).toString(), "PNG");
+    assert.equal(
+      await text(page, "#legend"),
+      "bands 80 m, 40 m, 20 m, 15 m, 10 m of the window's table (IARU Region 1); velocity factor 1; " +
+        "half-waves 1 to 15 counted; lengths in ft; 10 to 90 ft",
+    );
+    assert.equal(
+      await text(page, "#assumption"),
+      "Red is the rule of thumb, for a random wire fed through a 9:1 " +
+        "transformer or a tuner; through a 49:1 the wire is meant to be a half-wave, which the rule does not judge.",
+    );
+    assert.deepEqual(log.errors, []);
+  },
+);
 
-test("print: the chart, the legend and the gap table, no controls", { skip: FIREFOX && "print is emulated through CDP" },
-     async () => {
-  const { page } = await open();
-  await page.emulateMediaType("print");
-  const shown = await page.evaluate(() => Object.fromEntries(["chart", "legend", "gaps", "bands", "options", "exports", "readoutBox"]
-    .map((id) => [id, getComputedStyle(document.getElementById(id)).display !== "none"])));
-  assert.deepEqual(shown, { chart: true, legend: true, gaps: true, bands: false, options: false, exports: false, readoutBox: false });
-  const pdf = await page.pdf({ format: "A4" });
-  assert.ok(pdf.length > 1000);
-});
+test(
+  "print: the chart, the legend and the gap table, no controls",
+  { skip: FIREFOX && "print is emulated through CDP" },
+  async () => {
+    const { page } = await open();
+    await page.emulateMediaType("print");
+    const shown = await page.evaluate(() =>
+      Object.fromEntries(
+        ["chart", "legend", "gaps", "bands", "options", "exports", "readoutBox"].map((id) => [
+          id,
+          getComputedStyle(document.getElementById(id)).display !== "none",
+        ]),
+      ),
+    );
+    assert.deepEqual(shown, {
+      chart: true,
+      legend: true,
+      gaps: true,
+      bands: false,
+      options: false,
+      exports: false,
+      readoutBox: false,
+    });
+    const pdf = await page.pdf({ format: "A4" });
+    assert.ok(pdf.length > 1000);
+  },
+);
 
 test("keyboard: the chart follows the bands in tab order, and the arrows move a cursor", async () => {
   const { page, log } = await open();
-  await page.focus("#cb10");  // the last box in the window's order
+  await page.focus("#cb10"); // the last box in the window's order
   await page.keyboard.press("Tab");
   assert.equal(await page.evaluate(() => document.activeElement.id), "chart");
   await page.keyboard.press("Home");
@@ -604,18 +798,24 @@ test("keyboard: the chart follows the bands in tab order, and the arrows move a 
   await page.keyboard.down("Shift");
   await page.keyboard.press("ArrowLeft");
   await page.keyboard.up("Shift");
-  assert.equal(await readout(page), "89.94");  // 90 columns, a tenth of the plot, to the left
+  assert.equal(await readout(page), "89.94"); // 90 columns, a tenth of the plot, to the left
   assert.match(await text(page, "#explanation"), /^89\.94 m: /);
-  assert.match(await page.$eval("#chart", (e) => e.getAttribute("aria-label")), /: 22 free gaps; the widest 85\.71 to 90\.91 m, 5\.19 m wide, but not free of 17 on 10 m half-waves\./);
+  assert.match(
+    await page.$eval("#chart", (e) => e.getAttribute("aria-label")),
+    /: 22 free gaps; the widest 85\.71 to 90\.91 m, 5\.19 m wide, but not free of 17 on 10 m half-waves\./,
+  );
   assert.deepEqual(log.errors, []);
 });
 
 test("small things: back with a focused field, bands by frequency on a phone, links as the CLI reads them, the explanation clears", async () => {
   let { page, log } = await open();
-  await page.$eval("#vf", (e) => { e.value = "0.95"; e.dispatchEvent(new Event("change")); });
+  await page.$eval("#vf", (e) => {
+    e.value = "0.95";
+    e.dispatchEvent(new Event("change"));
+  });
   await page.waitForFunction(() => location.hash.includes("vf=0.95"));
   await page.focus("#vf");
-  await page.evaluate(() => history.back());  // puppeteer's goBack waits for a load Firefox does not report here
+  await page.evaluate(() => history.back()); // puppeteer's goBack waits for a load Firefox does not report here
   await page.waitForFunction(() => !location.hash.includes("vf="));
   assert.equal(await page.$eval("#vf", (e) => e.value), "1");
   // the explanation goes when the pointer leaves the chart
@@ -625,13 +825,20 @@ test("small things: back with a focused field, bands by frequency on a phone, li
   await page.mouse.move(box.x + 362.5, box.y + 300);
   assert.match(await text(page, "#explanation"), /^Point at the chart/);
   assert.deepEqual(log.errors, []);
-  for (const [fragment, ticked] of [["#bands=all", 11], ["#bands=80&bands=40", 2]]) {
+  for (const [fragment, ticked] of [
+    ["#bands=all", 11],
+    ["#bands=80&bands=40", 2],
+  ]) {
     ({ page } = await open(fragment));
     assert.equal(await page.$$eval("#bands input:checked", (b) => b.length), ticked, fragment);
   }
   ({ page } = await open("", { width: 375, height: 667, deviceScaleFactor: 2, isMobile: true, hasTouch: true }));
-  const order = await page.$$eval("#bands label", (ls) => ls.map((l) => [l.getBoundingClientRect(), l.querySelector("input").id])
-    .sort((a, b) => a[0].y - b[0].y || a[0].x - b[0].x).map((x) => x[1]));
+  const order = await page.$$eval("#bands label", (ls) =>
+    ls
+      .map((l) => [l.getBoundingClientRect(), l.querySelector("input").id])
+      .sort((a, b) => a[0].y - b[0].y || a[0].x - b[0].x)
+      .map((x) => x[1]),
+  );
   assert.deepEqual(order, ["cb160", "cb80", "cb60", "cb40", "cb30", "cb20", "cb17", "cb15", "cb12", "cb10", "cb6"]);
   assert.equal(await page.$eval("#region option[value='0']", (o) => o.textContent), "Standard (the desktop window's)");
 });
@@ -642,10 +849,15 @@ function cli(args) {
 }
 
 async function modelRows(page) {
-  await page.waitForFunction(() => !document.getElementById("model-table").hidden ||
-                                   /^Model:/.test(document.getElementById("modelStatus").textContent), { timeout: 120000 });
-  return page.$$eval("#model-table tbody tr", (rows) => rows.map((r) => ({ band: r.dataset.band, swr: Number(r.dataset.swr),
-                                                                            text: r.textContent })));
+  await page.waitForFunction(
+    () =>
+      !document.getElementById("model-table").hidden ||
+      /^Model:/.test(document.getElementById("modelStatus").textContent),
+    { timeout: 120000 },
+  );
+  return page.$$eval("#model-table tbody tr", (rows) =>
+    rows.map((r) => ({ band: r.dataset.band, swr: Number(r.dataset.swr), text: r.textContent })),
+  );
 }
 
 // The lines longwire-cli model prints under its table (its description, its heading, the table's
@@ -657,13 +869,22 @@ function cliNotes(args) {
 }
 
 function assertSameModel(rows, want, what) {
-  assert.deepEqual(rows.map((r) => r.band), want.bands.map((b) => b.band), what + ": the bands");
+  assert.deepEqual(
+    rows.map((r) => r.band),
+    want.bands.map((b) => b.band),
+    what + ": the bands",
+  );
   want.bands.forEach((b, i) => {
-    assert.ok(Math.abs(rows[i].swr - b.worstSwr) <= 0.01 * b.worstSwr, `${what}: ${b.band} m SWR ${rows[i].swr} against ${b.worstSwr}`);
+    assert.ok(
+      Math.abs(rows[i].swr - b.worstSwr) <= 0.01 * b.worstSwr,
+      `${what}: ${b.band} m SWR ${rows[i].swr} against ${b.worstSwr}`,
+    );
     assert.ok(rows[i].text.includes(b.verdict), `${what}: ${b.band} m ${b.verdict}`);
     if (b.takeoffDeg !== null)
-        assert.ok(rows[i].text.includes(`${b.takeoffDeg} deg${b.gainDbi.toFixed(1)}`),
-                  `${what}: ${b.band} m take-off ${b.takeoffDeg} deg, ${b.gainDbi} dBi in ${rows[i].text}`);
+      assert.ok(
+        rows[i].text.includes(`${b.takeoffDeg} deg${b.gainDbi.toFixed(1)}`),
+        `${what}: ${b.band} m take-off ${b.takeoffDeg} deg, ${b.gainDbi} dBi in ${rows[i].text}`,
+      );
   });
 }
 
@@ -672,7 +893,8 @@ test("My wire's model is longwire-cli model's, for every input of the wire as it
   const args = ["model", "20.5", "--transformer", "49:1", "--bands", "40,20,15,10", "--counterpoise", "5"];
   assertSameModel(await modelRows(page), cli(args), "49:1");
   // what the model says of the counterpoise on 10 m's half-wave, in the command line's words
-  const said = execFileSync(CLI, [...args, "--no-config"], { encoding: "utf8" }).split("\n")
+  const said = execFileSync(CLI, [...args, "--no-config"], { encoding: "utf8" })
+    .split("\n")
     .filter((l) => l.startsWith("the 5.00 m counterpoise"));
   assert.equal(said.length, 1);
   assert.match(said[0], /NEC-2 rates 10 m easy/);
@@ -680,11 +902,22 @@ test("My wire's model is longwire-cli model's, for every input of the wire as it
   assert.deepEqual((await text(page, "#modelNotes")).split("\n"), cliNotes(args), "the notes are the command line's");
   // through a 49:1 red is the design: My wire carries explain's own sentence, then the half-waves
   // the wire lies on; nothing on the page calls a length one to avoid
-  const explained = execFileSync(CLI, ["explain", "20.5", "--transformer", "49:1", "--bands", "40,20,15,10", "--no-config"],
-                                 { encoding: "utf8" }).split("\n")[0].replace(/; the model's answer:$/, "");
-  assert.equal(await text(page, "#wireVerdict"), explained + ".\n20.50 m: on a half-wave (10 m band, 4 half-waves at 29.268 MHz)");
+  const explained = execFileSync(
+    CLI,
+    ["explain", "20.5", "--transformer", "49:1", "--bands", "40,20,15,10", "--no-config"],
+    { encoding: "utf8" },
+  )
+    .split("\n")[0]
+    .replace(/; the model's answer:$/, "");
+  assert.equal(
+    await text(page, "#wireVerdict"),
+    explained + ".\n20.50 m: on a half-wave (10 m band, 4 half-waves at 29.268 MHz)",
+  );
   assert.equal(await text(page, "#cpVerdict"), "");
-  assert.equal(await page.$eval("#chart", (e) => e.dataset.caption), "Half-wave lengths, what a 49:1 wants (in meters)");
+  assert.equal(
+    await page.$eval("#chart", (e) => e.dataset.caption),
+    "Half-wave lengths, what a 49:1 wants (in meters)",
+  );
   const box = await chartBox(page);
   await page.mouse.move(box.x + 362.5, box.y + 25.5);
   for (const where of ["#window", "#more"])
@@ -692,107 +925,187 @@ test("My wire's model is longwire-cli model's, for every input of the wire as it
   // the transformer changes: the table follows (the earlier runs no longer wanted), and red is to avoid again
   await page.select("#transformer", "9:1");
   await page.waitForFunction(() => location.hash.indexOf("tr=") < 0);
-  assert.equal(await text(page, "#wireVerdict"), "20.500 m is to be avoided (half-waves 1 to 15 counted).\n" +
-               "20.50 m: avoid (10 m band, 4 half-waves at 29.268 MHz)");
+  assert.equal(
+    await text(page, "#wireVerdict"),
+    "20.500 m is to be avoided (half-waves 1 to 15 counted).\n" +
+      "20.50 m: avoid (10 m band, 4 half-waves at 29.268 MHz)",
+  );
   assert.equal(await page.$eval("#chart", (e) => e.dataset.caption), "Lengths to avoid (in meters)");
-  assertSameModel(await modelRows(page), cli(["model", "20.5", "--bands", "40,20,15,10", "--counterpoise", "5"]), "9:1");
+  assertSameModel(
+    await modelRows(page),
+    cli(["model", "20.5", "--bands", "40,20,15,10", "--counterpoise", "5"]),
+    "9:1",
+  );
   assert.deepEqual(log.errors, []);
   // height, feed and ground from the link, in feet: an inverted L on a rod over poor ground
   const other = await open("#len=98&unit=ft&h=20&feed=ground&g=poor&cp=0&bands=80,40");
-  assertSameModel(await modelRows(other.page), cli(["model", "98", "--unit", "ft", "--height", "20", "--feed", "ground",
-                                                    "--ground", "poor", "--counterpoise", "0", "--bands", "80,40"]), "inverted L");
+  assertSameModel(
+    await modelRows(other.page),
+    cli([
+      "model",
+      "98",
+      "--unit",
+      "ft",
+      "--height",
+      "20",
+      "--feed",
+      "ground",
+      "--ground",
+      "poor",
+      "--counterpoise",
+      "0",
+      "--bands",
+      "80,40",
+    ]),
+    "inverted L",
+  );
   assert.match(await text(other.page, "#modelNotes"), /rod/);
-  assert.deepEqual((await text(other.page, "#modelNotes")).split("\n"),
-                   cliNotes(["model", "98", "--unit", "ft", "--height", "20", "--feed", "ground", "--ground", "poor",
-                             "--counterpoise", "0", "--bands", "80,40"]), "the inverted L's notes");
+  assert.deepEqual(
+    (await text(other.page, "#modelNotes")).split("\n"),
+    cliNotes([
+      "model",
+      "98",
+      "--unit",
+      "ft",
+      "--height",
+      "20",
+      "--feed",
+      "ground",
+      "--ground",
+      "poor",
+      "--counterpoise",
+      "0",
+      "--bands",
+      "80,40",
+    ]),
+    "the inverted L's notes",
+  );
   // a wire the model refuses says so in one line
   const refused = await open("#len=30&feed=end&cp=0&bands=40");
-  await refused.page.waitForFunction(() => /^Model: /.test(document.getElementById("modelStatus").textContent), { timeout: 60000 });
+  await refused.page.waitForFunction(() => /^Model: /.test(document.getElementById("modelStatus").textContent), {
+    timeout: 60000,
+  });
   assert.deepEqual(refused.log.errors, []);
 });
 
 test("My wire draws the SWR and take-off pictures, and an analyser's sweep gets longwire-cli's fit", async () => {
-    const {page, log} = await open("#len=21&bands=40,20");
-    await modelRows(page);
-    // the table's heads are the command line's, one per cell
-    const heads = await page.$$eval("#model-table thead th", (ths) => ths.map((t) => t.textContent));
-    const header =
-        execFileSync(CLI, [ "model", "21", "--bands", "40,20", "--no-config" ], {encoding : "utf8"}).split("\n")[2];
-    assert.deepEqual(heads, header.trim().split(/\s{2,}/));
-    for (const cells of await page.$$eval("#model-table tbody tr", (rows) => rows.map((r) => r.children.length)))
-        assert.equal(cells, heads.length);
-    // the picture: a curve and a pattern per band
-    await page.waitForFunction(() => !document.getElementById("swr-chart").hidden, {timeout : 120000});
-    assert.equal(await page.$eval("#swr-chart", (e) => e.dataset.model), "4");
-    assert.equal(await page.$eval("#swr-chart", (e) => e.dataset.measured), "0");
-    // a sweep of a 21.3 m wire, made by hand with another deck: the command line's words, the sweep drawn
-    const sweep = path.join(__dirname, "..", "..", "docs", "example-21.3m.s1p");
-    const input = await page.$("#sweep");
-    await input.uploadFile(sweep);
-    await page.waitForFunction(() => /^measured \(/.test(document.getElementById("sweepStatus").textContent),
-                               {timeout : 300000});
-    const cliLine = execFileSync(CLI, [ "model", "21", "--bands", "40,20", "--measured", sweep, "--no-config" ],
-                                 {encoding : "utf8"})
-                        .trim()
-                        .split("\n")
-                        .pop();
-    assert.equal(await text(page, "#sweepStatus"), cliLine);
-    assert.match(cliLine, /: your wire behaves like 21\.[23]\d m in the model \(you gave 21\.00 m\); the best length near it for the ticked bands is [0-9]+\.[0-9]{2} m \(worst SWR [0-9.]+ within 0\.15 m, 40 m .*\): (cut|add) [0-9]+\.[0-9]{2} m$/);
-    assert.equal(await page.$eval("#swr-chart", (e) => e.dataset.measured), "2");
-    // a file that is no 1-port sweep: said with its name, line and fault; the sweep shown stays
-    const bad = path.join(fs.mkdtempSync(path.join(require("node:os").tmpdir(), "sweep-")), "two-port.s2p");
-    fs.writeFileSync(bad, "# MHz S RI R 50\n7.0 0.1 0 0.9 0 0.9 0 0.1 0\n");
-    await input.uploadFile(bad);
-    await page.waitForFunction(
-        () => /^Sweep "two-port.s2p": line 2: 9 numbers/.test(document.getElementById("sweepStatus").textContent),
-        {timeout : 10000});
-    assert.equal(await page.$eval("#swr-chart", (e) => e.dataset.measured), "2");
-    // a sweep that is no wire on the ticked bands (all of it on 80 m): said at once, in longwire-cli's words
-    const low = path.join(path.dirname(bad), "80m.s1p");
-    fs.writeFileSync(low, "# MHz S RI R 50\n3.5 0.3 0.1\n3.6 0.3 0.1\n");
-    await input.uploadFile(low);
-    await page.waitForFunction(() => /^Sweep "80m.s1p": no point of the sweep lies in a ticked band \(40 m, 20 m\)/
-                                          .test(document.getElementById("sweepStatus").textContent), {timeout : 10000});
-    assert.equal(await page.$eval("#swr-chart", (e) => e.dataset.measured), "2");
-    assert.deepEqual(log.errors, []);
-    // the sweep is read here and sent nowhere: no request but the page's own (and its worker's blob:)
-    const asked =
-        log.requests.filter((u) => !u.startsWith("data:") && !u.startsWith("blob:")).map((u) => u.split("#")[0]);
-    assert.deepEqual(asked.filter((u) => u !== URL_BASE), []);
+  const { page, log } = await open("#len=21&bands=40,20");
+  await modelRows(page);
+  // the table's heads are the command line's, one per cell
+  const heads = await page.$$eval("#model-table thead th", (ths) => ths.map((t) => t.textContent));
+  const header = execFileSync(CLI, ["model", "21", "--bands", "40,20", "--no-config"], { encoding: "utf8" }).split(
+    "\n",
+  )[2];
+  assert.deepEqual(heads, header.trim().split(/\s{2,}/));
+  for (const cells of await page.$$eval("#model-table tbody tr", (rows) => rows.map((r) => r.children.length)))
+    assert.equal(cells, heads.length);
+  // the picture: a curve and a pattern per band
+  await page.waitForFunction(() => !document.getElementById("swr-chart").hidden, { timeout: 120000 });
+  assert.equal(await page.$eval("#swr-chart", (e) => e.dataset.model), "4");
+  assert.equal(await page.$eval("#swr-chart", (e) => e.dataset.measured), "0");
+  // a sweep of a 21.3 m wire, made by hand with another deck: the command line's words, the sweep drawn
+  const sweep = path.join(__dirname, "..", "..", "docs", "example-21.3m.s1p");
+  const input = await page.$("#sweep");
+  await input.uploadFile(sweep);
+  await page.waitForFunction(() => /^measured \(/.test(document.getElementById("sweepStatus").textContent), {
+    timeout: 300000,
+  });
+  const cliLine = execFileSync(CLI, ["model", "21", "--bands", "40,20", "--measured", sweep, "--no-config"], {
+    encoding: "utf8",
+  })
+    .trim()
+    .split("\n")
+    .pop();
+  assert.equal(await text(page, "#sweepStatus"), cliLine);
+  assert.match(
+    cliLine,
+    /: your wire behaves like 21\.[23]\d m in the model \(you gave 21\.00 m\); the best length near it for the ticked bands is [0-9]+\.[0-9]{2} m \(worst SWR [0-9.]+ within 0\.15 m, 40 m .*\): (cut|add) [0-9]+\.[0-9]{2} m$/,
+  );
+  assert.equal(await page.$eval("#swr-chart", (e) => e.dataset.measured), "2");
+  // a file that is no 1-port sweep: said with its name, line and fault; the sweep shown stays
+  const bad = path.join(fs.mkdtempSync(path.join(require("node:os").tmpdir(), "sweep-")), "two-port.s2p");
+  fs.writeFileSync(bad, "# MHz S RI R 50\n7.0 0.1 0 0.9 0 0.9 0 0.1 0\n");
+  await input.uploadFile(bad);
+  await page.waitForFunction(
+    () => /^Sweep "two-port.s2p": line 2: 9 numbers/.test(document.getElementById("sweepStatus").textContent),
+    { timeout: 10000 },
+  );
+  assert.equal(await page.$eval("#swr-chart", (e) => e.dataset.measured), "2");
+  // a sweep that is no wire on the ticked bands (all of it on 80 m): said at once, in longwire-cli's words
+  const low = path.join(path.dirname(bad), "80m.s1p");
+  fs.writeFileSync(low, "# MHz S RI R 50\n3.5 0.3 0.1\n3.6 0.3 0.1\n");
+  await input.uploadFile(low);
+  await page.waitForFunction(
+    () =>
+      /^Sweep "80m.s1p": no point of the sweep lies in a ticked band \(40 m, 20 m\)/.test(
+        document.getElementById("sweepStatus").textContent,
+      ),
+    { timeout: 10000 },
+  );
+  assert.equal(await page.$eval("#swr-chart", (e) => e.dataset.measured), "2");
+  assert.deepEqual(log.errors, []);
+  // the sweep is read here and sent nowhere: no request but the page's own (and its worker's blob:)
+  const asked = log.requests
+    .filter((u) => !u.startsWith("data:") && !u.startsWith("blob:"))
+    .map((u) => u.split("#")[0]);
+  assert.deepEqual(
+    asked.filter((u) => u !== URL_BASE),
+    [],
+  );
 });
 
 test("the engine is Debian's nec2c: a deck gives its digits, and a bad deck one line, not a stuck page", async () => {
   const { page, log } = await open("#bands=40");
-  const deck = ["CM a half-wave dipole", "CE", "GW 1 21 0 0 -10.4 0 0 10.4 0.001", "GE 0", "GN 1",
-                "EX 0 1 11 0 1 0", "FR 0 3 0 0 7.0 0.1", "XQ", "EN", ""].join("\n");
+  const deck = [
+    "CM a half-wave dipole",
+    "CE",
+    "GW 1 21 0 0 -10.4 0 0 10.4 0.001",
+    "GE 0",
+    "GN 1",
+    "EX 0 1 11 0 1 0",
+    "FR 0 3 0 0 7.0 0.1",
+    "XQ",
+    "EN",
+    "",
+  ].join("\n");
   const got = await page.evaluate((d) => window.longwireEngine.run(d), deck);
   const work = fs.mkdtempSync(path.join(require("node:os").tmpdir(), "nec-"));
   fs.writeFileSync(path.join(work, "d.nec"), deck);
   execFileSync("nec2c", ["-i", path.join(work, "d.nec"), "-o", path.join(work, "d.out")]);
   const native = fs.readFileSync(path.join(work, "d.out"), "utf8");
   fs.rmSync(work, { recursive: true });
-  const numbers = (t) => t.split("\n").filter((l) => !/msec|TIME/i.test(l)).join("\n");
+  const numbers = (t) =>
+    t
+      .split("\n")
+      .filter((l) => !/msec|TIME/i.test(l))
+      .join("\n");
   assert.equal(got.problem, "");
   assert.ok(numbers(native).includes("IMPEDANCE"), "nec2c answered");
   assert.equal(numbers(got.output), numbers(native));
   const bad = await page.evaluate(() => window.longwireEngine.run("GW 1 x\nEN\n"));
   assert.ok(bad.problem !== "" || /ERROR/.test(bad.output), "the failure is reported");
-  await page.click("label:has(#cb20)");  // and the page still answers
+  await page.click("label:has(#cb20)"); // and the page still answers
   assert.match(await page.evaluate(() => location.hash), /bands=40,20/);
   assert.deepEqual(log.errors, []);
 });
 
 test("the model's module and its engine start with the first model request, after the first chart", async () => {
-  const { page, log } = await open("#bands=");  // no band ticked: nothing to model
+  const { page, log } = await open("#bands="); // no band ticked: nothing to model
   await new Promise((resolve) => setTimeout(resolve, 1500));
-  const started = () => page.evaluate(() => ({ module: performance.getEntriesByName("longwire-model-module").length,
-                                                workers: window.longwireEngine.workers() }));
+  const started = () =>
+    page.evaluate(() => ({
+      module: performance.getEntriesByName("longwire-model-module").length,
+      workers: window.longwireEngine.workers(),
+    }));
   assert.deepEqual(await started(), { module: 0, workers: 0 });
-  await page.click("label:has(#cb40)");  // the strip asks for the model
-  await page.waitForFunction(() => performance.getEntriesByName("longwire-model-module").length === 1 &&
-                             window.longwireEngine.workers() > 0, { timeout: 60000 });
-  const [chart, model] = await page.evaluate(() => ["longwire-first-chart", "longwire-model-module"]
-    .map((name) => performance.getEntriesByName(name)[0].startTime));
+  await page.click("label:has(#cb40)"); // the strip asks for the model
+  await page.waitForFunction(
+    () => performance.getEntriesByName("longwire-model-module").length === 1 && window.longwireEngine.workers() > 0,
+    { timeout: 60000 },
+  );
+  const [chart, model] = await page.evaluate(() =>
+    ["longwire-first-chart", "longwire-model-module"].map((name) => performance.getEntriesByName(name)[0].startTime),
+  );
   assert.ok(chart < model, `the first chart at ${chart} ms, the model's module at ${model} ms`);
   assert.deepEqual(log.errors, []);
 });
@@ -800,28 +1113,51 @@ test("the model's module and its engine start with the first model request, afte
 test("the model strip fills in coarse to fine; each column is the model's verdict for its length, ranked as suggest ranks", async () => {
   // 80 m: no length from 19 to 22 m gets it to SWR 10 (about 200 to 320), so it is left out, as suggest leaves it out
   const { page, log } = await open("#bands=80,40&from=19&to=22");
-  await page.waitForFunction(() => document.getElementById("model-chart").dataset.complete === "1", { timeout: 300000 });
-  assert.match(await text(page, "#stripState"), new RegExp("^The model along the chart: ([0-9]+) of ([0-9]+) columns modelled, " +
-    "([0-9]+) coloured as the modelled columns on either side agree\\. Left out, as Suggest leaves out a band no length " +
-    "modelled gets to SWR 10: 80 m \\(best SWR [0-9.]+\\)\\.$"));
-  const [modelled, columns, taken] = /([0-9]+) of ([0-9]+) columns modelled, ([0-9]+) coloured/.exec(await text(page, "#stripState"))
-    .slice(1).map(Number);
+  await page.waitForFunction(() => document.getElementById("model-chart").dataset.complete === "1", {
+    timeout: 300000,
+  });
+  assert.match(
+    await text(page, "#stripState"),
+    new RegExp(
+      "^The model along the chart: ([0-9]+) of ([0-9]+) columns modelled, " +
+        "([0-9]+) coloured as the modelled columns on either side agree\\. Left out, as Suggest leaves out a band no length " +
+        "modelled gets to SWR 10: 80 m \\(best SWR [0-9.]+\\)\\.$",
+    ),
+  );
+  const [modelled, columns, taken] = /([0-9]+) of ([0-9]+) columns modelled, ([0-9]+) coloured/
+    .exec(await text(page, "#stripState"))
+    .slice(1)
+    .map(Number);
   assert.equal(modelled + taken, columns, "every column coloured (every length from 19 m is one the model takes)");
   assert.ok(modelled < columns / 4, `fewer modelled than the strip has: ${modelled} of ${columns}`);
-  const box = await page.$eval("#model-chart", (e) => { const r = e.getBoundingClientRect(); return { x: r.x, y: r.y, width: r.width }; });
+  const box = await page.$eval("#model-chart", (e) => {
+    const r = e.getBoundingClientRect();
+    return { x: r.x, y: r.y, width: r.width };
+  });
   const colours = { easy: [0, 114, 178], tuner: [240, 228, 66], hard: [213, 94, 0] };
-  const pixel = (cx, cy) => page.evaluate((px, py) => Array.from(document.getElementById("model-chart").getContext("2d")
-    .getImageData(px, py, 1, 1).data.slice(0, 3)), cx, cy);
+  const pixel = (cx, cy) =>
+    page.evaluate(
+      (px, py) =>
+        Array.from(document.getElementById("model-chart").getContext("2d").getImageData(px, py, 1, 1).data.slice(0, 3)),
+      cx,
+      cy,
+    );
   // Columns modelled say their SWR; columns coloured as their neighbours say which: both are the
   // verdict longwire-cli model gives for 40 m at that very length.
-  const seen = new Set(), kinds = new Set();
+  const seen = new Set(),
+    kinds = new Set();
   const right = Math.floor(box.width) - 6;
   for (let k = 0; k <= 10; ++k) {
-    const x = 5 + Math.round(k * (right - 5) / 10) + (k % 2);
+    const x = 5 + Math.round((k * (right - 5)) / 10) + (k % 2);
     await page.mouse.move(box.x + x + 0.5, box.y + 9);
     const info = await text(page, "#stripInfo");
-    const own = /^([0-9.]+) m: (easy|tuner|hard); SWR 80 m ([0-9.]+|>999) \(left out\), 40 m ([0-9.]+|>999)$/.exec(info);
-    const as = /^([0-9.]+) m: (easy|tuner|hard), as the lengths modelled on either side of it, ([0-9.]+) and ([0-9.]+) m, whose verdicts agree on every band$/.exec(info);
+    const own = /^([0-9.]+) m: (easy|tuner|hard); SWR 80 m ([0-9.]+|>999) \(left out\), 40 m ([0-9.]+|>999)$/.exec(
+      info,
+    );
+    const as =
+      /^([0-9.]+) m: (easy|tuner|hard), as the lengths modelled on either side of it, ([0-9.]+) and ([0-9.]+) m, whose verdicts agree on every band$/.exec(
+        info,
+      );
     assert.ok(own || as, info);
     const m = own || as;
     const want = cli(["model", m[1], "--bands", "40"]).bands[0];
@@ -829,7 +1165,8 @@ test("the model strip fills in coarse to fine; each column is the model's verdic
     if (own) {
       // the readout rounds the column's length to 0.01 m for the command line: the SWR to 1 %
       if (m[4] === ">999") assert.ok(want.worstSwr >= 999, info);
-      else assert.ok(Math.abs(Number(m[4]) - want.worstSwr) <= 0.05 + 0.01 * want.worstSwr, `${info}: ${want.worstSwr}`);
+      else
+        assert.ok(Math.abs(Number(m[4]) - want.worstSwr) <= 0.05 + 0.01 * want.worstSwr, `${info}: ${want.worstSwr}`);
     } else {
       // (0.01 m apart at most: a column here is 3 mm)
       assert.ok(Number(as[3]) <= Number(m[1]) && Number(m[1]) <= Number(as[4]) && as[3] !== as[4], info);
@@ -851,8 +1188,13 @@ test("Suggest lists longwire-cli suggest's lengths, and a row sets My wire", asy
   // a search that is cancelled stops, and says so
   await page.click("#suggest");
   assert.equal(await text(page, "#suggest"), "Cancel");
-  await page.waitForFunction(() => /NEC-2 is modelling the coarse search from 15 to 25 m: [0-9]+ of 21 lengths/
-    .test(document.getElementById("suggestStatus").textContent), { timeout: 60000 });
+  await page.waitForFunction(
+    () =>
+      /NEC-2 is modelling the coarse search from 15 to 25 m: [0-9]+ of 21 lengths/.test(
+        document.getElementById("suggestStatus").textContent,
+      ),
+    { timeout: 60000 },
+  );
   await page.click("#suggest");
   assert.equal(await text(page, "#suggestStatus"), "Suggest cancelled.");
   assert.equal(await text(page, "#suggest"), "Suggest");
@@ -861,9 +1203,16 @@ test("Suggest lists longwire-cli suggest's lengths, and a row sets My wire", asy
   await page.click("#suggest");
   const stages = new Set();
   let lastValue = -1;
-  while (await page.$eval("#suggest-table", (e) => e.hidden) && !/^Suggest:/.test(await text(page, "#suggestStatus"))) {
-    const [status, value, max, hidden] = await page.$eval("#suggestProgress", (e) =>
-      [document.getElementById("suggestStatus").textContent, e.value, e.max, e.hidden]);
+  while (
+    (await page.$eval("#suggest-table", (e) => e.hidden)) &&
+    !/^Suggest:/.test(await text(page, "#suggestStatus"))
+  ) {
+    const [status, value, max, hidden] = await page.$eval("#suggestProgress", (e) => [
+      document.getElementById("suggestStatus").textContent,
+      e.value,
+      e.max,
+      e.hidden,
+    ]);
     const m = /NEC-2 is modelling the (coarse|fine) search from 15 to 25 m: ([0-9]+) of ([0-9]+) lengths/.exec(status);
     if (m && !hidden) {
       stages.add(m[1]);
@@ -876,17 +1225,30 @@ test("Suggest lists longwire-cli suggest's lengths, and a row sets My wire", asy
   assert.ok(stages.has("fine"), "the fine stage was shown: " + [...stages]);
   assert.ok(lastValue >= 0);
   assert.equal(await text(page, "#suggest"), "Suggest");
-  await page.waitForFunction(() => !document.getElementById("suggest-table").hidden ||
-                                   /^Suggest:/.test(document.getElementById("suggestStatus").textContent), { timeout: 300000 });
+  await page.waitForFunction(
+    () =>
+      !document.getElementById("suggest-table").hidden ||
+      /^Suggest:/.test(document.getElementById("suggestStatus").textContent),
+    { timeout: 300000 },
+  );
   const lengths = await page.$$eval("#suggest-table tbody tr", (rows) => rows.map((r) => Number(r.dataset.length)));
   const want = cli(["suggest", "--bands", "40,20", "--min-length", "15", "--max-length", "25", "--counterpoise", "5"]);
   assert.ok(lengths.length >= 1, "some lengths");
-  assert.ok(Math.abs(lengths[0] - want.suggestions[0].length) <= 0.05, `first ${lengths[0]} against ${want.suggestions[0].length}`);
-  assert.deepEqual(lengths, want.suggestions.map((s) => Number(s.length.toFixed(2))));
+  assert.ok(
+    Math.abs(lengths[0] - want.suggestions[0].length) <= 0.05,
+    `first ${lengths[0]} against ${want.suggestions[0].length}`,
+  );
+  assert.deepEqual(
+    lengths,
+    want.suggestions.map((s) => Number(s.length.toFixed(2))),
+  );
   // the words above the table are the window's (tests/tst_editions.cpp): the command line's head as
   // a sentence first, how to take a row last
-  const head = execFileSync(CLI, ["suggest", "--bands", "40,20", "--min-length", "15", "--max-length", "25",
-                                  "--counterpoise", "5", "--no-config"], { encoding: "utf8" }).split("\n")[0];
+  const head = execFileSync(
+    CLI,
+    ["suggest", "--bands", "40,20", "--min-length", "15", "--max-length", "25", "--counterpoise", "5", "--no-config"],
+    { encoding: "utf8" },
+  ).split("\n")[0];
   const status = (await text(page, "#suggestStatus")).split("\n");
   assert.equal(status[0], head[0].toUpperCase() + head.slice(1).replace(/:$/, "."));
   assert.equal(status[status.length - 1], "Pick a row to model that length as your wire.");
@@ -905,33 +1267,51 @@ const REQUESTS = JSON.parse(fs.readFileSync(path.join(__dirname, "..", "data", "
 
 // A text table's rows as cells: longwire-cli sets its columns two spaces apart at least.
 function cliRows(args) {
-  return execFileSync(CLI, [...args, "--no-config"], { encoding: "utf8" }).split("\n")
+  return execFileSync(CLI, [...args, "--no-config"], { encoding: "utf8" })
+    .split("\n")
     .map((l) => l.trim().split(/\s{2,}/));
 }
 
 // Chromium only: the same C++ answers in Firefox, and the table's runs take minutes in each.
-test("every request of the table: the model and Suggest answer as longwire-cli does",
-     { skip: FIREFOX && "the table of requests runs in Chromium" }, async () => {
-  for (const r of REQUESTS) {
-    const { page, log } = await open("#" + r.fragment + (r.suggest ? `&from=${r.suggest.from}&to=${r.suggest.to}` : ""));
-    await modelRows(page);
-    const cells = await page.$$eval("#model-table tbody tr", (rows) =>
-      rows.map((tr) => [...tr.children].map((c) => c.textContent.trim())));
-    const want = cliRows(["model", r.length, ...r.options]).slice(3, 3 + cells.length);
-    assert.deepEqual(cells, want, r.name + ": the model table");
-    assert.deepEqual(log.errors, [], r.name);
-    if (!r.suggest) continue;
-    await page.click("#suggest");
-    await page.waitForFunction(() => !document.getElementById("suggest-table").hidden ||
-                                     /^Suggest:/.test(document.getElementById("suggestStatus").textContent), { timeout: 300000 });
-    const rows = await page.$$eval("#suggest-table tbody tr", (trs) =>
-      trs.map((tr) => [...tr.children].map((c) => c.textContent.trim())));
-    const suggested = cliRows(["suggest", ...r.options, "--min-length", r.suggest.from, "--max-length", r.suggest.to])
-      .slice(2, 2 + rows.length);
-    assert.ok(rows.length >= 1, r.name + ": some lengths");
-    // the length, its counterpoise and its SWR, best first
-    const picked = (row) => [row[0], row[3], row[4]];
-    assert.deepEqual(rows.slice(0, 3).map(picked), suggested.slice(0, 3).map(picked), r.name + ": Suggest's rows");
-    await page.close();
-  }
-});
+test(
+  "every request of the table: the model and Suggest answer as longwire-cli does",
+  { skip: FIREFOX && "the table of requests runs in Chromium" },
+  async () => {
+    for (const r of REQUESTS) {
+      const { page, log } = await open(
+        "#" + r.fragment + (r.suggest ? `&from=${r.suggest.from}&to=${r.suggest.to}` : ""),
+      );
+      await modelRows(page);
+      const cells = await page.$$eval("#model-table tbody tr", (rows) =>
+        rows.map((tr) => [...tr.children].map((c) => c.textContent.trim())),
+      );
+      const want = cliRows(["model", r.length, ...r.options]).slice(3, 3 + cells.length);
+      assert.deepEqual(cells, want, r.name + ": the model table");
+      assert.deepEqual(log.errors, [], r.name);
+      if (!r.suggest) continue;
+      await page.click("#suggest");
+      await page.waitForFunction(
+        () =>
+          !document.getElementById("suggest-table").hidden ||
+          /^Suggest:/.test(document.getElementById("suggestStatus").textContent),
+        { timeout: 300000 },
+      );
+      const rows = await page.$$eval("#suggest-table tbody tr", (trs) =>
+        trs.map((tr) => [...tr.children].map((c) => c.textContent.trim())),
+      );
+      const suggested = cliRows([
+        "suggest",
+        ...r.options,
+        "--min-length",
+        r.suggest.from,
+        "--max-length",
+        r.suggest.to,
+      ]).slice(2, 2 + rows.length);
+      assert.ok(rows.length >= 1, r.name + ": some lengths");
+      // the length, its counterpoise and its SWR, best first
+      const picked = (row) => [row[0], row[3], row[4]];
+      assert.deepEqual(rows.slice(0, 3).map(picked), suggested.slice(0, 3).map(picked), r.name + ": Suggest's rows");
+      await page.close();
+    }
+  },
+);
