@@ -1,7 +1,10 @@
 // The model along the chart's length axis: a column per pixel of the chart's plotting area, coloured
 // by its code ('e' easy, 't' tuner, 'h' hard, 'n' a band that counts not modelled there, ' ' not
-// modelled yet, '-' no wire the model takes), as wide as the main window's chart.
+// modelled yet, '-' no wire the model takes), as wide as the main window's chart; painted from the
+// strip's picture (strippicture.h), as the page paints it.
 #pragma once
+
+#include "chartpicture.h"
 
 #include <QWidget>
 
@@ -13,12 +16,12 @@ class TModelStrip : public QWidget {
 public:
     explicit TModelStrip(QWidget* parent = nullptr);
 
-    // The chart's geometry: its width and margins, in logical pixels.
-    static constexpr int ChartWidth = 905, MarginLeft = 5, MarginRight = 5;
-    static int firstColumn() { return MarginLeft; }
-    static int lastColumn() { return ChartWidth - MarginRight; }
+    // The chart's geometry, in logical pixels: its width and the plotting area's first and last columns.
+    static int chartWidth() { return ChartFrame().width; }
+    static int firstColumn() { return ChartFrame().plotLeft(); }
+    static int lastColumn() { return ChartFrame().plotRight(); }
 
-    // A code per column of the chart, 0 ... ChartWidth - 1.
+    // A code per column of the chart, 0 ... chartWidth() - 1.
     void setCodes(const std::string& codes);
     const std::string& codes() const { return m_codes; }
 

@@ -404,7 +404,7 @@ void TfrmModel::startStrip(const ModelInputs& in)
 void TfrmModel::showStrip()
 {
     const int first = TModelStrip::firstColumn();
-    std::string codes(std::size_t(TModelStrip::ChartWidth), ' ');
+    std::string codes(std::size_t(TModelStrip::chartWidth()), ' ');
     if (m_stripBands.empty()) {
         strip->setCodes(codes);
         return;

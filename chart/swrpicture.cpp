@@ -2,6 +2,7 @@
 
 #include "chartpicture.h"
 #include "fixedtext.h"
+#include "palette.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,14 +10,14 @@
 namespace {
 
 constexpr const char* Ink = "#000000";
-constexpr const char* Curve = "#0046c8";
+constexpr const char* Curve = ModelColours.curve;
 // The verdicts' zones, pale enough for the curve to stand out; told apart with any colour vision.
 constexpr const char* EasyZone = "#d8eaf6";
 constexpr const char* TunerZone = "#fbf5c8";
 constexpr const char* HardZone = "#f8dcc8";
 constexpr const char* Grid = "#a0a0a0";
 constexpr const char* Ray = "#c00000";
-constexpr const char* Measured = "#e07000";
+constexpr const char* Measured = ModelColours.measured;
 constexpr double Pi = 3.14159265358979323846;
 
 // Characters of text that fit across the picture beside the scale: Tahoma and DejaVu Sans

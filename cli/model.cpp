@@ -1,6 +1,7 @@
 // longwire-cli model: the wire as it hangs, computed with NEC-2 (nec2c) for each ticked band; or a
 // scan of |Z| over a range of lengths.
 #include "commands.h"
+#include "modelformats.h"
 
 #include "chartexport.h"
 #include "chartpicture.h"
@@ -17,38 +18,15 @@
 #include <QTextStream>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <complex>
 #include <memory>
-#include <cstdio>
-#include <thread>
-
-#include <unistd.h>
 
 namespace {
-
-QString describe(const Options& o, double length)
-{
-    return QString::fromStdString(wireDescription(o.wire, length, o.transformer, o.feet));
-}
-
-NecRunner runnerOf(const Options& o)
-{
-    NecRunner r;
-    r.timeoutSeconds = o.timeout;
-    r.parallel = int(std::max(1u, std::thread::hardware_concurrency()));
-    r.cacheFile = defaultNecCacheFile();
-    r.note = [](const std::string& line) { std::fprintf(stderr, "longwire-cli: %s\n", line.c_str()); };
-    return r;
-}
 
 [[noreturn]] void failModel(const std::string& problem)
 {
     throw Failure{ExitOutput, QStringLiteral("model: %1").arg(QString::fromStdString(problem))};
 }
-
-QJsonValue jsonNumber(double v) { return std::isfinite(v) ? QJsonValue(v) : QJsonValue(); }
 
 // The sweep in --measured's file, or a usage failure that names the file and the fault.
 Sweep measuredSweep(const Options& o)
@@ -62,35 +40,6 @@ Sweep measuredSweep(const Options& o)
         failUsage(QStringLiteral("--measured: \"%1\": %2").arg(o.measuredFile, QString::fromStdString(no)));
     return std::move(*sweep);
 }
-
-}  // namespace
-
-NecRun necRunOf(const Options& o, bool progress, const std::shared_ptr<const std::string>& stage)
-{
-    auto runner = std::make_shared<NecRunner>(runnerOf(o));
-    if (progress && ::isatty(STDERR_FILENO)) {
-        struct Bar {
-            std::chrono::steady_clock::time_point begun = std::chrono::steady_clock::now();
-            bool shown = false;
-        };
-        auto bar = std::make_shared<Bar>();
-        runner->progress = [bar, stage](std::size_t done, std::size_t total) {
-            if (std::chrono::steady_clock::now() - bar->begun < std::chrono::seconds(1) && !bar->shown)
-                return;
-            bar->shown = true;
-            const int width = 40, filled = int(width * done / std::max<std::size_t>(total, 1));
-            const std::string label = stage && !stage->empty() ? *stage + " " : std::string();
-            std::fprintf(stderr, "\r%s[%s%s] %zu/%zu runs", label.c_str(),
-                         std::string(std::size_t(filled), '#').c_str(),
-                         std::string(std::size_t(width - filled), ' ').c_str(), done, total);
-            if (done == total)
-                std::fputc('\n', stderr);
-        };
-    }
-    return [runner](const std::vector<NecJob>& jobs) { return runner->run(jobs); };
-}
-
-namespace {
 
 // Every length's bands; fails with the first problem.
 // With takeoff, the take-off pattern too (one length: its answer is large).
@@ -134,100 +83,12 @@ int runOneLength(const Options& o, QString& text)
         plotSwr(o, length, views, sweep ? &*sweep : nullptr);
 
     QTextStream out(&text);
-    const QString ratio = QStringLiteral("%1:1").arg(o.transformer);
     if (o.format == QLatin1String("json")) {
-        QJsonArray bands;
-        for (std::size_t b = 0; b < o.bands.size(); ++b) {
-            const BandResult& v = views[b];
-            QJsonObject band{{QStringLiteral("band"), QString::fromStdString(o.bands[b].name)}};
-            if (!v.modelled()) {
-                band[QStringLiteral("outside")] = QString::fromStdString(v.outside);
-                bands.append(band);
-                continue;
-            }
-            QJsonArray points;
-            for (const FeedImpedance& z : v.samples)
-                points.append(QJsonObject{{QStringLiteral("MHz"), z.frequencyMHz},
-                                          {QStringLiteral("R"), z.resistance},
-                                          {QStringLiteral("X"), z.reactance},
-                                          {QStringLiteral("absZ"), magnitude(z)},
-                                          {QStringLiteral("swr"), jsonNumber(swrThrough(z, o.transformer))}});
-            band[QStringLiteral("segments")] = v.deck.segments;
-            band[QStringLiteral("ground")] = QLatin1String(groundModelText(v.deck.ground));
-            band[QStringLiteral("points")] = points;
-            band[QStringLiteral("worstSwr")] = jsonNumber(v.worst.swr);
-            band[QStringLiteral("worstMHz")] = v.worstAt.frequencyMHz;
-            band[QStringLiteral("maxAbsZ")] = v.worst.absZ;
-            band[QStringLiteral("efficiency")] = v.efficiency ? QJsonValue(*v.efficiency) : QJsonValue();
-            band[QStringLiteral("takeoffDeg")] = v.takeoff ? QJsonValue(v.takeoff->elevationDeg) : QJsonValue();
-            band[QStringLiteral("gainDbi")] = v.takeoff ? QJsonValue(v.takeoff->gainDbi) : QJsonValue();
-            band[QStringLiteral("verdict")] = QLatin1String(verdictOf(v.worst.swr));
-            if (!v.deck.approximation.empty())
-                band[QStringLiteral("approximate")] = QString::fromStdString(v.deck.approximation);
-            bands.append(band);
-        }
-        const QJsonObject model{
-            {QStringLiteral("unit"), unitName(o)},
-            {QStringLiteral("length"), toUnit(o, length)},
-            {QStringLiteral("height"), toUnit(o, o.wire.height)},
-            {QStringLiteral("feed"), o.wire.feed == WireModel::End ? QStringLiteral("end") : QStringLiteral("ground")},
-            {QStringLiteral("downLead"), toUnit(o, o.wire.downLead)},
-            {QStringLiteral("counterpoise"), toUnit(o, o.wire.counterpoise)},
-            {QStringLiteral("wireDiameterMm"), o.wire.wireDiameter * 1000},
-            {QStringLiteral("ground"), QString::fromStdString(groundText(o.wire.ground))},
-            {QStringLiteral("transformer"), ratio},
-            {QStringLiteral("thresholds"),
-             QJsonObject{{QStringLiteral("easyBelow"), EasySwr}, {QStringLiteral("tunerUpTo"), TunerSwr}}}};
-        QJsonObject all{{QStringLiteral("inputs"), inputsJson(o)},
-                        {QStringLiteral("model"), model},
-                        {QStringLiteral("bands"), bands}};
-        if (sweep) {
-            QJsonArray points;
-            for (std::size_t i = 0; i < sweep->mhz.size(); ++i)
-                points.append(QJsonObject{{QStringLiteral("MHz"), sweep->mhz[i]},
-                                          {QStringLiteral("swr"), jsonNumber(swrOfGamma(sweep->gamma[i]))}});
-            QJsonArray flags;
-            for (const FitFlag& f : fit.flags)
-                flags.append(QJsonObject{{QStringLiteral("key"), QString::fromStdString(f.key)},
-                                         {QStringLiteral("text"), QString::fromStdString(f.text)}});
-            all[QStringLiteral("measured")] = QJsonObject{
-                {QStringLiteral("file"), o.measuredFile},
-                {QStringLiteral("points"), points},
-                {QStringLiteral("fitted"), int(fit.points)},
-                {QStringLiteral("fitLength"), fit.metres ? QJsonValue(toUnit(o, *fit.metres)) : QJsonValue()},
-                {QStringLiteral("target"),
-                 fit.target ? QJsonValue(toUnit(o, fit.keep ? *fit.metres : fit.target->length)) : QJsonValue()},
-                {QStringLiteral("trim"), fit.target && fit.metres
-                                             ? QJsonValue(fit.keep ? 0.0 : toUnit(o, fit.target->length - *fit.metres))
-                                             : QJsonValue()},
-                {QStringLiteral("flags"), flags},
-                {QStringLiteral("rms"), fit.metres ? QJsonValue(fit.rms) : QJsonValue()},
-                {QStringLiteral("rmsAsGiven"), fit.metres ? QJsonValue(fit.rmsGiven) : QJsonValue()},
-                {QStringLiteral("words"), fitWords}};
-        }
-        out << QJsonDocument(all).toJson(QJsonDocument::Indented);
+        out << modelJson(o, length, views, sweep ? &*sweep : nullptr, fit, fitWords);
         return 0;
     }
     if (o.format == QLatin1String("csv")) {
-        out << "# " << describe(o, length) << '\n';
-        for (std::size_t b = 0; b < o.bands.size(); ++b)
-            if (!views[b].modelled())
-                out << "# " << QString::fromStdString(bandLabel(o.bands[b])) << ": "
-                    << QString::fromStdString(views[b].outside) << '\n';
-        if (sweep)
-            out << "# " << measuredLine << '\n';
-        out << "band,MHz,R_ohm,X_ohm,absZ_ohm,swr,verdict,efficiency,takeoff_deg,gain_dbi,ground\n";
-        for (std::size_t b = 0; b < o.bands.size(); ++b) {
-            const BandResult& v = views[b];
-            for (const FeedImpedance& z : v.samples)
-                out << QString::fromStdString(o.bands[b].name) << ',' << num(z.frequencyMHz, 4) << ','
-                    << num(z.resistance, 2) << ',' << num(z.reactance, 2) << ',' << num(magnitude(z), 2) << ','
-                    << num(swrThrough(z, o.transformer), 2) << ',' << verdictOf(v.worst.swr) << ','
-                    << (v.efficiency ? num(*v.efficiency, 3) : QString()) << ','
-                    << (v.takeoff ? QString::number(v.takeoff->elevationDeg) : QString()) << ','
-                    << (v.takeoff ? num(v.takeoff->gainDbi, 2) : QString()) << ',' << groundModelText(v.deck.ground)
-                    << '\n';
-        }
+        out << modelCsv(o, length, views, measuredLine);
         return 0;
     }
     out << QString::fromStdString(modelReport(o.wire, length, o.bands, views, o.transformer, o.feet,

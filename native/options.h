@@ -3,6 +3,7 @@
 #pragma once
 
 #include "bandplans.h"
+#include "chartpicture.h"
 #include "deck.h"
 #include "model.h"
 #include "reports.h"
@@ -83,7 +84,7 @@ struct Options {
     double minWidth = 0;      // in the unit
     double minLength = 0;     // in the unit
     std::optional<double> maxLength;  // in the unit; the chart's 100 m when not given
-    QSize size{905, 81};
+    QSize size{ChartFrame().width, ChartFrame().height};  // the window's chart
     double scale = 1;
     bool help = false;
     bool version = false;

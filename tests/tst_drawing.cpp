@@ -4,7 +4,9 @@
 #include "chartpicture.h"
 #include "drawing.h"
 #include "drawingpainter.h"
+#include "palette.h"
 #include "scanpicture.h"
+#include "strippicture.h"
 #include "swrpicture.h"
 #include "xychart.h"
 
@@ -65,6 +67,7 @@ private slots:
     void scanReplayedAlike();
     void chartScaleLaidOutOnce();
     void swrCurvesWhereTheScaleSays();
+    void stripRunsInThePalette();
 };
 
 void TestDrawing::scanReplayedAlike()
@@ -211,6 +214,33 @@ void TestDrawing::swrCurvesWhereTheScaleSays()
         QVERIFY2(!inkNear(*image, xOf(0.3), yOf(2), QColor(224, 112, 0)), which);  // none measured on 40 m
         const QPoint none = polar(top20 + SwrPlotHeight, 45, SwrPlotHeight * 0.8);
         QVERIFY2(!inkNear(*image, none.x(), none.y(), curve), which);
+    }
+}
+
+// The strip under the chart, as the window and the page replay it: a run of one code is one
+// rectangle, a column not modelled yet an empty track, a length without a wire nothing at all, and
+// nothing outside the plotting area.
+void TestDrawing::stripRunsInThePalette()
+{
+    //                      0123456789
+    const std::string codes = "ee  eettn-h";
+    const Drawing d = stripDrawing(codes, 12, 1, 10);
+    QCOMPARE(d.width, 12);
+    QCOMPARE(d.height, StripHeight);
+    struct Run {
+        double x, y, w, h;
+        std::string colour;
+    };
+    const std::vector<Run> want{{1, 0, 1, 18, ModelColours.easy},       {2, 8, 2, 2, ModelColours.notYet},
+                                {4, 0, 2, 18, ModelColours.easy},       {6, 0, 2, 18, ModelColours.tuner},
+                                {8, 0, 1, 18, ModelColours.unmodelled}, {10, 0, 1, 18, ModelColours.hard}};
+    QCOMPARE(d.items.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        const DrawItem& item = d.items[i];
+        QCOMPARE(item.kind, DrawItem::FillRect);
+        QCOMPARE(item.colour, want[i].colour);
+        QCOMPARE(item.points.front(), std::make_pair(want[i].x, want[i].y));
+        QCOMPARE(item.points.back(), std::make_pair(want[i].x + want[i].w, want[i].y + want[i].h));
     }
 }
 

@@ -5,6 +5,8 @@
 #include "inputs.h"
 
 #include "columns.h"
+#include "palette.h"
+#include "strippicture.h"
 
 namespace {
 
@@ -249,18 +251,22 @@ EMSCRIPTEN_KEEPALIVE const char* lw_csv(const char* inputs, const char* minWidth
 
 // How the chart is drawn, as every picture of the program draws it: its height, the plotting area's
 // borders (left, top, bottom; the right one is marginRight from the chart's right edge), the font's
-// size and the colours. Logical pixels.
+// size, the chart's colours, the model strip's height and the model's palette. Logical pixels.
 EMSCRIPTEN_KEEPALIVE const char* lw_frame(const char* inputs)
 {
     if (!(take(inputs) & ViewOk))
         return give("null");
     const ChartFrame f;
     const ChartColours& c = ChartPictureColours;
+    const ModelPalette& p = ModelColours;
     return give("{\"height\":" + std::to_string(f.height) + ",\"left\":" + std::to_string(f.plotLeft()) +
                 ",\"marginRight\":" + std::to_string(f.marginRight) + ",\"top\":" + std::to_string(f.plotTop()) +
                 ",\"bottom\":" + std::to_string(f.plotBottom()) + ",\"fontPixels\":" + std::to_string(f.fontPixels) +
                 ",\"face\":" + jsonText(c.face) + ",\"plot\":" + jsonText(c.plot) + ",\"red\":" + jsonText(c.red) +
-                ",\"ink\":" + jsonText(c.ink) + "}");
+                ",\"ink\":" + jsonText(c.ink) + ",\"stripHeight\":" + std::to_string(StripHeight) +
+                ",\"palette\":{\"easy\":" + jsonText(p.easy) + ",\"tuner\":" + jsonText(p.tuner) + ",\"hard\":" +
+                jsonText(p.hard) + ",\"unmodelled\":" + jsonText(p.unmodelled) + ",\"notYet\":" + jsonText(p.notYet) +
+                ",\"curve\":" + jsonText(p.curve) + ",\"measured\":" + jsonText(p.measured) + "}}");
 }
 
 // What the rule is for, said beside its answers; through a 49:1, that it does not apply.

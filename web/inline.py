@@ -7,7 +7,8 @@ The chart's module comes first, with its WebAssembly inlined by emscripten, and 
 script: the first chart needs nothing after them. The model's loader, its WebAssembly and the
 engine's follow; the WebAssembly and the workers' script are gzip-compressed and base64-encoded,
 and the page decompresses them (DecompressionStream) at the first model request. (fragment.js,
-engine.js, chart.js, modelview.js, page.js and nec_worker.js are read from beside page.html, each
+engine.js, chart.js, modelview.js, app.js, the panels and page.js, and nec_worker.js are read from
+beside page.html, each
 .wasm from beside its .js.) The variant without the engine is written beside out.html as
 longwire-no-engine.html.
 """
@@ -50,7 +51,9 @@ page = read(page_path)
 chart = ascii_only(read(chart_path))
 model = ascii_only(read(model_path))
 # the page's modules, joined in order: each later one uses those before it
-script = ascii_only("\n".join(read(os.path.join(here, name)) for name in ("fragment.js", "engine.js", "chart.js", "modelview.js", "page.js")))
+SCRIPTS = ("fragment.js", "engine.js", "chart.js", "modelview.js", "app.js", "chartpanel.js", "strippanel.js",
+           "suggestpanel.js", "modelpanel.js", "page.js")
+script = ascii_only("\n".join(read(os.path.join(here, name)) for name in SCRIPTS))
 # The workers' script: nec2c's loader, then what runs the decks. It is packed in the page until a
 # worker is made of it, at the first model request.
 worker = read(nec_path) + "\n" + read(os.path.join(here, "nec_worker.js"))

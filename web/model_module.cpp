@@ -8,6 +8,7 @@
 #include "model.h"
 #include "strip.h"
 #include "suggest.h"
+#include "strippicture.h"
 #include "swrpicture.h"
 #include "touchstone.h"
 
@@ -372,7 +373,8 @@ EMSCRIPTEN_KEEPALIVE const char* lw_strip_line(const char* inputs, int x, const 
 // between two modelled neighbours that agree take their colour. JSON: {"codes": a character per
 // column: ' ' not yet, '-' no wire, 'e' easy, 't' tuner, 'h' hard, 'n' a band that counts is not
 // modelled there; "ranked":[per band]; "left": the bands left out, in words; "taken": how many
-// columns took their neighbours' colour; "caption": the words under the strip}.
+// columns took their neighbours' colour; "caption": the words under the strip; "items": the strip's
+// picture (strippicture.h), as the window paints it}.
 EMSCRIPTEN_KEEPALIVE const char* lw_strip_colours(const char* inputs, const double* worst, int width, int bands)
 {
     const std::optional<StripView> v = (take(inputs) & Both) == Both ? stripView(worst, width, bands) : std::nullopt;
@@ -386,7 +388,9 @@ EMSCRIPTEN_KEEPALIVE const char* lw_strip_colours(const char* inputs, const doub
         "{\"codes\":" + jsonText(codes) + ",\"taken\":" + std::to_string(shown.taken) + ",\"ranked\":[";
     for (std::size_t b = 0; b < c.ranked.size(); ++b)
         json += std::string(b ? "," : "") + (c.ranked[b] ? "true" : "false");
-    return give(json + "],\"left\":" + jsonText(c.leftOut) + ",\"caption\":" + jsonText(shown.caption) + "}");
+    const Drawing picture = stripDrawing(codes, width, view.frame.plotLeft(), view.frame.plotRight());
+    return give(json + "],\"left\":" + jsonText(c.leftOut) + ",\"caption\":" + jsonText(shown.caption) +
+                ",\"items\":" + drawingJson(picture) + "}");
 }
 
 // Suggest over the lengths from ... to (in the unit) of the range shown, as `longwire-cli suggest`

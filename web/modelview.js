@@ -1,15 +1,9 @@
-// The model's answers shown: My wire's table, the strip along the chart and Suggest's table, each
-// filled from what the C++ answered (lw_model, lw_strip_colours, lw_suggest). Nothing here words an
+// The model's answers shown: My wire's table and Suggest's table, each filled from what the C++
+// answered (lw_model, lw_suggest). Nothing here words an
 // answer or judges one: cells, notes and verdicts arrive as text.
 "use strict";
 
 const LongwireModelView = (function () {
-  // Tell apart with any colour vision.
-  const VERDICT_COLOURS = { easy: "#0072b2", tuner: "#f0e442", hard: "#d55e00" };
-  const UNMODELLED = "#b8b8b8",
-    NOT_YET = "#9a9a9a";
-  const CODE_COLOURS = { e: VERDICT_COLOURS.easy, t: VERDICT_COLOURS.tuner, h: VERDICT_COLOURS.hard, n: UNMODELLED };
-
   // My wire's table's heads, as longwire-cli model prints them.
   function fillModelHead(row, heads) {
     row.replaceChildren.apply(
@@ -44,25 +38,6 @@ const LongwireModelView = (function () {
       rows.appendChild(tr);
     });
     body.replaceChildren(rows);
-  }
-
-  // The strip: a column per CSS column from left to right, coloured by its code (' ' not modelled
-  // yet: an empty track; '-' the model takes no such wire: nothing).
-  function paintStrip(g, dpr, deviceHeight, codes, left, right) {
-    const track = Math.max(1, Math.round(dpr));
-    for (let x = left; x <= right; ++x) {
-      const code = codes[x];
-      const a = Math.floor(x * dpr),
-        b = Math.floor((x + 1) * dpr);
-      if (code === " ") {
-        g.fillStyle = NOT_YET;
-        g.fillRect(a, Math.floor(deviceHeight / 2) - track, b - a, track * 2);
-        continue;
-      }
-      if (!CODE_COLOURS[code]) continue;
-      g.fillStyle = CODE_COLOURS[code];
-      g.fillRect(a, 0, b - a, deviceHeight);
-    }
   }
 
   // Suggest's table: its columns and a row per length, the length a button that picks it.
@@ -105,7 +80,6 @@ const LongwireModelView = (function () {
   return {
     fillModelHead: fillModelHead,
     fillModelTable: fillModelTable,
-    paintStrip: paintStrip,
     fillSuggestTable: fillSuggestTable,
   };
 })();

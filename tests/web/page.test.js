@@ -1135,6 +1135,12 @@ test("the model strip fills in coarse to fine; each column is the model's verdic
     return { x: r.x, y: r.y, width: r.width };
   });
   const colours = { easy: [0, 114, 178], tuner: [240, 228, 66], hard: [213, 94, 0] };
+  // the key under the strip shows the same colours
+  for (const [verdict, [r, g, b]] of Object.entries(colours))
+    assert.equal(
+      await page.$eval(".swatch." + verdict, (e) => getComputedStyle(e).backgroundColor),
+      `rgb(${r}, ${g}, ${b})`,
+    );
   const pixel = (cx, cy) =>
     page.evaluate(
       (px, py) =>

@@ -1,0 +1,231 @@
+// The page's shared parts, made once and handed to each panel (chart, My wire's model, the strip,
+// Suggest) and to the main script: the state (app.state, replaced whole on every change), the two
+// C++ modules and the calls into them, the chart's frame, the band check boxes, the engine and the
+// helpers every panel uses. Nothing here draws or words anything.
+"use strict";
+
+const LongwireApp = (function () {
+  function create() {
+    const $ = function (id) {
+      return document.getElementById(id);
+    };
+    const chart = $("chart");
+    const app = {
+      $: $,
+      state: null, // the settings as the link carries them (fragment.js)
+      lw: null, // the chart's module (createLongwire)
+      lm: null, // the model's (createLongwireModel), once the first chart stands
+      frame: null, // the chart's geometry and colours, as the C++ describes them (lw_frame)
+      names: [], // the band check boxes' names, in table order
+      boxes: [], // the check boxes, in table order
+    };
+
+    // A call goes to the module that exports it: each exports what its C++ marks EMSCRIPTEN_KEEPALIVE.
+    app.call = function (name, type, argTypes, args) {
+      return (typeof app.lw["_" + name] === "function" ? app.lw : app.lm).ccall(name, type, argTypes, args);
+    };
+    const plans = {};
+    app.plan = function (region) {
+      if (!plans[region]) plans[region] = JSON.parse(app.call("lw_plan", "string", ["number"], [region]));
+      return plans[region];
+    };
+    // A length as typed (a decimal comma, a unit after the number), read by the C++ for a field or
+    // a link key: {text, problem}.
+    app.typed = function (field, text, feet) {
+      return JSON.parse(app.call("lw_typed", "string", ["string", "string", "number"], [field, text, feet ? 1 : 0]));
+    };
+    app.convert = function (text, toFeet) {
+      return app.call("lw_convert", "string", ["string", "number"], [text, toFeet ? 1 : 0]);
+    };
+    app.rangeOk = function (from, to, unit) {
+      return app.call("lw_range_ok", "number", ["string", "string", "number"], [from, to, unit === "ft" ? 1 : 0]) === 1;
+    };
+    // What the C++ checks of a state, for the link's reader.
+    app.fragmentChecks = {
+      get names() {
+        return app.names;
+      },
+      typed: app.typed,
+      velocityFactorOk: function (v) {
+        return app.call("lw_velocity_factor_ok", "number", ["string"], [v]) === 1;
+      },
+      wireOk: function (s) {
+        return app.wireOk(s);
+      },
+      rangeOk: app.rangeOk,
+      defaultTo: function (unit) {
+        return unit === "ft" ? app.convert("100", true) : "100";
+      },
+    };
+    // The range in the state's unit: the chart's 0 to 100 m unless one was given.
+    app.fromOf = function (s) {
+      return LongwireFragment.fromOf(s);
+    };
+    app.toOf = function (s) {
+      return LongwireFragment.toOf(s, app.fragmentChecks);
+    };
+    // The counterpoise and the wire's height in the state's unit: the model's 4 m and 10 m unless given.
+    app.cpOf = function (s) {
+      return s.cp === "" ? (s.unit === "ft" ? app.convert("4", true) : "4") : s.cp;
+    };
+    app.heightOf = function (s) {
+      return s.h === null ? (s.unit === "ft" ? app.convert("10", true) : "10") : s.h;
+    };
+    app.tickedNames = function () {
+      return app.names.filter(function (_, i) {
+        return app.boxes[i].checked;
+      });
+    };
+    function maskOf(bandNames) {
+      let mask = 0;
+      app.names.forEach(function (name, i) {
+        if (bandNames.indexOf(name) >= 0) mask |= 1 << i;
+      });
+      return mask >>> 0;
+    }
+    app.cssWidth = function () {
+      return Math.max(100, Math.round(chart.getBoundingClientRect().width));
+    };
+
+    // Every call that answers for the state takes it whole (lw_inputs_ok says which parts read):
+    // the C++ keeps nothing between calls.
+    app.inputsOf = function (s) {
+      const pairs = {
+        region: s.region,
+        mask: maskOf(app.tickedNames()),
+        vf: s.vf,
+        all: s.hw === "all" ? 1 : 0,
+        unit: s.unit,
+        from: app.fromOf(s),
+        to: app.toOf(s),
+        width: app.cssWidth(),
+        tr: s.tr.split(":")[0],
+        h: s.h === null ? "" : s.h,
+        feed: s.feed,
+        g: s.g,
+        cp: s.cp,
+      };
+      return Object.keys(pairs)
+        .map(function (k) {
+          return k + "=" + encodeURIComponent(pairs[k]);
+        })
+        .join("&");
+    };
+    app.ask = function (name, type, argTypes, args) {
+      return app.call(
+        name,
+        type,
+        ["string"].concat(argTypes),
+        [app.inputsOf(app.state || LongwireFragment.DEFAULTS)].concat(args),
+      );
+    };
+    // Whether the wire as it hangs is one the model takes.
+    app.wireOk = function (s) {
+      return (app.call("lw_inputs_ok", "number", ["string"], [app.inputsOf(s)]) & 2) === 2;
+    };
+
+    const notice = $("notice");
+    app.say = function (text) {
+      notice.textContent = text;
+    };
+
+    // A canvas of the chart's CSS width and the given height, sized in device pixels and filled with
+    // the window's face: its context, ratio and device size.
+    app.freshCanvas = function (canvas, cssHeight) {
+      const width = app.cssWidth();
+      const dpr = window.devicePixelRatio || 1;
+      const deviceWidth = Math.round(width * dpr),
+        deviceHeight = Math.round(cssHeight * dpr);
+      if (canvas.width !== deviceWidth) canvas.width = deviceWidth;
+      if (canvas.height !== deviceHeight) canvas.height = deviceHeight;
+      canvas.style.height = cssHeight + "px";
+      const g = canvas.getContext("2d");
+      g.setTransform(1, 0, 0, 1, 0, 0);
+      g.imageSmoothingEnabled = false;
+      g.fillStyle = app.frame.face;
+      g.fillRect(0, 0, deviceWidth, deviceHeight);
+      return { g: g, width: width, dpr: dpr, deviceWidth: deviceWidth, deviceHeight: deviceHeight };
+    };
+
+    // ---- NEC-2 in workers (engine.js) ------------------------------------------------------------
+    // lw_model, lw_strip and lw_suggest say which decks they lack; the engine runs them and each
+    // output goes back to the C++ (lw_answer), which is then asked again.
+    app.engine = LongwireEngine.create({
+      workerSource: function () {
+        return unpacked("necWorker");
+      },
+      engineText: function () {
+        return $("necEngine").textContent;
+      },
+      answer: function (deck, output, problem) {
+        const d = app.cString(deck),
+          out = app.cString(output),
+          why = app.cString(problem);
+        app.lm._lw_answer(d, out, why);
+        [d, out, why].forEach(function (p) {
+          app.lm._free(p);
+        });
+      },
+    });
+
+    // What the page holds gzip-compressed as base64 in the element of that id (inline.py): a promise
+    // of its bytes.
+    async function unpacked(id) {
+      const packed = $(id);
+      if (!packed) throw new Error("this page holds no " + id);
+      const text = atob(packed.textContent);
+      const bytes = new Uint8Array(text.length);
+      for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+      const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("gzip"));
+      return new Response(stream).arrayBuffer();
+    }
+
+    // The model's module: its WebAssembly is in the page compressed (inline.py), decompressed and
+    // compiled at the first model request, after the first chart. Resolves to the module; rejects
+    // with what failed.
+    let modelLoading = null;
+    app.modelModule = function () {
+      if (!modelLoading)
+        modelLoading = (async function () {
+          if (document.readyState === "loading")
+            await new Promise(function (resolve) {
+              document.addEventListener("DOMContentLoaded", resolve, { once: true });
+            });
+          if (typeof createLongwireModel !== "function") throw new Error("this page holds no model");
+          app.lm = await createLongwireModel({ wasmBinary: await unpacked("modelWasm") });
+          performance.mark("longwire-model-module");
+          return app.lm;
+        })();
+      return modelLoading;
+    };
+
+    // engine.solve once the model's module stands: {error} when it cannot.
+    app.solve = async function (ask, signal, priority, watch) {
+      try {
+        await app.modelModule();
+      } catch (e) {
+        return { error: "the model could not start in this browser: " + e.message };
+      }
+      return app.engine.solve(ask, signal, priority, watch);
+    };
+
+    // A string in the model module's memory (the caller frees it): nec2c's output can be megabytes,
+    // more than ccall's stack takes.
+    app.cString = function (text) {
+      const size = app.lm.lengthBytesUTF8(text) + 1;
+      const pointer = app.lm._malloc(size);
+      app.lm.stringToUTF8(text, pointer, size);
+      return pointer;
+    };
+
+    // An AbortController already aborted: what a part of the model holds before it first runs.
+    app.aborted = function () {
+      const c = new AbortController();
+      c.abort();
+      return c;
+    };
+    return app;
+  }
+
+  return { create: create };
+})();
