@@ -31,80 +31,6 @@ const char* const TailHelp =
     "is left out for it, and the command line wins (--bands or --band there replace the file's bands).\n"
     "--no-config leaves the file out.\n";
 
-
-// Every option of every command. Where one name means another thing to another command, it has a
-// row for each.
-const std::vector<OptionRow> Table{
-    {OptionRow::Text, "bands", "LIST", AllCommands,
-     "bands of the plan, e.g. 80,40,20 (160 80 60 40 30 20 17 15 12 10 6),\n"
-     "or all; default 80,40,20,15,10 as the window opens; repeated, the lists add up",
-     0, 0, "", "160 80 60 40 30 20 17 15 12 10 6 all"},
-    {OptionRow::Text, "band", "LO-HI", AllCommands,
-     "a band of your own, in MHz or with a unit: 7.0-7.3, 7000-7300kHz,\n"
-     "7000kHz-7.3MHz; repeated, the bands add up"},
-    {OptionRow::Choice, "region", "1|2|3", AllCommands,
-     "the IARU region whose band plan --bands names; default the window's table", 0, 0, "", "1 2 3"},
-    {OptionRow::Choice, "unit", "m|ft", AllCommands, "unit of lengths in and out (1 ft = 0.3048 m); default m", 0, 0,
-     "", "m ft"},
-    {OptionRow::Text, "velocity-factor", "VF", AllCommands,
-     "0.1 <= VF <= 1: half a wavelength is 150*VF/f m; default 1"},
-    {OptionRow::Text, "multiples", "N|all", AllCommands,
-     "half-wavelengths 1 to N (N from 1 to 100), or all of them up to the\n"
-     "longest length looked at; default 15, as the window draws",
-     0, 0, "", "15 all"},
-    {OptionRow::Choice, "format", "text|csv|json", CommandGaps | CommandExplain | CommandModel | CommandSuggest,
-     "default text", 0, 0, "", "text csv json"},
-    {OptionRow::Length, "min-width", "W", CommandGaps, "leave out gaps narrower than W", 0, MaxLengthMetres},
-    {OptionRow::Length, "min-length", "L", CommandGaps | CommandPlot, "lengths from L instead of 0", 0,
-     MaxLengthMetres},
-    {OptionRow::Length, "max-length", "L", CommandGaps | CommandPlot,
-     "lengths up to L instead of 100 m (at most 10000 m)", 0, MaxLengthMetres},
-    {OptionRow::Length, "min-length", "L", CommandSuggest, "the shortest wire the garden takes; default 5 m",
-     MinModelMetres, MaxModelMetres},
-    {OptionRow::Length, "max-length", "L", CommandSuggest, "the longest wire the garden takes; default 50 m",
-     MinModelMetres, MaxModelMetres},
-    {OptionRow::Length, "counterpoise", "M", CommandGaps | CommandExplain,
-     "also say whether a counterpoise of M lies on a red stretch", 0, 200},
-    {OptionRow::Text, "size", "WxH", CommandPlot, "the chart's size in pixels; default 905x81"},
-    {OptionRow::Number, "scale", "S", CommandPlot, "pixels per chart pixel, 0.5 to 8; default 1", 0.5, 8, "times"},
-    {OptionRow::Length, "height", "H", CommandExplain | CommandModel | CommandSuggest,
-     "the wire's height; default 10 m", 0.5, 100},
-    {OptionRow::Choice, "feed", "end|ground", CommandExplain | CommandModel | CommandSuggest,
-     "end: the transformer hangs below the wire's end on a down-lead;\n"
-     "ground: at the ground, with a vertical riser (an inverted L); default end",
-     0, 0, "", "end ground"},
-    {OptionRow::Length, "down-lead", "D", CommandExplain | CommandModel | CommandSuggest,
-     "with --feed end; default 1 m", 0.1, 100},
-    {OptionRow::Length, "counterpoise", "M", CommandModel,
-     "its length, 0 for none (a ground rod, with --feed ground); default 4 m", 0, 200},
-    {OptionRow::Text, "counterpoise", "M[,M...]", CommandSuggest,
-     "the counterpoise, or several to try (the answer names the best); default 4 m", 0, 200},
-    {OptionRow::Number, "top", "N", CommandSuggest, "how many lengths to give, 1 to 20; default 5", 1, 20},
-    {OptionRow::Length, "counterpoise-height", "H", CommandExplain | CommandModel | CommandSuggest,
-     "default the transformer's height", 0.05, 100},
-    {OptionRow::Number, "wire-diameter", "MM", CommandExplain | CommandModel | CommandSuggest,
-     "in millimetres, 0.1 to 50; default 2", 0.1, 50, "mm"},
-    {OptionRow::Text, "ground", "G", CommandExplain | CommandModel | CommandSuggest,
-     "free, perfect, poor (5, 0.001 S/m), average (13, 0.005), good (20, 0.03),\n"
-     "sea (80, 5) or EPS,SIGMA; default average",
-     0, 0, "", "free perfect poor average good sea"},
-    {OptionRow::Choice, "transformer", "9:1|49:1|4:1|1:1", AllCommands & ~CommandPlot,
-     "450, 2450, 200 or 50 ohm on the wire's side; default 9:1", 0, 0, "", "9:1 49:1 4:1 1:1"},
-    {OptionRow::Text, "scan", "FROM-TO", CommandModel, "|Z| over a range of wire lengths instead of one LENGTH"},
-    {OptionRow::Length, "step", "S", CommandModel, "the scan's step; default 0.25 m", 0.01, 100},
-    {OptionRow::Text, "plot", "FILE", CommandModel,
-     "a picture, PNG or SVG: of one LENGTH, the SWR across each band;\n"
-     "with --scan, |Z| against the length over the rule's red stretches"},
-    {OptionRow::Text, "measured", "FILE", CommandModel,
-     "an analyser's sweep of the wire, Touchstone 1-port (.s1p), taken at the radio's\n"
-     "side of the transformer: drawn over the model's SWR, and the length the model needs\n"
-     "to match it"},
-    {OptionRow::Number, "timeout", "S", CommandExplain | CommandModel | CommandSuggest,
-     "seconds for one nec2c run, 0.1 to 3600; default 20", 0.1, 3600, "s"},
-    {OptionRow::Flag, "no-config", "", AllCommands, "leave the configuration file out"},
-    {OptionRow::Flag, "help", "", AllCommands, "this help"},
-};
-
 // Band edges from 1 Hz to 1000 MHz: below 1 Hz a walk of 0.01 m steps would start where such a
 // step no longer changes the length.
 const Extended MinBandMHz = decimalConstant("0.000001");
@@ -212,8 +138,6 @@ bool looksNegative(const QString& name)
 }
 
 }  // namespace
-
-const std::vector<OptionRow>& optionTable() { return Table; }
 
 unsigned commandBit(const QString& command)
 {
@@ -334,15 +258,6 @@ double lengthArgument(const Options& o, double loMetres, double hiMetres, bool a
 
 namespace {
 
-const OptionRow& rowFor(const Options& o, const char* name)
-{
-    const OptionRow* row = rowOf(o.command, name);
-    Q_ASSERT(row);
-    return *row;
-}
-
-// A Length option: a number in the unit within the row's range, said in the unit; in metres.
-// A length in the unit from loMetres to hiMetres, said in the unit; in metres.
 // A length option in the unit, as a ham types it (as LENGTH is read), within loMetres to hiMetres;
 // refused in the same words as LENGTH.
 TypedLength typedOption(const Options& o, const char* name, const QString& text, double loMetres, double hiMetres,
@@ -353,30 +268,21 @@ TypedLength typedOption(const Options& o, const char* name, const QString& text,
     return typedOrFail(QStringLiteral("--") + QLatin1String(name), text, field);
 }
 
-double lengthInUnit(const Options& o, const char* name, const QString& text, double loMetres, double hiMetres,
-                    bool aboveLo = false)
+// A Length option within the row's range: in the unit as the ham sees it (lengths of the chart), or
+// in metres as typed, unrounded ("10 m" with --unit ft is 10 m, not 32.808 ft).
+double typedInUnit(const Options& o, const OptionRow& row, const QString& text, bool aboveLo = false)
 {
-    return *typedOption(o, name, text, loMetres, hiMetres, aboveLo).value;
+    return *typedOption(o, row.name, text, row.lo, row.hi, aboveLo).value;
 }
-
-// In metres as typed, unrounded: "10 m" with --unit ft is 10 m, not 32.808 ft.
-double lengthIn(const Options& o, const char* name, const QString& text, double loMetres, double hiMetres)
+double metresOf(const Options& o, const OptionRow& row, const QString& text)
 {
-    return *typedOption(o, name, text, loMetres, hiMetres, false).metres;
-}
-
-// A Length option: within the row's range.
-double lengthOption(const Options& o, const char* name, const QString& text)
-{
-    const OptionRow& row = rowFor(o, name);
-    return lengthIn(o, name, text, row.lo, row.hi);
+    return *typedOption(o, row.name, text, row.lo, row.hi, false).metres;
 }
 
 // A Number option, within the row's range.
-double numberOption(const Options& o, const char* name, const QString& text)
+double numberOption(const OptionRow& row, const QString& text)
 {
-    const OptionRow& row = rowFor(o, name);
-    const QString option = QStringLiteral("--") + QLatin1String(name);
+    const QString option = QStringLiteral("--") + QLatin1String(row.name);
     const double v = finiteNumber(option, text, "a number");
     if (v < row.lo || v > row.hi)
         failUsage(QStringLiteral("%1: %2 is out of range; expected %3 to %4%5")
@@ -387,94 +293,283 @@ double numberOption(const Options& o, const char* name, const QString& text)
 }
 
 // A Choice option: one of the row's values.
-QString choiceOption(const Options& o, const char* name, const QString& text)
+QString choiceOption(const OptionRow& row, const QString& text)
 {
-    const QStringList values = QString::fromLatin1(rowFor(o, name).values).split(QLatin1Char(' '));
+    const QStringList values = QString::fromLatin1(row.values).split(QLatin1Char(' '));
     if (!values.contains(text)) {
         QString expected = values.mid(0, values.size() - 1).join(QStringLiteral(", "));
         expected += (values.size() > 1 ? QStringLiteral(" or ") : QString()) + values.constLast();
-        failUsage(QStringLiteral("--%1: \"%2\" is not offered; expected %3").arg(QLatin1String(name), text, expected));
+        failUsage(
+            QStringLiteral("--%1: \"%2\" is not offered; expected %3").arg(QLatin1String(row.name), text, expected));
     }
     return text;
 }
 
-// The options of the wire as it hangs (model), and the counterpoise that explain and gaps check.
-template <typename Given, typename Last>
-void parseModel(Options& o, const Given& given, const Last& last)
+}  // namespace
+
+// What the reader knows while it walks the table: the options so far, and the band plan --bands
+// names (read first, with the unit).
+struct OptionReading {
+    Options& o;
+    BandPlan plan = BandPlan::Table;
+};
+
+namespace {
+
+// The effects of the options whose reading takes more than a line; the others stand in their rows.
+void effectBands(OptionReading& r, const OptionRow&, const QStringList& lists)
 {
-    WireModel& w = o.wire;
-    if (given("counterpoise") && o.command == QLatin1String("suggest")) {
-        o.counterpoises.clear();
-        for (const QString& one : last("counterpoise").split(QLatin1Char(','))) {
-            const double metres = lengthOption(o, "counterpoise", one.trimmed());
-            if (std::find(o.counterpoises.begin(), o.counterpoises.end(), metres) == o.counterpoises.end())
-                o.counterpoises.push_back(metres);
-        }
-        w.counterpoise = o.counterpoises.front();
-    } else if (given("counterpoise")) {
-        o.counterpoise = lengthOption(o, "counterpoise", last("counterpoise"));
-        w.counterpoise = *o.counterpoise;
-    }
-    if (given("top"))
-        o.top = int(numberOption(o, "top", last("top")));
-    if (given("transformer"))
-        o.transformer = choiceOption(o, "transformer", last("transformer")).section(QLatin1Char(':'), 0, 0).toInt();
-    // explain runs the model through a 49:1, for the wire as it hangs
-    if (o.command != QLatin1String("model") && o.command != QLatin1String("suggest") &&
-        o.command != QLatin1String("explain"))
-        return;
-    if (given("height"))
-        w.height = lengthOption(o, "height", last("height"));
-    if (given("feed"))
-        w.feed = choiceOption(o, "feed", last("feed")) == QLatin1String("end") ? WireModel::End : WireModel::AtGround;
-    if (given("down-lead"))
-        w.downLead = lengthOption(o, "down-lead", last("down-lead"));
-    if (given("counterpoise-height"))
-        w.counterpoiseHeight = lengthOption(o, "counterpoise-height", last("counterpoise-height"));
-    if (given("wire-diameter"))
-        w.wireDiameter = numberOption(o, "wire-diameter", last("wire-diameter")) / 1000;
-    if (given("ground")) {
-        const std::optional<Ground> g = groundNamed(last("ground").toStdString());
-        if (!g)
-            failUsage(
-                QStringLiteral("--ground: \"%1\" is not a ground; expected free, perfect, poor, average, good, sea "
-                               "or EPS,SIGMA (permittivity 1 to 100, conductivity 0 to 10 S/m)")
-                    .arg(last("ground")));
-        w.ground = *g;
-    }
-    if (given("timeout"))
-        o.timeout = numberOption(o, "timeout", last("timeout"));
-    if (given("step"))
-        o.step = lengthOption(o, "step", last("step"));
-    if (given("scan")) {
-        const QStringList ends = last("scan").split(QLatin1Char('-'));
-        if (ends.size() != 2)
-            failUsage(QStringLiteral("--scan: \"%1\" is not a range; expected FROM-TO, e.g. 5-60").arg(last("scan")));
-        // the ends of a scan are wire lengths: the range of the model's LENGTH
-        const double from = lengthIn(o, "scan", ends[0], MinModelMetres, MaxModelMetres);
-        const double to = lengthIn(o, "scan", ends[1], MinModelMetres, MaxModelMetres);
-        if (!(from < to))
-            failUsage(QStringLiteral("--scan: \"%1\" is empty; expected FROM-TO with FROM < TO").arg(last("scan")));
-        if ((to - from) / o.step > 2000)
-            failUsage(QStringLiteral("--scan: more than 2000 lengths; a larger --step or a shorter range"));
-        o.scan = std::make_pair(from, to);
-    }
-    if (given("measured")) {
-        o.measuredFile = last("measured");
-        if (o.scan)
-            failUsage(QStringLiteral("--measured: a sweep is of one wire; give its LENGTH, not --scan"));
-        if (o.measuredFile.isEmpty())
-            failUsage(QStringLiteral("--measured needs a file: a Touchstone sweep (.s1p)"));
-    }
-    if (given("plot")) {
-        o.plotFile = last("plot");
-        const QString suffix = o.plotFile.section(QLatin1Char('.'), -1).toLower();
-        if (suffix != QLatin1String("png") && suffix != QLatin1String("svg"))
-            failUsage(QStringLiteral("--plot: \"%1\" has no .png or .svg suffix").arg(o.plotFile));
-    }
+    for (const QString& list : lists)
+        addPlanBands(r.o, bandPlan(r.plan), list);
 }
 
+void effectBand(OptionReading& r, const OptionRow&, const QStringList& bands)
+{
+    for (const QString& band : bands)
+        addOwnBand(r.o, band);
+}
+
+void effectRegion(OptionReading& r, const OptionRow& row, const QStringList& v)
+{
+    const QString t = choiceOption(row, v.constLast());
+    const std::optional<BandPlan> p = regionPlan(t.toStdString());
+    if (!p)
+        failUsage(QStringLiteral("--region: \"%1\" is not a region; expected 1, 2 or 3").arg(t));
+    r.plan = *p;
+    r.o.plan = QString::fromStdString(planName(*p));
+}
+
+void effectUnit(OptionReading& r, const OptionRow& row, const QStringList& v)
+{
+    r.o.feet = choiceOption(row, v.constLast()) == QLatin1String("ft");
+}
+
+void effectVelocityFactor(OptionReading& r, const OptionRow&, const QStringList& v)
+{
+    const QString& t = v.constLast();
+    const Extended vf = exactDecimal(QStringLiteral("--velocity-factor"), t, "a number with 0.1 <= VF <= 1");
+    if (!velocityFactorAccepted(vf))
+        failUsage(QStringLiteral("--velocity-factor: %1 is out of range; expected 0.1 <= VF <= 1").arg(t));
+    r.o.velocityFactor = vf;
+}
+
+void effectMultiples(OptionReading& r, const OptionRow&, const QStringList& v)
+{
+    const QString& t = v.constLast();
+    bool ok = false;
+    const int n = t.toInt(&ok);
+    r.o.allMultiples = t == QLatin1String("all");
+    if (!r.o.allMultiples && (!ok || n < 1 || n > 100))
+        failUsage(
+            QStringLiteral("--multiples: \"%1\" is not allowed; expected a whole number from 1 to 100, or all").arg(t));
+    if (!r.o.allMultiples)
+        r.o.multiples = n;
+}
+
+void effectSize(OptionReading& r, const OptionRow&, const QStringList& v)
+{
+    const QString& t = v.constLast();
+    const QStringList wh = t.split(QRegularExpression(QStringLiteral("[x×]")));
+    bool okW = false, okH = false;
+    const int w = wh.size() == 2 ? wh[0].toInt(&okW) : 0;
+    const int h = wh.size() == 2 ? wh[1].toInt(&okH) : 0;
+    if (!okW || !okH || w < 50 || h < 50 || w > 10000 || h > 10000)
+        failUsage(
+            QStringLiteral("--size: \"%1\" is not a size; expected WxH, each from 50 to 10000, e.g. 905x81").arg(t));
+    r.o.size = QSize(w, h);
+}
+
+// One counterpoise: the wire's, which explain and gaps also check against the red.
+void effectCounterpoise(OptionReading& r, const OptionRow& row, const QStringList& v)
+{
+    r.o.counterpoise = metresOf(r.o, row, v.constLast());
+    r.o.wire.counterpoise = *r.o.counterpoise;
+}
+
+// Suggest's: one or several to try, each once.
+void effectCounterpoises(OptionReading& r, const OptionRow& row, const QStringList& v)
+{
+    Options& o = r.o;
+    o.counterpoises.clear();
+    for (const QString& one : v.constLast().split(QLatin1Char(','))) {
+        const double metres = metresOf(o, row, one.trimmed());
+        if (std::find(o.counterpoises.begin(), o.counterpoises.end(), metres) == o.counterpoises.end())
+            o.counterpoises.push_back(metres);
+    }
+    o.wire.counterpoise = o.counterpoises.front();
+}
+
+void effectGround(OptionReading& r, const OptionRow&, const QStringList& v)
+{
+    const std::optional<Ground> g = groundNamed(v.constLast().toStdString());
+    if (!g)
+        failUsage(QStringLiteral("--ground: \"%1\" is not a ground; expected free, perfect, poor, average, good, sea "
+                                 "or EPS,SIGMA (permittivity 1 to 100, conductivity 0 to 10 S/m)")
+                      .arg(v.constLast()));
+    r.o.wire.ground = *g;
+}
+
+void effectScan(OptionReading& r, const OptionRow& row, const QStringList& v)
+{
+    const QString& t = v.constLast();
+    const QStringList ends = t.split(QLatin1Char('-'));
+    if (ends.size() != 2)
+        failUsage(QStringLiteral("--scan: \"%1\" is not a range; expected FROM-TO, e.g. 5-60").arg(t));
+    // the ends of a scan are wire lengths: the range of the model's LENGTH
+    const double from = *typedOption(r.o, row.name, ends[0], MinModelMetres, MaxModelMetres, false).metres;
+    const double to = *typedOption(r.o, row.name, ends[1], MinModelMetres, MaxModelMetres, false).metres;
+    if (!(from < to))
+        failUsage(QStringLiteral("--scan: \"%1\" is empty; expected FROM-TO with FROM < TO").arg(t));
+    r.o.scan = std::make_pair(from, to);
+}
+
+void effectMeasured(OptionReading& r, const OptionRow&, const QStringList& v)
+{
+    r.o.measuredFile = v.constLast();
+    if (r.o.measuredFile.isEmpty())
+        failUsage(QStringLiteral("--measured needs a file: a Touchstone sweep (.s1p)"));
+}
+
+void effectPlot(OptionReading& r, const OptionRow&, const QStringList& v)
+{
+    r.o.plotFile = v.constLast();
+    const QString suffix = r.o.plotFile.section(QLatin1Char('.'), -1).toLower();
+    if (suffix != QLatin1String("png") && suffix != QLatin1String("svg"))
+        failUsage(QStringLiteral("--plot: \"%1\" has no .png or .svg suffix").arg(r.o.plotFile));
+}
+
+// Every option of every command, with its effect. Where one name means another thing to another
+// command, it has a row for each; the rows are read in this order (those marked first before all).
+const std::vector<OptionRow> Table{
+    {OptionRow::Text, "bands", "LIST", AllCommands,
+     "bands of the plan, e.g. 80,40,20 (160 80 60 40 30 20 17 15 12 10 6),\n"
+     "or all; default 80,40,20,15,10 as the window opens; repeated, the lists add up",
+     0, 0, "", "160 80 60 40 30 20 17 15 12 10 6 all", effectBands},
+    {OptionRow::Text, "band", "LO-HI", AllCommands,
+     "a band of your own, in MHz or with a unit: 7.0-7.3, 7000-7300kHz,\n"
+     "7000kHz-7.3MHz; repeated, the bands add up",
+     0, 0, "", "", effectBand},
+    {OptionRow::Choice, "region", "1|2|3", AllCommands,
+     "the IARU region whose band plan --bands names; default the window's table", 0, 0, "", "1 2 3", effectRegion,
+     true},
+    {OptionRow::Choice, "unit", "m|ft", AllCommands, "unit of lengths in and out (1 ft = 0.3048 m); default m", 0, 0,
+     "", "m ft", effectUnit, true},
+    {OptionRow::Text, "velocity-factor", "VF", AllCommands,
+     "0.1 <= VF <= 1: half a wavelength is 150*VF/f m; default 1", 0, 0, "", "", effectVelocityFactor},
+    {OptionRow::Text, "multiples", "N|all", AllCommands,
+     "half-wavelengths 1 to N (N from 1 to 100), or all of them up to the\n"
+     "longest length looked at; default 15, as the window draws",
+     0, 0, "", "15 all", effectMultiples},
+    {OptionRow::Choice, "format", "text|csv|json", CommandGaps | CommandExplain | CommandModel | CommandSuggest,
+     "default text", 0, 0, "", "text csv json",
+     [](OptionReading& r, const OptionRow& row, const QStringList& v) {
+         r.o.format = choiceOption(row, v.constLast());
+     }},
+    {OptionRow::Length, "min-width", "W", CommandGaps, "leave out gaps narrower than W", 0, MaxLengthMetres, "", "",
+     [](OptionReading& r, const OptionRow& row, const QStringList& v) {
+         r.o.minWidth = typedInUnit(r.o, row, v.constLast());
+     }},
+    {OptionRow::Length, "min-length", "L", CommandGaps | CommandPlot, "lengths from L instead of 0", 0, MaxLengthMetres,
+     "", "",
+     [](OptionReading& r, const OptionRow& row, const QStringList& v) {
+         r.o.minLength = typedInUnit(r.o, row, v.constLast());
+     }},
+    {OptionRow::Length, "max-length", "L", CommandGaps | CommandPlot,
+     "lengths up to L instead of 100 m (at most 10000 m)", 0, MaxLengthMetres, "", "",
+     [](OptionReading& r, const OptionRow& row, const QStringList& v) {
+         r.o.maxLength = typedInUnit(r.o, row, v.constLast(), true);
+     }},
+    {OptionRow::Length, "min-length", "L", CommandSuggest, "the shortest wire the garden takes; default 5 m",
+     MinModelMetres, MaxModelMetres, "", "",
+     [](OptionReading& r, const OptionRow& row, const QStringList& v) {
+         r.o.minLength = toUnit(r.o, metresOf(r.o, row, v.constLast()));
+     }},
+    {OptionRow::Length, "max-length", "L", CommandSuggest, "the longest wire the garden takes; default 50 m",
+     MinModelMetres, MaxModelMetres, "", "",
+     [](OptionReading& r, const OptionRow& row, const QStringList& v) {
+         r.o.maxLength = toUnit(r.o, metresOf(r.o, row, v.constLast()));
+     }},
+    {OptionRow::Length, "counterpoise", "M", CommandGaps | CommandExplain,
+     "also say whether a counterpoise of M lies on a red stretch", 0, 200, "", "", effectCounterpoise},
+    {OptionRow::Text, "size", "WxH", CommandPlot, "the chart's size in pixels; default 905x81", 0, 0, "", "",
+     effectSize},
+    {OptionRow::Number, "scale", "S", CommandPlot, "pixels per chart pixel, 0.5 to 8; default 1", 0.5, 8, "times", "",
+     [](OptionReading& r, const OptionRow& row, const QStringList& v) {
+         r.o.scale = numberOption(row, v.constLast());
+     }},
+    {OptionRow::Length, "height", "H", CommandExplain | CommandModel | CommandSuggest,
+     "the wire's height; default 10 m", 0.5, 100, "", "",
+     [](OptionReading& r, const OptionRow& row, const QStringList& v) {
+         r.o.wire.height = metresOf(r.o, row, v.constLast());
+     }},
+    {OptionRow::Choice, "feed", "end|ground", CommandExplain | CommandModel | CommandSuggest,
+     "end: the transformer hangs below the wire's end on a down-lead;\n"
+     "ground: at the ground, with a vertical riser (an inverted L); default end",
+     0, 0, "", "end ground",
+     [](OptionReading& r, const OptionRow& row, const QStringList& v) {
+         r.o.wire.feed =
+             choiceOption(row, v.constLast()) == QLatin1String("end") ? WireModel::End : WireModel::AtGround;
+     }},
+    {OptionRow::Length, "down-lead", "D", CommandExplain | CommandModel | CommandSuggest,
+     "with --feed end; default 1 m", 0.1, 100, "", "",
+     [](OptionReading& r, const OptionRow& row, const QStringList& v) {
+         r.o.wire.downLead = metresOf(r.o, row, v.constLast());
+     }},
+    {OptionRow::Length, "counterpoise", "M", CommandModel,
+     "its length, 0 for none (a ground rod, with --feed ground); default 4 m", 0, 200, "", "", effectCounterpoise},
+    {OptionRow::Text, "counterpoise", "M[,M...]", CommandSuggest,
+     "the counterpoise, or several to try (the answer names the best); default 4 m", 0, 200, "", "",
+     effectCounterpoises},
+    {OptionRow::Number, "top", "N", CommandSuggest, "how many lengths to give, 1 to 20; default 5", 1, 20, "", "",
+     [](OptionReading& r, const OptionRow& row, const QStringList& v) {
+         r.o.top = int(numberOption(row, v.constLast()));
+     }},
+    {OptionRow::Length, "counterpoise-height", "H", CommandExplain | CommandModel | CommandSuggest,
+     "default the transformer's height", 0.05, 100, "", "",
+     [](OptionReading& r, const OptionRow& row, const QStringList& v) {
+         r.o.wire.counterpoiseHeight = metresOf(r.o, row, v.constLast());
+     }},
+    {OptionRow::Number, "wire-diameter", "MM", CommandExplain | CommandModel | CommandSuggest,
+     "in millimetres, 0.1 to 50; default 2", 0.1, 50, "mm", "",
+     [](OptionReading& r, const OptionRow& row, const QStringList& v) {
+         r.o.wire.wireDiameter = numberOption(row, v.constLast()) / 1000;
+     }},
+    {OptionRow::Text, "ground", "G", CommandExplain | CommandModel | CommandSuggest,
+     "free, perfect, poor (5, 0.001 S/m), average (13, 0.005), good (20, 0.03),\n"
+     "sea (80, 5) or EPS,SIGMA; default average",
+     0, 0, "", "free perfect poor average good sea", effectGround},
+    {OptionRow::Choice, "transformer", "9:1|49:1|4:1|1:1", AllCommands & ~CommandPlot,
+     "450, 2450, 200 or 50 ohm on the wire's side; default 9:1", 0, 0, "", "9:1 49:1 4:1 1:1",
+     [](OptionReading& r, const OptionRow& row, const QStringList& v) {
+         r.o.transformer = choiceOption(row, v.constLast()).section(QLatin1Char(':'), 0, 0).toInt();
+     }},
+    {OptionRow::Text, "scan", "FROM-TO", CommandModel, "|Z| over a range of wire lengths instead of one LENGTH", 0, 0,
+     "", "", effectScan},
+    {OptionRow::Length, "step", "S", CommandModel, "the scan's step; default 0.25 m", 0.01, 100, "", "",
+     [](OptionReading& r, const OptionRow& row, const QStringList& v) {
+         r.o.step = metresOf(r.o, row, v.constLast());
+     }},
+    {OptionRow::Text, "plot", "FILE", CommandModel,
+     "a picture, PNG or SVG: of one LENGTH, the SWR across each band;\n"
+     "with --scan, |Z| against the length over the rule's red stretches",
+     0, 0, "", "", effectPlot},
+    {OptionRow::Text, "measured", "FILE", CommandModel,
+     "an analyser's sweep of the wire, Touchstone 1-port (.s1p), taken at the radio's\n"
+     "side of the transformer: drawn over the model's SWR, and the length the model needs\n"
+     "to match it",
+     0, 0, "", "", effectMeasured},
+    {OptionRow::Number, "timeout", "S", CommandExplain | CommandModel | CommandSuggest,
+     "seconds for one nec2c run, 0.1 to 3600; default 20", 0.1, 3600, "s", "",
+     [](OptionReading& r, const OptionRow& row, const QStringList& v) {
+         r.o.timeout = numberOption(row, v.constLast());
+     }},
+    {OptionRow::Flag, "no-config", "", AllCommands, "leave the configuration file out"},
+    {OptionRow::Flag, "help", "", AllCommands, "this help"},
+};
+
 }  // namespace
+
+const std::vector<OptionRow>& optionTable() { return Table; }
 
 namespace {
 
@@ -530,91 +625,36 @@ Options parseArgs(const QStringList& args)
         o.feet = given("unit") && parser.values(QStringLiteral("unit")).constLast() == QLatin1String("ft");
         return o;
     }
-    const auto last = [&parser](const char* name) { return parser.values(QLatin1String(name)).constLast(); };
-
-    BandPlan plan = BandPlan::Table;
+    // The table walked: the rows read first (the unit, the plan), then the others in order.
     o.plan = QString::fromStdString(planName(BandPlan::Table));
-    if (given("region")) {
-        const QString r = choiceOption(o, "region", last("region"));
-        const std::optional<BandPlan> p = regionPlan(r.toStdString());
-        if (!p)
-            failUsage(QStringLiteral("--region: \"%1\" is not a region; expected 1, 2 or 3").arg(r));
-        plan = *p;
-        o.plan = QString::fromStdString(planName(*p));
-    }
+    OptionReading reading{o};
+    for (const bool first : {true, false})
+        for (const OptionRow& row : optionTable())
+            if (row.first == first && row.effect && row.takenBy(o.command) && parser.isSet(QLatin1String(row.name)))
+                row.effect(reading, row, parser.values(QLatin1String(row.name)));
+
+    // What the options say together.
     if (!given("bands") && given("band"))
         o.plan = QStringLiteral("your bands");
     else if (given("band"))
         o.plan += QStringLiteral(" and your bands");
-    for (const QString& list : parser.values(QStringLiteral("bands")))
-        addPlanBands(o, bandPlan(plan), list);
-    for (const QString& band : parser.values(QStringLiteral("band")))
-        addOwnBand(o, band);
-    if (given("unit"))
-        o.feet = choiceOption(o, "unit", last("unit")) == QLatin1String("ft");
-    if (given("velocity-factor")) {
-        const QString t = last("velocity-factor");
-        const Extended vf = exactDecimal(QStringLiteral("--velocity-factor"), t, "a number with 0.1 <= VF <= 1");
-        if (!velocityFactorAccepted(vf))
-            failUsage(QStringLiteral("--velocity-factor: %1 is out of range; expected 0.1 <= VF <= 1").arg(t));
-        o.velocityFactor = vf;
-    }
-    if (given("multiples")) {
-        const QString t = last("multiples");
-        bool ok = false;
-        const int n = t.toInt(&ok);
-        o.allMultiples = t == QLatin1String("all");
-        if (!o.allMultiples && (!ok || n < 1 || n > 100))
-            failUsage(
-                QStringLiteral("--multiples: \"%1\" is not allowed; expected a whole number from 1 to 100, or all")
-                    .arg(t));
-        if (!o.allMultiples)
-            o.multiples = n;
-    }
-    if (given("format"))
-        o.format = choiceOption(o, "format", last("format"));
-    // lengths in the unit, within their rows' ranges (a maximum of 0 leaves no range: refused below)
-    const auto inUnit = [&](const char* name, bool aboveLo = false) {
-        const OptionRow& row = rowFor(o, name);
-        return lengthInUnit(o, name, last(name), row.lo, row.hi, aboveLo);
-    };
-    if (given("min-width"))
-        o.minWidth = inUnit("min-width");
-    if (given("max-length") && o.command != QLatin1String("suggest"))
-        o.maxLength = inUnit("max-length", true);
-    if (given("min-length") && o.command != QLatin1String("suggest"))
-        o.minLength = inUnit("min-length");
+    if (o.bands.empty())
+        for (const PlanBand& row : bandPlan(reading.plan))
+            if (row.tickedAtStart)
+                o.bands.push_back({row.name, row.startf, row.stopf});
     if (o.command == QLatin1String("suggest")) {
         // the garden: wires the model takes, 5 to 50 m unless given
-        if (given("min-length"))
-            o.minLength = toUnit(o, lengthOption(o, "min-length", last("min-length")));
-        else
+        if (!given("min-length"))
             o.minLength = toUnit(o, SuggestRequest().fromMetres);
-        if (given("max-length"))
-            o.maxLength = toUnit(o, lengthOption(o, "max-length", last("max-length")));
-        else
+        if (!given("max-length"))
             o.maxLength = toUnit(o, SuggestRequest().toMetres);
     }
     if (o.minLength >= maxLengthInUnit(o))
         failUsage(QStringLiteral("--min-length: %1 is not below the maximum length").arg(o.minLength));
-    if (given("size")) {
-        const QString t = last("size");
-        const QStringList wh = t.split(QRegularExpression(QStringLiteral("[x×]")));
-        bool okW = false, okH = false;
-        const int w = wh.size() == 2 ? wh[0].toInt(&okW) : 0;
-        const int h = wh.size() == 2 ? wh[1].toInt(&okH) : 0;
-        if (!okW || !okH || w < 50 || h < 50 || w > 10000 || h > 10000)
-            failUsage(QStringLiteral("--size: \"%1\" is not a size; expected WxH, each from 50 to 10000, e.g. 905x81")
-                          .arg(t));
-        o.size = QSize(w, h);
-    }
-    if (given("scale"))
-        o.scale = numberOption(o, "scale", last("scale"));
-    if (o.bands.empty())
-        for (const PlanBand& row : bandPlan(plan))
-            if (row.tickedAtStart)
-                o.bands.push_back({row.name, row.startf, row.stopf});
-    parseModel(o, given, last);
+    if (o.scan && (o.scan->second - o.scan->first) / o.step > 2000)
+        failUsage(QStringLiteral("--scan: more than 2000 lengths; a larger --step or a shorter range"));
+    if (o.scan && !o.measuredFile.isEmpty())
+        failUsage(QStringLiteral("--measured: a sweep is of one wire; give its LENGTH, not --scan"));
 
     const QStringList positional = parser.positionalArguments();
     const int wanted = o.command == QLatin1String("gaps") || o.command == QLatin1String("suggest") || o.scan ? 0 : 1;

@@ -42,9 +42,14 @@ enum : unsigned {
     AllCommands = CommandGaps | CommandExplain | CommandPlot | CommandModel | CommandSuggest,
 };
 
+struct OptionRow;
+struct OptionReading;  // what the reader knows while it walks the table (options.cpp)
+// What an option given does to the options read so far: values holds each value given, in order.
+using OptionEffect = void (*)(OptionReading& reading, const OptionRow& row, const QStringList& values);
+
 // One option of the command line, declared once: its name, its value's name, the commands that
-// take it, its help, and what it accepts. Parsing, --help, the error messages and the bash
-// completion (checked by a test) follow from the table of them.
+// take it, its help, what it accepts, and its effect. Parsing (a walk of the table), --help, the
+// error messages and the bash completion (checked by a test) follow from the table of them.
 struct OptionRow {
     enum Kind {
         Flag,    // no value
@@ -60,6 +65,8 @@ struct OptionRow {
     double lo = 0, hi = 0;   // Length (metres) and Number: the range accepted
     const char* unit = "";   // Number: its unit, for messages
     const char* values = ""; // Choice: the values accepted; else those bash completes; space-separated
+    OptionEffect effect = nullptr;  // none for --help and --no-config, which the reader handles
+    bool first = false;             // read before the others, whose values depend on it (unit, region)
 
     bool takenBy(const QString& command) const;
 };
