@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -74,24 +75,36 @@ const char* const Help =
     "  -v, --version  the version\n"
     "Options take their value as --option VALUE or --option=VALUE.\n";
 
+// The options of those names as the option table declares them for model (or else suggest): the
+// value's name and all.
+std::vector<QCommandLineOption> wireOptionsOf(std::initializer_list<const char*> names)
+{
+    std::vector<QCommandLineOption> options;
+    for (const char* name : names)
+        for (const char* command : {"model", "suggest"})
+            if (const auto row = std::find_if(optionTable().begin(), optionTable().end(),
+                                              [&](const OptionRow& r) {
+                                                  return qstrcmp(r.name, name) == 0 &&
+                                                         r.takenBy(QLatin1String(command));
+                                              });
+                row != optionTable().end()) {
+                options.emplace_back(QLatin1String(row->name), QString(), QLatin1String(row->value));
+                break;
+            }
+    return options;
+}
+
 struct Arguments {
     QCommandLineParser parser;
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QString()};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")}, QString()};
     QCommandLineOption region{QStringLiteral("region"), QString(), QStringLiteral("N")};
     QCommandLineOption model{QStringLiteral("model"), QString(), QStringLiteral("LENGTH")};
-    // longwire-cli model's wire options, read by its own reader
-    std::vector<QCommandLineOption> wire{{QStringLiteral("bands"), QString(), QStringLiteral("B")},
-                                         {QStringLiteral("unit"), QString(), QStringLiteral("U")},
-                                         {QStringLiteral("transformer"), QString(), QStringLiteral("T")},
-                                         {QStringLiteral("height"), QString(), QStringLiteral("H")},
-                                         {QStringLiteral("feed"), QString(), QStringLiteral("F")},
-                                         {QStringLiteral("ground"), QString(), QStringLiteral("G")},
-                                         {QStringLiteral("counterpoise"), QString(), QStringLiteral("M")},
-                                         {QStringLiteral("down-lead"), QString(), QStringLiteral("D")},
-                                         {QStringLiteral("measured"), QString(), QStringLiteral("FILE")},
-                                         {QStringLiteral("min-length"), QString(), QStringLiteral("A")},
-                                         {QStringLiteral("max-length"), QString(), QStringLiteral("B")}};
+    // longwire-cli model's wire options that the model window has fields for (and suggest's garden),
+    // as the option table declares them; read by the one reader.
+    std::vector<QCommandLineOption> wire =
+        wireOptionsOf({"bands", "unit", "transformer", "height", "feed", "ground", "counterpoise", "down-lead",
+                       "measured", "min-length", "max-length"});
     // Suggest runs at once, over --min-length to --max-length (suggest's own range without them).
     QCommandLineOption suggest{QStringLiteral("suggest")};
     bool ok = false;
