@@ -181,7 +181,24 @@ LengthFit measureWire(const WireRequest& request, const Sweep& sweep, const NecR
         fit.refused = true;
         return fit;
     }
-    fit = fitLength(request.wire, request.lengthMetres, request.transformer, sweep, request.bands, run);
+    // Taken at the radio through a feed line: what the transformer's side reflects, the line's loss
+    // and turn taken back out. A line said to lose more than the sweep shows leaves no wire behind it.
+    const Sweep atTransformer = request.feedLine ? sweepAtLoad(sweep, *request.feedLine) : sweep;
+    const auto beyondNoise = [&] {
+        for (std::size_t i = 0; i < atTransformer.mhz.size(); ++i)
+            for (const BandLimits& b : request.bands)
+                if (atTransformer.mhz[i] >= toDouble(b.startf) && atTransformer.mhz[i] <= toDouble(b.stopf) &&
+                    std::abs(atTransformer.gamma[i]) > 1 + SweepNoise)
+                    return true;
+        return false;
+    };
+    if (request.feedLine && beyondNoise()) {
+        fit.problem = "through the feed line given (" + feedLineText(*request.feedLine, request.feet) +
+                      ") the wire would reflect more than it is sent: check the line's length and loss";
+        fit.refused = true;
+        return fit;
+    }
+    fit = fitLength(request.wire, request.lengthMetres, request.transformer, atTransformer, request.bands, run);
     if (!fit.metres || !fit.flags.empty())
         return fit;
     // The lengths the ham can reach from the wire as it is: cut it, or add a little.
@@ -265,11 +282,13 @@ std::string fitText(const LengthFit& fit, double givenMetres, const std::vector<
 }
 
 std::string measuredText(const std::string& fileName, const Sweep& sweep, const LengthFit& fit, double givenMetres,
-                         const std::vector<BandLimits>& bands, bool feet)
+                         const std::vector<BandLimits>& bands, bool feet, const FeedLine* line)
 {
     return "measured (" + fileName + ", " + std::to_string(sweep.mhz.size()) + " points from " +
            fixedText(sweep.mhz.front(), 3) + " to " + fixedText(sweep.mhz.back(), 3) + " MHz, " +
-           std::to_string(fit.points) + " fitted): " + fitText(fit, givenMetres, bands, feet);
+           std::to_string(fit.points) + " fitted" +
+           (line ? ", at the radio through " + feedLineText(*line, feet) : "") +
+           "): " + fitText(fit, givenMetres, bands, feet);
 }
 
 std::vector<std::pair<double, double>> measuredSwrIn(const Sweep& sweep, double lowMHz, double highMHz)

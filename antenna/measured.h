@@ -63,9 +63,10 @@ LengthFit measureWire(const WireRequest& request, const Sweep& sweep, const NecR
 std::string fitText(const LengthFit& fit, double givenMetres, const std::vector<BandLimits>& bands, bool feet);
 
 // The fit's line under a model: "measured (sweep.s1p, 157 points from 6.800 to 14.600 MHz, 22
-// fitted): your wire behaves like ...", fileName as the user named it, without its folder.
+// fitted): your wire behaves like ...", fileName as the user named it, without its folder; with the
+// feed line it was taken through, "..., 22 fitted, at the radio through 10 m of line losing ...".
 std::string measuredText(const std::string& fileName, const Sweep& sweep, const LengthFit& fit, double givenMetres,
-                         const std::vector<BandLimits>& bands, bool feet);
+                         const std::vector<BandLimits>& bands, bool feet, const FeedLine* line = nullptr);
 
 // The measured points inside a band's edges, as (MHz, SWR), for the SWR picture.
 std::vector<std::pair<double, double>> measuredSwrIn(const Sweep& sweep, double lowMHz, double highMHz);

@@ -129,13 +129,18 @@ std::string hangingDescription(const WireModel& w, double transformer, bool feet
            " mm copper wire, " + groundText(w.ground);
 }
 
-std::vector<std::string> modelColumns()
+std::vector<std::string> modelColumns(bool feedLine)
 {
-    return {"band",       "worst at MHz", "R (ohm)",    "X (ohm)", "max |Z| (ohm)", "SWR",
-            "efficiency", "take-off",     "gain (dBi)", "verdict", "ground"};
+    std::vector<std::string> columns{"band",       "worst at MHz", "R (ohm)",    "X (ohm)", "max |Z| (ohm)", "SWR",
+                                     "efficiency", "take-off",     "gain (dBi)", "verdict", "ground"};
+    if (feedLine)
+        columns.insert(columns.begin() + 6, {"SWR at radio", "line loss (dB)"});
+    return columns;
 }
 
-std::vector<std::string> modelCells(const BandLimits& band, const BandResult& v)
+namespace {
+
+std::vector<std::string> cellsAtTransformer(const BandLimits& band, const BandResult& v)
 {
     if (!v.modelled())
         return {bandLabel(band), "-", "-", "-", "-", "-", "-", "-", "-", NotModelled, ""};
@@ -150,6 +155,20 @@ std::vector<std::string> modelCells(const BandLimits& band, const BandResult& v)
             v.takeoff ? fixedText(v.takeoff->gainDbi, 1) : "-",
             verdictOf(v.worst.swr),
             groundModelText(v.deck.ground)};
+}
+
+}  // namespace
+
+std::vector<std::string> modelCells(const BandLimits& band, const BandResult& v, const FeedLine* line,
+                                    double transformer)
+{
+    std::vector<std::string> cells = cellsAtTransformer(band, v);
+    if (line) {
+        const AtRadio radio = worstAtRadio(v.samples, transformer, *line);
+        cells.insert(cells.begin() + 6,
+                     {v.modelled() ? swrText(radio.swr) : "-", v.modelled() ? fixedText(radio.lossDb, 2) : "-"});
+    }
+    return cells;
 }
 
 std::string verdictEdgeText(double swr)
@@ -196,18 +215,22 @@ std::vector<std::string> modelNotes(const WireModel& wire, const std::vector<Ban
 
 std::string modelReport(const WireModel& wire, double lengthMetres, const std::vector<BandLimits>& bands,
                         const std::vector<BandResult>& results, double transformer, bool feet, const std::string& plan,
-                        bool velocityFactorGiven)
+                        bool velocityFactorGiven, const FeedLine* line)
 {
     std::string out = wireDescription(wire, lengthMetres, transformer, feet) + "; bands of " + plan + "\n";
     out += "SWR for a 50 ohm radio through the " + shortText(transformer) +
            ":1 transformer, the worst over each band from edge to edge; verdict: easy below " + shortText(EasySwr) +
            ", tuner up to " + shortText(TunerSwr) +
            ", hard above; efficiency: the share of the power radiated into the sky at the band's centre; take-off: "
-           "the elevation of the strongest radiation there, and its power gain\n";
+           "the elevation of the strongest radiation there, and its power gain" +
+           (line ? "; SWR at radio: what the radio sees through " + feedLineText(*line, feet) +
+                       ", the worst over the band, and the line's whole loss there"
+                 : std::string()) +
+           "\n";
     std::vector<std::vector<std::string>> rows;
     for (std::size_t b = 0; b < bands.size() && b < results.size(); ++b)
-        rows.push_back(modelCells(bands[b], results[b]));
-    out += textTable(modelColumns(), rows, true);
+        rows.push_back(modelCells(bands[b], results[b], line, transformer));
+    out += textTable(modelColumns(line != nullptr), rows, true);
     for (const std::string& note :
          modelNotes(wire, bands, results, transformer, velocityFactorGiven, feet ? "ft" : "m"))
         out += note + "\n";

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "deck.h"
+#include "feedline.h"
 #include "stretches.h"
 
 #include <functional>
@@ -128,12 +129,13 @@ inline constexpr const char* NotModelled = "not modelled";
 
 // The columns of a wire's model table: "band", "worst at MHz", "R (ohm)", "X (ohm)", "max |Z|
 // (ohm)", "SWR", "efficiency", "take-off", "gain (dBi)", "verdict", "ground".
-std::vector<std::string> modelColumns();
+std::vector<std::string> modelColumns(bool feedLine = false);
 // One band's cells under them: the worst SWR's frequency, R, X, the greatest |Z|, the SWR as
 // swrText prints it, "89 %", the take-off angle ("12 deg") and its gain ("5.3"), the verdict and the
 // ground model; "-" and NotModelled where NEC-2 cannot model the band, with no ground; "-" for a
 // take-off not asked for, or in free space, where there is no horizon.
-std::vector<std::string> modelCells(const BandLimits& band, const BandResult& result);
+std::vector<std::string> modelCells(const BandLimits& band, const BandResult& result, const FeedLine* line = nullptr,
+                                    double transformer = 9);
 
 // A verdict within this share of its bound is said to be at the edge.
 inline constexpr double VerdictEdgeShare = 0.05;
@@ -164,7 +166,7 @@ std::vector<std::string> modelNotes(const WireModel& wire, const std::vector<Ban
 // (plan: "the window's table (IARU Region 1)"), what the columns mean, the table, and the notes.
 std::string modelReport(const WireModel& wire, double lengthMetres, const std::vector<BandLimits>& bands,
                         const std::vector<BandResult>& results, double transformer, bool feet, const std::string& plan,
-                        bool velocityFactorGiven);
+                        bool velocityFactorGiven, const FeedLine* line = nullptr);
 
 // What the SWR picture says of a band: "worst SWR 9.1 at 7.200 MHz: tuner", or why NEC-2 has no
 // numbers there; and of its curves: "SWR for a 50 ohm radio through the 9:1 transformer, NEC-2's

@@ -5,9 +5,11 @@
 // Standard C++.
 #pragma once
 
+#include "feedline.h"
 #include "model.h"
 #include "suggest.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@ struct WireRequest {
     std::vector<double> counterpoises{WireModel().counterpoise};  // metres, each tried by Suggest
     double fromMetres = SuggestRequest().fromMetres, toMetres = SuggestRequest().toMetres;  // the garden
     int top = SuggestRequest().top;
+    std::optional<FeedLine> feedLine;  // between the radio and the transformer; none: the radio at the transformer
 };
 
 // Suggest's question for the request: the garden searched, every counterpoise tried.

@@ -15,7 +15,7 @@ Drawing stripDrawing(const std::string& codes, int width, int left, int right)
             ++end;
         const double run = end - x + 1;
         if (code == ' ')
-            d.fillRect(x, StripHeight / 2 - 1, run, 2, ModelColours.notYet);
+            d.fillRect(x, StripHeight / 2.0 - 1, run, 2, ModelColours.notYet);
         else if (const char* colour = stripColour(code))
             d.fillRect(x, 0, run, StripHeight, colour);
         x = end + 1;

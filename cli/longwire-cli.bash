@@ -23,7 +23,7 @@ _longwire_cli()
         explain) options="$common --format --counterpoise --transformer --height --feed --down-lead
                           --counterpoise-height --wire-diameter --ground --timeout" ;;
         model) options="$common --format --height --feed --down-lead --counterpoise --counterpoise-height
-                        --wire-diameter --ground --transformer --scan --step --plot --measured --timeout" ;;
+                        --wire-diameter --ground --transformer --scan --step --plot --measured --feedline --timeout" ;;
         suggest) options="$common --format --min-length --max-length --top --height --feed --down-lead --counterpoise
                           --counterpoise-height --wire-diameter --ground --transformer --timeout" ;;
         plot) options="$common --min-length --max-length --size --scale" ;;

@@ -77,7 +77,7 @@ int runOneLength(const Options& o, QString& text)
     const QString fitWords = QString::fromStdString(fitText(fit, length, o.bands, o.feet));
     const QString measuredLine =
         sweep ? QString::fromStdString(measuredText(QFileInfo(o.measuredFile).fileName().toStdString(), *sweep, fit,
-                                                    length, o.bands, o.feet))
+                                                    length, o.bands, o.feet, o.feedLine ? &*o.feedLine : nullptr))
               : QString();
     if (!o.plotFile.isEmpty())
         plotSwr(o, length, views, sweep ? &*sweep : nullptr);
@@ -92,7 +92,8 @@ int runOneLength(const Options& o, QString& text)
         return 0;
     }
     out << QString::fromStdString(modelReport(o.wire, length, o.bands, views, o.transformer, o.feet,
-                                              planText(o).toStdString(), o.velocityFactor != 1));
+                                              planText(o).toStdString(), o.velocityFactor != 1,
+                                              o.feedLine ? &*o.feedLine : nullptr));
     if (sweep)
         out << measuredLine << '\n';
     return 0;

@@ -42,6 +42,12 @@ QByteArray modelJson(const Options& o, double length, const std::vector<BandResu
         band[QStringLiteral("takeoffDeg")] = v.takeoff ? QJsonValue(v.takeoff->elevationDeg) : QJsonValue();
         band[QStringLiteral("gainDbi")] = v.takeoff ? QJsonValue(v.takeoff->gainDbi) : QJsonValue();
         band[QStringLiteral("verdict")] = QLatin1String(verdictOf(v.worst.swr));
+        if (o.feedLine) {
+            const AtRadio radio = worstAtRadio(v.samples, o.transformer, *o.feedLine);
+            band[QStringLiteral("swrAtRadio")] = jsonNumber(radio.swr);
+            band[QStringLiteral("swrAtRadioMHz")] = radio.mhz;
+            band[QStringLiteral("lineLossDb")] = jsonNumber(radio.lossDb);
+        }
         if (!v.deck.approximation.empty())
             band[QStringLiteral("approximate")] = QString::fromStdString(v.deck.approximation);
         bands.append(band);
@@ -56,6 +62,11 @@ QByteArray modelJson(const Options& o, double length, const std::vector<BandResu
         {QStringLiteral("wireDiameterMm"), o.wire.wireDiameter * 1000},
         {QStringLiteral("ground"), QString::fromStdString(groundText(o.wire.ground))},
         {QStringLiteral("transformer"), ratio},
+        {QStringLiteral("feedline"),
+         o.feedLine ? QJsonValue(QJsonObject{{QStringLiteral("length"), toUnit(o, o.feedLine->lengthMetres)},
+                                             {QStringLiteral("lossDbPer100mAt10MHz"), o.feedLine->lossDbPer100m},
+                                             {QStringLiteral("velocityFactor"), o.feedLine->velocityFactor}})
+                    : QJsonValue()},
         {QStringLiteral("thresholds"),
          QJsonObject{{QStringLiteral("easyBelow"), EasySwr}, {QStringLiteral("tunerUpTo"), TunerSwr}}}};
     QJsonObject all{

@@ -558,6 +558,17 @@ const std::vector<OptionRow> Table{
      "side of the transformer: drawn over the model's SWR, and the length the model needs\n"
      "to match it",
      0, 0, "", "", effectMeasured},
+    {OptionRow::Text, "feedline", "L,LOSS,VF", CommandModel,
+     "the feed line from the radio to the transformer: its length, its matched loss in\n"
+     "dB per 100 m at 10 MHz and its velocity factor, e.g. 10m,4.6dB,0.66; a sweep\n"
+     "(--measured) is taken at its radio end",
+     0, 0, "", "",
+     [](OptionReading& r, const OptionRow&, const QStringList& v) {
+         const FeedLineRead read = readFeedLine(v.constLast().toStdString(), r.o.feet);
+         if (!read.line)
+             failUsage(QStringLiteral("--feedline: %1").arg(QString::fromStdString(read.problem)));
+         r.o.feedLine = read.line;
+     }},
     {OptionRow::Number, "timeout", "S", CommandExplain | CommandModel | CommandSuggest,
      "seconds for one nec2c run, 0.1 to 3600; default 20", 0.1, 3600, "s", "",
      [](OptionReading& r, const OptionRow& row, const QStringList& v) {
@@ -697,13 +708,19 @@ QString inUnit(const QString& command, const QString& name, const QString& line,
     const OptionRow* row = rowOf(command, name.toLatin1().constData());
     const bool list = name == QLatin1String("counterpoise") && command == QLatin1String("suggest");
     const bool range = name == QLatin1String("scan");
-    if (!row || !(row->kind == OptionRow::Length || list || range))
+    const bool feedline = name == QLatin1String("feedline");  // its length, then loss and velocity factor
+    if (!row || !(row->kind == OptionRow::Length || list || range || feedline))
         return line;
     const qsizetype equals = line.indexOf(QLatin1Char('='));
     const auto withUnit = [&](const QString& part) {
         const QString t = part.trimmed();
         return !t.isEmpty() && (t.back().isDigit() || t.back() == QLatin1Char('.')) ? t + unit : part;
     };
+    if (feedline) {
+        QStringList parts = line.mid(equals + 1).split(QLatin1Char(','));
+        parts[0] = withUnit(parts[0]);
+        return line.left(equals + 1) + parts.join(QLatin1Char(','));
+    }
     const QChar separator = list ? QLatin1Char(',') : QLatin1Char('-');
     QStringList parts = list || range ? line.mid(equals + 1).split(separator) : QStringList{line.mid(equals + 1)};
     for (QString& part : parts)
@@ -975,6 +992,7 @@ WireRequest requestOf(const Options& o)
     r.counterpoises =
         o.command == QLatin1String("suggest") ? o.counterpoises : std::vector<double>{o.wire.counterpoise};
     r.top = o.top;
+    r.feedLine = o.feedLine;
     if (o.command == QLatin1String("model") && !o.argument.isEmpty())
         r.lengthMetres = toMetres(o, lengthArgument(o, MinModelMetres, MaxModelMetres, false));
     if (o.command == QLatin1String("suggest")) {

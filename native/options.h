@@ -104,6 +104,7 @@ struct Options {
     double step = 0.25;                             // metres
     double timeout = 20;                            // seconds, per nec2c run
     QString measuredFile;                           // model: an analyser's sweep, Touchstone 1-port
+    std::optional<FeedLine> feedLine;               // model: between the radio and the transformer
     QString plotFile;                               // the scan as a chart
     // suggest: the counterpoises to try (metres) and how many answers.
     std::vector<double> counterpoises{WireModel().counterpoise};

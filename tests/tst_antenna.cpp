@@ -2,6 +2,7 @@
 // output read back, SWR through a transformer, the verdicts and the scan's bookkeeping, its
 // "run these decks" given here as a table of answers.
 #include "deck.h"
+#include "feedline.h"
 #include "model.h"
 #include "strip.h"
 #include "suggest.h"
@@ -12,6 +13,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <complex>
 #include <clocale>
 #include <cstdio>
 #include <sstream>
@@ -92,6 +94,9 @@ private slots:
     void stripPlanAroundLengthsWithoutAWire();
     void suggestHeadSaysTheRowsOrder();
     void machineTextWhateverTheLocale();
+    void feedLineAsThePowerFlows();
+    void feedLineAsTyped_data();
+    void feedLineAsTyped();
     void machineNumbersRead_data();
     void machineNumbersRead();
 };
@@ -833,6 +838,80 @@ void TestAntenna::suggestHeadSaysTheRowsOrder()
     r.suggestions[1].counterpoise = 0;
     QVERIFY(suggestHead(q, r, "your bands", false).find(", a ground rod's lengths after every counterpoise's") !=
             std::string::npos);
+}
+
+// The line as a textbook works it out, apart from the program's formulas: voltage and current at its
+// input from those at the load through cosh and sinh of (alpha + j beta) l, the power in against the
+// power delivered. The reflection the radio sees and the loss must agree to the last digits, and the
+// handbooks' case holds: 1 dB of matched loss into an SWR of 3 loses about 1.5 dB.
+void TestAntenna::feedLineAsThePowerFlows()
+{
+    using C = std::complex<double>;
+    const FeedLine lines[] = {{10, 4.6, 0.66}, {30.48, 1.1, 0.85}, {40, 13.1, 0.78}};
+    const C loads[] = {{50, 0}, {12.5, -30}, {450, 700}, {3, 1}, {150, 0}};
+    for (const FeedLine& line : lines)
+        for (double mhz : {1.9, 7.1, 14.2, 28.5, 50.1})
+            for (const C zLoad : loads) {
+                const C g(line.alpha(mhz), line.beta(mhz));
+                const C ch = std::cosh(g * line.lengthMetres), sh = std::sinh(g * line.lengthMetres);
+                const C vLoad = 1, iLoad = vLoad / zLoad;
+                const C vIn = vLoad * ch + iLoad * 50.0 * sh, iIn = iLoad * ch + vLoad / 50.0 * sh;
+                const C zIn = vIn / iIn;
+                const C gammaLoad = (zLoad - 50.0) / (zLoad + 50.0), gammaIn = (zIn - 50.0) / (zIn + 50.0);
+                QVERIFY(std::abs(gammaAtRadio(gammaLoad, line, mhz) - gammaIn) < 1e-12);
+                QVERIFY(std::abs(gammaAtLoad(gammaIn, line, mhz) - gammaLoad) < 1e-12);
+                const double powerIn = (vIn * std::conj(iIn)).real(), powerOut = (vLoad * std::conj(iLoad)).real();
+                const double lossDb = 10 * std::log10(powerIn / powerOut);
+                QVERIFY2(std::abs(lineLossDb(std::abs(gammaLoad), line, mhz) - lossDb) < 1e-9,
+                         qPrintable(QStringLiteral("%1 dB against %2 dB")
+                                        .arg(lineLossDb(std::abs(gammaLoad), line, mhz))
+                                        .arg(lossDb)));
+            }
+    // matched loss 1 dB at 10 MHz (100 m of a line losing 1 dB per 100 m), SWR 3 (|gamma| 0.5)
+    const FeedLine oneDb{100, 1, 0.66};
+    QCOMPARE(std::round(oneDb.matchedLossDb(10) * 1e9) / 1e9, 1.0);
+    QVERIFY(std::abs(lineLossDb(0.5, oneDb, 10) - 1.504) < 0.001);
+    // the loss grows with the square root of the frequency
+    QVERIFY(std::abs(oneDb.matchedLossDb(40) - 2.0) < 1e-12);
+}
+
+void TestAntenna::feedLineAsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("feet");
+    QTest::addColumn<double>("metres");  // NaN: refused
+    QTest::addColumn<double>("loss");
+    QTest::addColumn<double>("vf");
+    QTest::addColumn<QString>("problem");
+    const double no = std::nan("");
+    QTest::newRow("metres") << "10m,4.6dB,0.66" << false << 10.0 << 4.6 << 0.66 << "";
+    QTest::newRow("feet given") << "33ft,4.6,0.66" << false << 33 * 0.3048 << 4.6 << 0.66 << "";
+    QTest::newRow("bare in feet") << "10,1.1 dB,0.85" << true << 3.048 << 1.1 << 0.85 << "";
+    QTest::newRow("decimal comma") << "12,5 m,4.6,0.66" << false << no << 0.0 << 0.0 << "is not a feed line";
+    QTest::newRow("two figures") << "10m,4.6dB" << false << no << 0.0 << 0.0 << "is not a feed line";
+    QTest::newRow("no length") << "0,4.6,0.66" << false << no << 0.0 << 0.0 << "the line's length";
+    QTest::newRow("loss") << "10m,lots,0.66" << false << no << 0.0 << 0.0 << "the line's loss";
+    QTest::newRow("velocity factor") << "10m,4.6,1.5" << false << no << 0.0 << 0.0 << "velocity factor";
+}
+
+void TestAntenna::feedLineAsTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, feet);
+    QFETCH(double, metres);
+    QFETCH(double, loss);
+    QFETCH(double, vf);
+    QFETCH(QString, problem);
+    const FeedLineRead read = readFeedLine(typed.toStdString(), feet);
+    if (std::isnan(metres)) {
+        QVERIFY(!read.line);
+        QVERIFY2(QString::fromStdString(read.problem).contains(problem), read.problem.c_str());
+        return;
+    }
+    QVERIFY2(read.line, read.problem.c_str());
+    QVERIFY(std::abs(read.line->lengthMetres - metres) < 1e-12);
+    QCOMPARE(read.line->lossDbPer100m, loss);
+    QCOMPARE(read.line->velocityFactor, vf);
 }
 
 QTEST_APPLESS_MAIN(TestAntenna)

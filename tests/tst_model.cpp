@@ -153,6 +153,7 @@ private slots:
     void measuredSweepGivesTheLengthBack();
     void badSweepsAreRefused();
     void measuredFitIsHonest();
+    void measuredThroughAFeedLine();
     void efficiencyAgreesWithNec2_data();
     void efficiencyAgreesWithNec2();
     void bandsSampledDenselyEnough_data();
@@ -791,6 +792,85 @@ void TestModel::measuredSweepGivesTheLengthBack()
         QCOMPARE(words.captured(6), QString::number(std::abs(target - fit), 'f', 2));
     }
     qInfo("behaves like %.2f m; best near it %.2f m: %s", fit, best, qPrintable(words.captured(4)));
+}
+
+void TestModel::measuredThroughAFeedLine()
+{
+    // A 27.0 m wire swept by hand at the shack end of 10 m of thin coax (4.6 dB per 100 m at 10 MHz,
+    // velocity factor 0.66), the line worked out here through cosh and sinh, not the program's
+    // formulas; typed 2 m long. Told the line, the fit takes it back out and finds the wire within
+    // 0.15 m; without it, the line's loss reads as another wire.
+    const double actual = 27.0, given = 29.0;
+    std::vector<int> kHz;
+    for (int f = 6800; f <= 14600; f += 100)
+        kHz.push_back(f);
+    std::vector<std::complex<double>> z = handSweep(WireModel(), actual, kHz);
+    QVERIFY(!z.empty());
+    for (std::size_t i = 0; i < kHz.size(); ++i) {
+        const double mhz = kHz[i] / 1000.0;
+        const std::complex<double> g(4.6 / 100 * std::sqrt(mhz / 10) * std::log(10.0) / 20,
+                                     2 * 3.14159265358979323846 * mhz / (0.66 * 299.792458));
+        const std::complex<double> ch = std::cosh(g * 10.0), sh = std::sinh(g * 10.0);
+        z[i] = 50.0 * (z[i] * ch + 50.0 * sh) / (50.0 * ch + z[i] * sh);
+    }
+    QTemporaryDir cache, dir;
+    const QString file = dir.filePath(QStringLiteral("shack.s1p"));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(s1p(kHz, z, QStringLiteral("kHz"), QStringLiteral("RI")));
+    f.close();
+    const auto fitted = [&](const QStringList& line) {
+        const Run r = cli(
+            QStringList{"model", QString::number(given), "--measured", file, "--bands", "40,20", "--format", "json"} +
+                line,
+            cache.path());
+        [&] { QCOMPARE(r.status, 0); }();
+        return QJsonDocument::fromJson(r.out)
+            .object()[QStringLiteral("measured")]
+            .toObject()[QStringLiteral("fitLength")]
+            .toDouble();
+    };
+    const double through = fitted({"--feedline", "10m,4.6dB,0.66"}), without = fitted({});
+    QVERIFY2(std::abs(through - actual) <= 0.15, qPrintable(QStringLiteral("%1 m for %2 m").arg(through).arg(actual)));
+    QVERIFY2(std::abs(without - actual) > 0.15, qPrintable(QStringLiteral("%1 m without the line").arg(without)));
+    qInfo("through the line %.3f m, without it %.3f m, for %.1f m", through, without, actual);
+    // The model's table through the line: each band's worst SWR at the radio, from its own samples
+    // carried through the line here, and the line's whole loss there from the power that flows.
+    const Run model =
+        cli({"model", "27", "--bands", "40,20", "--feedline", "10m,4.6dB,0.66", "--format", "json"}, cache.path());
+    QCOMPARE(model.status, 0);
+    const QJsonArray bands = QJsonDocument::fromJson(model.out).object()[QStringLiteral("bands")].toArray();
+    QCOMPARE(bands.size(), 2);
+    for (const QJsonValue band : bands) {
+        double worst = 0, lossThere = 0;
+        for (const QJsonValue p : band[QStringLiteral("points")].toArray()) {
+            const double mhz = p[QStringLiteral("MHz")].toDouble();
+            const std::complex<double> g(4.6 / 100 * std::sqrt(mhz / 10) * std::log(10.0) / 20,
+                                         2 * 3.14159265358979323846 * mhz / (0.66 * 299.792458));
+            const std::complex<double> ch = std::cosh(g * 10.0), sh = std::sinh(g * 10.0);
+            const std::complex<double> load =
+                std::complex<double>(p[QStringLiteral("R")].toDouble(), p[QStringLiteral("X")].toDouble()) / 9.0;
+            const std::complex<double> i = 1.0 / load, vIn = ch + i * 50.0 * sh, iIn = i * ch + sh / 50.0;
+            const double gamma = std::abs((vIn / iIn - 50.0) / (vIn / iIn + 50.0));
+            const double swr = (1 + gamma) / (1 - gamma);
+            if (swr >= worst) {
+                worst = swr;
+                lossThere = 10 * std::log10((vIn * std::conj(iIn)).real() / (std::conj(i)).real());
+            }
+        }
+        QVERIFY2(
+            std::abs(band[QStringLiteral("swrAtRadio")].toDouble() / worst - 1) < 1e-6,
+            qPrintable(QStringLiteral("%1 against %2").arg(band[QStringLiteral("swrAtRadio")].toDouble()).arg(worst)));
+        QVERIFY(std::abs(band[QStringLiteral("lineLossDb")].toDouble() - lossThere) < 1e-6);
+        QVERIFY(worst < band[QStringLiteral("worstSwr")].toDouble());  // a lossy line hides some of the mismatch
+    }
+    // a line said to lose far more than the sweep shows leaves no wire behind it: refused, one line
+    const Run lossy = cli(QStringList{"model", QString::number(given), "--measured", file, "--bands", "40,20",
+                                      "--feedline", "100m,10dB,0.66"},
+                          cache.path());
+    QCOMPARE(lossy.status, 2);
+    QVERIFY2(lossy.err.contains("check the line's length and loss") && lossy.err.count('\n') == 1,
+             lossy.err.constData());
 }
 
 void TestModel::measuredFitIsHonest()
