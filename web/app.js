@@ -54,7 +54,7 @@ const LongwireApp = (function () {
       },
       rangeOk: app.rangeOk,
       defaultTo: function (unit) {
-        return unit === "ft" ? app.convert("100", true) : "100";
+        return app.inUnit(app.frame.defaults.to, unit);
       },
     };
     // The range in the state's unit: the chart's 0 to 100 m unless one was given.
@@ -64,12 +64,16 @@ const LongwireApp = (function () {
     app.toOf = function (s) {
       return LongwireFragment.toOf(s, app.fragmentChecks);
     };
-    // The counterpoise and the wire's height in the state's unit: the model's 4 m and 10 m unless given.
+    // A default of the C++'s (lw_frame's defaults, in metres) in a unit.
+    app.inUnit = function (metres, unit) {
+      return unit === "ft" ? app.convert(metres, true) : metres;
+    };
+    // The counterpoise and the wire's height in the state's unit: the model's unless given.
     app.cpOf = function (s) {
-      return s.cp === "" ? (s.unit === "ft" ? app.convert("4", true) : "4") : s.cp;
+      return s.cp === "" ? app.inUnit(app.frame.defaults.counterpoise, s.unit) : s.cp;
     };
     app.heightOf = function (s) {
-      return s.h === null ? (s.unit === "ft" ? app.convert("10", true) : "10") : s.h;
+      return s.h === null ? app.inUnit(app.frame.defaults.height, s.unit) : s.h;
     };
     app.tickedNames = function () {
       return app.names.filter(function (_, i) {

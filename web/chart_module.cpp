@@ -251,11 +251,10 @@ EMSCRIPTEN_KEEPALIVE const char* lw_csv(const char* inputs, const char* minWidth
 
 // How the chart is drawn, as every picture of the program draws it: its height, the plotting area's
 // borders (left, top, bottom; the right one is marginRight from the chart's right edge), the font's
-// size, the chart's colours, the model strip's height and the model's palette. Logical pixels.
-EMSCRIPTEN_KEEPALIVE const char* lw_frame(const char* inputs)
+// size, the chart's colours, the model strip's height and the model's palette (logical pixels); the
+// defaults a field shows when left empty, in metres: the chart's end, the counterpoise, the height.
+EMSCRIPTEN_KEEPALIVE const char* lw_frame()
 {
-    if (!(take(inputs) & ViewOk))
-        return give("null");
     const ChartFrame f;
     const ChartColours& c = ChartPictureColours;
     const ModelPalette& p = ModelColours;
@@ -264,8 +263,11 @@ EMSCRIPTEN_KEEPALIVE const char* lw_frame(const char* inputs)
                 ",\"bottom\":" + std::to_string(f.plotBottom()) + ",\"fontPixels\":" + std::to_string(f.fontPixels) +
                 ",\"face\":" + jsonText(c.face) + ",\"plot\":" + jsonText(c.plot) + ",\"red\":" + jsonText(c.red) +
                 ",\"ink\":" + jsonText(c.ink) + ",\"stripHeight\":" + std::to_string(StripHeight) +
-                ",\"palette\":{\"easy\":" + jsonText(p.easy) + ",\"tuner\":" + jsonText(p.tuner) + ",\"hard\":" +
-                jsonText(p.hard) + ",\"unmodelled\":" + jsonText(p.unmodelled) + ",\"notYet\":" + jsonText(p.notYet) +
+                ",\"defaults\":{\"to\":" + jsonText(shortText(f.xMax)) +
+                ",\"counterpoise\":" + jsonText(shortText(WireModel().counterpoise)) + ",\"height\":" +
+                jsonText(shortText(WireModel().height)) + "}" + ",\"palette\":{\"easy\":" + jsonText(p.easy) +
+                ",\"tuner\":" + jsonText(p.tuner) + ",\"hard\":" + jsonText(p.hard) +
+                ",\"unmodelled\":" + jsonText(p.unmodelled) + ",\"notYet\":" + jsonText(p.notYet) +
                 ",\"curve\":" + jsonText(p.curve) + ",\"measured\":" + jsonText(p.measured) + "}}");
 }
 

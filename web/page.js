@@ -245,7 +245,7 @@
 
   function start(module) {
     app.lw = module;
-    const frame = (app.frame = JSON.parse(app.ask("lw_frame", "string", [], [])));
+    const frame = (app.frame = JSON.parse(app.call("lw_frame", "string", [], [])));
     [
       ["--easy", frame.palette.easy],
       ["--tuner", frame.palette.tuner],
