@@ -66,7 +66,8 @@ const char* const Help =
     "                 longwire-cli model's wire options --bands, --unit, --transformer, --height,\n"
     "                 --feed, --ground, --counterpoise and --down-lead (see longwire-cli model --help);\n"
     "                 without --bands it models the bands ticked in the main window; --measured FILE\n"
-    "                 holds an analyser's sweep (Touchstone .s1p) against it, as Sweep... does\n"
+    "                 holds an analyser's sweep (Touchstone .s1p) against it, as Sweep... does;\n"
+    "                 --feedline L,LOSS,VF the feed line from the radio (the field Feed line)\n"
     "                 (--model= with no LENGTH opens it with the length still to type)\n"
     "  --suggest      with --model: Suggest runs at once, over the garden of --min-length A and\n"
     "                 --max-length B (the fields From and To; default 5 to 50 m), as longwire-cli\n"
@@ -104,7 +105,7 @@ struct Arguments {
     // as the option table declares them; read by the one reader.
     std::vector<QCommandLineOption> wire =
         wireOptionsOf({"bands", "unit", "transformer", "height", "feed", "ground", "counterpoise", "down-lead",
-                       "measured", "min-length", "max-length"});
+                       "measured", "feedline", "min-length", "max-length"});
     // Suggest runs at once, over --min-length to --max-length (suggest's own range without them).
     QCommandLineOption suggest{QStringLiteral("suggest")};
     bool ok = false;

@@ -69,7 +69,7 @@ TfrmModel::TfrmModel(std::function<std::vector<BandLimits>()> bandsOf, std::stri
     m_typing.setSingleShot(true);
     m_typing.setInterval(400);
     connect(&m_typing, &QTimer::timeout, this, [this] { start(); });
-    for (QLineEdit* e : {edLength, edHeight, edCounterpoise, edFrom, edTo})
+    for (QLineEdit* e : {edLength, edHeight, edCounterpoise, edFeedline, edFrom, edTo})
         connect(e, &QLineEdit::textEdited, this, [this] { edInputsChange(); });
     for (QComboBox* c : {cbUnit, cbTransformer, cbFeed, cbGround})
         connect(c, &QComboBox::currentTextChanged, this, [this] { edInputsChange(); });
@@ -123,6 +123,8 @@ void TfrmModel::setWireOptions(const QString& length, const QStringList& options
             edHeight->setText(value);
         else if (name == QLatin1String("--counterpoise"))
             edCounterpoise->setText(value);
+        else if (name == QLatin1String("--feedline"))
+            edFeedline->setText(value);
         else if (name == QLatin1String("--unit"))
             cbUnit->setCurrentText(value);
         else if (name == QLatin1String("--transformer"))
@@ -172,6 +174,8 @@ ModelInputs TfrmModel::inputs() const
         wireArgs << QStringLiteral("--height") << edHeight->text().trimmed();
     if (!edCounterpoise->text().trimmed().isEmpty())
         wireArgs << QStringLiteral("--counterpoise") << edCounterpoise->text().trimmed();
+    if (!edFeedline->text().trimmed().isEmpty())
+        wireArgs << QStringLiteral("--feedline") << edFeedline->text().trimmed();
     wireArgs << m_extra;
     try {
         static_cast<WireRequest&>(in) =
@@ -274,14 +278,15 @@ void TfrmModel::startTable(const ModelInputs& in)
             const std::vector<BandResult>& views = r.bands.front();
             lblStatus->setText(QString::fromStdString(
                 "NEC-2's model: " + wireDescription(in.wire, in.lengthMetres, in.transformer, in.feet) + "."));
+            const FeedLine* line = in.feedLine ? &*in.feedLine : nullptr;
             std::vector<std::vector<std::string>> rows;
             for (std::size_t b = 0; b < in.bands.size(); ++b)
-                rows.push_back(modelCells(in.bands[b], views[b]));
-            fillTable(tblModel, modelColumns(), rows);
+                rows.push_back(modelCells(in.bands[b], views[b], line, in.transformer));
+            fillTable(tblModel, modelColumns(line != nullptr), rows);
             lblNotes->setText(QString::fromStdString(
                 joined(modelNotes(in.wire, in.bands, views, in.transformer, false, in.feet ? "ft" : "m"))));
             m_report = QString::fromStdString(
-                modelReport(in.wire, in.lengthMetres, in.bands, views, in.transformer, in.feet, in.plan, false));
+                modelReport(in.wire, in.lengthMetres, in.bands, views, in.transformer, in.feet, in.plan, false, line));
             btnCopy->setEnabled(true);
             m_views = views;
             m_viewsIn = in;
@@ -336,8 +341,9 @@ void TfrmModel::startFit()
                     QStringLiteral("Sweep \"%1\": %2").arg(m_sweepName, QString::fromStdString(fit.problem)));
                 return;
             }
-            m_measuredLine = QString::fromStdString(
-                measuredText(m_sweepName.toStdString(), sweep, fit, in.lengthMetres, in.bands, in.feet));
+            m_measuredLine =
+                QString::fromStdString(measuredText(m_sweepName.toStdString(), sweep, fit, in.lengthMetres, in.bands,
+                                                    in.feet, in.feedLine ? &*in.feedLine : nullptr));
             lblMeasured->setText(m_measuredLine);
         });
 }

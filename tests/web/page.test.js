@@ -1269,7 +1269,10 @@ test("Suggest lists longwire-cli suggest's lengths, and a row sets My wire", asy
 // The table of requests the native editions are asked too (tests/tst_editions.cpp): through its link,
 // the page's model table is longwire-cli model's cell for cell, and Suggest over the garden gives
 // longwire-cli suggest's first rows.
-const REQUESTS = JSON.parse(fs.readFileSync(path.join(__dirname, "..", "data", "requests.json"), "utf8")).requests;
+// (a request with no fragment is one the page does not take yet)
+const REQUESTS = JSON.parse(
+  fs.readFileSync(path.join(__dirname, "..", "data", "requests.json"), "utf8"),
+).requests.filter((r) => r.fragment);
 
 // A text table's rows as cells: longwire-cli sets its columns two spaces apart at least.
 function cliRows(args) {
