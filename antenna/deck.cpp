@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr double SpeedOfLight = 299.792458;  // metres times MHz
 // The rules the writer keeps, and checks in every deck it writes:
 // - segments at most a twentieth of the shortest wavelength, and at most 1 m;
 // - at least four wire radii long (the thin-wire kernel);

@@ -101,6 +101,9 @@ double shortestWireBelow(const WireModel& model);
 // The most segments a deck may have: memory grows with their square and time with their cube.
 inline constexpr int MaxSegments = 1500;
 
+// The speed of light, in metres times MHz: a wavelength is SpeedOfLight / f.
+inline constexpr double SpeedOfLight = 299.792458;
+
 // The feed-point impedance at one frequency.
 struct FeedImpedance {
     double frequencyMHz;

@@ -6,22 +6,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
-constexpr double LightMetresPerMicrosecond = 299.792458;
 const double NepersPerDb = std::log(10.0) / 20;
 
 // The whole text as a number (blanks around it allowed), or none.
-std::optional<double> wholeNumber(std::string text)
+std::optional<double> wholeNumber(std::string_view text)
 {
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    std::size_t used = 0;
-    const std::optional<double> v = readMachineNumber(text, &used);
-    return v && used == text.size() ? v : std::nullopt;
+        text.remove_suffix(1);
+    return machineNumber(text);
 }
 
 }  // namespace
@@ -31,7 +31,7 @@ double FeedLine::alpha(double mhz) const
     return lossDbPer100m / 100 * std::sqrt(std::max(mhz, 0.0) / 10) * NepersPerDb;
 }
 
-double FeedLine::beta(double mhz) const { return 2 * Pi * mhz / (velocityFactor * LightMetresPerMicrosecond); }
+double FeedLine::beta(double mhz) const { return 2 * Pi * mhz / (velocityFactor * SpeedOfLight); }
 
 double FeedLine::matchedLossDb(double mhz) const { return alpha(mhz) * lengthMetres / NepersPerDb; }
 
