@@ -161,8 +161,7 @@ const LongwireStripPanel = (function () {
       }
       performance.measure("longwire-strip-done", { start: begun });
       mine.running = false;
-      draw();
-      showState();
+      draw(); // with its caption
     }
 
     function onPointer(event) {

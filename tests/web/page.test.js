@@ -939,47 +939,12 @@ test("My wire's model is longwire-cli model's, for every input of the wire as it
   assert.deepEqual(log.errors, []);
   // height, feed and ground from the link, in feet: an inverted L on a rod over poor ground
   const other = await open("#len=98&unit=ft&h=20&feed=ground&g=poor&cp=0&bands=80,40");
-  assertSameModel(
-    await modelRows(other.page),
-    cli([
-      "model",
-      "98",
-      "--unit",
-      "ft",
-      "--height",
-      "20",
-      "--feed",
-      "ground",
-      "--ground",
-      "poor",
-      "--counterpoise",
-      "0",
-      "--bands",
-      "80,40",
-    ]),
-    "inverted L",
+  const invertedL = "model 98 --unit ft --height 20 --feed ground --ground poor --counterpoise 0 --bands 80,40".split(
+    " ",
   );
+  assertSameModel(await modelRows(other.page), cli(invertedL), "inverted L");
   assert.match(await text(other.page, "#modelNotes"), /rod/);
-  assert.deepEqual(
-    (await text(other.page, "#modelNotes")).split("\n"),
-    cliNotes([
-      "model",
-      "98",
-      "--unit",
-      "ft",
-      "--height",
-      "20",
-      "--feed",
-      "ground",
-      "--ground",
-      "poor",
-      "--counterpoise",
-      "0",
-      "--bands",
-      "80,40",
-    ]),
-    "the inverted L's notes",
-  );
+  assert.deepEqual((await text(other.page, "#modelNotes")).split("\n"), cliNotes(invertedL), "the inverted L's notes");
   // a wire the model refuses says so in one line
   const refused = await open("#len=30&feed=end&cp=0&bands=40");
   await refused.page.waitForFunction(() => /^Model: /.test(document.getElementById("modelStatus").textContent), {
