@@ -2,6 +2,7 @@
 
 #include "machinetext.h"
 #include "reports.h"
+#include "stretches.h"
 #include "typed.h"
 
 #include <algorithm>
@@ -24,7 +25,39 @@ std::optional<double> wholeNumber(std::string_view text)
     return machineNumber(text);
 }
 
+// The makers' data sheets, matched loss at 10 MHz and velocity of propagation (docs/model.md names
+// each sheet): Belden 8240 (RG-58/U), Belden 9258 (RG-8X), Belden 8267 (RG-213/U), Times Microwave
+// LMR-400.
+const std::vector<NamedLine> Named = {
+    {"RG58", "RG-58", 1.4, 0.66},
+    {"RG8X", "RG-8X", 1.0, 0.82},
+    {"RG213", "RG-213", 0.6, 0.66},
+    {"LMR400", "LMR-400", 0.4, 0.85},
+};
+
+// "rg-58", "RG58/U", "lmr 400" as "RG58", "LMR400": what a ham may type for a name.
+std::string nameKey(std::string_view text)
+{
+    std::string key;
+    for (const char c : text)
+        if (c != '-' && c != ' ' && c != '_')
+            key += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    if (key.size() > 2 && key.compare(key.size() - 2, 2, "/U") == 0)
+        key.resize(key.size() - 2);
+    return key;
+}
+
+std::string knownNames()
+{
+    std::string names;
+    for (const NamedLine& n : Named)
+        names += (names.empty() ? "" : ", ") + std::string(n.typed);
+    return names;
+}
+
 }  // namespace
+
+const std::vector<NamedLine>& namedLines() { return Named; }
 
 double FeedLine::alpha(double mhz) const
 {
@@ -37,8 +70,30 @@ double FeedLine::matchedLossDb(double mhz) const { return alpha(mhz) * lengthMet
 
 FeedLineRead readFeedLine(const std::string& text, bool feet)
 {
-    const char* const form = "LENGTH,LOSS,VF: the line's length, its matched loss in dB per 100 m at 10 MHz and "
-                             "its velocity factor, e.g. 10m,4.6dB,0.66";
+    const std::string form = "NAME:LENGTH (" + knownNames() +
+                             ", e.g. RG58:12m) or LENGTH,LOSS,VF: the line's length, its matched loss in dB per 100 m "
+                             "at 10 MHz and its velocity factor, e.g. 10m,4.6dB,0.66";
+    LengthField field;
+    field.feet = feet;
+    field.loMetres = 0;
+    field.hiMetres = 1000;
+    field.aboveLo = true;
+    field.zeroIs = "no line";
+    if (const std::size_t colon = text.find(':'); colon != std::string::npos) {
+        const std::string key = nameKey(text.substr(0, colon));
+        const auto named = std::find_if(Named.begin(), Named.end(), [&](const NamedLine& n) { return key == n.typed; });
+        if (named == Named.end())
+            return {std::nullopt,
+                    "\"" + text.substr(0, colon) + "\" is not a line this program knows; expected " + form};
+        const TypedLength length = readTypedLength(text.substr(colon + 1), field);
+        if (!length.metres)
+            return {std::nullopt, "the line's length: " + (length.problem.empty() ? "none given" : length.problem)};
+        FeedLine line{*length.metres, named->lossDbPer100ft / MetresPerFoot, named->velocityFactor, named->shown};
+        return {line, {}};
+    }
+    if (text.find(',') == std::string::npos &&
+        std::any_of(Named.begin(), Named.end(), [&](const NamedLine& n) { return nameKey(text) == n.typed; }))
+        return {std::nullopt, "give the line's length after its name, e.g. " + nameKey(text) + ":12m"};
     std::vector<std::string> parts;
     std::size_t from = 0;
     for (std::size_t comma; (comma = text.find(',', from)) != std::string::npos; from = comma + 1)
@@ -46,12 +101,6 @@ FeedLineRead readFeedLine(const std::string& text, bool feet)
     parts.push_back(text.substr(from));
     if (parts.size() != 3)
         return {std::nullopt, "\"" + text + "\" is not a feed line; expected " + form};
-    LengthField field;
-    field.feet = feet;
-    field.loMetres = 0;
-    field.hiMetres = 1000;
-    field.aboveLo = true;
-    field.zeroIs = "no line";
     const TypedLength length = readTypedLength(parts[0], field);
     if (!length.metres)
         return {std::nullopt, "the line's length: " + (length.problem.empty() ? "none given" : length.problem)};
@@ -65,14 +114,27 @@ FeedLineRead readFeedLine(const std::string& text, bool feet)
     const std::optional<double> vf = wholeNumber(parts[2]);
     if (!vf || !(*vf >= 0.1 && *vf <= 1))
         return {std::nullopt, "the line's velocity factor: \"" + parts[2] + "\" is not from 0.1 to 1"};
-    return {FeedLine{*length.metres, *db, *vf}, {}};
+    return {FeedLine{*length.metres, *db, *vf, {}}, {}};
 }
 
 std::string feedLineText(const FeedLine& line, bool feet)
 {
-    const double u = feet ? 0.3048 : 1;
-    return shortText(line.lengthMetres / u) + (feet ? " ft" : " m") + " of line losing " +
-           shortText(line.lossDbPer100m) + " dB per 100 m at 10 MHz, velocity factor " + shortText(line.velocityFactor);
+    const double u = metresPerUnitOf(feet);
+    const std::string figures =
+        shortText(line.lossDbPer100m) + " dB per 100 m at 10 MHz, velocity factor " + shortText(line.velocityFactor);
+    const std::string length = shortText(line.lengthMetres / u) + (feet ? " ft" : " m");
+    if (!line.name.empty())
+        return length + " of " + line.name + " (" + figures + ")";
+    return length + " of line losing " + figures;
+}
+
+std::string feedLineTyped(const FeedLine& line, bool feet)
+{
+    const std::string length = shortText(line.lengthMetres / metresPerUnitOf(feet));
+    for (const NamedLine& n : Named)
+        if (line.name == n.shown)
+            return std::string(n.typed) + ":" + length;
+    return length + "," + shortText(line.lossDbPer100m) + "," + shortText(line.velocityFactor);
 }
 
 std::complex<double> gammaAtRadio(std::complex<double> gammaLoad, const FeedLine& line, double mhz)

@@ -16,6 +16,7 @@ struct FeedLine {
     double lengthMetres = 0;
     double lossDbPer100m = 0;  // matched, at 10 MHz
     double velocityFactor = 1;
+    std::string name;  // a line from the makers' tables ("RG-58"), or none: figures typed
 
     // Nepers per metre of the matched line at f, and radians per metre.
     double alpha(double mhz) const;
@@ -24,16 +25,31 @@ struct FeedLine {
     double matchedLossDb(double mhz) const;
 };
 
-// A feed line as typed: "10m,4.6dB,0.66" (its length in m or ft, bare in the unit given; its matched
-// loss per 100 m at 10 MHz; its velocity factor). Refused in one phrase naming what is wrong.
+// A feed line as typed: a line the program knows and its length ("RG58:12m", "rg-8x:40ft", bare in
+// the unit given), or figures: "10m,4.6dB,0.66" (its length; its matched loss per 100 m at 10 MHz; its
+// velocity factor). Refused in one phrase naming what is wrong.
 struct FeedLineRead {
     std::optional<FeedLine> line;
     std::string problem;
 };
 FeedLineRead readFeedLine(const std::string& text, bool feet);
 
-// "10 m of line losing 4.6 dB per 100 m at 10 MHz, velocity factor 0.66", in the unit.
+// The lines known by name, as they are typed ("RG58", ...), and as they are shown ("RG-58").
+struct NamedLine {
+    const char* typed;
+    const char* shown;
+    double lossDbPer100ft;  // matched, at 10 MHz, as the makers' tables give it
+    double velocityFactor;
+};
+const std::vector<NamedLine>& namedLines();
+
+// "10 m of line losing 4.6 dB per 100 m at 10 MHz, velocity factor 0.66", in the unit; a named
+// line: "12 m of RG-58 (4.59 dB per 100 m at 10 MHz, velocity factor 0.66)".
 std::string feedLineText(const FeedLine& line, bool feet);
+
+// The line as --feedline takes it, bare in the unit: "RG58:12.5", or "10,4.6,0.66"; read back by
+// readFeedLine in the same unit, it is the same line (to the thousandth of the unit).
+std::string feedLineTyped(const FeedLine& line, bool feet);
 
 // The reflection the radio sees through the line, of a load reflecting gammaLoad (both to 50 ohm):
 // gammaLoad e^(-2(alpha + j beta) l). And back: what the load reflects, of what the radio sees.

@@ -213,20 +213,24 @@ std::vector<std::string> modelNotes(const WireModel& wire, const std::vector<Ban
     return notes;
 }
 
-std::string modelReport(const WireModel& wire, double lengthMetres, const std::vector<BandLimits>& bands,
-                        const std::vector<BandResult>& results, double transformer, bool feet, const std::string& plan,
-                        bool velocityFactorGiven, const FeedLine* line)
+std::string modelLegend(double transformer, bool feet, const FeedLine* line)
 {
-    std::string out = wireDescription(wire, lengthMetres, transformer, feet) + "; bands of " + plan + "\n";
-    out += "SWR for a 50 ohm radio through the " + shortText(transformer) +
+    return "SWR for a 50 ohm radio through the " + shortText(transformer) +
            ":1 transformer, the worst over each band from edge to edge; verdict: easy below " + shortText(EasySwr) +
            ", tuner up to " + shortText(TunerSwr) +
            ", hard above; efficiency: the share of the power radiated into the sky at the band's centre; take-off: "
            "the elevation of the strongest radiation there, and its power gain" +
            (line ? "; SWR at radio: what the radio sees through " + feedLineText(*line, feet) +
                        ", the worst over the band, and the line's whole loss there"
-                 : std::string()) +
-           "\n";
+                 : std::string());
+}
+
+std::string modelReport(const WireModel& wire, double lengthMetres, const std::vector<BandLimits>& bands,
+                        const std::vector<BandResult>& results, double transformer, bool feet, const std::string& plan,
+                        bool velocityFactorGiven, const FeedLine* line)
+{
+    std::string out = wireDescription(wire, lengthMetres, transformer, feet) + "; bands of " + plan + "\n";
+    out += modelLegend(transformer, feet, line) + "\n";
     std::vector<std::vector<std::string>> rows;
     for (std::size_t b = 0; b < bands.size() && b < results.size(); ++b)
         rows.push_back(modelCells(bands[b], results[b], line, transformer));

@@ -162,6 +162,10 @@ std::vector<std::string> modelNotes(const WireModel& wire, const std::vector<Ban
                                     const std::vector<BandResult>& results, double transformer,
                                     bool velocityFactorGiven, const std::string& unit);
 
+// What the model table's columns mean: "SWR for a 50 ohm radio through the 9:1 transformer, the
+// worst over each band from edge to edge; verdict: ...", and through a feed line what the radio sees.
+std::string modelLegend(double transformer, bool feet, const FeedLine* line = nullptr);
+
 // A wire's model as `longwire-cli model` prints it: what was modelled and under which band plan
 // (plan: "the window's table (IARU Region 1)"), what the columns mean, the table, and the notes.
 std::string modelReport(const WireModel& wire, double lengthMetres, const std::vector<BandLimits>& bands,

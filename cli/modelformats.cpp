@@ -63,10 +63,14 @@ QByteArray modelJson(const Options& o, double length, const std::vector<BandResu
         {QStringLiteral("ground"), QString::fromStdString(groundText(o.wire.ground))},
         {QStringLiteral("transformer"), ratio},
         {QStringLiteral("feedline"),
-         o.feedLine ? QJsonValue(QJsonObject{{QStringLiteral("length"), toUnit(o, o.feedLine->lengthMetres)},
-                                             {QStringLiteral("lossDbPer100mAt10MHz"), o.feedLine->lossDbPer100m},
-                                             {QStringLiteral("velocityFactor"), o.feedLine->velocityFactor}})
-                    : QJsonValue()},
+         o.feedLine
+             ? QJsonValue(QJsonObject{
+                   {QStringLiteral("length"), toUnit(o, o.feedLine->lengthMetres)},
+                   {QStringLiteral("lossDbPer100mAt10MHz"), o.feedLine->lossDbPer100m},
+                   {QStringLiteral("velocityFactor"), o.feedLine->velocityFactor},
+                   {QStringLiteral("name"),
+                    o.feedLine->name.empty() ? QJsonValue() : QJsonValue(QString::fromStdString(o.feedLine->name))}})
+             : QJsonValue()},
         {QStringLiteral("thresholds"),
          QJsonObject{{QStringLiteral("easyBelow"), EasySwr}, {QStringLiteral("tunerUpTo"), TunerSwr}}}};
     QJsonObject all{

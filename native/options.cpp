@@ -558,8 +558,9 @@ const std::vector<OptionRow> Table{
      "side of the transformer: drawn over the model's SWR, and the length the model needs\n"
      "to match it",
      0, 0, "", "", effectMeasured},
-    {OptionRow::Text, "feedline", "L,LOSS,VF", CommandModel,
-     "the feed line from the radio to the transformer: its length, its matched loss in\n"
+    {OptionRow::Text, "feedline", "LINE", CommandModel,
+     "the feed line from the radio to the transformer: a named line and its length\n"
+     "(RG58, RG8X, RG213 or LMR400, e.g. RG58:12m) or its length, its matched loss in\n"
      "dB per 100 m at 10 MHz and its velocity factor, e.g. 10m,4.6dB,0.66; a sweep\n"
      "(--measured) is taken at its radio end",
      0, 0, "", "",
@@ -717,7 +718,10 @@ QString inUnit(const QString& command, const QString& name, const QString& line,
         return !t.isEmpty() && (t.back().isDigit() || t.back() == QLatin1Char('.')) ? t + unit : part;
     };
     if (feedline) {
-        QStringList parts = line.mid(equals + 1).split(QLatin1Char(','));
+        const QString value = line.mid(equals + 1);
+        if (const qsizetype colon = value.indexOf(QLatin1Char(':')); colon >= 0)  // a named line: NAME:LENGTH
+            return line.left(equals + 1) + value.left(colon + 1) + withUnit(value.mid(colon + 1));
+        QStringList parts = value.split(QLatin1Char(','));
         parts[0] = withUnit(parts[0]);
         return line.left(equals + 1) + parts.join(QLatin1Char(','));
     }

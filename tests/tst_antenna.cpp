@@ -847,7 +847,7 @@ void TestAntenna::suggestHeadSaysTheRowsOrder()
 void TestAntenna::feedLineAsThePowerFlows()
 {
     using C = std::complex<double>;
-    const FeedLine lines[] = {{10, 4.6, 0.66}, {30.48, 1.1, 0.85}, {40, 13.1, 0.78}};
+    const FeedLine lines[] = {{10, 4.6, 0.66, {}}, {30.48, 1.1, 0.85, {}}, {40, 13.1, 0.78, {}}};
     const C loads[] = {{50, 0}, {12.5, -30}, {450, 700}, {3, 1}, {150, 0}};
     for (const FeedLine& line : lines)
         for (double mhz : {1.9, 7.1, 14.2, 28.5, 50.1})
@@ -868,7 +868,7 @@ void TestAntenna::feedLineAsThePowerFlows()
                                         .arg(lossDb)));
             }
     // matched loss 1 dB at 10 MHz (100 m of a line losing 1 dB per 100 m), SWR 3 (|gamma| 0.5)
-    const FeedLine oneDb{100, 1, 0.66};
+    const FeedLine oneDb{100, 1, 0.66, {}};
     QCOMPARE(std::round(oneDb.matchedLossDb(10) * 1e9) / 1e9, 1.0);
     QVERIFY(std::abs(lineLossDb(0.5, oneDb, 10) - 1.504) < 0.001);
     // the loss grows with the square root of the frequency
@@ -888,6 +888,12 @@ void TestAntenna::feedLineAsTyped_data()
     QTest::newRow("feet given") << "33ft,4.6,0.66" << false << 33 * 0.3048 << 4.6 << 0.66 << "";
     QTest::newRow("bare in feet") << "10,1.1 dB,0.85" << true << 3.048 << 1.1 << 0.85 << "";
     QTest::newRow("decimal comma") << "12,5 m,4.6,0.66" << false << no << 0.0 << 0.0 << "is not a feed line";
+    QTest::newRow("named") << "RG58:12m" << false << 12.0 << 1.4 / 0.3048 << 0.66 << "";
+    QTest::newRow("named, bare in feet") << "rg-8x:40" << true << 40 * 0.3048 << 1.0 / 0.3048 << 0.82 << "";
+    QTest::newRow("named, decimal comma") << "LMR-400:12,5 m" << false << 12.5 << 0.4 / 0.3048 << 0.85 << "";
+    QTest::newRow("named without length") << "RG213" << false << no << 0.0 << 0.0 << "RG213:12m";
+    QTest::newRow("unknown name") << "ladder450:10m" << false << no << 0.0 << 0.0 << "not a line this program knows";
+    QTest::newRow("named, no length") << "RG58:" << false << no << 0.0 << 0.0 << "the line's length";
     QTest::newRow("two figures") << "10m,4.6dB" << false << no << 0.0 << 0.0 << "is not a feed line";
     QTest::newRow("no length") << "0,4.6,0.66" << false << no << 0.0 << 0.0 << "the line's length";
     QTest::newRow("loss") << "10m,lots,0.66" << false << no << 0.0 << 0.0 << "the line's loss";
@@ -910,7 +916,7 @@ void TestAntenna::feedLineAsTyped()
     }
     QVERIFY2(read.line, read.problem.c_str());
     QVERIFY(std::abs(read.line->lengthMetres - metres) < 1e-12);
-    QCOMPARE(read.line->lossDbPer100m, loss);
+    QVERIFY(std::abs(read.line->lossDbPer100m - loss) < 1e-12);
     QCOMPARE(read.line->velocityFactor, vf);
 }
 

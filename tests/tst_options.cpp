@@ -252,6 +252,16 @@ void TestOptions::defaultsFromTheConfigFile()
     QVERIFY(!o.feet);
     QCOMPARE(o.bands.size(), std::size_t(1));
     QCOMPARE(o.bands[0].name, std::string("20"));
+    // A bare length in the file is in the file's unit, whatever unit the command line gives.
+    write("--unit=ft\n--height=20\n--feedline RG58:40\n");
+    o = parse({"model", "60", "--unit", "m"});
+    QVERIFY(!o.feet);
+    QVERIFY(std::abs(o.wire.height - 20 * 0.3048) < 1e-12);
+    QVERIFY(o.feedLine && std::abs(o.feedLine->lengthMetres - 40 * 0.3048) < 1e-12);
+    QCOMPARE(o.feedLine->name, std::string("RG-58"));
+    write("--unit=ft\n--feedline=40,4.6,0.66\n");
+    o = parse({"model", "60", "--unit", "m"});
+    QVERIFY(o.feedLine && std::abs(o.feedLine->lengthMetres - 40 * 0.3048) < 1e-12);
     // --no-config: none of it.
     o = parse({"explain", "126", "--no-config"});
     QVERIFY(!o.feet);

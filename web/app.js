@@ -32,7 +32,14 @@ const LongwireApp = (function () {
     // A length as typed (a decimal comma, a unit after the number), read by the C++ for a field or
     // a link key: {text, problem}.
     app.typed = function (field, text, feet) {
+      if (field === "feedline") return app.feedLine(text, feet, feet);
       return JSON.parse(app.call("lw_typed", "string", ["string", "string", "number"], [field, text, feet ? 1 : 0]));
+    };
+    // A feed line as typed in one unit, as the field and the link keep it in another: {text, problem}.
+    app.feedLine = function (text, feet, toFeet) {
+      return JSON.parse(
+        app.call("lw_feedline", "string", ["string", "number", "number"], [text, feet ? 1 : 0, toFeet ? 1 : 0]),
+      );
     };
     app.convert = function (text, toFeet) {
       return app.call("lw_convert", "string", ["string", "number"], [text, toFeet ? 1 : 0]);
@@ -108,6 +115,7 @@ const LongwireApp = (function () {
         feed: s.feed,
         g: s.g,
         cp: s.cp,
+        feedline: s.feedline,
       };
       return Object.keys(pairs)
         .map(function (k) {

@@ -53,6 +53,22 @@ EMSCRIPTEN_KEEPALIVE const char* lw_typed(const char* fieldName, const char* tex
     return give("{\"text\":" + jsonText(t.text) + ",\"problem\":" + jsonText(t.problem) + "}");
 }
 
+// A feed line typed into its field or the link's feedline, read as --feedline reads it in the unit
+// feet says, and written as the field and the link keep it in the unit toFeet says: {"text":"RG58:12.5"
+// or "10,4.6,0.66","problem":""} or {"text":"","problem":why it is refused}; both empty for none.
+EMSCRIPTEN_KEEPALIVE const char* lw_feedline(const char* text, int feet, int toFeet)
+{
+    std::string typed = text;
+    typed.erase(0, typed.find_first_not_of(' '));
+    typed.erase(typed.find_last_not_of(' ') + 1);
+    if (typed.empty())
+        return give("{\"text\":\"\",\"problem\":\"\"}");
+    const FeedLineRead read = readFeedLine(typed, feet != 0);
+    if (!read.line)
+        return give("{\"text\":\"\",\"problem\":" + jsonText(read.problem) + "}");
+    return give("{\"text\":" + jsonText(feedLineTyped(*read.line, toFeet != 0)) + ",\"problem\":\"\"}");
+}
+
 // 1 when the text is a velocity factor the page accepts, else 0.
 EMSCRIPTEN_KEEPALIVE int lw_velocity_factor_ok(const char* text)
 {

@@ -6,7 +6,8 @@
 
 const LongwireFragment = (function () {
   // from and to null: the chart's 0 to 100 m, in the unit shown; bands null: the plan's own ticks.
-  // tr, h, feed and g: the wire as it hangs for the model, longwire-cli model's defaults (h null: 10 m).
+  // tr, h, feed and g: the wire as it hangs for the model, longwire-cli model's defaults (h null: 10 m);
+  // feedline: the feed line as --feedline takes it, "" for none.
   const DEFAULTS = Object.freeze({
     region: 0,
     vf: "1",
@@ -22,13 +23,15 @@ const LongwireFragment = (function () {
     h: null,
     feed: "end",
     g: "average",
+    feedline: "",
   });
   const TRANSFORMERS = ["9:1", "49:1", "4:1", "1:1"],
     FEEDS = ["end", "ground"];
   const GROUNDS = ["average", "poor", "good", "sea", "perfect", "free"];
-  const LENGTH_KEYS = ["len", "cp", "h", "from", "to", "min"]; // read as typed, once the unit is known
+  const LENGTH_KEYS = ["len", "cp", "h", "from", "to", "min", "feedline"]; // read as typed, once the unit is known
 
-  // checks: names (the bands, in table order), typed(key, value, feet) -> {text, problem},
+  // checks: names (the bands, in table order), typed(key, value, feet) -> {text, problem} (feedline's
+  // too),
   // velocityFactorOk(text), wireOk(state), rangeOk(from, to, unit), defaultTo(unit) (the chart's end).
   // Gives {state, ignored}: what was taken over fallback, and a phrase for each thing left out.
   function parse(hash, fallback, checks) {
@@ -125,6 +128,9 @@ const LongwireFragment = (function () {
     if (s.h !== null) parts.push("h=" + encodeURIComponent(s.h));
     if (s.feed !== DEFAULTS.feed) parts.push("feed=" + s.feed);
     if (s.g !== DEFAULTS.g) parts.push("g=" + s.g);
+    // a line's "," and ":" are at home in a fragment, as the bands' commas are
+    if (s.feedline !== "")
+      parts.push("feedline=" + encodeURIComponent(s.feedline).replace(/%2C/g, ",").replace(/%3A/g, ":"));
     return "#" + parts.join("&");
   }
 

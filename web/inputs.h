@@ -202,6 +202,7 @@ inline std::optional<double> metresAt(int x)
 struct WireView {
     WireModel wire;
     double transformer = 9;
+    std::optional<FeedLine> feedLine;  // from the radio to the transformer
 };
 inline WireView wireView;
 
@@ -227,6 +228,7 @@ inline WireRequest pageRequest(double lengthMetres, double fromMetres, double to
     r.feet = view.feet;
     r.transformer = int(wireView.transformer);
     r.counterpoises = {wireView.wire.counterpoise};
+    r.feedLine = wireView.feedLine;
     r.fromMetres = fromMetres;
     r.toMetres = toMetres;
     return r;
@@ -272,10 +274,11 @@ inline int setView(int region, unsigned mask, const char* vfText, int all, int f
 
 // The wire as it hangs, for the model: the transformer ratio (9, 49, 4 or 1), the height and the
 // counterpoise in feet or metres (empty: the model's 10 m and 4 m; a counterpoise of 0: none, a ground rod), fed
-// at its end or at the ground, the ground by name ("average") or as "EPS,SIGMA". 0 when a value is
-// not one longwire-cli model takes; the wire is then as it was.
+// at its end or at the ground, the ground by name ("average") or as "EPS,SIGMA", and the feed line
+// as --feedline takes it (empty: none). 0 when a value is not one longwire-cli model takes; the wire
+// is then as it was.
 inline int setWire(int transformer, const char* heightText, int atGround, const char* groundName,
-            const char* counterpoiseText, int feet)
+                   const char* counterpoiseText, const char* feedLineText, int feet)
 {
     const double metresPerUnit = metresPerUnitOf(feet);
     // in metres, as the command line converts its options; empty: the model's default
@@ -292,7 +295,11 @@ inline int setWire(int transformer, const char* heightText, int atGround, const 
     if ((transformer != 9 && transformer != 49 && transformer != 4 && transformer != 1) || !h || !cp || !ground ||
         !(*h >= 0.5 && *h <= 100) || !(*cp >= 0 && *cp <= 200))
         return 0;
+    const FeedLineRead line = *feedLineText ? readFeedLine(feedLineText, feet != 0) : FeedLineRead{};
+    if (*feedLineText && !line.line)
+        return 0;
     WireView w;
+    w.feedLine = line.line;
     w.transformer = transformer;
     w.wire.height = *h;
     w.wire.feed = atGround ? WireModel::AtGround : WireModel::End;
@@ -305,7 +312,8 @@ inline int setWire(int transformer, const char* heightText, int atGround, const 
 // Every call that answers for the page's state takes it whole, as text: the view and the wire as
 // the page's state has them, "key=value" pairs joined by "&", each value URI-encoded: region, mask
 // (the ticked bands, bit i for the plan's band i), vf, all (1: every half-wave), unit (m or ft),
-// from, to, width (the chart's, CSS pixels), tr (9, 49, 4 or 1), h, feed (end or ground), g, cp.
+// from, to, width (the chart's, CSS pixels), tr (9, 49, 4 or 1), h, feed (end or ground), g, cp,
+// feedline.
 // Nothing is kept between calls: view and wireView are the inputs of the call being answered.
 inline constexpr int ViewOk = 1, WireOk = 2, Both = ViewOk | WireOk;
 inline const char* const NotTaken = "{\"problem\":\"the page's inputs do not read\",\"refused\":true}";
@@ -357,7 +365,7 @@ inline int take(const char* inputs)
                 textOf("to").c_str(), int(*width), int(*tr)))
         ok |= ViewOk;
     if (tr && setWire(int(*tr), textOf("h").c_str(), textOf("feed") == "ground", textOf("g").c_str(),
-                      textOf("cp").c_str(), feet))
+                      textOf("cp").c_str(), textOf("feedline").c_str(), feet))
         ok |= WireOk;
     return ok;
 }

@@ -78,7 +78,8 @@ std::string pendingJson()
 std::string bandJson(const BandLimits& band, const BandResult& r)
 {
     std::string json = "{\"band\":" + jsonText(band.name) + ",\"label\":" + jsonText(bandLabel(band)) + ",\"cells\":[";
-    const std::vector<std::string> cells = modelCells(band, r);
+    const std::vector<std::string> cells =
+        modelCells(band, r, wireView.feedLine ? &*wireView.feedLine : nullptr, wireView.transformer);
     for (std::size_t i = 0; i < cells.size(); ++i)
         json += (i ? "," : "") + jsonText(cells[i]);
     json += "]";
@@ -150,7 +151,8 @@ EMSCRIPTEN_KEEPALIVE int lw_answer(const char* deckText, const char* output, con
 //   {"error":text}            not a length the model takes
 //   {"columns":[the table's heads],"bands":[{"band","label","cells":[the table's cells, as the CLI prints
 //   them],"swr","efficiency",
-//              "takeoffDeg","gainDbi","verdict"} or {"band","label","cells","outside"}], "describe":text}
+//              "takeoffDeg","gainDbi","verdict"} or {"band","label","cells","outside"}], "describe":text,
+//    "legend":what the columns mean, "notes":[...]}
 EMSCRIPTEN_KEEPALIVE const char* lw_model(const char* inputs, const char* lengthText)
 {
     if ((take(inputs) & Both) != Both)
@@ -166,7 +168,8 @@ EMSCRIPTEN_KEEPALIVE const char* lw_model(const char* inputs, const char* length
     if (const std::optional<std::string> why = modelOrWhy({metresOfTyped(*typed)}, &r, true))
         return give(*why);
     std::string json = "{\"columns\":[";
-    const std::vector<std::string> columns = modelColumns();
+    const FeedLine* line = wireView.feedLine ? &*wireView.feedLine : nullptr;
+    const std::vector<std::string> columns = modelColumns(line != nullptr);
     for (std::size_t i = 0; i < columns.size(); ++i)
         json += (i ? "," : "") + jsonText(columns[i]);
     json += "],\"bands\":[";
@@ -174,7 +177,8 @@ EMSCRIPTEN_KEEPALIVE const char* lw_model(const char* inputs, const char* length
         json += (b ? "," : "") + bandJson(view.bands[b], r.bands.front()[b]);
     const WireModel& w = wireView.wire;
     const std::string describe = wireDescription(w, metresOfTyped(*typed), wireView.transformer, view.feet);
-    json += "],\"describe\":" + jsonText(describe) + ",\"notes\":[";
+    json += "],\"describe\":" + jsonText(describe) +
+            ",\"legend\":" + jsonText(modelLegend(wireView.transformer, view.feet, line)) + ",\"notes\":[";
     const std::vector<std::string> notes =
         modelNotes(w, view.bands, r.bands.front(), wireView.transformer, view.vf != 1, view.unit());
     for (std::size_t i = 0; i < notes.size(); ++i)
@@ -248,7 +252,9 @@ EMSCRIPTEN_KEEPALIVE const char* lw_fit(const char* inputs, const char* lengthTe
     std::string flags;
     for (const FitFlag& f : fit.flags)
         flags += (flags.empty() ? "" : ",") + ("{\"key\":" + jsonText(f.key) + ",\"text\":" + jsonText(f.text) + "}");
-    return give("{\"words\":" + jsonText(measuredText(sweepName, *sweep.sweep, fit, metres, view.bands, view.feet)) +
+    return give("{\"words\":" +
+                jsonText(measuredText(sweepName, *sweep.sweep, fit, metres, view.bands, view.feet,
+                                      wireView.feedLine ? &*wireView.feedLine : nullptr)) +
                 ",\"fitLength\":" + number(*fit.metres / u) +
                 ",\"target\":" + (fit.target ? number((fit.keep ? *fit.metres : fit.target->length) / u) : "null") +
                 ",\"trim\":" + (fit.target ? number(fit.keep ? 0.0 : (fit.target->length - *fit.metres) / u) : "null") +

@@ -16,6 +16,7 @@ const LongwireModelPanel = (function () {
       sweepStatus = $("sweepStatus");
     const modelStatus = $("modelStatus"),
       modelNotes = $("modelNotes"),
+      modelCaption = document.querySelector("#model-table caption"),
       cpVerdict = $("cpVerdict");
     // An analyser's sweep of My wire, as the file was read here: {name, text}. Kept while the page is
     // open, never in the link (a file is no setting) and never sent anywhere.
@@ -32,7 +33,7 @@ const LongwireModelPanel = (function () {
       const common = JSON.stringify([s.region, app.tickedNames(), s.unit, s.tr, s.h, s.feed, s.g, s.cp, wireSet]);
       return {
         wireSet: wireSet,
-        table: common + "|" + s.len,
+        table: common + "|" + s.len + "|" + s.feedline, // the line changes the table only
         strip: common + "|" + app.fromOf(s) + "|" + app.toOf(s) + "|" + app.cssWidth(),
         suggest: common + "|" + app.fromOf(s) + "|" + app.toOf(s),
       };
@@ -119,6 +120,7 @@ const LongwireModelPanel = (function () {
         return;
       }
       modelStatus.textContent = "NEC-2's model: " + answer.describe + ".";
+      modelCaption.textContent = answer.legend;
       LongwireModelView.fillModelHead(modelHeadRow, answer.columns);
       LongwireModelView.fillModelTable(modelBody, answer.columns, answer.bands);
       modelNotes.textContent = answer.notes.join("\n"); // longwire-cli model's lines under its table

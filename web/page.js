@@ -38,7 +38,8 @@
   const trField = $("transformer"),
     heightField = $("height"),
     feedField = $("feed"),
-    groundField = $("ground");
+    groundField = $("ground"),
+    lineField = $("feedline");
   let panels = null; // {chart, model}, once the chart's module stands
 
   // For tests and the benchmark: one deck through the page's engine, nec2c's output back.
@@ -85,6 +86,7 @@
     heightField.value = app.heightOf(s);
     feedField.value = s.feed;
     groundField.value = s.g;
+    lineField.value = s.feedline;
     unitField.value = s.unit;
     multiplesField.value = s.hw;
     document.querySelectorAll(".unit").forEach(function (e) {
@@ -213,6 +215,7 @@
       len: conv(s.len),
       cp: conv(s.cp),
       h: s.h === null ? null : conv(s.h),
+      feedline: app.feedLine(s.feedline, !feet, feet).text,
     });
   }
 
@@ -295,6 +298,14 @@
       (read) => !read.problem,
       () => "",
       (s) => app.cpOf(s),
+    );
+    onTypedField(
+      lineField,
+      "feedline",
+      "Feed line",
+      (read) => !read.problem,
+      () => "",
+      (s) => (s.feedline === "" ? "none" : s.feedline),
     );
     fromField.addEventListener("change", onRange);
     toField.addEventListener("change", onRange);

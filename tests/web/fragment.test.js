@@ -11,6 +11,10 @@ const checks = {
   names: NAMES,
   // a length as typed: a point or a comma, a unit after the number; refused past 1000 m
   typed(key, value, feet) {
+    if (key === "feedline")
+      return /^(RG58:[0-9.]+|[0-9.]+,[0-9.]+,[0-9.]+)$/.test(value)
+        ? { text: value, problem: "" }
+        : { text: "", problem: `"${value}" is not a feed line` };
     const m = /^\s*([0-9]*[.,]?[0-9]+)\s*(m|ft)?\s*$/.exec(value);
     if (!m) return { text: "", problem: `"${value}" is not a length` };
     let v = Number(m[1].replace(",", "."));
@@ -48,6 +52,7 @@ test("keys are read as the command line reads its options", () => {
     ["#h=0.2", {}, ["h=0.2"]],
     ["#from=20&to=20.2", {}, ["range 20 to 20.2"]],
     ["#to=25", { to: "25" }, []],
+    ["#feedline=RG58:12.5&feedline=lots", { feedline: "RG58:12.5" }, ['feedline=lots ("lots" is not a feed line)']],
     ["#%E0%A4%A=1&colour=red", {}, ["%E0%A4%A=1", "colour=red"]],
   ];
   for (const [hash, changes, ignored] of cases) {
@@ -75,8 +80,9 @@ test("what is written reads back as the same state, defaults left out", () => {
       h: "33",
       feed: "ground",
       g: "sea",
+      feedline: "RG58:40",
     }),
-    Object.assign({}, F.DEFAULTS, { bands: [], len: "20.5" }),
+    Object.assign({}, F.DEFAULTS, { bands: [], len: "20.5", feedline: "10,4.6,0.66" }),
   ];
   for (const s of states) {
     const hash = F.write(s, ["80", "40", "20", "15", "10"]);
@@ -88,5 +94,7 @@ test("what is written reads back as the same state, defaults left out", () => {
     );
   }
   assert.equal(F.write(F.DEFAULTS, ["80", "40"]), "#bands=80,40");
+  // a line is written as it is typed, its comma and colon unescaped
+  assert.equal(F.write(Object.assign({}, F.DEFAULTS, { feedline: "RG58:12.5" }), []), "#bands=&feedline=RG58:12.5");
   assert.equal(F.write(Object.assign({}, F.DEFAULTS, { len: "20 5" }), []), "#bands=&len=20%205");
 });

@@ -727,6 +727,34 @@ test("lengths as hams type them: a decimal comma, a unit after the number, a ref
     e.dispatchEvent(new Event("change"));
   });
   await page.waitForFunction(() => location.hash.includes("h=12.5"));
+  // a feed line by name, with a decimal comma; one the program does not know is refused in --feedline's words
+  const setLine = (value) =>
+    page.$eval(
+      "#feedline",
+      (e, v) => {
+        e.value = v;
+        e.dispatchEvent(new Event("change"));
+      },
+      value,
+    );
+  await setLine("rg-58:12,5");
+  await page.waitForFunction(() => location.hash.includes("feedline=RG58:12.5"));
+  await setLine("ladder450:10m");
+  assert.match(
+    await text(page, "#notice"),
+    /^Feed line: "ladder450" is not a line this program knows; expected NAME:LENGTH .*; still using RG58:12\.5\.$/,
+  );
+  // a unit switch keeps the same line: its bare length in the new unit
+  await page.select("#unit", "ft");
+  await page.waitForFunction(() => location.hash.includes("feedline=RG58:41.01"));
+  assert.equal(await page.$eval("#feedline", (e) => e.value), "RG58:41.01");
+  const lined = await open("#bands=40&feedline=10m,4.6dB,0.66&unit=ft");
+  assert.equal(await lined.page.$eval("#feedline", (e) => e.value), "32.808,4.6,0.66");
+  const unlined = await open("#bands=40&feedline=RG58");
+  assert.match(
+    await text(unlined.page, "#notice"),
+    /feedline=RG58 \(give the line's length after its name, e\.g\. RG58:12m\)/,
+  );
   assert.deepEqual(log.errors, []);
 });
 
