@@ -249,11 +249,14 @@ std::string swrCaption(const BandResult& r)
            " MHz: " + verdictOf(r.worst.swr);
 }
 
-std::string swrLegend(double transformer, bool measured)
+std::string swrLegend(double transformer, bool measured, bool atRadio)
 {
+    std::string curves = atRadio ? " (blue), what the radio sees through the feed line (green)" : "";
+    if (measured)
+        curves += atRadio ? " and the analyser's sweep, taken at the radio (orange)"
+                          : " (blue) and the analyser's sweep (orange)";
     return "SWR for a 50 ohm radio through the " + shortText(transformer) +
-           ":1 transformer, NEC-2's samples from band " + "edge to band edge" +
-           (measured ? " (blue) and the analyser's sweep (orange)" : "") + "; shaded: easy below " +
+           ":1 transformer, NEC-2's samples from band " + "edge to band edge" + curves + "; shaded: easy below " +
            shortText(EasySwr) + ", tuner up to " + shortText(TunerSwr) +
            ", hard above; beside it the power gain by elevation at the band's centre, the strongest over the "
            "azimuths, from the horizon (0) to overhead (90), rings 10 dB apart down from the strongest, the red "

@@ -177,7 +177,7 @@ std::string modelReport(const WireModel& wire, double lengthMetres, const std::v
 // samples from band edge to band edge; shaded: easy below 3, tuner up to 10, hard above; beside it
 // the power gain by elevation at the band's centre ...".
 std::string swrCaption(const BandResult& result);
-std::string swrLegend(double transformer, bool measured = false);
+std::string swrLegend(double transformer, bool measured = false, bool atRadio = false);
 // Where a band's power goes, as the picture's pattern says it: "take-off 28 deg, 7.3 dBi"; empty
 // without a take-off pattern.
 std::string takeoffText(const BandResult& result);

@@ -1,14 +1,15 @@
 #include "swrreport.h"
 #include "measured.h"
+#include "feedline.h"
 #include "model.h"
 
 SwrPicture swrPictureOf(const WireModel& wire, double lengthMetres, const std::vector<BandLimits>& bands,
                         const std::vector<BandResult>& results, double transformer, bool feet, const std::string& plan,
-                        const Sweep* measured)
+                        const Sweep* measured, const FeedLine* line)
 {
     SwrPicture picture;
     picture.title = wireDescription(wire, lengthMetres, transformer, feet);
-    picture.legend = swrLegend(transformer, measured != nullptr) + "; bands of " + plan;
+    picture.legend = swrLegend(transformer, measured != nullptr, line != nullptr) + "; bands of " + plan;
     for (std::size_t b = 0; b < bands.size() && b < results.size(); ++b) {
         const BandResult& r = results[b];
         SwrBand band;
@@ -16,8 +17,11 @@ SwrPicture swrPictureOf(const WireModel& wire, double lengthMetres, const std::v
         band.lowMHz = toDouble(bands[b].startf);
         band.highMHz = toDouble(bands[b].stopf);
         band.caption = swrCaption(r);
-        for (const FeedImpedance& z : r.samples)
+        for (const FeedImpedance& z : r.samples) {
             band.points.emplace_back(z.frequencyMHz, swrThrough(z, transformer));
+            if (line)
+                band.atRadio.emplace_back(z.frequencyMHz, worstAtRadio({z}, transformer, *line).swr);
+        }
         band.elevationGain = r.elevationGain;
         band.takeoffDeg = r.takeoff ? r.takeoff->elevationDeg : -1;
         band.patternCaption = takeoffText(r);

@@ -10,6 +10,7 @@
 #include <vector>
 
 struct BandResult;
+struct FeedLine;
 struct Sweep;
 struct WireModel;
 
@@ -24,6 +25,7 @@ struct SwrBand {
     int takeoffDeg = -1;         // the strongest's elevation, marked by a ray; -1 for none
     std::string patternCaption;  // "take-off 28 deg, 7.3 dBi"
     std::vector<std::pair<double, double>> measured;  // an analyser's (MHz, SWR) inside the band, drawn over
+    std::vector<std::pair<double, double>> atRadio;   // (MHz, SWR) the radio sees through the feed line; none without
 };
 
 struct SwrPicture {
@@ -34,7 +36,7 @@ struct SwrPicture {
 
 // The picture of one wire's model, every word from the model's own: the wire as it hangs (title),
 // each band's samples, caption and pattern, the legend with the plan; with a sweep, its points over
-// each band.
+// each band; with a feed line, what the radio sees through it, sample by sample.
 SwrPicture swrPictureOf(const WireModel& wire, double lengthMetres, const std::vector<BandLimits>& bands,
                         const std::vector<BandResult>& results, double transformer, bool feet, const std::string& plan,
-                        const Sweep* measured = nullptr);
+                        const Sweep* measured = nullptr, const FeedLine* line = nullptr);

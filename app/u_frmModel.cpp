@@ -355,8 +355,9 @@ void TfrmModel::showPicture()
         return;
     }
     const ModelInputs& in = m_viewsIn;
-    picture->setDrawing(swrDrawing(swrPictureOf(in.wire, in.lengthMetres, in.bands, m_views, in.transformer, in.feet,
-                                                in.plan, m_sweep ? &*m_sweep : nullptr)));
+    picture->setDrawing(
+        swrDrawing(swrPictureOf(in.wire, in.lengthMetres, in.bands, m_views, in.transformer, in.feet, in.plan,
+                                m_sweep ? &*m_sweep : nullptr, in.feedLine ? &*in.feedLine : nullptr)));
 }
 
 double TfrmModel::stripMetres(int x)

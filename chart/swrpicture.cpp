@@ -18,6 +18,7 @@ constexpr const char* HardZone = "#f8dcc8";
 constexpr const char* Grid = "#a0a0a0";
 constexpr const char* Ray = "#c00000";
 constexpr const char* Measured = ModelColours.measured;
+constexpr const char* AtRadio = ModelColours.atRadio;
 constexpr double Pi = 3.14159265358979323846;
 
 // Characters of text that fit across the picture beside the scale: Tahoma and DejaVu Sans
@@ -110,13 +111,17 @@ Drawing swrDrawing(const SwrPicture& s)
                    fixedText(v, decimals), Ink);
         }
         d.text(left + width / 2, bottom + 30 + toBaseline, DrawItem::Middle, "MHz", Ink);
-        std::vector<std::pair<double, double>> line;
-        for (const auto& [mhz, swr] : band.points)
-            if (std::isfinite(swr))
-                line.emplace_back(xOf(mhz), yOf(swr));
-        if (line.size() == 1)  // one sample: a dot
-            d.fillRect(line[0].first - 2, line[0].second - 2, 4, 4, Curve);
-        d.polyline(std::move(line), Curve, 1.5);
+        const auto curve = [&](const std::vector<std::pair<double, double>>& points, const char* colour) {
+            std::vector<std::pair<double, double>> line;
+            for (const auto& [mhz, swr] : points)
+                if (std::isfinite(swr))
+                    line.emplace_back(xOf(mhz), yOf(swr));
+            if (line.size() == 1)  // one sample: a dot
+                d.fillRect(line[0].first - 2, line[0].second - 2, 4, 4, colour);
+            d.polyline(std::move(line), colour, 1.5);
+        };
+        curve(band.atRadio, AtRadio);
+        curve(band.points, Curve);
         std::vector<std::pair<double, double>> measured;
         for (const auto& [mhz, swr] : band.measured)
             measured.emplace_back(xOf(mhz), yOf(std::isfinite(swr) ? swr : 100));

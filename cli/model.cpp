@@ -122,7 +122,7 @@ void plotScan(const Options& o, const std::vector<double>& lengths,
 void plotSwr(const Options& o, double length, const std::vector<BandResult>& views, const Sweep* measured)
 {
     writePicture(o, swrDrawing(swrPictureOf(o.wire, length, o.bands, views, o.transformer, o.feet,
-                                            planText(o).toStdString(), measured)));
+                                            planText(o).toStdString(), measured, o.feedLine ? &*o.feedLine : nullptr)));
 }
 
 void writePicture(const Options& o, const Drawing& drawing)

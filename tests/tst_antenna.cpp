@@ -5,6 +5,7 @@
 #include "feedline.h"
 #include "model.h"
 #include "strip.h"
+#include "swrreport.h"
 #include "suggest.h"
 #include "touchstone.h"
 #include "machinetext.h"
@@ -95,6 +96,7 @@ private slots:
     void suggestHeadSaysTheRowsOrder();
     void machineTextWhateverTheLocale();
     void feedLineAsThePowerFlows();
+    void pictureThroughTheLine();
     void feedLineAsTyped_data();
     void feedLineAsTyped();
     void machineNumbersRead_data();
@@ -918,6 +920,32 @@ void TestAntenna::feedLineAsTyped()
     QVERIFY(std::abs(read.line->lengthMetres - metres) < 1e-12);
     QVERIFY(std::abs(read.line->lossDbPer100m - loss) < 1e-12);
     QCOMPARE(read.line->velocityFactor, vf);
+}
+
+// The picture's curve at the radio: a lossless line never changes the SWR, whatever its length; a
+// lossy one lowers it as the return loss grows by twice the line's matched loss (the textbook rule).
+void TestAntenna::pictureThroughTheLine()
+{
+    const double vf = 0.66, length = 12.3;
+    BandResult r;
+    r.samples = {{14.0, 300, 400}, {14.1, 30, 400}, {14.35, 20, -60}};
+    const std::vector<BandLimits> bands{band("20m", "14", "14.35")};
+    const auto picture = [&](double lossDb) {
+        const FeedLine line{length, lossDb, vf, {}};
+        return swrPictureOf(WireModel(), 20, bands, {r}, 9, false, "a plan", nullptr, &line).bands.front();
+    };
+    const SwrBand lossless = picture(0), lossy = picture(4.6);
+    QCOMPARE(lossless.atRadio.size(), r.samples.size());
+    for (std::size_t i = 0; i < r.samples.size(); ++i) {
+        const double mhz = r.samples[i].frequencyMHz, atTransformer = lossless.points[i].second;
+        QCOMPARE(lossless.atRadio[i].first, mhz);
+        QVERIFY(std::abs(lossless.atRadio[i].second - atTransformer) < 1e-9);
+        const double gammaLoad = (atTransformer - 1) / (atTransformer + 1);
+        const double matchedDb = 4.6 * length / 100 * std::sqrt(mhz / 10);
+        const double gammaRadio = gammaLoad * std::pow(10, -2 * matchedDb / 20);
+        QVERIFY(std::abs(lossy.atRadio[i].second - (1 + gammaRadio) / (1 - gammaRadio)) < 1e-9);
+    }
+    QVERIFY(swrPictureOf(WireModel(), 20, bands, {r}, 9, false, "a plan").bands.front().atRadio.empty());
 }
 
 QTEST_APPLESS_MAIN(TestAntenna)

@@ -176,8 +176,18 @@ void TestDrawing::swrCurvesWhereTheScaleSays()
     for (int e = 0; e <= 90; ++e)
         gain[std::size_t(e)] = e == 0 ? -999.99 : 8 - 10 * std::pow((e - 30) / 30.0, 2);
     // An analyser measured SWR 2 across 20 m.
-    s.bands = {{"40 m", 7.0, 7.2, {{7.0, 3}, {7.1, 10}, {7.2, 200}}, "worst SWR 200", gain, 30, "take-off 30 deg", {}},
-               {"20 m", 14.0, 14.35, {{14.2, 1.5}}, "worst SWR 1.5", {}, -1, "", {{14.0, 2}, {14.35, 2}}}};
+    // Through a feed line the radio sees SWR 2 across 40 m.
+    s.bands = {{"40 m",
+                7.0,
+                7.2,
+                {{7.0, 3}, {7.1, 10}, {7.2, 200}},
+                "worst SWR 200",
+                gain,
+                30,
+                "take-off 30 deg",
+                {},
+                {{7.0, 2}, {7.2, 2}}},
+               {"20 m", 14.0, 14.35, {{14.2, 1.5}}, "worst SWR 1.5", {}, -1, "", {{14.0, 2}, {14.35, 2}}, {}}};
     const Drawing d = swrDrawing(s);
     const QImage a = painted(d), b = fromSvg(d);
     QVERIFY(!b.isNull());
@@ -212,6 +222,9 @@ void TestDrawing::swrCurvesWhereTheScaleSays()
         const int swr2 = int(std::lround(top20 + SwrPlotHeight - std::log10(2) / 2 * SwrPlotHeight));
         QVERIFY2(inkNear(*image, xOf(0.3), swr2, QColor(224, 112, 0)), which);
         QVERIFY2(!inkNear(*image, xOf(0.3), yOf(2), QColor(224, 112, 0)), which);  // none measured on 40 m
+        const QColor atRadio(0, 158, 115);
+        QVERIFY2(inkNear(*image, xOf(0.3), yOf(2), atRadio), which);
+        QVERIFY2(!inkNear(*image, xOf(0.3), swr2, atRadio), which);  // no line's curve on 20 m
         const QPoint none = polar(top20 + SwrPlotHeight, 45, SwrPlotHeight * 0.8);
         QVERIFY2(!inkNear(*image, none.x(), none.y(), curve), which);
     }

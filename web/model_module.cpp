@@ -203,7 +203,8 @@ EMSCRIPTEN_KEEPALIVE const char* lw_swr(const char* inputs, const char* lengthTe
     const SweepRead sweep = readTouchstone(sweepText);
     const Drawing d =
         swrDrawing(swrPictureOf(wireView.wire, metresOfTyped(*typed), view.bands, r.bands.front(), wireView.transformer,
-                                view.feet, planName(planOf(view.region)), sweep.sweep ? &*sweep.sweep : nullptr));
+                                view.feet, planName(planOf(view.region)), sweep.sweep ? &*sweep.sweep : nullptr,
+                                wireView.feedLine ? &*wireView.feedLine : nullptr));
     return give("{\"items\":" + drawingJson(d) + ",\"width\":" + std::to_string(d.width) +
                 ",\"height\":" + std::to_string(d.height) + ",\"fontPixels\":" + std::to_string(d.fontPixels) +
                 ",\"family\":" + jsonText(d.fontFamily) + "}");
