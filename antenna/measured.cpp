@@ -72,63 +72,91 @@ LengthFit fitLength(const WireModel& wire, double lengthMetres, double transform
         return fit;
     }
     fit.points = use.size();
-    std::vector<double> frequencies;
-    frequencies.reserve(use.size());
-    for (std::size_t i : use)
-        frequencies.push_back(sweep.mhz[i]);
+    // A deck per band, as the model's table has it: each band's own ground model and segments, so
+    // that a low band's exact ground is paid for its points alone, and the high band's fine segments
+    // only where they are needed.
+    struct Group {
+        std::vector<std::size_t> at;  // positions in use
+        std::vector<double> frequencies;
+    };
+    std::vector<Group> groups;
+    for (const BandLimits& b : bands) {
+        Group g;
+        for (std::size_t k = 0; k < use.size(); ++k)
+            if (inside(sweep.mhz[use[k]], b)) {
+                g.at.push_back(k);
+                g.frequencies.push_back(sweep.mhz[use[k]]);
+            }
+        if (!g.at.empty())
+            groups.push_back(std::move(g));
+    }
+    double highest = 0;
+    for (const Group& g : groups)
+        highest = std::max(highest, g.frequencies.back());
     const double lo = std::max({MinModelMetres, shortestWireBelow(wire), lengthMetres * (1 - FitReach)});
     const double hi = std::min(MaxModelMetres, lengthMetres * (1 + FitReach));
     // Fine enough not to step over a resonance at the sweep's top: a twentieth of its half-wave.
-    const double step = std::min(0.25, 150 / frequencies.back() / 20);
+    const double step = std::min(0.25, 150 / highest / 20);
 
     std::map<double, double> rmsAt;  // length -> |gamma| off, root mean square; NaN where NEC-2 cannot
     const auto evaluate = [&](const std::vector<double>& lengths) -> bool {
         std::vector<NecJob> jobs;
-        std::vector<double> asked;
+        std::vector<std::pair<double, const Group*>> of;  // each job's length and band
+        std::size_t asked = 0;
         for (double l : lengths) {
             if (rmsAt.count(l))
                 continue;
-            DeckRequest q;
-            q.model = wire;
-            q.model.length = l;
-            q.frequencies = frequencies;
-            const DeckResult d = writeDeck(q);
-            if (!d.problem.empty()) {
-                fit.problem = d.problem;
-                fit.refused = true;
-                return false;
+            std::vector<NecJob> these;
+            for (const Group& g : groups) {
+                DeckRequest q;
+                q.model = wire;
+                q.model.length = l;
+                q.frequencies = g.frequencies;
+                const DeckResult d = writeDeck(q);
+                if (!d.problem.empty()) {
+                    fit.problem = d.problem;
+                    fit.refused = true;
+                    return false;
+                }
+                if (!d.deck)
+                    break;
+                these.push_back(NecJob{d.deck->text, g.frequencies, false});
+                these.back().length = asked;
+                of.emplace_back(l, &g);
             }
-            if (!d.deck) {
+            if (these.size() < groups.size()) {  // a band NEC-2 cannot model at this length
+                of.resize(jobs.size());
                 rmsAt[l] = NAN;
                 continue;
             }
-            jobs.push_back(NecJob{d.deck->text, frequencies, false});
-            jobs.back().length = asked.size();
-            asked.push_back(l);
+            jobs.insert(jobs.end(), these.begin(), these.end());
+            ++asked;
         }
         if (jobs.empty())
             return true;
         const std::vector<NecAnswer> answers = run(jobs);
+        std::map<double, double> sums;
         for (std::size_t j = 0; j < answers.size(); ++j) {
             const NecAnswer& a = answers[j];
+            const auto [l, g] = of[j];
             if (!a.problem.empty() && !a.outside) {
                 fit.problem = a.problem;
                 return false;
             }
-            if (a.outside) {
-                rmsAt[asked[j]] = NAN;
+            if (a.outside || std::isnan(sums[l])) {
+                sums[l] = NAN;
                 continue;
             }
-            double sum = 0;
-            for (std::size_t k = 0; k < use.size(); ++k) {
+            for (std::size_t i = 0; i < g->at.size(); ++i) {
                 const std::complex<double> z =
-                    std::complex<double>(a.impedances[k].resistance, a.impedances[k].reactance) / transformer;
+                    std::complex<double>(a.impedances[i].resistance, a.impedances[i].reactance) / transformer;
                 const double model = std::abs((z - 50.0) / (z + 50.0));
-                const double measured = std::min(1.0, std::abs(sweep.gamma[use[k]]));
-                sum += (model - measured) * (model - measured);
+                const double measured = std::min(1.0, std::abs(sweep.gamma[use[g->at[i]]]));
+                sums[l] += (model - measured) * (model - measured);
             }
-            rmsAt[asked[j]] = std::sqrt(sum / double(use.size()));
         }
+        for (const auto& [l, sum] : sums)
+            rmsAt[l] = std::sqrt(sum / double(use.size()));
         return true;
     };
     const auto best = [&]() {
@@ -170,6 +198,16 @@ LengthFit fitLength(const WireModel& wire, double lengthMetres, double transform
     else if (fit.rms > LooseFit)
         fit.flags.push_back({"loose", "the match is loose (|gamma| off by " + fixedText(fit.rms, 2) +
                                           " on average): the model does not hang the wire as it hangs"});
+    double mean = 0, spread = 0;
+    for (std::size_t i : use)
+        mean += std::min(1.0, std::abs(sweep.gamma[i])) / double(use.size());
+    for (std::size_t i : use)
+        spread += std::pow(std::min(1.0, std::abs(sweep.gamma[i])) - mean, 2) / double(use.size());
+    fit.rmsFlat = std::sqrt(spread);
+    if (!fit.atEdge && fit.rms > FlatFit && fit.rms >= fit.rmsFlat)
+        fit.flags.push_back({"flat", "a flat |gamma| of " + fixedText(mean, 2) + " matches the sweep as well (off by " +
+                                         fixedText(fit.rmsFlat, 2) + " against the model's " + fixedText(fit.rms, 2) +
+                                         "): the sweep does not show this wire"});
     return fit;
 }
 

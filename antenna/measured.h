@@ -35,6 +35,7 @@ struct LengthFit {
     std::optional<double> metres;
     double rms = 0;          // |gamma| off by this, root mean square, at the fit
     double rmsGiven = 0;     // and at the length given
+    double rmsFlat = 0;      // and of a flat |gamma|, the measured points' mean: what no wire needs to explain
     std::size_t points = 0;  // the measured points fitted
     bool atEdge = false;     // the best lies at the end of the search: the sweep may be of another wire
     std::vector<FitFlag> flags;         // none: the fit is advice
@@ -49,6 +50,9 @@ inline constexpr double FitReach = 0.10;
 inline constexpr std::size_t MaxPointsPerBand = 11;
 inline constexpr double TrimShorter = 0.15, TrimLonger = 0.05;
 inline constexpr double LooseFit = 0.15;  // |gamma| off by more than this on average: no close match
+// A fit off by more than this that explains the sweep no better than a flat |gamma| says nothing of the
+// wire (a ferrite core, a dummy load behind a long line): flagged.
+inline constexpr double FlatFit = 0.05;
 
 // The fit alone (no target): the length, its rms, its flags.
 LengthFit fitLength(const WireModel& wire, double lengthMetres, double transformer, const Sweep& sweep,

@@ -928,6 +928,25 @@ void TestModel::measuredFitIsHonest()
     QVERIFY2(words.contains(QLatin1String("no figure to cut or add")) && !words.contains(QLatin1String(": cut ")) &&
                  !words.contains(QLatin1String(": add ")),
              qPrintable(words));
+
+    // A ferrite core's sweep, |S11| 0.7 at every point with its phase turning: some length fits it
+    // within the loose bound, but a flat |gamma| fits it better. Flagged, no figure.
+    QByteArray flatText = "# kHz S RI R 50\n";
+    for (int i = 0; i < 2020; ++i) {
+        const std::complex<double> g = std::polar(0.7, (50 + i * 99) * 1e-3);
+        flatText += QByteArray::number(50 + i * 99) + ' ' + QByteArray::number(g.real(), 'g', 10) + ' ' +
+                    QByteArray::number(g.imag(), 'g', 10) + '\n';
+    }
+    QFile flatFile(file);
+    QVERIFY(flatFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    flatFile.write(flatText);
+    flatFile.close();
+    const QJsonObject flat = measured(QStringLiteral("20.5"));
+    const QJsonArray flatFlags = flat[QStringLiteral("flags")].toArray();
+    QVERIFY2(flatFlags.size() == 1 && flatFlags[0][QStringLiteral("key")].toString() == QLatin1String("flat"),
+             QJsonDocument(flat).toJson().constData());
+    QVERIFY(flat[QStringLiteral("rms")].toDouble() <= 0.15);  // the loose bound alone would have let it by
+    QVERIFY(flat[QStringLiteral("target")].isNull() && flat[QStringLiteral("trim")].isNull());
 }
 
 void TestModel::badSweepsAreRefused()
