@@ -1,6 +1,8 @@
 #include "bandplans.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 
 namespace {
 
@@ -75,14 +77,10 @@ const std::vector<PlanBand>& bandPlan(BandPlan plan)
     static const std::vector<PlanBand> table = makeTable();
     static const std::array<std::vector<PlanBand>, 3> regions{makeRegion(0), makeRegion(1), makeRegion(2)};
     switch (plan) {
-    case BandPlan::Region1:
-        return regions[0];
-    case BandPlan::Region2:
-        return regions[1];
-    case BandPlan::Region3:
-        return regions[2];
-    case BandPlan::Table:
-        break;
+    case BandPlan::Region1: return regions[0];
+    case BandPlan::Region2: return regions[1];
+    case BandPlan::Region3: return regions[2];
+    case BandPlan::Table: break;
     }
     return table;
 }
@@ -123,4 +121,75 @@ std::string planName(BandPlan plan)
     case BandPlan::Region3: return "IARU Region 3";
     }
     return std::string();
+}
+
+namespace {
+
+// ISO 3166 countries (and UN M.49's 419, Latin America) by IARU region, as the regions are drawn.
+constexpr std::string_view Americas[] = {
+    "419", "AG", "AI", "AR", "AW", "BB", "BL", "BM", "BO", "BQ", "BR", "BS", "BZ", "CA", "CL", "CO", "CR", "CU", "CW",
+    "DM",  "DO", "EC", "FK", "GD", "GF", "GL", "GP", "GT", "GY", "HN", "HT", "JM", "KN", "KY", "LC", "MF", "MQ", "MS",
+    "MX",  "NI", "PA", "PE", "PM", "PR", "PY", "SR", "SV", "SX", "TC", "TT", "US", "UY", "VC", "VE", "VG", "VI"};
+constexpr std::string_view AsiaPacific[] = {
+    "AF", "AS", "AU", "BD", "BN", "BT", "CC", "CK", "CN", "CX", "FJ", "FM", "GU", "HK", "ID", "IN", "KH", "JP",
+    "KI", "KP", "KR", "LA", "LK", "MH", "MM", "MN", "MO", "MP", "MV", "MY", "NC", "NF", "NP", "NR", "NU", "NZ",
+    "PF", "PG", "PH", "PK", "PN", "PW", "SB", "SG", "TH", "TK", "TL", "TO", "TV", "TW", "VN", "VU", "WF", "WS"};
+// Languages spoken, as a browser's first language, only in Asia and the Pacific.
+constexpr std::string_view AsiaPacificLanguages[] = {"bn", "fil", "hi", "id", "ja", "km", "ko", "lo", "mi", "mn",
+                                                     "ms", "my",  "ne", "si", "ta", "te", "th", "tl", "vi", "zh"};
+
+template <std::size_t N> bool among(const std::string_view (&list)[N], std::string_view v)
+{
+    for (std::string_view x : list)
+        if (x == v)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+PlanGuess planOfLanguages(const std::vector<std::string>& tags)
+{
+    PlanGuess g;
+    for (const std::string& tag : tags) {
+        // language[-script][-country]...: the language, then the first subtag of 2 letters or 3 digits
+        std::vector<std::string> parts;
+        std::size_t from = 0;
+        for (std::size_t dash; (dash = tag.find_first_of("-_", from)) != std::string::npos; from = dash + 1)
+            parts.push_back(tag.substr(from, dash - from));
+        parts.push_back(tag.substr(from));
+        std::string language = parts[0];
+        for (char& c : language)
+            c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        if (language.size() < 2 || language.size() > 3)
+            continue;
+        std::string country;
+        for (std::size_t i = 1; i < parts.size() && country.empty(); ++i) {
+            std::string p = parts[i];
+            for (char& c : p)
+                c = char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+            const bool letters = p.size() == 2 && std::isalpha(static_cast<unsigned char>(p[0])) &&
+                                 std::isalpha(static_cast<unsigned char>(p[1]));
+            const bool digits = p.size() == 3 && std::all_of(p.begin(), p.end(), [](char c) {
+                                    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+                                });
+            if (letters || digits)
+                country = p;
+        }
+        g.tag = tag;
+        if (among(Americas, country))
+            g.plan = BandPlan::Region2;
+        else if (among(AsiaPacific, country) || (country.empty() && among(AsiaPacificLanguages, language)))
+            g.plan = BandPlan::Region3;
+        g.feet = country == "US";
+        return g;
+    }
+    return g;
+}
+
+std::string planGuessText(const PlanGuess& guess)
+{
+    return planName(guess.plan) + (guess.feet ? " and feet" : "") + ", from your browser's language" +
+           (guess.tag.empty() ? std::string() : " (" + guess.tag + ")") + "; change " + (guess.feet ? "them" : "it") +
+           " beside the bands";
 }

@@ -39,3 +39,19 @@ std::string planName(BandPlan plan);
 
 // A decimal number of MHz as kHz, by moving the point: "1.81" gives "1810", "5.3515" "5351.5".
 std::string megahertzToKilohertzText(std::string_view mhz);
+
+// The plan and unit a ham most likely uses, from the languages their browser or desktop prefers,
+// best first ("en-US", "pt-BR", "de"): the first tag with a country in the Americas gives Region 2,
+// in Asia and the Pacific Region 3 (a language spoken only there, such as "ja", does too), any
+// other the window's table (Region 1's); feet for the United States. tag: the tag it followed,
+// empty when none was given.
+struct PlanGuess {
+    BandPlan plan = BandPlan::Table;
+    bool feet = false;
+    std::string tag;
+};
+PlanGuess planOfLanguages(const std::vector<std::string>& tags);
+
+// What the page says of it: "IARU Region 2 and feet, from your browser's language (en-US); change
+// them beside the bands".
+std::string planGuessText(const PlanGuess& guess);

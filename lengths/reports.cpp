@@ -308,17 +308,28 @@ std::string halfWavesCounted(int multiples, bool all, const std::string& upTo)
     return "half-waves 1 to " + std::to_string(multiples) + " counted";
 }
 
-std::string gapsCaption(bool none, const GapsQuery& q)
+std::string gapsCaption(bool none, const GapsQuery& q, bool through49)
 {
     const std::string range = shortText(q.maxLength) + " " + q.unitName;
     const std::string upTo = q.minLength > 0 ? "from " + shortText(q.minLength) + " to " + range : "up to " + range;
     const std::string counted = halfWavesCounted(q.multiples, q.allMultiples, range);
     if (none) {
         const std::string wide = q.minWidth > 0 ? " of " + shortText(q.minWidth) + " " + q.unitName + " or more" : "";
-        return "no free gap" + wide + " " + upTo + " (" + counted + ")";
+        return (through49 ? "no stretch off every half-wave" : "no free gap") + wide + " " + upTo + " (" + counted +
+               ")";
     }
     const std::string wide = q.minWidth > 0 ? ", at least " + shortText(q.minWidth) + " " + q.unitName + " wide" : "";
+    if (through49)
+        return "lengths off every half-wave " + upTo + wide + ", " + counted +
+               ": through a 49:1 the wire wants a half-wave, so these are the lengths to avoid";
     return "free gaps " + upTo + wide + ", " + counted;
+}
+
+std::string gapsCount(std::size_t n, bool through49)
+{
+    if (through49)
+        return std::to_string(n) + (n == 1 ? " stretch" : " stretches") + " off every half-wave";
+    return std::to_string(n) + (n == 1 ? " free gap" : " free gaps");
 }
 
 std::string gapsReport(const std::vector<Gap>& gaps, const GapsQuery& q)

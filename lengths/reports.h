@@ -82,8 +82,14 @@ struct GapsQuery {
 
 // The line saying what was looked at: "free gaps up to 100 m, at least 2 m wide, half-waves 1 to 15
 // counted", or with no gap "no free gap of 2 m or more up to 100 m (half-waves 1 to 15 counted)". The
-// command line prints it over its table, the page captions its table with it.
-std::string gapsCaption(bool none, const GapsQuery& query);
+// command line prints it over its table, the page captions its table with it. Through a 49:1 the same
+// stretches are what to avoid, and it says so: "lengths off every half-wave up to 100 m, half-waves 1
+// to 15 counted: through a 49:1 the wire wants a half-wave, so these are the lengths to avoid".
+std::string gapsCaption(bool none, const GapsQuery& query, bool through49 = false);
+
+// How many stretches the list holds: "22 free gaps", or through a 49:1 "22 lengths off every
+// half-wave".
+std::string gapsCount(std::size_t n, bool through49 = false);
 
 // What `longwire-cli gaps` prints: a line saying what was looked at, then the gap table; or one line
 // saying that no gap qualifies.

@@ -71,6 +71,8 @@ private slots:
     void tableIsTheWindowsTable();
     void regionPlans_data();
     void regionPlans();
+    void planFromLanguages_data();
+    void planFromLanguages();
     void kilohertzText_data();
     void kilohertzText();
     void everyBandInEveryPlan_data();
@@ -133,6 +135,51 @@ void TestExplain::regionPlans()
     }
     QVERIFY(regionPlan("2") == BandPlan::Region2);
     QVERIFY(!regionPlan("4") && !regionPlan("") && !regionPlan("02"));
+}
+
+void TestExplain::planFromLanguages_data()
+{
+    QTest::addColumn<QStringList>("languages");
+    QTest::addColumn<BandPlan>("plan");
+    QTest::addColumn<bool>("feet");
+    QTest::addColumn<QString>("words");
+    const BandPlan r2 = BandPlan::Region2, r3 = BandPlan::Region3, table = BandPlan::Table;
+    QTest::newRow("en-US")
+        << QStringList{"en-US", "en"} << r2 << true
+        << "IARU Region 2 and feet, from your browser's language (en-US); change them beside the bands";
+    QTest::newRow("en-CA") << QStringList{"en-CA"} << r2 << false << "";
+    QTest::newRow("pt-BR") << QStringList{"pt-BR", "pt"} << r2 << false << "";
+    QTest::newRow("Latin American Spanish") << QStringList{"es-419"} << r2 << false << "";
+    QTest::newRow("ja-JP") << QStringList{"ja-JP"} << r3 << false << "";
+    QTest::newRow("Japanese alone") << QStringList{"ja"} << r3 << false << "";
+    QTest::newRow("Chinese, script and country") << QStringList{"zh-Hant-TW"} << r3 << false << "";
+    QTest::newRow("en-AU") << QStringList{"en-AU"} << r3 << false << "";
+    QTest::newRow("en-IN") << QStringList{"en_IN"} << r3 << false << "";
+    QTest::newRow("de-DE") << QStringList{"de-DE", "en-US"} << table << false
+                           << "the window's table (IARU Region 1), from your browser's language (de-DE); change it "
+                              "beside the bands";
+    QTest::newRow("pt-PT") << QStringList{"pt-PT"} << table << false << "";
+    QTest::newRow("English alone") << QStringList{"en"} << table << false << "";
+    QTest::newRow("the first real tag counts") << QStringList{"*", "es-MX"} << r2 << false << "";
+    QTest::newRow("none") << QStringList{} << table << false
+                          << "the window's table (IARU Region 1), from your browser's language; change it beside the "
+                             "bands";
+}
+
+void TestExplain::planFromLanguages()
+{
+    QFETCH(QStringList, languages);
+    QFETCH(BandPlan, plan);
+    QFETCH(bool, feet);
+    QFETCH(QString, words);
+    std::vector<std::string> tags;
+    for (const QString& t : languages)
+        tags.push_back(t.toStdString());
+    const PlanGuess g = planOfLanguages(tags);
+    QVERIFY(g.plan == plan);
+    QCOMPARE(g.feet, feet);
+    if (!words.isEmpty())
+        QCOMPARE(QString::fromStdString(planGuessText(g)), words);
 }
 
 void TestExplain::kilohertzText_data()

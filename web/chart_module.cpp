@@ -69,6 +69,24 @@ EMSCRIPTEN_KEEPALIVE const char* lw_feedline(const char* text, int feet, int toF
     return give("{\"text\":" + jsonText(feedLineTyped(*read.line, toFeet != 0)) + ",\"problem\":\"\"}");
 }
 
+// The plan and unit the browser's languages suggest (languages: navigator.languages joined by ","),
+// for a link that names no region: {"region":0 to 3,"unit":"m"|"ft","words":"IARU Region 2 and feet,
+// from your browser's language (en-US); change them beside the bands"}.
+EMSCRIPTEN_KEEPALIVE const char* lw_plan_guess(const char* languages)
+{
+    std::vector<std::string> tags;
+    const std::string all = languages;
+    for (std::size_t from = 0; from <= all.size();) {
+        const std::size_t comma = std::min(all.find(',', from), all.size());
+        if (comma > from)
+            tags.push_back(all.substr(from, comma - from));
+        from = comma + 1;
+    }
+    const PlanGuess g = planOfLanguages(tags);
+    return give("{\"region\":" + std::to_string(int(g.plan)) + ",\"unit\":\"" + (g.feet ? "ft" : "m") +
+                "\",\"words\":" + jsonText(planGuessText(g)) + "}");
+}
+
 // 1 when the text is a velocity factor the page accepts, else 0.
 EMSCRIPTEN_KEEPALIVE int lw_velocity_factor_ok(const char* text)
 {
@@ -235,7 +253,7 @@ EMSCRIPTEN_KEEPALIVE const char* lw_gaps(const char* inputs, const char* minWidt
     const std::vector<Gap> gaps = viewGaps(*minWidth);
     const double u = view.metresPerUnit();
     GapsQuery query{view.unit(), view.metresPerUnit(), view.to, *minWidth, view.multiples, view.all, view.from};
-    std::string caption = gapsCaption(gaps.empty(), query);
+    std::string caption = gapsCaption(gaps.empty(), query, view.through49);
     caption[0] = char(std::toupper(static_cast<unsigned char>(caption[0])));
     std::string json = "{\"counted\":" + jsonText(countedText()) + ",\"caption\":" + jsonText(caption) + ",\"rows\":[";
     const Gap* widest = nullptr;
@@ -247,7 +265,7 @@ EMSCRIPTEN_KEEPALIVE const char* lw_gaps(const char* inputs, const char* minWidt
         if (!widest || g.hi - g.lo > widest->hi - widest->lo)
             widest = &g;
     }
-    std::string summary = std::to_string(gaps.size()) + (gaps.size() == 1 ? " free gap" : " free gaps");
+    std::string summary = gapsCount(gaps.size(), view.through49);
     if (widest)
         summary += "; the widest " + fixedText(widest->lo / u, 2) + " to " + fixedText(widest->hi / u, 2) + " " +
                    view.unit() + ", " + fixedText((widest->hi - widest->lo) / u, 2) + " " + view.unit() + " wide" +

@@ -33,12 +33,27 @@ const LongwireFragment = (function () {
   // checks: names (the bands, in table order), typed(key, value, feet) -> {text, problem} (feedline's
   // too),
   // velocityFactorOk(text), wireOk(state), rangeOk(from, to, unit), defaultTo(unit) (the chart's end).
-  // Gives {state, ignored}: what was taken over fallback, and a phrase for each thing left out.
-  function parse(hash, fallback, checks) {
+  // guess: {region, unit} for a link that names no region, or no unit and no length (a length
+  // without a unit was written in metres). Gives {state, ignored, guessed}: what was taken over
+  // fallback, a phrase for each thing left out, and whether the guess's region was taken.
+  function parse(hash, fallback, checks, guess) {
     const s = Object.assign({}, fallback);
     const ignored = [];
     const text = hash.replace(/^#/, "");
-    if (!text) return { state: s, ignored: ignored };
+    const keys = text.split("&").map(function (pair) {
+      return pair.split("=")[0];
+    });
+    const guessed = Boolean(guess) && keys.indexOf("region") < 0;
+    if (guessed) s.region = guess.region;
+    if (
+      guess &&
+      keys.indexOf("unit") < 0 &&
+      !keys.some(function (k) {
+        return LENGTH_KEYS.indexOf(k) >= 0;
+      })
+    )
+      s.unit = guess.unit;
+    if (!text) return { state: s, ignored: ignored, guessed: guessed };
     const names = checks.names;
     let bands = null;
     const lengths = []; // [key, value]
@@ -108,16 +123,16 @@ const LongwireFragment = (function () {
         if (range.to !== undefined) s.to = range.to;
       } else ignored.push("range " + from + " to " + to);
     }
-    return { state: s, ignored: ignored };
+    return { state: s, ignored: ignored, guessed: guessed };
   }
 
-  // The fragment of a state: the bands always (ticks: the plan's own), any other key only where it
-  // is not the default.
+  // The fragment of a state: the bands, the plan and the unit always (ticks: the plan's own), so that
+  // a link means the same in any browser; any other key only where it is not the default.
   function write(s, planTicks) {
     const parts = ["bands=" + (s.bands === null ? planTicks : s.bands).join(",")];
     if (s.vf !== DEFAULTS.vf) parts.push("vf=" + encodeURIComponent(s.vf));
-    if (s.unit !== DEFAULTS.unit) parts.push("unit=" + s.unit);
-    if (s.region !== DEFAULTS.region) parts.push("region=" + s.region);
+    parts.push("unit=" + s.unit);
+    parts.push("region=" + s.region);
     if (s.min !== DEFAULTS.min) parts.push("min=" + encodeURIComponent(s.min));
     if (s.hw !== DEFAULTS.hw) parts.push("hw=" + s.hw);
     if (s.from !== null) parts.push("from=" + encodeURIComponent(s.from));

@@ -40,7 +40,10 @@
     feedField = $("feed"),
     groundField = $("ground"),
     lineField = $("feedline");
+  const planWhy = $("planWhy");
   let panels = null; // {chart, model}, once the chart's module stands
+  // The plan and unit the browser's languages suggest, for a link that names no region (lw_plan_guess).
+  let guess = null;
 
   // For tests and the benchmark: one deck through the page's engine, nec2c's output back.
   window.longwireEngine = {
@@ -131,15 +134,20 @@
       return;
     }
     written = null;
-    const parsed = LongwireFragment.parse(location.hash, DEFAULTS, app.fragmentChecks);
+    const parsed = LongwireFragment.parse(location.hash, DEFAULTS, app.fragmentChecks, guess);
     app.say(parsed.ignored.length ? "Ignored in the link: " + parsed.ignored.join("; ") : "");
+    planWhy.textContent = parsed.guessed ? guess.words : "";
     apply(parsed.state);
+    // the link carries the plan and the unit from now on, whatever browser opens it
+    const hash = fragmentOf(parsed.state);
+    if (hash !== location.hash && (parsed.guessed || !/(^#|&)unit=/.test(location.hash)))
+      history.replaceState(history.state, "", hash);
   }
 
   // ---- the settings -----------------------------------------------------------------------------
   function copyLink() {
     const done = function () {
-      app.say("The link is copied.");
+      app.say("Link copied");
     };
     if (navigator.clipboard && window.isSecureContext) {
       navigator.clipboard.writeText(location.href).then(done, function () {
@@ -258,9 +266,12 @@
     ].forEach(function ([name, colour]) {
       document.documentElement.style.setProperty(name, colour);
     });
+    const languages = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language];
+    guess = JSON.parse(app.call("lw_plan_guess", "string", ["string"], [languages.filter(Boolean).join(",")]));
     buildBoxes();
     panels = { chart: LongwireChartPanel.create(app), model: LongwireModelPanel.create(app) };
     regionField.addEventListener("change", function () {
+      planWhy.textContent = "";
       commit({ region: Number(regionField.value), bands: app.tickedNames() });
     });
     unitField.addEventListener("change", onUnit);

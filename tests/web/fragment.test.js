@@ -93,8 +93,28 @@ test("what is written reads back as the same state, defaults left out", () => {
       hash,
     );
   }
-  assert.equal(F.write(F.DEFAULTS, ["80", "40"]), "#bands=80,40");
+  assert.equal(F.write(F.DEFAULTS, ["80", "40"]), "#bands=80,40&unit=m&region=0");
   // a line is written as it is typed, its comma and colon unescaped
-  assert.equal(F.write(Object.assign({}, F.DEFAULTS, { feedline: "RG58:12.5" }), []), "#bands=&feedline=RG58:12.5");
-  assert.equal(F.write(Object.assign({}, F.DEFAULTS, { len: "20 5" }), []), "#bands=&len=20%205");
+  assert.equal(
+    F.write(Object.assign({}, F.DEFAULTS, { feedline: "RG58:12.5" }), []),
+    "#bands=&unit=m&region=0&feedline=RG58:12.5",
+  );
+  assert.equal(F.write(Object.assign({}, F.DEFAULTS, { len: "20 5" }), []), "#bands=&unit=m&region=0&len=20%205");
+});
+
+test("a link without a region takes the browser's; without a unit, the browser's only where no length was written", () => {
+  const us = { region: 2, unit: "ft" };
+  const cases = [
+    ["", { region: 2, unit: "ft" }, true],
+    ["#bands=40,20", { region: 2, unit: "ft", bands: ["40", "20"] }, true],
+    // a length written without its unit was written in metres
+    ["#len=20.5", { region: 2, len: "20.5" }, true],
+    ["#region=1", { region: 1, unit: "ft" }, false],
+    ["#region=0&unit=m&len=20.5", { len: "20.5" }, false],
+  ];
+  for (const [hash, changes, guessed] of cases) {
+    const got = F.parse(hash, F.DEFAULTS, checks, us);
+    assert.deepEqual(got.state, Object.assign({}, F.DEFAULTS, changes), hash);
+    assert.equal(got.guessed, guessed, hash);
+  }
 });

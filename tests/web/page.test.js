@@ -52,9 +52,18 @@ after(async () => {
   if (browser) await browser.close();
 });
 
-// A page at a viewport, with every request, console error and uncaught exception recorded.
-async function open(fragment = "", viewport = { width: 1000, height: 700, deviceScaleFactor: 1 }) {
+// A page at a viewport, with every request, console error and uncaught exception recorded; its
+// browser's languages British English unless given (the page takes its plan and unit from them).
+async function open(
+  fragment = "",
+  viewport = { width: 1000, height: 700, deviceScaleFactor: 1 },
+  languages = ["en-GB", "en"],
+) {
   const page = await browser.newPage();
+  await page.evaluateOnNewDocument((tags) => {
+    Object.defineProperty(navigator, "languages", { get: () => tags });
+    Object.defineProperty(navigator, "language", { get: () => tags[0] });
+  }, languages);
   opened.push(page);
   const log = { requests: [], errors: [] };
   page.on("request", (r) => log.requests.push(r.url()));
@@ -259,6 +268,77 @@ test("the fragment: a link reproduces the chart, and back and forward work", asy
   assert.deepEqual(log.errors, []);
 });
 
+test("the browser's language picks the plan and the unit of a link that names none; the link then names them", async () => {
+  const DESKTOP = { width: 1000, height: 700, deviceScaleFactor: 1 };
+  for (const [languages, region, unit, words] of [
+    [
+      ["en-US", "en"],
+      "2",
+      "ft",
+      "IARU Region 2 and feet, from your browser's language (en-US); change them beside the bands",
+    ],
+    [["ja-JP"], "3", "m", "IARU Region 3, from your browser's language (ja-JP); change it beside the bands"],
+    [["pt-BR", "pt"], "2", "m", "IARU Region 2, from your browser's language (pt-BR); change it beside the bands"],
+    [
+      ["de-DE", "de"],
+      "0",
+      "m",
+      "the window's table (IARU Region 1), from your browser's language (de-DE); change it beside the bands",
+    ],
+  ]) {
+    const { page, log } = await open("", DESKTOP, languages);
+    assert.equal(await page.$eval("#region", (e) => e.value), region, languages[0]);
+    assert.equal(await page.$eval("#unit", (e) => e.value), unit, languages[0]);
+    assert.equal(await text(page, "#planWhy"), words);
+    const hash = await page.evaluate(() => location.hash);
+    assert.ok(hash.includes(`unit=${unit}`) && hash.includes(`region=${region}`), hash);
+    assert.match(await text(page, "#legend"), unit === "ft" ? /lengths in ft/ : /lengths in m/);
+    assert.deepEqual(log.errors, [], languages[0]);
+    await page.close();
+  }
+  // A link's region wins over the language; a length written without a unit stays in metres.
+  const linked = await open("#region=1&len=20.5", DESKTOP, ["en-US"]);
+  assert.equal(await linked.page.$eval("#region", (e) => e.value), "1");
+  assert.equal(await linked.page.$eval("#unit", (e) => e.value), "m");
+  assert.equal(await text(linked.page, "#planWhy"), "");
+  assert.ok((await linked.page.evaluate(() => location.hash)).includes("unit=m"));
+  // Region and unit sit beside the bands, above everything else the page asks, at every width.
+  for (const width of [375, 1000]) {
+    const { page } = await open("", { width: width, height: 700, deviceScaleFactor: 1 }, ["en-US"]);
+    const planTop = await page.$eval("#region", (e) => e.getBoundingClientRect().top);
+    const wireTop = await page.$eval("#wire", (e) => e.getBoundingClientRect().top);
+    assert.ok(planTop < wireTop, `${width} px: the plan at ${planTop}, My wire at ${wireTop}`);
+    await page.close();
+  }
+});
+
+test("Copy link says it copied the link, or how to copy it where the clipboard is refused", async () => {
+  const { page, log } = await open("#bands=40,20&len=20.5");
+  for (const [allowed, said] of [
+    [true, "Link copied"],
+    [false, "Copy the link from the address bar."],
+  ]) {
+    await page.evaluate((ok) => {
+      window.copied = null;
+      Object.defineProperty(navigator, "clipboard", {
+        configurable: true,
+        value: {
+          writeText: (t) => {
+            if (!ok) return Promise.reject(new Error("refused"));
+            window.copied = t;
+            return Promise.resolve();
+          },
+        },
+      });
+    }, allowed);
+    await page.click("#copyLink");
+    await page.waitForFunction((w) => document.getElementById("notice").textContent === w, {}, said);
+    const copied = await page.evaluate(() => window.copied);
+    assert.equal(copied, allowed ? await page.evaluate(() => location.href) : null);
+  }
+  assert.deepEqual(log.errors, []);
+});
+
 test("malformed fragments: defaults or what was valid, a notice, never blank, never an exception", async () => {
   const fragments = [
     "#vf=abc",
@@ -435,7 +515,7 @@ test("the unit, the transformer and a suggested length work by touch at every wi
     assert.notEqual(await page.$eval("#chart", (e) => e.dataset.ticks), metres, width + " px: the axis in feet");
     assert.match(await page.$eval(".unit", (e) => e.textContent), /^ft$/);
     await page.select("#unit", "m");
-    await page.waitForFunction(() => !location.hash.includes("unit="));
+    await page.waitForFunction(() => location.hash.includes("unit=m"));
     assert.equal(await page.$eval("#chart", (e) => e.dataset.ticks), metres, width + " px: back in metres");
   }
   assert.deepEqual(log.errors, []);
@@ -617,6 +697,12 @@ test("my wire: explain's verdict in its words, in metres and feet, through a 9:1
     const { page } = await open("#bands=80,40,20,15,10&" + fragment);
     const first = (await text(page, "#wireVerdict")).split("\n")[0];
     assert.equal(first, explained(args) + ".", fragment);
+    // the list under the chart says what its lengths are for the transformer
+    const caption = await text(page, "#gapsCaption");
+    if (args.includes("49:1"))
+      assert.match(caption, /^Lengths off every half-wave .*: through a 49:1 the wire wants a half-wave, so these/);
+    else assert.match(caption, /^Free gaps /);
+    await page.close();
   }
 });
 
