@@ -119,8 +119,18 @@ StripShown stripShown(const StripLayout& l, const std::vector<double>& known, co
         out.colours.codes.assign(std::size_t(l.columns), ' ');
         return out;
     }
+    // No verdict before every band has answered along the whole range: a band left out after a few
+    // columns may be the best of all further on.
+    bool uniformDone = isKnown(known, l, l.columns - 1);
+    for (int x = 0; x < l.columns && uniformDone; x += l.stride)
+        uniformDone = isKnown(known, l, x);
     const std::vector<double> filled = stripFilled(l, known);
-    out.colours = stripColours(filled.data(), l.columns, bands);
+    if (uniformDone) {
+        out.colours = stripColours(filled.data(), l.columns, bands);
+    } else {
+        out.colours.codes.assign(std::size_t(l.columns), ' ');
+        out.colours.ranked.assign(bands.size(), true);
+    }
     for (int x = 0; x < l.columns; ++x) {
         const double first = at(known, l, x, 0), shown = at(filled, l, x, 0);
         if (shown == StripNoWire)
@@ -134,6 +144,7 @@ StripShown stripShown(const StripLayout& l, const std::vector<double>& known, co
         " columns modelled" +
         (out.taken ? ", " + std::to_string(out.taken) + " coloured as the modelled columns on either side agree"
                    : std::string()) +
+        (uniformDone ? std::string() : "; verdicts once the first pass along the whole range is done") +
         (stripNext(l, known).empty() ? "." : "…") +
         (left.empty() ? std::string() : " " + std::string(1, char(std::toupper(left[0]))) + left.substr(1) + ".");
     return out;

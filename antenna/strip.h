@@ -42,7 +42,8 @@ std::vector<int> stripNext(const StripLayout& layout, const std::vector<double>&
 std::vector<double> stripFilled(const StripLayout& layout, const std::vector<double>& known);
 
 // The strip as the window and the page show it: colours as stripColours gives them for the filled
-// strip, with '-' where the model takes no wire; how many columns were modelled (or found to take no
+// strip once the uniform pass is done (none before: no band is judged, nor left out, on a part of
+// the range), with '-' where the model takes no wire; how many columns were modelled (or found to take no
 // wire) and how many took their neighbours' colour; the caption under the strip saying so, ending in
 // an ellipsis while columns are left to model.
 struct StripShown {

@@ -711,6 +711,24 @@ void TestAntenna::stripPlanAroundLengthsWithoutAWire()
     // the caption the window and the page show: an ellipsis while columns are left to model
     QCOMPARE(stripShown(layout, known, twenty).caption,
              std::string("The model along the chart: 3 of 9 columns modelled…"));
+    // Before the uniform pass is done, no verdict and no band left out (40 m, hard at the columns
+    // modelled so far, may match further on); lengths without a wire show as such.
+    const StripLayout two(9, 2, 0.25, 1);
+    const std::vector<BandLimits> fortyTwenty{band("40", "7", "7.2"), band("20", "14", "14.35")};
+    std::vector<double> early(18, StripUnknown);
+    early[0] = early[1] = StripNoWire;
+    early[8] = 999;
+    early[9] = 2.0;
+    const StripShown first = stripShown(two, early, fortyTwenty);
+    QCOMPARE(first.colours.codes, std::string("-        "));
+    QVERIFY(first.colours.leftOut.empty());
+    QCOMPARE(first.caption, std::string("The model along the chart: 2 of 9 columns modelled; verdicts once the first "
+                                        "pass along the whole range is done…"));
+    early[16] = 999;
+    early[17] = 2.5;  // the uniform pass done: 40 m left out, the columns judged by 20 m
+    const StripShown judged = stripShown(two, early, fortyTwenty);
+    QCOMPARE(judged.colours.codes.substr(4), std::string("eeeee"));  // 5 to 7 between two that agree
+    QVERIFY2(judged.colours.leftOut.find("40 m") != std::string::npos, judged.colours.leftOut.c_str());
     known[6] = 2.9;  // agrees with column 8 (easy both), not with the no-wire column 4
     QCOMPARE(stripNext(layout, known), (std::vector<int>{5}));
     known[5] = StripNoWire;
