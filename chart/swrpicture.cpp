@@ -28,9 +28,9 @@ constexpr double LineHeight = 14;
 
 // The gain by elevation as a quarter circle beside a panel whose plotting area ends at bottom: rings
 // every 10 dB down from the strongest, rays every 30 degrees, the take-off marked.
-void drawPattern(Drawing& d, const SwrBand& band, double bottom, double toBaseline)
+void drawPattern(Drawing& d, const SwrBand& band, double x0, double bottom, double toBaseline)
 {
-    const double x0 = SwrPatternLeft, radius = SwrPlotHeight;
+    const double radius = SwrPlotHeight;
     const auto at = [&](double elevationDeg, double r) {
         const double e = elevationDeg * Pi / 180;
         return std::make_pair(x0 + r * std::cos(e), bottom - r * std::sin(e));
@@ -65,30 +65,39 @@ void drawPattern(Drawing& d, const SwrBand& band, double bottom, double toBaseli
 
 }  // namespace
 
-Drawing swrDrawing(const SwrPicture& s)
+Drawing swrDrawing(const SwrPicture& s, int width)
 {
     const ChartFrame frame;  // the width and font of every chart the program draws
     Drawing d;
-    d.width = frame.width;
-    const std::vector<std::string> title = wrappedText(s.title, LineCharacters);
-    const std::vector<std::string> legend = wrappedText(s.legend, LineCharacters);
+    d.width = width > 0 ? width : frame.width;
+    // Narrower than the pattern beside the plot needs (a phone), the pattern goes under its plot and
+    // both take the width, so that the text keeps its size.
+    const bool narrow = d.width < SwrNarrowBelow;
+    const double plotLeft = narrow ? 36 : SwrPlotLeft;
+    const double plotWidth = narrow ? d.width - plotLeft - 22 : SwrPlotWidth;
+    const double panelHeight = narrow ? SwrPanelHeight + SwrPlotHeight + 46 : SwrPanelHeight;
+    const std::size_t lineCharacters =
+        narrow ? std::size_t(std::max(20.0, (d.width - plotLeft / 2 - 8) / (frame.fontPixels * 0.56))) : LineCharacters;
+    const std::vector<std::string> title = wrappedText(s.title, lineCharacters);
+    const std::vector<std::string> legend = wrappedText(s.legend, lineCharacters);
+    const double textLeft = narrow ? plotLeft / 2 : SwrPlotLeft;
     const double titleHeight = SwrTitleHeight + LineHeight * double(title.size() - 1);
-    d.height = int(titleHeight + double(s.bands.size()) * SwrPanelHeight + 10 + LineHeight * double(legend.size()));
+    d.height = int(titleHeight + double(s.bands.size()) * panelHeight + 10 + LineHeight * double(legend.size()));
     d.fontPixels = frame.fontPixels;
     d.title = "SWR across each band, and where the power goes";
     d.description = s.title + "; " + s.legend;
     const double toBaseline = std::round(d.fontPixels * 0.35);  // a line's middle to its baseline
     d.fillRect(0, 0, d.width, d.height, "#ffffff");
     for (std::size_t l = 0; l < title.size(); ++l)
-        d.text(SwrPlotLeft, 14 + LineHeight * double(l), DrawItem::Start, title[l], Ink);
+        d.text(textLeft, 14 + LineHeight * double(l), DrawItem::Start, title[l], Ink);
     for (std::size_t i = 0; i < s.bands.size(); ++i) {
         const SwrBand& band = s.bands[i];
-        const double top = swrPanelTop(i) + (titleHeight - SwrTitleHeight) + 20, left = SwrPlotLeft,
-                     width = SwrPlotWidth, height = SwrPlotHeight;
+        const double top = titleHeight + double(i) * panelHeight + 20, left = plotLeft, width = plotWidth,
+                     height = SwrPlotHeight;
         const double bottom = top + height;
         const auto xOf = [&](double mhz) { return left + (mhz - band.lowMHz) / (band.highMHz - band.lowMHz) * width; };
         const auto yOf = [&](double swr) { return bottom - std::log10(std::clamp(swr, 1.0, 100.0)) / 2 * height; };
-        d.text(left, top - 6, DrawItem::Start, band.label + ": " + band.caption, Ink);
+        d.text(narrow ? textLeft : left, top - 6, DrawItem::Start, band.label + ": " + band.caption, Ink);
         d.fillRect(left, yOf(3), width, bottom - yOf(3), EasyZone);
         d.fillRect(left, yOf(10), width, yOf(3) - yOf(10), TunerZone);
         d.fillRect(left, top, width, yOf(10) - top, HardZone);
@@ -101,8 +110,10 @@ Drawing swrDrawing(const SwrPicture& s)
         // the band's edges are the plotting area's sides, labelled with their frequencies
         const TScaleTicks ticks = computeScaleTicks(band.lowMHz, band.highMHz, 4, false, AutomaticDecimals);
         std::vector<double> marks{band.lowMHz, band.highMHz};
+        // labels kept apart: on a phone's width a label is nearly as wide as a tick step
+        const double apart = narrow ? 60 : 40;
         for (double v : ticks.major)
-            if (std::abs(xOf(v) - xOf(band.lowMHz)) > 40 && std::abs(xOf(v) - xOf(band.highMHz)) > 40)
+            if (std::all_of(marks.begin(), marks.end(), [&](double m) { return std::abs(xOf(v) - xOf(m)) > apart; }))
                 marks.push_back(v);
         const int decimals = std::max(3, ticks.decimals);
         for (double v : marks) {
@@ -129,10 +140,12 @@ Drawing swrDrawing(const SwrPicture& s)
             d.fillRect(measured[0].first - 2, measured[0].second - 2, 4, 4, Measured);
         d.polyline(std::move(measured), Measured, 1.5);
         d.strokeRect(left + 0.5, top + 0.5, width - 1, height - 1, Ink);
-        drawPattern(d, band, bottom, toBaseline);
+        if (narrow)
+            drawPattern(d, band, left, bottom + SwrPanelHeight - 26 + 8, toBaseline);
+        else
+            drawPattern(d, band, SwrPatternLeft, bottom, toBaseline);
     }
     for (std::size_t l = 0; l < legend.size(); ++l)
-        d.text(SwrPlotLeft, d.height - 8 - LineHeight * double(legend.size() - 1 - l), DrawItem::Start, legend[l],
-               Ink);
+        d.text(textLeft, d.height - 8 - LineHeight * double(legend.size() - 1 - l), DrawItem::Start, legend[l], Ink);
     return d;
 }

@@ -20,4 +20,8 @@ inline constexpr double SwrPlotLeft = 60, SwrPlotWidth = 660, SwrPlotHeight = 11
 inline constexpr double SwrPatternLeft = 770, SwrPatternDepthDb = 30;
 inline double swrPanelTop(std::size_t i) { return SwrTitleHeight + double(i) * SwrPanelHeight; }
 
-Drawing swrDrawing(const SwrPicture& picture);
+// A picture narrower than this puts each band's pattern under its plot, both as wide as it.
+inline constexpr int SwrNarrowBelow = 600;
+
+// width: the picture's width in its pixels; 0 for every chart's (the window's 905).
+Drawing swrDrawing(const SwrPicture& picture, int width = 0);

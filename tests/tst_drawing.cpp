@@ -67,6 +67,7 @@ private slots:
     void scanReplayedAlike();
     void chartScaleLaidOutOnce();
     void swrCurvesWhereTheScaleSays();
+    void swrPictureOnAPhone();
     void stripRunsInThePalette();
 };
 
@@ -254,6 +255,71 @@ void TestDrawing::stripRunsInThePalette()
         QCOMPARE(item.colour, want[i].colour);
         QCOMPARE(item.points.front(), std::make_pair(want[i].x, want[i].y));
         QCOMPARE(item.points.back(), std::make_pair(want[i].x + want[i].w, want[i].y + want[i].h));
+    }
+}
+
+// On a phone's width the pattern goes under its plot: nothing leaves the picture or overlaps, and the
+// text keeps its size (the picture is drawn at the width it is shown at).
+void TestDrawing::swrPictureOnAPhone()
+{
+    SwrPicture s;
+    s.title = "27.000 m wire, 10 m up, fed at its end through a 9:1 transformer 9 m up on a 1 m down-lead, a 4 m "
+              "counterpoise 9 m up, 2 mm copper wire, real ground, permittivity 13, conductivity 0.005 S/m";
+    for (int i = 0; i < 6; ++i)
+        s.legend += "SWR for a 50 ohm radio through the 9:1 transformer, from band edge to band edge; ";
+    std::vector<double> gain(91, 5.0);
+    s.bands = {{"40 m",
+                7.0,
+                7.2,
+                {{7.0, 3}, {7.2, 8}},
+                "worst SWR 8.0 at 7.200 MHz: tuner",
+                gain,
+                30,
+                "take-off 30 deg, 5.0 dBi",
+                {},
+                {}},
+               {"20 m",
+                14.0,
+                14.35,
+                {{14.0, 2}, {14.35, 4}},
+                "worst SWR 4.0 at 14.350 MHz: tuner",
+                gain,
+                40,
+                "take-off 40 deg, 5.0 dBi",
+                {},
+                {}}};
+    const Drawing wide = swrDrawing(s), phone = swrDrawing(s, 359);
+    QCOMPARE(wide.width, 905);
+    QCOMPARE(phone.width, 359);
+    QCOMPARE(phone.fontPixels, wide.fontPixels);
+    const TextMetrics metrics = estimatedTextMetrics(phone.fontPixels);
+    std::vector<std::pair<double, double>> plots, patterns;  // each band's plot's and pattern's top and bottom
+    for (const DrawItem& i : phone.items) {
+        if (i.kind == DrawItem::Text) {
+            const double w = metrics.width(i.text);
+            const double from = i.anchor == DrawItem::Start    ? i.points[0].first
+                                : i.anchor == DrawItem::Middle ? i.points[0].first - w / 2
+                                                               : i.points[0].first - w;
+            QVERIFY2(from >= 0 && from + w <= phone.width + 1, i.text.c_str());
+            QVERIFY2(i.points[0].second <= phone.height, i.text.c_str());
+            continue;
+        }
+        for (const auto& [x, y] : i.points)
+            QVERIFY2(x >= 0 && x <= phone.width && y >= 0 && y <= phone.height, i.colour.c_str());
+        if (i.kind == DrawItem::StrokeRect)
+            plots.emplace_back(i.points[0].second, i.points[1].second);
+        if (i.kind == DrawItem::Polyline && i.colour == ModelColours.curve && i.points.size() == gain.size())
+            patterns.emplace_back(
+                std::min_element(i.points.begin(), i.points.end(), [](auto a, auto b) { return a.second < b.second; })
+                    ->second,
+                i.points.front().second);
+    }
+    QCOMPARE(plots.size(), std::size_t(2));
+    QCOMPARE(patterns.size(), std::size_t(2));
+    for (std::size_t b = 0; b < 2; ++b) {
+        QVERIFY2(patterns[b].first > plots[b].second + 30, "the pattern under its plot and the plot's scale");
+        if (b + 1 < 2)
+            QVERIFY2(plots[b + 1].first > patterns[b].second + 20, "the next band under the pattern and its caption");
     }
 }
 

@@ -298,11 +298,12 @@ EMSCRIPTEN_KEEPALIVE const char* lw_frame()
                 ",\"face\":" + jsonText(c.face) + ",\"plot\":" + jsonText(c.plot) + ",\"red\":" + jsonText(c.red) +
                 ",\"ink\":" + jsonText(c.ink) + ",\"stripHeight\":" + std::to_string(StripHeight) +
                 ",\"defaults\":{\"to\":" + jsonText(shortText(f.xMax)) +
-                ",\"counterpoise\":" + jsonText(shortText(WireModel().counterpoise)) + ",\"height\":" +
-                jsonText(shortText(WireModel().height)) + "}" + ",\"palette\":{\"easy\":" + jsonText(p.easy) +
-                ",\"tuner\":" + jsonText(p.tuner) + ",\"hard\":" + jsonText(p.hard) +
-                ",\"unmodelled\":" + jsonText(p.unmodelled) + ",\"notYet\":" + jsonText(p.notYet) +
-                ",\"curve\":" + jsonText(p.curve) + ",\"measured\":" + jsonText(p.measured) + "}}");
+                ",\"counterpoise\":" + jsonText(shortText(WireModel().counterpoise)) +
+                ",\"height\":" + jsonText(shortText(WireModel().height)) + "}" +
+                ",\"palette\":{\"easy\":" + jsonText(p.easy) + ",\"tuner\":" + jsonText(p.tuner) +
+                ",\"hard\":" + jsonText(p.hard) + ",\"unmodelled\":" + jsonText(p.unmodelled) +
+                ",\"notYet\":" + jsonText(p.notYet) + ",\"curve\":" + jsonText(p.curve) +
+                ",\"measured\":" + jsonText(p.measured) + ",\"atRadio\":" + jsonText(p.atRadio) + "}}");
 }
 
 // What the rule is for, said beside its answers; through a 49:1, that it does not apply.

@@ -201,10 +201,12 @@ EMSCRIPTEN_KEEPALIVE const char* lw_swr(const char* inputs, const char* lengthTe
     if (const std::optional<std::string> why = modelOrWhy({metresOfTyped(*typed)}, &r, true))
         return give(*why);
     const SweepRead sweep = readTouchstone(sweepText);
+    // on a phone the picture is laid out for its width, so that its text keeps its size
     const Drawing d =
         swrDrawing(swrPictureOf(wireView.wire, metresOfTyped(*typed), view.bands, r.bands.front(), wireView.transformer,
                                 view.feet, planName(planOf(view.region)), sweep.sweep ? &*sweep.sweep : nullptr,
-                                wireView.feedLine ? &*wireView.feedLine : nullptr));
+                                wireView.feedLine ? &*wireView.feedLine : nullptr),
+                   view.frame.width < SwrNarrowBelow ? view.frame.width : 0);
     return give("{\"items\":" + drawingJson(d) + ",\"width\":" + std::to_string(d.width) +
                 ",\"height\":" + std::to_string(d.height) + ",\"fontPixels\":" + std::to_string(d.fontPixels) +
                 ",\"family\":" + jsonText(d.fontFamily) + "}");

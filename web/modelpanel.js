@@ -33,7 +33,8 @@ const LongwireModelPanel = (function () {
       const common = JSON.stringify([s.region, app.tickedNames(), s.unit, s.tr, s.h, s.feed, s.g, s.cp, wireSet]);
       return {
         wireSet: wireSet,
-        table: common + "|" + s.len + "|" + s.feedline, // the line changes the table only
+        // the line changes the table only; a phone's width, how its picture is laid out
+        table: common + "|" + s.len + "|" + s.feedline + "|" + (app.cssWidth() < 600),
         strip: common + "|" + app.fromOf(s) + "|" + app.toOf(s) + "|" + app.cssWidth(),
         suggest: common + "|" + app.fromOf(s) + "|" + app.toOf(s),
       };
@@ -187,6 +188,7 @@ const LongwireModelPanel = (function () {
       };
       swrChart.dataset.model = drawn(frame.palette.curve);
       swrChart.dataset.measured = drawn(frame.palette.measured);
+      swrChart.dataset.atRadio = drawn(frame.palette.atRadio);
       swrChart.hidden = false;
     }
 

@@ -1133,6 +1133,26 @@ test("My wire draws the SWR and take-off pictures, and an analyser's sweep gets 
   );
 });
 
+test("on a phone the SWR picture is drawn at its width, text 11 px; through a feed line, the radio's curve", async () => {
+  const { page, log } = await open("#bands=40,20&len=27&feedline=RG58:12", {
+    width: 375,
+    height: 700,
+    deviceScaleFactor: 2,
+  });
+  await page.waitForFunction(() => !document.getElementById("swr-chart").hidden, { timeout: 120000 });
+  const shown = await page.$eval("#swr-chart", (e) => ({
+    css: e.getBoundingClientRect().width,
+    drawn: e.width / window.devicePixelRatio,
+    atRadio: e.dataset.atRadio,
+    model: e.dataset.model,
+  }));
+  // the picture's 11 px text, shown at the scale it was drawn for
+  assert.ok(shown.css / shown.drawn >= 0.99 && shown.drawn <= 375, JSON.stringify(shown));
+  assert.equal(shown.atRadio, "2");
+  await noSidewaysScroll(page, "375 px with the SWR picture");
+  assert.deepEqual(log.errors, []);
+});
+
 test("the engine is Debian's nec2c: a deck gives its digits, and a bad deck one line, not a stuck page", async () => {
   const { page, log } = await open("#bands=40");
   const deck = [
