@@ -3,6 +3,7 @@
 #include "reports.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 
 SuggestRequest suggestRequestOf(const WireRequest& r)
@@ -61,8 +62,10 @@ std::vector<std::string> suggestLines(const SuggestRequest& q, const SuggestResu
 }
 
 std::string suggestProgressText(const SuggestRequest& q, bool feet, const std::string& stage, std::size_t modelled,
-                                std::size_t lengths)
+                                std::size_t lengths, const std::string& left)
 {
+    if (!left.empty())
+        return suggestProgressText(q, feet, stage, modelled, lengths) + " (" + left + ")";
     const double u = metresPerUnitOf(feet);
     const std::string range =
         "from " + shortText(q.fromMetres / u) + " to " + shortText(q.toMetres / u) + (feet ? " ft" : " m");
@@ -71,4 +74,25 @@ std::string suggestProgressText(const SuggestRequest& q, bool feet, const std::s
     return "NEC-2 is modelling the " + stage + " search " + range + ": " + std::to_string(modelled) + " of " +
            std::to_string(lengths) + " lengths" + (stage == "coarse" ? ", then the fine search around the best" : "") +
            "…";
+}
+
+double suggestProgressShare(const std::string& stage, std::size_t fineRound, std::size_t modelled, std::size_t lengths)
+{
+    const double within = lengths ? std::min(1.0, double(modelled) / double(lengths)) : 0;
+    if (stage == "coarse")
+        return 0.5 * within;
+    if (stage != "fine" || fineRound == 0)
+        return 0;
+    const double before = 1 - std::pow(0.5, double(fineRound - 1)), round = std::pow(0.5, double(fineRound));
+    return 0.5 + 0.5 * before + 0.5 * round * within;
+}
+
+std::string timeLeftText(double share, double elapsedSeconds)
+{
+    if (!(share >= 0.05 && share < 1) || !(elapsedSeconds >= 3))
+        return {};
+    const double left = elapsedSeconds * (1 - share) / share;
+    if (left < 90)
+        return "about " + std::to_string(std::max(5, int(std::round(left / 5)) * 5)) + " s left";
+    return "about " + std::to_string(int(std::round(left / 60))) + " min left";
 }

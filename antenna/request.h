@@ -41,6 +41,16 @@ std::vector<std::string> suggestLines(const SuggestRequest& question, const Sugg
                                       const std::string& plan, bool feet);
 
 // What Suggest says while it runs: before a stage has counted its lengths (stage empty), the range it
-// tries; then the stage ("coarse" or "fine") and how many of its lengths are modelled.
+// tries; then the stage ("coarse" or "fine") and how many of its lengths are modelled; and the time
+// left as timeLeftText gives it, where given: "... 3 of 24 lengths… (about 40 s left)".
 std::string suggestProgressText(const SuggestRequest& question, bool feet, const std::string& stage = {},
-                                std::size_t modelled = 0, std::size_t lengths = 0);
+                                std::size_t modelled = 0, std::size_t lengths = 0, const std::string& left = {});
+
+// How far Suggest is, from 0 to 1, only ever forward: the coarse search the first half, each round
+// of the fine search (fineRound from 1) half of what is left, as its lengths are modelled. The
+// number of fine rounds is not known in advance, so the share nears 1 without reaching it.
+double suggestProgressShare(const std::string& stage, std::size_t fineRound, std::size_t modelled, std::size_t lengths);
+
+// "about 40 s left" from the share done in the seconds spent; empty while too little is done to
+// tell (under 5 % or 3 s).
+std::string timeLeftText(double share, double elapsedSeconds);

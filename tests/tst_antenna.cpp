@@ -4,6 +4,7 @@
 #include "deck.h"
 #include "feedline.h"
 #include "model.h"
+#include "request.h"
 #include "strip.h"
 #include "swrreport.h"
 #include "suggest.h"
@@ -97,6 +98,7 @@ private slots:
     void machineTextWhateverTheLocale();
     void feedLineAsThePowerFlows();
     void pictureThroughTheLine();
+    void suggestProgressOnlyForward();
     void feedLineAsTyped_data();
     void feedLineAsTyped();
     void machineNumbersRead_data();
@@ -964,6 +966,34 @@ void TestAntenna::pictureThroughTheLine()
         QVERIFY(std::abs(lossy.atRadio[i].second - (1 + gammaRadio) / (1 - gammaRadio)) < 1e-9);
     }
     QVERIFY(swrPictureOf(WireModel(), 20, bands, {r}, 9, false, "a plan").bands.front().atRadio.empty());
+}
+
+// Suggest's bar over a real run's stages (the page's counter restarted at each: 40 of 40, then 1 of
+// 24, 1 of 24, 1 of 19): never back, never full before the end; the time left from what is done.
+void TestAntenna::suggestProgressOnlyForward()
+{
+    struct Stage {
+        const char* name;
+        std::size_t round, lengths;
+    };
+    double last = 0;
+    for (const Stage& st : {Stage{"coarse", 0, 40}, Stage{"fine", 1, 24}, Stage{"fine", 2, 24}, Stage{"fine", 3, 19}})
+        for (std::size_t m = 0; m <= st.lengths; ++m) {
+            const double share = suggestProgressShare(st.name, st.round, m, st.lengths);
+            QVERIFY2(share >= last && share < 1, qPrintable(QStringLiteral("%1 %2 of %3: %4 after %5")
+                                                                .arg(QLatin1String(st.name))
+                                                                .arg(m)
+                                                                .arg(st.lengths)
+                                                                .arg(share)
+                                                                .arg(last)));
+            last = share;
+        }
+    QVERIFY(last > 0.9);
+    QCOMPARE(suggestProgressShare("coarse", 0, 20, 40), 0.25);
+    QCOMPARE(timeLeftText(0.5, 60), std::string("about 60 s left"));
+    QCOMPARE(timeLeftText(0.25, 100), std::string("about 5 min left"));
+    QCOMPARE(timeLeftText(0.01, 100), std::string());  // too little done to tell
+    QCOMPARE(timeLeftText(0.5, 1), std::string());
 }
 
 QTEST_APPLESS_MAIN(TestAntenna)

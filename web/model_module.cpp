@@ -444,18 +444,25 @@ EMSCRIPTEN_KEEPALIVE const char* lw_suggest(const char* inputs, const char* from
     return give(json + "]}");
 }
 
-// What Suggest over from ... to (in the unit) says while it runs: the stage ("" before one has
-// counted its lengths, "coarse", "fine") and how many of its lengths are modelled.
+// What Suggest over from ... to (in the unit) says while it runs, given the stage ("" before one has
+// counted its lengths, "coarse", "fine"), how many of its lengths are modelled, which round of the
+// fine search it is (from 1) and the seconds since it began: {"text", "share": how far, 0 to 1, only
+// ever forward}.
 EMSCRIPTEN_KEEPALIVE const char* lw_suggest_progress(const char* inputs, const char* fromText, const char* toText,
-                                                     const char* stage, int modelled, int lengths)
+                                                     const char* stage, int modelled, int lengths, int fineRound,
+                                                     double elapsedSeconds)
 {
     take(inputs);
     const std::optional<double> from = numberOf(fromText), to = numberOf(toText);
     if (!from || !to)
-        return give("");
+        return give("{\"text\":\"\",\"share\":0}");
     const SuggestRequest q = suggestRequestOf(pageRequest(0, metresOfTyped(*from), metresOfTyped(*to)));
-    return give(suggestProgressText(q, view.feet, stage ? stage : "", std::size_t(std::max(0, modelled)),
-                                    std::size_t(std::max(0, lengths))));
+    const std::string name = stage ? stage : "";
+    const std::size_t done = std::size_t(std::max(0, modelled)), all = std::size_t(std::max(0, lengths));
+    const double share = suggestProgressShare(name, std::size_t(std::max(0, fineRound)), done, all);
+    return give("{\"text\":" +
+                jsonText(suggestProgressText(q, view.feet, name, done, all, timeLeftText(share, elapsedSeconds))) +
+                ",\"share\":" + number(share) + "}");
 }
 
 }  // extern "C"

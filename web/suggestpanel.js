@@ -54,23 +54,29 @@ const LongwireSuggestPanel = (function () {
       }
       const from = app.fromOf(state),
         to = app.toOf(state);
-      const progressText = function (stage, modelled, lengths) {
-        return app.ask(
-          "lw_suggest_progress",
-          "string",
-          ["string", "string", "string", "number", "number"],
-          [from, to, stage, modelled, lengths],
+      const begun = performance.now();
+      const progressOf = function (p) {
+        return JSON.parse(
+          app.ask(
+            "lw_suggest_progress",
+            "string",
+            ["string", "string", "string", "number", "number", "number", "number"],
+            [from, to, p.stage, p.modelled, p.lengths, p.fineRound, (performance.now() - begun) / 1000],
+          ),
         );
       };
-      suggestStatus.textContent = progressText("", 0, 0);
+      // How far it is: the lengths of the stage whose every deck is answered, the fine search's round.
+      const progress = { stage: "", lengths: 0, modelled: 0, fineRound: 0, outstanding: new Map() };
+      suggestStatus.textContent = progressOf(progress).text;
       running(true);
       suggestProgress.removeAttribute("value"); // until the first stage says how many lengths it has
-      // How far it is: the lengths of the stage whose every deck is answered.
-      const progress = { stage: "", lengths: 0, modelled: 0, outstanding: new Map() };
+      suggestProgress.max = 1000;
+      let shown = 0; // the bar only ever moves forward
       const show = function () {
-        suggestProgress.max = Math.max(1, progress.lengths);
-        suggestProgress.value = progress.modelled;
-        suggestStatus.textContent = progressText(progress.stage, progress.modelled, progress.lengths);
+        const now = progressOf(progress);
+        shown = Math.max(shown, Math.round(now.share * 1000));
+        suggestProgress.value = shown;
+        suggestStatus.textContent = now.text;
       };
       const watch = {
         round: function (answer) {
@@ -78,6 +84,7 @@ const LongwireSuggestPanel = (function () {
           answer.lengthOf.forEach(function (l) {
             progress.outstanding.set(l, (progress.outstanding.get(l) || 0) + 1);
           });
+          if (answer.stage === "fine") ++progress.fineRound;
           progress.stage = answer.stage || progress.stage;
           progress.lengths = answer.lengths || progress.lengths;
           progress.modelled = Math.max(0, progress.lengths - progress.outstanding.size);
@@ -93,7 +100,6 @@ const LongwireSuggestPanel = (function () {
           }
         },
       };
-      const begun = performance.now();
       const answer = await app.solve(
         function () {
           return app.ask("lw_suggest", "string", ["string", "string"], [from, to]);

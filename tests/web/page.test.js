@@ -1304,7 +1304,8 @@ test("Suggest lists longwire-cli suggest's lengths, and a row sets My wire", asy
   assert.equal(await text(page, "#suggestStatus"), "Suggest cancelled.");
   assert.equal(await text(page, "#suggest"), "Suggest");
   assert.equal(await page.$eval("#suggestProgress", (e) => e.hidden), true);
-  // and one run to its end says how far it is on the way: the stage, its lengths, a bar
+  // and one run to its end says how far it is on the way: the stage, its lengths, and a bar that
+  // only moves forward across the stages
   await page.click("#suggest");
   const stages = new Set();
   let lastValue = -1;
@@ -1312,17 +1313,17 @@ test("Suggest lists longwire-cli suggest's lengths, and a row sets My wire", asy
     (await page.$eval("#suggest-table", (e) => e.hidden)) &&
     !/^Suggest:/.test(await text(page, "#suggestStatus"))
   ) {
-    const [status, value, max, hidden] = await page.$eval("#suggestProgress", (e) => [
+    const [status, value, hidden] = await page.$eval("#suggestProgress", (e) => [
       document.getElementById("suggestStatus").textContent,
       e.value,
-      e.max,
       e.hidden,
     ]);
     const m = /NEC-2 is modelling the (coarse|fine) search from 15 to 25 m: ([0-9]+) of ([0-9]+) lengths/.exec(status);
     if (m && !hidden) {
       stages.add(m[1]);
-      assert.equal(value, Number(m[2]), status);
-      assert.equal(max, Number(m[3]), status);
+      assert.ok(value >= lastValue, `${status}: the bar at ${value}, before at ${lastValue}`);
+      if (m[1] === "coarse") assert.equal(value, Math.round((500 * Number(m[2])) / Number(m[3])), status);
+      else assert.ok(value >= 500, status);
       lastValue = value;
     }
     await new Promise((r) => setTimeout(r, 50));
