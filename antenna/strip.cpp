@@ -142,8 +142,9 @@ StripShown stripShown(const StripLayout& l, const std::vector<double>& known, co
     out.caption =
         "The model along the chart: " + std::to_string(out.modelled) + " of " + std::to_string(l.columns) +
         " columns modelled" +
-        (out.taken ? ", " + std::to_string(out.taken) + " coloured as the modelled columns on either side agree"
-                   : std::string()) +
+        (out.taken && uniformDone
+             ? ", " + std::to_string(out.taken) + " coloured as the modelled columns on either side agree"
+             : std::string()) +
         (uniformDone ? std::string() : "; verdicts once the first pass along the whole range is done") +
         (stripNext(l, known).empty() ? "." : "…") +
         (left.empty() ? std::string() : " " + std::string(1, char(std::toupper(left[0]))) + left.substr(1) + ".");

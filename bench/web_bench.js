@@ -1,5 +1,6 @@
 // The page's speed in Debian's Chromium (headless). Medians of repeated runs; a benchmark, not a
 // test. usage: node bench/web_bench.js [build-web/longwire.html] [--strip-seconds S] [--first-chart]
+//   [--suggest-four] (only Suggest on four bands over 0-100 m, once)
 //   - the first chart after opening the file, alternately with the same page built without the
 //     model and its engine (longwire-no-engine.html, beside it), 11 runs each; the redraw after a
 //     tick that makes all eleven bands ticked, with the page idle and again while NEC-2 fills the
@@ -22,6 +23,8 @@ const puppeteer = require(path.join(__dirname, "..", "tests", "web", "node_modul
 const args = process.argv.slice(2);
 const stripAt = args.indexOf("--strip-seconds");
 const stripSeconds = stripAt >= 0 ? Number(args.splice(stripAt, 2)[1]) : 300;
+const fourAt = args.indexOf("--suggest-four");
+const fourOnly = fourAt >= 0 && args.splice(fourAt, 1).length === 1;
 const firstAt = args.indexOf("--first-chart");
 const firstOnly = firstAt >= 0 && args.splice(firstAt, 1).length === 1;
 const page = "file://" + path.resolve(args[0] || "build-web/longwire.html");
@@ -64,6 +67,21 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
     await tab.goto((file || page) + fragment);
     await tab.waitForFunction(() => performance.getEntriesByName("longwire-first-chart").length > 0);
   };
+  if (fourOnly) {
+    // Suggest on four bands over the whole chart, the strip filling in meanwhile as it does for a ham.
+    await fresh("#bands=40,20,15,10&region=0&unit=m");
+    await tab.click("#suggest");
+    await tab.waitForFunction(() => performance.getEntriesByName("longwire-suggest").length > 0, { timeout: 900000 });
+    const took = await tab.evaluate(() => performance.getEntriesByName("longwire-suggest")[0].duration);
+    const strip = await tab.evaluate(() => document.getElementById("stripState").textContent);
+    console.log(
+      "Suggest, 40, 20, 15 and 10 m, 0 to 100 m, the strip running: %s s; %s",
+      (took / 1000).toFixed(1),
+      strip,
+    );
+    await browser.close();
+    return;
+  }
   const tickRedraw = async () => {
     await tab.click("label:has(#cb6)");
     await tab.waitForFunction(() => performance.getEntriesByName("longwire-tick-redraw").length > 0);

@@ -212,6 +212,26 @@ const LongwireApp = (function () {
     };
 
     // engine.solve once the model's module stands: {error} when it cannot.
+    // Suggest's searches running: the strip waits for none to be, so that the workers are Suggest's
+    // while the ham waits for its table.
+    let searches = 0,
+      idle = [];
+    app.searching = function (more) {
+      searches += more;
+      if (searches === 0) {
+        idle.forEach(function (resolve) {
+          resolve();
+        });
+        idle = [];
+      }
+    };
+    app.searchesDone = function () {
+      return searches === 0
+        ? Promise.resolve()
+        : new Promise(function (resolve) {
+            idle.push(resolve);
+          });
+    };
     app.solve = async function (ask, signal, priority, watch) {
       try {
         await app.modelModule();

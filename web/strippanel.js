@@ -118,6 +118,8 @@ const LongwireStripPanel = (function () {
       let uniform = true; // until the uniform pass is answered
       for (;;) {
         if (owner.signal.aborted) return;
+        await app.searchesDone(); // Suggest first: it is what the ham waits for
+        if (owner.signal.aborted) return;
         const next = withKnown(mine, function (pointer, bands) {
           return JSON.parse(
             app.ask("lw_strip_next", "string", ["number", "number", "number"], [pointer, width, bands]),

@@ -100,14 +100,20 @@ const LongwireSuggestPanel = (function () {
           }
         },
       };
-      const answer = await app.solve(
-        function () {
-          return app.ask("lw_suggest", "string", ["string", "string"], [from, to]);
-        },
-        mine.signal,
-        1,
-        watch,
-      );
+      app.searching(1);
+      let answer;
+      try {
+        answer = await app.solve(
+          function () {
+            return app.ask("lw_suggest", "string", ["string", "string"], [from, to]);
+          },
+          mine.signal,
+          1,
+          watch,
+        );
+      } finally {
+        app.searching(-1);
+      }
       if (!answer || mine.signal.aborted) return;
       running(false);
       if (answer.problem || answer.error) {
