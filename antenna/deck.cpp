@@ -613,9 +613,14 @@ std::optional<Takeoff> takeoffOf(const std::vector<double>& elevationGain)
     return best;
 }
 
-double swrThrough(const FeedImpedance& z, double ratio)
+std::complex<double> gammaThrough(const FeedImpedance& z, double ratio)
 {
     const std::complex<double> radio = std::complex<double>(z.resistance, z.reactance) / ratio;
-    const double gamma = std::abs((radio - 50.0) / (radio + 50.0));
+    return (radio - 50.0) / (radio + 50.0);
+}
+
+double swrThrough(const FeedImpedance& z, double ratio)
+{
+    const double gamma = std::abs(gammaThrough(z, ratio));
     return gamma >= 1 ? HUGE_VAL : (1 + gamma) / (1 - gamma);
 }

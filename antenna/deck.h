@@ -2,6 +2,7 @@
 // only, no process and no file. longwire-cli runs nec2c between the two.
 #pragma once
 
+#include <complex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -136,5 +137,7 @@ struct Takeoff {
 };
 std::optional<Takeoff> takeoffOf(const std::vector<double>& elevationGain);
 
-// What a 50-ohm radio sees through a transformer of the given impedance ratio (9 for 9:1).
+// What a 50-ohm radio sees through a transformer of the given impedance ratio (9 for 9:1): the
+// reflection, and the SWR.
+std::complex<double> gammaThrough(const FeedImpedance& z, double ratio);
 double swrThrough(const FeedImpedance& z, double ratio);

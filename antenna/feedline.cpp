@@ -25,6 +25,14 @@ std::optional<double> wholeNumber(std::string_view text)
     return machineNumber(text);
 }
 
+// The lines known by name, as they are typed ("RG58", ...), and as they are shown ("RG-58").
+struct NamedLine {
+    const char* typed;
+    const char* shown;
+    double lossDbPer100ft;  // matched, at 10 MHz, as the makers' tables give it
+    double velocityFactor;
+};
+
 // The makers' data sheets, matched loss at 10 MHz and velocity of propagation (docs/model.md names
 // each sheet): Belden 8240 (RG-58/U), Belden 9258 (RG-8X), Belden 8267 (RG-213/U), Times Microwave
 // LMR-400.
@@ -47,6 +55,14 @@ std::string nameKey(std::string_view text)
     return key;
 }
 
+// The line known by the name as typed, or none.
+const NamedLine* lineNamed(std::string_view typed)
+{
+    const std::string key = nameKey(typed);
+    const auto named = std::find_if(Named.begin(), Named.end(), [&](const NamedLine& n) { return key == n.typed; });
+    return named == Named.end() ? nullptr : &*named;
+}
+
 std::string knownNames()
 {
     std::string names;
@@ -56,8 +72,6 @@ std::string knownNames()
 }
 
 }  // namespace
-
-const std::vector<NamedLine>& namedLines() { return Named; }
 
 double FeedLine::alpha(double mhz) const
 {
@@ -80,9 +94,8 @@ FeedLineRead readFeedLine(const std::string& text, bool feet)
     field.aboveLo = true;
     field.zeroIs = "no line";
     if (const std::size_t colon = text.find(':'); colon != std::string::npos) {
-        const std::string key = nameKey(text.substr(0, colon));
-        const auto named = std::find_if(Named.begin(), Named.end(), [&](const NamedLine& n) { return key == n.typed; });
-        if (named == Named.end())
+        const NamedLine* named = lineNamed(std::string_view(text).substr(0, colon));
+        if (!named)
             return {std::nullopt,
                     "\"" + text.substr(0, colon) + "\" is not a line this program knows; expected " + form};
         const TypedLength length = readTypedLength(text.substr(colon + 1), field);
@@ -91,9 +104,8 @@ FeedLineRead readFeedLine(const std::string& text, bool feet)
         FeedLine line{*length.metres, named->lossDbPer100ft / MetresPerFoot, named->velocityFactor, named->shown};
         return {line, {}};
     }
-    if (text.find(',') == std::string::npos &&
-        std::any_of(Named.begin(), Named.end(), [&](const NamedLine& n) { return nameKey(text) == n.typed; }))
-        return {std::nullopt, "give the line's length after its name, e.g. " + nameKey(text) + ":12m"};
+    if (const NamedLine* named = text.find(',') == std::string::npos ? lineNamed(text) : nullptr)
+        return {std::nullopt, "give the line's length after its name, e.g. " + std::string(named->typed) + ":12m"};
     std::vector<std::string> parts;
     std::size_t from = 0;
     for (std::size_t comma; (comma = text.find(',', from)) != std::string::npos; from = comma + 1)
@@ -165,15 +177,18 @@ Sweep sweepAtLoad(const Sweep& atRadio, const FeedLine& line)
     return out;
 }
 
+double swrAtRadio(const FeedImpedance& z, double transformer, const FeedLine& line)
+{
+    return swrOfGamma(gammaAtRadio(gammaThrough(z, transformer), line, z.frequencyMHz));
+}
+
 AtRadio worstAtRadio(const std::vector<FeedImpedance>& samples, double transformer, const FeedLine& line)
 {
     AtRadio worst;
     for (const FeedImpedance& z : samples) {
-        const std::complex<double> load = std::complex<double>(z.resistance, z.reactance) / transformer;
-        const std::complex<double> gammaLoad = (load - 50.0) / (load + 50.0);
-        const double radio = swrOfGamma(gammaAtRadio(gammaLoad, line, z.frequencyMHz));
+        const double radio = swrAtRadio(z, transformer, line);
         if (radio >= worst.swr)
-            worst = {radio, z.frequencyMHz, lineLossDb(std::abs(gammaLoad), line, z.frequencyMHz)};
+            worst = {radio, z.frequencyMHz, lineLossDb(std::abs(gammaThrough(z, transformer)), line, z.frequencyMHz)};
     }
     return worst;
 }

@@ -34,15 +34,6 @@ struct FeedLineRead {
 };
 FeedLineRead readFeedLine(const std::string& text, bool feet);
 
-// The lines known by name, as they are typed ("RG58", ...), and as they are shown ("RG-58").
-struct NamedLine {
-    const char* typed;
-    const char* shown;
-    double lossDbPer100ft;  // matched, at 10 MHz, as the makers' tables give it
-    double velocityFactor;
-};
-const std::vector<NamedLine>& namedLines();
-
 // "10 m of line losing 4.6 dB per 100 m at 10 MHz, velocity factor 0.66", in the unit; a named
 // line: "12 m of RG-58 (4.59 dB per 100 m at 10 MHz, velocity factor 0.66)".
 std::string feedLineText(const FeedLine& line, bool feet);
@@ -62,6 +53,10 @@ double lineLossDb(double gammaLoad, const FeedLine& line, double mhz);
 
 // A sweep taken at the radio's end of the line, as the transformer's side would have measured it.
 Sweep sweepAtLoad(const Sweep& atRadio, const FeedLine& line);
+
+// The SWR the radio sees through the line of one feed impedance at the wire, through an n:1
+// transformer.
+double swrAtRadio(const FeedImpedance& z, double transformer, const FeedLine& line);
 
 // What the radio sees through the line over a band's samples (feed impedances at the wire, through an
 // n:1 transformer): the worst SWR, where it is, and the line's whole loss there.

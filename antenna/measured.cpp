@@ -148,9 +148,7 @@ LengthFit fitLength(const WireModel& wire, double lengthMetres, double transform
                 continue;
             }
             for (std::size_t i = 0; i < g->at.size(); ++i) {
-                const std::complex<double> z =
-                    std::complex<double>(a.impedances[i].resistance, a.impedances[i].reactance) / transformer;
-                const double model = std::abs((z - 50.0) / (z + 50.0));
+                const double model = std::abs(gammaThrough(a.impedances[i], transformer));
                 const double measured = std::min(1.0, std::abs(sweep.gamma[use[g->at[i]]]));
                 sums[l] += (model - measured) * (model - measured);
             }

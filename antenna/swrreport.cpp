@@ -20,7 +20,7 @@ SwrPicture swrPictureOf(const WireModel& wire, double lengthMetres, const std::v
         for (const FeedImpedance& z : r.samples) {
             band.points.emplace_back(z.frequencyMHz, swrThrough(z, transformer));
             if (line)
-                band.atRadio.emplace_back(z.frequencyMHz, worstAtRadio({z}, transformer, *line).swr);
+                band.atRadio.emplace_back(z.frequencyMHz, swrAtRadio(z, transformer, *line));
         }
         band.elevationGain = r.elevationGain;
         band.takeoffDeg = r.takeoff ? r.takeoff->elevationDeg : -1;

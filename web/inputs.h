@@ -206,6 +206,9 @@ struct WireView {
 };
 inline WireView wireView;
 
+// The wire's feed line, for the calls that take one as a pointer: none when the page gives none.
+inline const FeedLine* pageFeedLine() { return wireView.feedLine ? &*wireView.feedLine : nullptr; }
+
 inline std::string number(double v)
 {
     if (!std::isfinite(v))

@@ -78,8 +78,7 @@ std::string pendingJson()
 std::string bandJson(const BandLimits& band, const BandResult& r)
 {
     std::string json = "{\"band\":" + jsonText(band.name) + ",\"label\":" + jsonText(bandLabel(band)) + ",\"cells\":[";
-    const std::vector<std::string> cells =
-        modelCells(band, r, wireView.feedLine ? &*wireView.feedLine : nullptr, wireView.transformer);
+    const std::vector<std::string> cells = modelCells(band, r, pageFeedLine(), wireView.transformer);
     for (std::size_t i = 0; i < cells.size(); ++i)
         json += (i ? "," : "") + jsonText(cells[i]);
     json += "]";
@@ -168,7 +167,7 @@ EMSCRIPTEN_KEEPALIVE const char* lw_model(const char* inputs, const char* length
     if (const std::optional<std::string> why = modelOrWhy({metresOfTyped(*typed)}, &r, true))
         return give(*why);
     std::string json = "{\"columns\":[";
-    const FeedLine* line = wireView.feedLine ? &*wireView.feedLine : nullptr;
+    const FeedLine* line = pageFeedLine();
     const std::vector<std::string> columns = modelColumns(line != nullptr);
     for (std::size_t i = 0; i < columns.size(); ++i)
         json += (i ? "," : "") + jsonText(columns[i]);
@@ -202,11 +201,10 @@ EMSCRIPTEN_KEEPALIVE const char* lw_swr(const char* inputs, const char* lengthTe
         return give(*why);
     const SweepRead sweep = readTouchstone(sweepText);
     // on a phone the picture is laid out for its width, so that its text keeps its size
-    const Drawing d =
-        swrDrawing(swrPictureOf(wireView.wire, metresOfTyped(*typed), view.bands, r.bands.front(), wireView.transformer,
-                                view.feet, planName(planOf(view.region)), sweep.sweep ? &*sweep.sweep : nullptr,
-                                wireView.feedLine ? &*wireView.feedLine : nullptr),
-                   view.frame.width < SwrNarrowBelow ? view.frame.width : 0);
+    const Drawing d = swrDrawing(swrPictureOf(wireView.wire, metresOfTyped(*typed), view.bands, r.bands.front(),
+                                              wireView.transformer, view.feet, planName(planOf(view.region)),
+                                              sweep.sweep ? &*sweep.sweep : nullptr, pageFeedLine()),
+                                 view.frame.width < SwrNarrowBelow ? view.frame.width : 0);
     return give("{\"items\":" + drawingJson(d) + ",\"width\":" + std::to_string(d.width) +
                 ",\"height\":" + std::to_string(d.height) + ",\"fontPixels\":" + std::to_string(d.fontPixels) +
                 ",\"family\":" + jsonText(d.fontFamily) + "}");
@@ -256,8 +254,7 @@ EMSCRIPTEN_KEEPALIVE const char* lw_fit(const char* inputs, const char* lengthTe
     for (const FitFlag& f : fit.flags)
         flags += (flags.empty() ? "" : ",") + ("{\"key\":" + jsonText(f.key) + ",\"text\":" + jsonText(f.text) + "}");
     return give("{\"words\":" +
-                jsonText(measuredText(sweepName, *sweep.sweep, fit, metres, view.bands, view.feet,
-                                      wireView.feedLine ? &*wireView.feedLine : nullptr)) +
+                jsonText(measuredText(sweepName, *sweep.sweep, fit, metres, view.bands, view.feet, pageFeedLine())) +
                 ",\"fitLength\":" + number(*fit.metres / u) +
                 ",\"target\":" + (fit.target ? number((fit.keep ? *fit.metres : fit.target->length) / u) : "null") +
                 ",\"trim\":" + (fit.target ? number(fit.keep ? 0.0 : (fit.target->length - *fit.metres) / u) : "null") +
