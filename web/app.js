@@ -211,7 +211,6 @@ const LongwireApp = (function () {
       return modelLoading;
     };
 
-    // engine.solve once the model's module stands: {error} when it cannot.
     // Suggest's searches running: the strip waits for none to be, so that the workers are Suggest's
     // while the ham waits for its table.
     let searches = 0,
@@ -232,6 +231,7 @@ const LongwireApp = (function () {
             idle.push(resolve);
           });
     };
+    // engine.solve once the model's module stands: {error} when it cannot.
     app.solve = async function (ask, signal, priority, watch) {
       try {
         await app.modelModule();

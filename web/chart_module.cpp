@@ -6,6 +6,7 @@
 
 #include "columns.h"
 #include "palette.h"
+#include "swrpicture.h"
 #include "strippicture.h"
 
 namespace {
@@ -285,7 +286,8 @@ EMSCRIPTEN_KEEPALIVE const char* lw_csv(const char* inputs, const char* minWidth
 
 // How the chart is drawn, as every picture of the program draws it: its height, the plotting area's
 // borders (left, top, bottom; the right one is marginRight from the chart's right edge), the font's
-// size, the chart's colours, the model strip's height and the model's palette (logical pixels); the
+// size, the chart's colours, the model strip's height, the width below which the SWR picture is laid
+// out for a phone, and the model's palette (logical pixels); the
 // defaults a field shows when left empty, in metres: the chart's end, the counterpoise, the height.
 EMSCRIPTEN_KEEPALIVE const char* lw_frame()
 {
@@ -297,8 +299,8 @@ EMSCRIPTEN_KEEPALIVE const char* lw_frame()
                 ",\"bottom\":" + std::to_string(f.plotBottom()) + ",\"fontPixels\":" + std::to_string(f.fontPixels) +
                 ",\"face\":" + jsonText(c.face) + ",\"plot\":" + jsonText(c.plot) + ",\"red\":" + jsonText(c.red) +
                 ",\"ink\":" + jsonText(c.ink) + ",\"stripHeight\":" + std::to_string(StripHeight) +
-                ",\"defaults\":{\"to\":" + jsonText(shortText(f.xMax)) +
-                ",\"counterpoise\":" + jsonText(shortText(WireModel().counterpoise)) +
+                ",\"swrNarrowBelow\":" + std::to_string(SwrNarrowBelow) + ",\"defaults\":{\"to\":" +
+                jsonText(shortText(f.xMax)) + ",\"counterpoise\":" + jsonText(shortText(WireModel().counterpoise)) +
                 ",\"height\":" + jsonText(shortText(WireModel().height)) + "}" +
                 ",\"palette\":{\"easy\":" + jsonText(p.easy) + ",\"tuner\":" + jsonText(p.tuner) +
                 ",\"hard\":" + jsonText(p.hard) + ",\"unmodelled\":" + jsonText(p.unmodelled) +

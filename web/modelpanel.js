@@ -34,7 +34,7 @@ const LongwireModelPanel = (function () {
       return {
         wireSet: wireSet,
         // the line changes the table only; a phone's width, how its picture is laid out
-        table: common + "|" + s.len + "|" + s.feedline + "|" + (app.cssWidth() < 600),
+        table: common + "|" + s.len + "|" + s.feedline + "|" + (app.cssWidth() < frame.swrNarrowBelow),
         strip: common + "|" + app.fromOf(s) + "|" + app.toOf(s) + "|" + app.cssWidth(),
         suggest: common + "|" + app.fromOf(s) + "|" + app.toOf(s),
       };
