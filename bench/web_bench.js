@@ -1,6 +1,6 @@
 // The page's speed in Debian's Chromium (headless). Medians of repeated runs; a benchmark, not a
 // test. usage: node bench/web_bench.js [build-web/longwire.html] [--strip-seconds S] [--first-chart]
-//   [--suggest-four] (only Suggest on four bands over 0-100 m, once)
+//   [--suggest-four] (only Suggest on four bands, once with no garden given, once over 0-100 m)
 //   - the first chart after opening the file, alternately with the same page built without the
 //     model and its engine (longwire-no-engine.html, beside it), 11 runs each; the redraw after a
 //     tick that makes all eleven bands ticked, with the page idle and again while NEC-2 fills the
@@ -68,17 +68,28 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
     await tab.waitForFunction(() => performance.getEntriesByName("longwire-first-chart").length > 0);
   };
   if (fourOnly) {
-    // Suggest on four bands over the whole chart, the strip filling in meanwhile as it does for a ham.
-    await fresh("#bands=40,20,15,10&region=0&unit=m");
-    await tab.click("#suggest");
-    await tab.waitForFunction(() => performance.getEntriesByName("longwire-suggest").length > 0, { timeout: 900000 });
-    const took = await tab.evaluate(() => performance.getEntriesByName("longwire-suggest")[0].duration);
-    const strip = await tab.evaluate(() => document.getElementById("stripState").textContent);
-    console.log(
-      "Suggest, 40, 20, 15 and 10 m, 0 to 100 m, the strip running: %s s; %s",
-      (took / 1000).toFixed(1),
-      strip,
-    );
+    // Suggest on four bands, the strip filling in meanwhile as it does for a ham: over the garden
+    // searched when none is given, then over the whole chart.
+    for (const [garden, what] of [
+      ["", "no garden given"],
+      ["&from=0&to=100", "0 to 100 m"],
+    ]) {
+      await fresh("#bands=40,20,15,10&region=0&unit=m" + garden);
+      await tab.click("#suggest");
+      await tab.waitForFunction(() => performance.getEntriesByName("longwire-suggest").length > 0, {
+        timeout: 900000,
+      });
+      const took = await tab.evaluate(() => performance.getEntriesByName("longwire-suggest")[0].duration);
+      const head = await tab.evaluate(() => document.getElementById("suggestStatus").textContent.split(" for ")[0]);
+      const strip = await tab.evaluate(() => document.getElementById("stripState").textContent);
+      console.log(
+        "Suggest, 40, 20, 15 and 10 m, %s (%s), the strip running: %s s; %s",
+        what,
+        head,
+        (took / 1000).toFixed(1),
+        strip,
+      );
+    }
     await browser.close();
     return;
   }

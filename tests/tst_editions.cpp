@@ -25,7 +25,8 @@ namespace {
 struct Request {
     QString name, length;
     QStringList options;
-    QString from, to;  // the garden, for Suggest; empty: none
+    bool suggest = false;  // Suggest is asked too
+    QString from, to;      // the garden it searches; empty: the default one
 };
 
 QList<Request> requests()
@@ -40,6 +41,7 @@ QList<Request> requests()
         r.length = v[QStringLiteral("length")].toString();
         for (const QJsonValue o : v[QStringLiteral("options")].toArray())
             r.options << o.toString();
+        r.suggest = v.toObject().contains(QStringLiteral("suggest"));
         r.from = v[QStringLiteral("suggest")][QStringLiteral("from")].toString();
         r.to = v[QStringLiteral("suggest")][QStringLiteral("to")].toString();
         out << r;
@@ -134,10 +136,12 @@ void TestEditions::suggestRows_data()
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QStringList>("garden");
     for (const Request& r : requests())
-        if (!r.from.isEmpty())
+        if (r.suggest)
             QTest::newRow(qPrintable(r.name))
                 << r.length << r.options
-                << QStringList{QStringLiteral("--min-length"), r.from, QStringLiteral("--max-length"), r.to};
+                << (r.from.isEmpty() ? QStringList()
+                                     : QStringList{QStringLiteral("--min-length"), r.from,
+                                                   QStringLiteral("--max-length"), r.to});
 }
 
 void TestEditions::suggestRows()

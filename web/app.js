@@ -71,6 +71,9 @@ const LongwireApp = (function () {
     app.toOf = function (s) {
       return LongwireFragment.toOf(s, app.fragmentChecks);
     };
+    app.gardenOf = function (s) {
+      return LongwireFragment.gardenOf(s, app.fragmentChecks);
+    };
     // A default of the C++'s (lw_frame's defaults, in metres) in a unit.
     app.inUnit = function (metres, unit) {
       return unit === "ft" ? app.convert(metres, true) : metres;

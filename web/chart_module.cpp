@@ -288,7 +288,8 @@ EMSCRIPTEN_KEEPALIVE const char* lw_csv(const char* inputs, const char* minWidth
 // borders (left, top, bottom; the right one is marginRight from the chart's right edge), the font's
 // size, the chart's colours, the model strip's height, the width below which the SWR picture is laid
 // out for a phone, and the model's palette (logical pixels); the
-// defaults a field shows when left empty, in metres: the chart's end, the counterpoise, the height.
+// defaults a field shows when left empty, in metres: the chart's end, the counterpoise, the height,
+// the garden Suggest searches when none is given.
 EMSCRIPTEN_KEEPALIVE const char* lw_frame()
 {
     const ChartFrame f;
@@ -301,7 +302,9 @@ EMSCRIPTEN_KEEPALIVE const char* lw_frame()
                 ",\"ink\":" + jsonText(c.ink) + ",\"stripHeight\":" + std::to_string(StripHeight) +
                 ",\"swrNarrowBelow\":" + std::to_string(SwrNarrowBelow) + ",\"defaults\":{\"to\":" +
                 jsonText(shortText(f.xMax)) + ",\"counterpoise\":" + jsonText(shortText(WireModel().counterpoise)) +
-                ",\"height\":" + jsonText(shortText(WireModel().height)) + "}" +
+                ",\"height\":" + jsonText(shortText(WireModel().height)) +
+                ",\"gardenFrom\":" + jsonText(shortText(WireRequest().fromMetres)) +
+                ",\"gardenTo\":" + jsonText(shortText(WireRequest().toMetres)) + "}" +
                 ",\"palette\":{\"easy\":" + jsonText(p.easy) + ",\"tuner\":" + jsonText(p.tuner) +
                 ",\"hard\":" + jsonText(p.hard) + ",\"unmodelled\":" + jsonText(p.unmodelled) +
                 ",\"notYet\":" + jsonText(p.notYet) + ",\"curve\":" + jsonText(p.curve) +

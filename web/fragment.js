@@ -5,7 +5,8 @@
 "use strict";
 
 const LongwireFragment = (function () {
-  // from and to null: the chart's 0 to 100 m, in the unit shown; bands null: the plan's own ticks.
+  // from and to null: the chart's 0 to 100 m, in the unit shown, and Suggest's default garden; bands
+  // null: the plan's own ticks.
   // tr, h, feed and g: the wire as it hangs for the model, longwire-cli model's defaults (h null: 10 m);
   // feedline: the feed line as --feedline takes it, "" for none.
   const DEFAULTS = Object.freeze({
@@ -157,7 +158,22 @@ const LongwireFragment = (function () {
     return s.to === null ? checks.defaultTo(s.unit) : s.to;
   }
 
-  return { DEFAULTS: DEFAULTS, TRANSFORMERS: TRANSFORMERS, parse: parse, write: write, fromOf: fromOf, toOf: toOf };
+  // The garden Suggest searches: the range given, or with neither end given {from: "", to: ""}, the
+  // C++'s default garden (the one longwire-cli suggest and the window take), not the chart's axis.
+  function gardenOf(s, checks) {
+    if (s.from === null && s.to === null) return { from: "", to: "" };
+    return { from: fromOf(s), to: toOf(s, checks) };
+  }
+
+  return {
+    DEFAULTS: DEFAULTS,
+    TRANSFORMERS: TRANSFORMERS,
+    parse: parse,
+    write: write,
+    fromOf: fromOf,
+    toOf: toOf,
+    gardenOf: gardenOf,
+  };
 })();
 
 if (typeof module !== "undefined") module.exports = LongwireFragment;

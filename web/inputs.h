@@ -24,6 +24,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The range the page takes: 0.5 m to 1000 m across, from 0 up (or the same in feet).
@@ -235,6 +236,21 @@ inline WireRequest pageRequest(double lengthMetres, double fromMetres, double to
     r.fromMetres = fromMetres;
     r.toMetres = toMetres;
     return r;
+}
+
+// The garden Suggest searches, in metres, from its ends as typed in the unit: both empty, the garden
+// every edition takes when none is given (longwire-cli suggest's and the model window's); nullopt
+// for anything not a number.
+inline std::optional<std::pair<double, double>> gardenOf(const char* fromText, const char* toText)
+{
+    if (!*fromText && !*toText) {
+        const WireRequest defaults;
+        return std::make_pair(defaults.fromMetres, defaults.toMetres);
+    }
+    const std::optional<double> from = numberOf(fromText), to = numberOf(toText);
+    if (!from || !to)
+        return std::nullopt;
+    return std::make_pair(metresOfTyped(*from), metresOfTyped(*to));
 }
 
 inline std::string inUnit(double metres, int decimals) { return fixedText(metres / view.metresPerUnit(), decimals); }

@@ -399,18 +399,18 @@ EMSCRIPTEN_KEEPALIVE const char* lw_strip_colours(const char* inputs, const doub
                 ",\"items\":" + drawingJson(picture) + "}");
 }
 
-// Suggest over the lengths from ... to (in the unit) of the range shown, as `longwire-cli suggest`
-// answers it for the wire and the counterpoise given: {"pending":[...]}, {"problem":...}, or
+// Suggest over the garden from ... to (in the unit; both empty: the default garden), as
+// `longwire-cli suggest` answers it for the wire and the counterpoise given: {"pending":[...]}, {"problem":...}, or
 // {"lines":[what to show above the table],"rows":[{"length":number in the unit,"text":[cells]}],
 //  "columns":[headers]}.
 EMSCRIPTEN_KEEPALIVE const char* lw_suggest(const char* inputs, const char* fromText, const char* toText)
 {
     if ((take(inputs) & Both) != Both)
         return give(NotTaken);
-    const std::optional<double> from = numberOf(fromText), to = numberOf(toText);
-    if (!from || !to || view.bands.empty())
+    const auto garden = gardenOf(fromText, toText);
+    if (!garden || view.bands.empty())
         return give("{\"problem\":\"tick a band and give a range of lengths\",\"refused\":true}");
-    SuggestRequest q = suggestRequestOf(pageRequest(0, metresOfTyped(*from), metresOfTyped(*to)));
+    SuggestRequest q = suggestRequestOf(pageRequest(0, garden->first, garden->second));
     q.onStage = [](const char* name, std::size_t lengths) {
         stageName = name;
         stageLengths = lengths;
@@ -450,10 +450,10 @@ EMSCRIPTEN_KEEPALIVE const char* lw_suggest_progress(const char* inputs, const c
                                                      double elapsedSeconds)
 {
     take(inputs);
-    const std::optional<double> from = numberOf(fromText), to = numberOf(toText);
-    if (!from || !to)
+    const auto garden = gardenOf(fromText, toText);
+    if (!garden)
         return give("{\"text\":\"\",\"share\":0}");
-    const SuggestRequest q = suggestRequestOf(pageRequest(0, metresOfTyped(*from), metresOfTyped(*to)));
+    const SuggestRequest q = suggestRequestOf(pageRequest(0, garden->first, garden->second));
     const std::string name = stage ? stage : "";
     const std::size_t done = std::size_t(std::max(0, modelled)), all = std::size_t(std::max(0, lengths));
     const double share = suggestProgressShare(name, std::size_t(std::max(0, fineRound)), done, all);

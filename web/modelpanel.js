@@ -36,7 +36,7 @@ const LongwireModelPanel = (function () {
         // the line changes the table only; a phone's width, how its picture is laid out
         table: common + "|" + s.len + "|" + s.feedline + "|" + (app.cssWidth() < frame.swrNarrowBelow),
         strip: common + "|" + app.fromOf(s) + "|" + app.toOf(s) + "|" + app.cssWidth(),
-        suggest: common + "|" + app.fromOf(s) + "|" + app.toOf(s),
+        suggest: common + "|" + JSON.stringify(app.gardenOf(s)),
       };
     }
     const strip = LongwireStripPanel.create(app);

@@ -81,8 +81,15 @@
     regionField.value = String(s.region);
     vfField.value = s.vf;
     minField.value = s.min;
-    fromField.value = app.fromOf(s);
-    toField.value = app.toOf(s);
+    // The garden as typed; left empty, the placeholders say what is taken: with neither end given,
+    // Suggest's default garden (the chart still shows its whole axis), else the chart's end.
+    const noGarden = s.from === null && s.to === null;
+    fromField.value = s.from === null ? "" : s.from;
+    toField.value = s.to === null ? "" : s.to;
+    fromField.placeholder = noGarden ? app.inUnit(app.frame.defaults.gardenFrom, s.unit) : app.fromOf(s);
+    toField.placeholder = noGarden
+      ? app.inUnit(app.frame.defaults.gardenTo, s.unit)
+      : app.toOf(Object.assign({}, s, { to: null }));
     cpField.value = s.cp;
     cpField.placeholder = app.cpOf(Object.assign({}, s, { cp: "" })); // the default, in the unit shown
     trField.value = s.tr;
@@ -232,13 +239,14 @@
     const feet = s.unit === "ft";
     const readFrom = app.typed("from", fromField.value, feet),
       readTo = app.typed("to", toField.value, feet);
-    const from = readFrom.text,
-      to = readTo.text;
+    // an end left empty is the chart's; a garden typed stays as typed, even where it is the chart's
+    const typed = { from: readFrom.text === "" ? null : readFrom.text, to: readTo.text === "" ? null : readTo.text };
+    const asked = Object.assign({}, s, typed);
     const showing = "; still showing " + app.fromOf(s) + " to " + app.toOf(s) + ".";
     if (readFrom.problem || readTo.problem) app.say("Lengths: " + (readFrom.problem || readTo.problem) + showing);
-    else if (app.rangeOk(from, to, s.unit)) {
+    else if (app.rangeOk(app.fromOf(asked), app.toOf(asked), s.unit)) {
       app.say("");
-      commit({ from: from === "0" ? null : from, to: to === app.toOf(Object.assign({}, s, { to: null })) ? null : to });
+      commit(typed);
     } else app.say("Lengths: " + app.call("lw_range_rule", "string", ["number"], [feet ? 1 : 0]) + showing);
   }
 

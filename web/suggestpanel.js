@@ -1,4 +1,4 @@
-// Suggest: the lengths to cut for the ticked bands over the range shown, as longwire-cli suggest
+// Suggest: the lengths to cut for the ticked bands over the garden, as longwire-cli suggest
 // answers them (lw_suggest), with its progress and every word of its answer from the C++.
 "use strict";
 
@@ -52,8 +52,9 @@ const LongwireSuggestPanel = (function () {
         suggestStatus.textContent = app.engine.failed();
         return;
       }
-      const from = app.fromOf(state),
-        to = app.toOf(state);
+      const garden = app.gardenOf(state),
+        from = garden.from,
+        to = garden.to;
       const begun = performance.now();
       const progressOf = function (p) {
         return JSON.parse(

@@ -118,3 +118,14 @@ test("a link without a region takes the browser's; without a unit, the browser's
     assert.equal(got.guessed, guessed, hash);
   }
 });
+
+test("Suggest's garden: the range given, an end left empty the chart's, none given the default one", () => {
+  const garden = (hash) => F.gardenOf(F.parse(hash, F.DEFAULTS, checks).state, checks);
+  assert.deepEqual(garden(""), { from: "", to: "" });
+  assert.deepEqual(garden("#bands=20&unit=ft"), { from: "", to: "" });
+  assert.deepEqual(garden("#to=25"), { from: "0", to: "25" });
+  assert.deepEqual(garden("#from=10"), { from: "10", to: "100" });
+  assert.deepEqual(garden("#unit=ft&from=10"), { from: "10", to: "328.084" });
+  // a garden that is the whole chart is still one given
+  assert.deepEqual(garden("#from=0&to=100"), { from: "0", to: "100" });
+});

@@ -1388,7 +1388,7 @@ test(
   async () => {
     for (const r of REQUESTS) {
       const { page, log } = await open(
-        "#" + r.fragment + (r.suggest ? `&from=${r.suggest.from}&to=${r.suggest.to}` : ""),
+        "#" + r.fragment + (r.suggest && r.suggest.from ? `&from=${r.suggest.from}&to=${r.suggest.to}` : ""),
       );
       await modelRows(page);
       const cells = await page.$$eval("#model-table tbody tr", (rows) =>
@@ -1408,14 +1408,17 @@ test(
       const rows = await page.$$eval("#suggest-table tbody tr", (trs) =>
         trs.map((tr) => [...tr.children].map((c) => c.textContent.trim())),
       );
-      const suggested = cliRows([
-        "suggest",
-        ...r.options,
-        "--min-length",
-        r.suggest.from,
-        "--max-length",
-        r.suggest.to,
-      ]).slice(2, 2 + rows.length);
+      // no garden given: the page searches the one longwire-cli takes by default, and says which
+      const garden = r.suggest.from ? ["--min-length", r.suggest.from, "--max-length", r.suggest.to] : [];
+      const suggested = cliRows(["suggest", ...r.options, ...garden]).slice(2, 2 + rows.length);
+      const head = execFileSync(CLI, ["suggest", ...r.options, ...garden, "--no-config"], { encoding: "utf8" }).split(
+        "\n",
+      )[0];
+      assert.equal(
+        (await text(page, "#suggestStatus")).split("\n")[0],
+        head[0].toUpperCase() + head.slice(1).replace(/:$/, "."),
+        r.name + ": Suggest's head",
+      );
       assert.ok(rows.length >= 1, r.name + ": some lengths");
       // the length, its counterpoise and its SWR, best first
       const picked = (row) => [row[0], row[3], row[4]];
