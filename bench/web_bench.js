@@ -1,6 +1,7 @@
 // The page's speed in Debian's Chromium (headless). Medians of repeated runs; a benchmark, not a
 // test. usage: node bench/web_bench.js [build-web/longwire.html] [--strip-seconds S] [--first-chart]
-//   [--suggest-four] (only Suggest on four bands, once with no garden given, once over 0-100 m)
+//   [--suggest-four [--firefox]] (only Suggest on four bands, once with no garden given, once over
+//   0-100 m; in Firefox ESR with --firefox)
 //   - the first chart after opening the file, alternately with the same page built without the
 //     model and its engine (longwire-no-engine.html, beside it), 11 runs each; the redraw after a
 //     tick that makes all eleven bands ticked, with the page idle and again while NEC-2 fills the
@@ -25,6 +26,8 @@ const stripAt = args.indexOf("--strip-seconds");
 const stripSeconds = stripAt >= 0 ? Number(args.splice(stripAt, 2)[1]) : 300;
 const fourAt = args.indexOf("--suggest-four");
 const fourOnly = fourAt >= 0 && args.splice(fourAt, 1).length === 1;
+const foxAt = args.indexOf("--firefox");
+const firefox = foxAt >= 0 && args.splice(foxAt, 1).length === 1;
 const firstAt = args.indexOf("--first-chart");
 const firstOnly = firstAt >= 0 && args.splice(firstAt, 1).length === 1;
 const page = "file://" + path.resolve(args[0] || "build-web/longwire.html");
@@ -44,23 +47,31 @@ const spread = (xs) => quantile(xs, 0.5) + " ms (quartiles " + quantile(xs, 0.25
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 (async () => {
-  const browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-    headless: true,
-    args: [
-      "--no-sandbox",
-      "--disable-gpu",
-      "--no-first-run",
-      "--disable-background-networking",
-      "--disable-component-update",
-      "--disable-sync",
-    ],
-  });
+  if (firefox && !fourOnly) throw new Error("--firefox goes with --suggest-four: the other figures are Chromium's");
+  const browser = firefox
+    ? await puppeteer.launch({
+        browser: "firefox",
+        executablePath: process.env.FIREFOX || "/usr/bin/firefox-esr",
+        headless: true,
+        protocol: "webDriverBiDi",
+      })
+    : await puppeteer.launch({
+        executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+        headless: true,
+        args: [
+          "--no-sandbox",
+          "--disable-gpu",
+          "--no-first-run",
+          "--disable-background-networking",
+          "--disable-component-update",
+          "--disable-sync",
+        ],
+      });
   const tab = await browser.newPage();
   await tab.setViewport({ width: 1000, height: 700, deviceScaleFactor: 1 });
   // DevTools' network recording reads every byte of the page as it loads, which a browser without
   // DevTools does not: off, so that a larger file is not charged for it (puppeteer still navigates).
-  await tab._client().send("Network.disable");
+  if (!firefox) await tab._client().send("Network.disable");
   const fresh = async (fragment, file) => {
     await tab.goto("about:blank"); // a new document each time, not a jump within the page
     await sleep(1500); // and a quiet machine: the last page's engine compiles on in the background a while
