@@ -3,17 +3,31 @@
 // runs both, so that the program's own start-up cost shows as a ratio. The process ends with _exit,
 // without tearing anything down: tear-down is not start-up, and Qt's does uneven work (ending the
 // font configuration loads it first if nothing used it, as in the bare window).
+// With LONGWIRE_PROBE_TRACE set it also writes to standard error when each phase ended, in ms since
+// main() began: where a difference between the two windows lies.
 #include "fonts.h"
 #include "u_frmMain.h"
 
 #include <QApplication>
 #include <QEvent>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include <unistd.h>
 
 namespace {
+
+const auto Begun = std::chrono::steady_clock::now();
+
+void phase(const char* name)
+{
+    if (std::getenv("LONGWIRE_PROBE_TRACE"))
+        std::fprintf(stderr, "%s %.2f\n", name,
+                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Begun).count());
+}
 
 class QuitOnPaint : public QObject {
 protected:
@@ -21,7 +35,13 @@ protected:
     {
         // Queued, so it runs once the whole window has been painted and flushed.
         if (e->type() == QEvent::Paint && watched->isWidgetType())
-            QMetaObject::invokeMethod(qApp, [] { _exit(0); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                qApp,
+                [] {
+                    phase("painted");
+                    _exit(0);
+                },
+                Qt::QueuedConnection);
         return false;
     }
 };
@@ -35,12 +55,16 @@ int main(int argc, char** argv)
     if (longwire)
         fontConfig.emplace();
     QApplication app(argc, argv);
+    phase("application");
     QuitOnPaint quit;
     std::unique_ptr<QWidget> window;
     if (longwire) {
         fontConfig->wait();
+        phase("fonts-configured");
         ensureTahoma();
+        phase("font-database");
         window = std::make_unique<TfrmMain>();
+        phase("form");
     } else {
         window = std::make_unique<QWidget>();
         window->resize(921, 258);
@@ -48,5 +72,6 @@ int main(int argc, char** argv)
     }
     window->installEventFilter(&quit);
     window->show();
+    phase("shown");
     return QApplication::exec();
 }
