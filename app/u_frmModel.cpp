@@ -477,6 +477,7 @@ void TfrmModel::btnSuggestClick()
         start();
     const ModelInputs in = inputs();
     stop(Suggest);
+    m_barShown = 0;  // a new question: the bar starts again from where the parts now stand
     m_suggestions.clear();
     m_suggestReport.clear();
     tblSuggest->hide();
@@ -497,8 +498,12 @@ void TfrmModel::btnSuggestClick()
         QMetaObject::invokeMethod(
             self.data(),
             [this, cancel, name] {
-                if (m_runs[Suggest].cancel == cancel)
-                    m_runs[Suggest].stage = name;
+                if (m_runs[Suggest].cancel == cancel) {
+                    Run& r = m_runs[Suggest];
+                    r.stage = name;
+                    r.fineRound += name == "fine" ? 1 : 0;
+                    r.stageFrom = r.total;  // the stage's runs are counted from here
+                }
             },
             Qt::QueuedConnection);
     };
@@ -556,29 +561,52 @@ void TfrmModel::stopAll()
     m_searching = false;
     for (int p = 0; p < Parts; ++p)
         stop(Part(p));
+    m_barShown = 0;
     showProgress();
+}
+
+double TfrmModel::Run::share(bool suggest) const
+{
+    if (!suggest || stage.empty())
+        return total ? double(done) / double(total) : 0;
+    const std::size_t runs = total - std::min(stageFrom, total), answered = done - std::min(stageFrom, done);
+    return suggestProgressShare(stage, fineRound, std::min(answered, runs), runs);
 }
 
 void TfrmModel::showProgress()
 {
-    if (m_running == 0)
-        for (Run& r : m_runs)
-            r.done = r.total = 0;  // all done: the next work counts afresh
+    if (m_running == 0) {
+        for (Run& r : m_runs) {  // all done: the next work counts afresh
+            r.done = r.total = r.stageFrom = r.fineRound = 0;
+            r.stage.clear();
+        }
+        m_barShown = 0;
+    }
     std::size_t done = 0, total = 0;
+    // The bar: the mean of the parts given work since the window was last idle, each as far as it
+    // is; a search that finds it has more to do holds the bar rather than taking it back.
+    double shares = 0;
+    int counted = 0;
     QStringList parts;
     static const char* const names[Parts] = {"the table", "the strip", "Suggest", "the fit"};
     for (int p = 0; p < Parts; ++p) {
         const Run& r = m_runs[p];
         done += r.done;
         total += r.total;
+        if (r.total) {
+            shares += r.share(p == Suggest);
+            ++counted;
+        }
         if (r.done < r.total)
             parts << QString::fromLatin1(names[p]) +
                          (r.stage.empty() ? QString() : QStringLiteral(" (%1)").arg(QString::fromStdString(r.stage)));
     }
     progress->setVisible(m_running > 0);
     btnCancel->setEnabled(m_running > 0);
-    progress->setMaximum(int(std::max<std::size_t>(total, 1)));
-    progress->setValue(int(std::min(done, std::max<std::size_t>(total, 1))));
+    if (counted)
+        m_barShown = std::max(m_barShown, int(std::lround(1000 * shares / counted)));
+    progress->setMaximum(1000);
+    progress->setValue(m_barShown);
     progress->setFormat(
         QStringLiteral("%1 of %2 NEC-2 runs%3")
             .arg(done)

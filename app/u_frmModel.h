@@ -80,7 +80,12 @@ private:
     struct Run {
         std::shared_ptr<std::atomic<bool>> cancel = std::make_shared<std::atomic<bool>>(false);
         std::size_t done = 0, total = 0;
-        std::string stage;  // Suggest's: "coarse", "fine"
+        std::string stage;          // Suggest's: "coarse", "fine"
+        std::size_t fineRound = 0;  // Suggest's round of the fine search, from 1
+        std::size_t stageFrom = 0;  // the runs counted before Suggest's stage began
+        // How far the part is, 0 to 1: Suggest's by its stages, as the page's bar goes; any other
+        // part's by its runs.
+        double share(bool suggest) const;
     };
 
     void start();  // the table and the strip, for the inputs as they stand
@@ -105,6 +110,7 @@ private:
     QTimer m_typing;
     Run m_runs[Parts];
     int m_running = 0;
+    int m_barShown = 0;  // the bar's value, in thousandths: it only moves forward while work runs
     QString m_report;
     // The table's answer and the wire it is for, for the picture and the fit.
     std::vector<BandResult> m_views;

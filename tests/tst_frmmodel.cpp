@@ -15,8 +15,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QProgressBar>
 #include <QTest>
 
 #include <algorithm>
@@ -94,6 +97,7 @@ private slots:
     void tableIsTheCommandLines();
     void suggestsWhatTheCommandLineSuggests();
     void sweepHeldAgainstTheModel();
+    void progressOnlyMovesForward();
     void cancelAndCloseStopTheRuns();
     void stripColoursEveryColumnFromFewer();
     void openedFromTheMainWindow();
@@ -281,6 +285,37 @@ void TestFrmModel::suggestsWhatTheCommandLineSuggests()
     w.btnSuggest->click();
     QVERIFY2(w.lblSuggest->text().startsWith(QLatin1String("--max-length:")), qPrintable(w.lblSuggest->text()));
     QVERIFY(!w.tblSuggest->isVisible());
+}
+
+void TestFrmModel::progressOnlyMovesForward()
+{
+    // Suggest alone, its answers not in any cache: each round of its fine search adds runs to do,
+    // which holds the bar, never takes it back.
+    qputenv("XDG_CACHE_HOME", QDir(m_windowCache.path()).filePath("progress").toLocal8Bit());
+    const QStringList options{QStringLiteral("--bands"), QStringLiteral("20")};
+    const std::vector<BandLimits> bands = bandsOf(options);
+    TfrmModel w([bands] { return std::vector<BandLimits>(bands); }, planName(BandPlan::Table));
+    w.show();
+    w.setWireOptions(QString(), options + QStringList{QStringLiteral("--min-length"), QStringLiteral("12"),
+                                                      QStringLiteral("--max-length"), QStringLiteral("22")});
+    QList<double> bar;  // how far it shows, 0 to 1
+    const auto sample = [&bar, &w] {
+        if (w.progress->isVisible())
+            bar << double(w.progress->value()) / std::max(1, w.progress->maximum());
+    };
+    const QMetaObject::Connection onValue = connect(w.progress, &QProgressBar::valueChanged, &w, sample);
+    QTimer every;  // and between them, where only its range changes
+    connect(&every, &QTimer::timeout, &w, sample);
+    every.start(1);
+    w.btnSuggest->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!w.lblSuggest->text().startsWith(QLatin1String("NEC-2 is trying")), 240000);
+    QVERIFY2(w.tblSuggest->isVisible(), qPrintable(w.lblSuggest->text()));
+    disconnect(onValue);  // the window's end sets the bar too, after bar is gone
+    every.stop();
+    QVERIFY2(bar.size() > 10, qPrintable(QString::number(bar.size())));
+    for (int i = 1; i < bar.size(); ++i)
+        QVERIFY2(bar[i] >= bar[i - 1], qPrintable(QStringLiteral("%1 after %2").arg(bar[i]).arg(bar[i - 1])));
+    QVERIFY(bar.last() > 0.5);  // the fine search is the second half
 }
 
 void TestFrmModel::cancelAndCloseStopTheRuns()
