@@ -86,7 +86,7 @@ FeedLineRead readFeedLine(const std::string& text, bool feet)
 {
     const std::string form = "NAME:LENGTH (" + knownNames() +
                              ", e.g. RG58:12m) or LENGTH,LOSS,VF: the line's length, its matched loss in dB per 100 m "
-                             "at 10 MHz and its velocity factor, e.g. 10m,4.6dB,0.66";
+                             "at 10 MHz and its velocity factor, e.g. 10m,4.6dB,0.66 (or 10m;4,6dB;0,66)";
     LengthField field;
     field.feet = feet;
     field.loMetres = 0;
@@ -106,11 +106,20 @@ FeedLineRead readFeedLine(const std::string& text, bool feet)
     }
     if (const NamedLine* named = text.find(',') == std::string::npos ? lineNamed(text) : nullptr)
         return {std::nullopt, "give the line's length after its name, e.g. " + std::string(named->typed) + ":12m"};
+    // Figures apart by semicolons may each carry a decimal comma, as a German keyboard writes them:
+    // "12,5m;4,6dB;0,66".
+    const bool semicolons = text.find(';') != std::string::npos;
+    const char separator = semicolons ? ';' : ',';
     std::vector<std::string> parts;
     std::size_t from = 0;
-    for (std::size_t comma; (comma = text.find(',', from)) != std::string::npos; from = comma + 1)
-        parts.push_back(text.substr(from, comma - from));
+    for (std::size_t at; (at = text.find(separator, from)) != std::string::npos; from = at + 1)
+        parts.push_back(text.substr(from, at - from));
     parts.push_back(text.substr(from));
+    const auto figure = [semicolons](std::string typed) {
+        if (semicolons && std::count(typed.begin(), typed.end(), ',') == 1)
+            typed[typed.find(',')] = '.';
+        return wholeNumber(typed);
+    };
     if (parts.size() != 3)
         return {std::nullopt, "\"" + text + "\" is not a feed line; expected " + form};
     const TypedLength length = readTypedLength(parts[0], field);
@@ -120,10 +129,10 @@ FeedLineRead readFeedLine(const std::string& text, bool feet)
     for (const char* unit : {"dB", "db", "DB"})
         if (loss.size() > 2 && loss.compare(loss.size() - 2, 2, unit) == 0)
             loss.resize(loss.size() - 2);
-    const std::optional<double> db = wholeNumber(loss);
+    const std::optional<double> db = figure(loss);
     if (!db || !(*db >= 0 && *db <= 100))
         return {std::nullopt, "the line's loss: \"" + parts[1] + "\" is not a loss from 0 to 100 dB per 100 m"};
-    const std::optional<double> vf = wholeNumber(parts[2]);
+    const std::optional<double> vf = figure(parts[2]);
     if (!vf || !(*vf >= 0.1 && *vf <= 1))
         return {std::nullopt, "the line's velocity factor: \"" + parts[2] + "\" is not from 0.1 to 1"};
     return {FeedLine{*length.metres, *db, *vf, {}}, {}};

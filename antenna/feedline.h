@@ -27,7 +27,8 @@ struct FeedLine {
 
 // A feed line as typed: a line the program knows and its length ("RG58:12m", "rg-8x:40ft", bare in
 // the unit given), or figures: "10m,4.6dB,0.66" (its length; its matched loss per 100 m at 10 MHz; its
-// velocity factor). Refused in one phrase naming what is wrong.
+// velocity factor), or apart by semicolons with decimal commas: "12,5m;4,6dB;0,66". Refused in one
+// phrase naming what is wrong.
 struct FeedLineRead {
     std::optional<FeedLine> line;
     std::string problem;

@@ -561,8 +561,9 @@ const std::vector<OptionRow> Table{
     {OptionRow::Text, "feedline", "LINE", CommandModel,
      "the feed line from the radio to the transformer: a named line and its length\n"
      "(RG58, RG8X, RG213 or LMR400, e.g. RG58:12m) or its length, its matched loss in\n"
-     "dB per 100 m at 10 MHz and its velocity factor, e.g. 10m,4.6dB,0.66; a sweep\n"
-     "(--measured) is taken at its radio end",
+     "dB per 100 m at 10 MHz and its velocity factor, e.g. 10m,4.6dB,0.66 (with decimal\n"
+     "commas, apart by semicolons: 10m;4,6dB;0,66); a sweep (--measured) is taken at its\n"
+     "radio end",
      0, 0, "", "",
      [](OptionReading& r, const OptionRow&, const QStringList& v) {
          const FeedLineRead read = readFeedLine(v.constLast().toStdString(), r.o.feet);
@@ -721,9 +722,11 @@ QString inUnit(const QString& command, const QString& name, const QString& line,
         const QString value = line.mid(equals + 1);
         if (const qsizetype colon = value.indexOf(QLatin1Char(':')); colon >= 0)  // a named line: NAME:LENGTH
             return line.left(equals + 1) + value.left(colon + 1) + withUnit(value.mid(colon + 1));
-        QStringList parts = value.split(QLatin1Char(','));
+        // figures apart by commas, or by semicolons where a figure has a decimal comma
+        const QChar apart = value.contains(QLatin1Char(';')) ? QLatin1Char(';') : QLatin1Char(',');
+        QStringList parts = value.split(apart);
         parts[0] = withUnit(parts[0]);
-        return line.left(equals + 1) + parts.join(QLatin1Char(','));
+        return line.left(equals + 1) + parts.join(apart);
     }
     const QChar separator = list ? QLatin1Char(',') : QLatin1Char('-');
     QStringList parts = list || range ? line.mid(equals + 1).split(separator) : QStringList{line.mid(equals + 1)};

@@ -909,7 +909,12 @@ void TestAntenna::feedLineAsTyped_data()
     QTest::newRow("metres") << "10m,4.6dB,0.66" << false << 10.0 << 4.6 << 0.66 << "";
     QTest::newRow("feet given") << "33ft,4.6,0.66" << false << 33 * 0.3048 << 4.6 << 0.66 << "";
     QTest::newRow("bare in feet") << "10,1.1 dB,0.85" << true << 3.048 << 1.1 << 0.85 << "";
-    QTest::newRow("decimal comma") << "12,5 m,4.6,0.66" << false << no << 0.0 << 0.0 << "is not a feed line";
+    QTest::newRow("decimal comma") << "12,5 m,4.6,0.66" << false << no << 0.0 << 0.0 << "10m;4,6dB;0,66";
+    QTest::newRow("decimal commas, semicolons") << "12,5 m; 4,6 dB; 0,66" << false << 12.5 << 4.6 << 0.66 << "";
+    QTest::newRow("points, semicolons, in feet") << "40;1.1dB;0.82" << true << 40 * 0.3048 << 1.1 << 0.82 << "";
+    QTest::newRow("semicolons, two figures") << "12,5;4,6" << false << no << 0.0 << 0.0 << "is not a feed line";
+    QTest::newRow("semicolons, a loss of two commas")
+        << "10;4,6,1;0,66" << false << no << 0.0 << 0.0 << "the line's loss";
     QTest::newRow("named") << "RG58:12m" << false << 12.0 << 1.4 / 0.3048 << 0.66 << "";
     QTest::newRow("named, bare in feet") << "rg-8x:40" << true << 40 * 0.3048 << 1.0 / 0.3048 << 0.82 << "";
     QTest::newRow("named, decimal comma") << "LMR-400:12,5 m" << false << 12.5 << 0.4 / 0.3048 << 0.85 << "";

@@ -262,6 +262,10 @@ void TestOptions::defaultsFromTheConfigFile()
     write("--unit=ft\n--feedline=40,4.6,0.66\n");
     o = parse({"model", "60", "--unit", "m"});
     QVERIFY(o.feedLine && std::abs(o.feedLine->lengthMetres - 40 * 0.3048) < 1e-12);
+    write("--unit=ft\n--feedline=40,5;4,6;0,66\n");  // figures with decimal commas
+    o = parse({"model", "60", "--unit", "m"});
+    QVERIFY(o.feedLine && std::abs(o.feedLine->lengthMetres - 40.5 * 0.3048) < 1e-12);
+    QVERIFY(std::abs(o.feedLine->lossDbPer100m - 4.6) < 1e-12);
     // --no-config: none of it.
     o = parse({"explain", "126", "--no-config"});
     QVERIFY(!o.feet);
