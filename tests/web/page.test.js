@@ -823,6 +823,8 @@ test("lengths as hams type them: a decimal comma, a unit after the number, a ref
       },
       value,
     );
+  await setLine("12,5 m; 4,6 dB; 0,66"); // figures with decimal commas, apart by semicolons
+  await page.waitForFunction(() => location.hash.includes("feedline=12.5,4.6,0.66"));
   await setLine("rg-58:12,5");
   await page.waitForFunction(() => location.hash.includes("feedline=RG58:12.5"));
   await setLine("ladder450:10m");
