@@ -19,7 +19,7 @@ const path = require("node:path");
 const fs = require("node:fs");
 const os = require("node:os");
 const { execFileSync } = require("node:child_process");
-const puppeteer = require(path.join(__dirname, "..", "tests", "web", "node_modules", "puppeteer-core"));
+const { launch } = require(path.join(__dirname, "..", "tests", "web", "browser.js"));
 
 const args = process.argv.slice(2);
 const stripAt = args.indexOf("--strip-seconds");
@@ -48,25 +48,7 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 (async () => {
   if (firefox && !fourOnly) throw new Error("--firefox goes with --suggest-four: the other figures are Chromium's");
-  const browser = firefox
-    ? await puppeteer.launch({
-        browser: "firefox",
-        executablePath: process.env.FIREFOX || "/usr/bin/firefox-esr",
-        headless: true,
-        protocol: "webDriverBiDi",
-      })
-    : await puppeteer.launch({
-        executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-        headless: true,
-        args: [
-          "--no-sandbox",
-          "--disable-gpu",
-          "--no-first-run",
-          "--disable-background-networking",
-          "--disable-component-update",
-          "--disable-sync",
-        ],
-      });
+  const browser = await launch(firefox);
   const tab = await browser.newPage();
   await tab.setViewport({ width: 1000, height: 700, deviceScaleFactor: 1 });
   // DevTools' network recording reads every byte of the page as it loads, which a browser without

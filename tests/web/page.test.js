@@ -9,7 +9,7 @@ const { execFileSync } = require("node:child_process");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
-const puppeteer = require("puppeteer-core");
+const { launch } = require("./browser.js");
 
 const PAGE = process.env.LONGWIRE_PAGE;
 const EXPECTED = process.env.LONGWIRE_EXPECTED;
@@ -20,26 +20,7 @@ const CLI = process.env.LONGWIRE_CLI;
 let browser;
 
 before(async () => {
-  browser = FIREFOX
-    ? await puppeteer.launch({
-        browser: "firefox",
-        executablePath: process.env.FIREFOX || "/usr/bin/firefox-esr",
-        headless: true,
-        protocol: "webDriverBiDi",
-      })
-    : await puppeteer.launch({
-        executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-        headless: true,
-        args: [
-          "--no-sandbox",
-          "--disable-gpu",
-          "--no-first-run",
-          "--disable-background-networking",
-          "--disable-component-update",
-          "--disable-sync",
-          "--disable-quic",
-        ],
-      });
+  browser = await launch(FIREFOX);
 });
 
 // Every page a test opened is closed after it: a page left open would go on modelling.
