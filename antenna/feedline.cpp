@@ -195,9 +195,10 @@ AtRadio worstAtRadio(const std::vector<FeedImpedance>& samples, double transform
 {
     AtRadio worst;
     for (const FeedImpedance& z : samples) {
-        const double radio = swrAtRadio(z, transformer, line);
+        const std::complex<double> load = gammaThrough(z, transformer);
+        const double radio = swrOfGamma(gammaAtRadio(load, line, z.frequencyMHz));
         if (radio >= worst.swr)
-            worst = {radio, z.frequencyMHz, lineLossDb(std::abs(gammaThrough(z, transformer)), line, z.frequencyMHz)};
+            worst = {radio, z.frequencyMHz, lineLossDb(std::abs(load), line, z.frequencyMHz)};
     }
     return worst;
 }

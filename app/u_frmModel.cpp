@@ -565,9 +565,9 @@ void TfrmModel::stopAll()
     showProgress();
 }
 
-double TfrmModel::Run::share(bool suggest) const
+double TfrmModel::Run::share() const
 {
-    if (!suggest || stage.empty())
+    if (stage.empty())
         return total ? double(done) / double(total) : 0;
     const std::size_t runs = total - std::min(stageFrom, total), answered = done - std::min(stageFrom, done);
     return suggestProgressShare(stage, fineRound, std::min(answered, runs), runs);
@@ -594,7 +594,7 @@ void TfrmModel::showProgress()
         done += r.done;
         total += r.total;
         if (r.total) {
-            shares += r.share(p == Suggest);
+            shares += r.share();
             ++counted;
         }
         if (r.done < r.total)

@@ -83,9 +83,9 @@ private:
         std::string stage;          // Suggest's: "coarse", "fine"
         std::size_t fineRound = 0;  // Suggest's round of the fine search, from 1
         std::size_t stageFrom = 0;  // the runs counted before Suggest's stage began
-        // How far the part is, 0 to 1: Suggest's by its stages, as the page's bar goes; any other
-        // part's by its runs.
-        double share(bool suggest) const;
+        // How far the part is, 0 to 1: by its stages where it has them (Suggest's, as the page's bar
+        // goes), else by its runs.
+        double share() const;
     };
 
     void start();  // the table and the strip, for the inputs as they stand

@@ -318,6 +318,16 @@ std::optional<StripView> stripView(const double* worst, int width, int bands)
     return v;
 }
 
+// Suggest's question for the page's inputs over the garden from ... to (in the unit; both empty: the
+// default garden), or none where an end is not a number.
+std::optional<SuggestRequest> suggestRequestOfGarden(const char* fromText, const char* toText)
+{
+    const auto garden = gardenOf(fromText, toText);
+    if (!garden)
+        return std::nullopt;
+    return suggestRequestOf(pageRequest(0, garden->first, garden->second));
+}
+
 }  // namespace
 
 extern "C" {
@@ -407,10 +417,10 @@ EMSCRIPTEN_KEEPALIVE const char* lw_suggest(const char* inputs, const char* from
 {
     if ((take(inputs) & Both) != Both)
         return give(NotTaken);
-    const auto garden = gardenOf(fromText, toText);
-    if (!garden || view.bands.empty())
+    std::optional<SuggestRequest> asked = suggestRequestOfGarden(fromText, toText);
+    if (!asked || view.bands.empty())
         return give("{\"problem\":\"tick a band and give a range of lengths\",\"refused\":true}");
-    SuggestRequest q = suggestRequestOf(pageRequest(0, garden->first, garden->second));
+    SuggestRequest& q = *asked;
     q.onStage = [](const char* name, std::size_t lengths) {
         stageName = name;
         stageLengths = lengths;
@@ -450,15 +460,14 @@ EMSCRIPTEN_KEEPALIVE const char* lw_suggest_progress(const char* inputs, const c
                                                      double elapsedSeconds)
 {
     take(inputs);
-    const auto garden = gardenOf(fromText, toText);
-    if (!garden)
+    const std::optional<SuggestRequest> q = suggestRequestOfGarden(fromText, toText);
+    if (!q)
         return give("{\"text\":\"\",\"share\":0}");
-    const SuggestRequest q = suggestRequestOf(pageRequest(0, garden->first, garden->second));
     const std::string name = stage ? stage : "";
     const std::size_t done = std::size_t(std::max(0, modelled)), all = std::size_t(std::max(0, lengths));
     const double share = suggestProgressShare(name, std::size_t(std::max(0, fineRound)), done, all);
     return give("{\"text\":" +
-                jsonText(suggestProgressText(q, view.feet, name, done, all, timeLeftText(share, elapsedSeconds))) +
+                jsonText(suggestProgressText(*q, view.feet, name, done, all, timeLeftText(share, elapsedSeconds))) +
                 ",\"share\":" + number(share) + "}");
 }
 
