@@ -21,6 +21,7 @@ SuggestRequest suggestRequestOf(const WireRequest& r)
     q.fromMetres = searchFrom(q.wire, r.fromMetres);
     q.toMetres = std::min(r.toMetres, MaxModelMetres);
     q.top = r.top;
+    q.feedLine = r.feedLine;
     return q;
 }
 

@@ -57,8 +57,7 @@ struct Candidate {
 class Search {
 public:
     Search(const SuggestRequest& q, const NecRun& run)
-        : q(q), run(run), ranked(q.bands.size(), true), known(q.counterpoises.size()),
-          explored(q.counterpoises.size())
+        : q(q), run(run), ranked(q.bands.size(), true), known(q.counterpoises.size()), explored(q.counterpoises.size())
     {
     }
 
@@ -87,12 +86,28 @@ public:
             result.suggestions.erase(std::remove_if(result.suggestions.begin(), result.suggestions.end(),
                                                     [](const Suggestion& s) { return s.toleratedSwr > TunerSwr; }),
                                      result.suggestions.end());
+        if (q.feedLine)
+            for (Suggestion& s : result.suggestions)
+                s.atRadio = atRadioOf(s.bands);
         result.ranked = ranked;
         result.unworkable = unworkable();
         return result;
     }
 
 private:
+    // The radio's worst over the modelled bands, and the line's loss where it is.
+    AtRadio atRadioOf(const std::vector<BandResult>& bands) const
+    {
+        AtRadio worst;
+        for (const BandResult& b : bands)
+            if (b.modelled()) {
+                const AtRadio band = worstAtRadio(b.samples, q.transformer, *q.feedLine);
+                if (band.swr >= worst.swr)
+                    worst = band;
+            }
+        return worst;
+    }
+
     struct Evaluated {
         std::vector<BandResult> bands;
         Score score;
@@ -102,8 +117,8 @@ private:
     const NecRun& run;
     SuggestResult result;
     std::vector<bool> ranked;
-    std::vector<double> grid;                                    // the coarse search's lengths
-    std::vector<std::map<long long, Evaluated>> known;           // [counterpoise][length key]
+    std::vector<double> grid;                                      // the coarse search's lengths
+    std::vector<std::map<long long, Evaluated>> known;             // [counterpoise][length key]
     std::vector<std::vector<std::pair<double, double>>> explored;  // [counterpoise]: each fine search's span
 
     // Models the lengths of a counterpoise not known yet.
@@ -358,9 +373,8 @@ private:
         });
         for (const Suggestion& s : sorted) {
             const bool near = std::any_of(kept.begin(), kept.end(), [&](const Suggestion& t) {
-                return t.counterpoise == s.counterpoise &&
-                       (std::abs(t.length - s.length) <= 2 * q.tolerance + 1e-9 ||
-                        (s.from <= t.to + 1e-9 && s.to >= t.from - 1e-9));
+                return t.counterpoise == s.counterpoise && (std::abs(t.length - s.length) <= 2 * q.tolerance + 1e-9 ||
+                                                            (s.from <= t.to + 1e-9 && s.to >= t.from - 1e-9));
             });
             if (!near && int(kept.size()) < q.top)
                 kept.push_back(s);
@@ -426,13 +440,30 @@ std::string suggestHead(const SuggestRequest& q, const SuggestResult& r, const s
            (feet ? " ft" : " m") + " for a wire " + hangingDescription(wire, q.transformer, feet, q.counterpoises) +
            "; " + plan + "; best first by " + (unmodelled ? "the bands NEC-2 models, then by " : "") +
            "the worst SWR over the bands (" + bandList(ranked) + ") within " + lengthWords(q.tolerance, feet) +
-           " either way" + (rods ? ", a ground rod's lengths after every counterpoise's" : "");
+           " either way" +
+           (q.feedLine ? ", the wire's own at the transformer, which the line's loss cannot flatter" : "") +
+           (rods ? ", a ground rod's lengths after every counterpoise's" : "") +
+           (q.feedLine ? "; beside it what the radio sees through " + feedLineText(*q.feedLine, feet) : "");
+}
+
+bool lossFlatters(const Suggestion& s)
+{
+    if (!s.atRadio || !(s.atRadio->swr > 0))
+        return false;
+    double wire = 0;
+    for (const BandResult& b : s.bands)
+        if (b.modelled())
+            wire = std::max(wire, b.worst.swr);
+    const auto rank = [](double swr) { return swr < EasySwr ? 0 : swr <= TunerSwr ? 1 : 2; };
+    return rank(s.atRadio->swr) < rank(wire);
 }
 
 std::vector<std::string> suggestColumns(const SuggestRequest& q, bool feet)
 {
     std::vector<std::string> columns{std::string("length (") + (feet ? "ft" : "m") + ")", "from", "to", "counterpoise",
                                      "SWR within " + lengthWords(q.tolerance, feet)};
+    if (q.feedLine)
+        columns.insert(columns.end(), {"SWR at radio", "line loss (dB)"});
     for (const BandLimits& b : q.bands)
         columns.push_back(bandLabel(b));
     return columns;
@@ -443,9 +474,13 @@ std::vector<std::string> suggestCells(const Suggestion& s, bool feet)
     const double u = metresPerUnitOf(feet);
     std::vector<std::string> cells{fixedText(s.length / u, 2), fixedText(s.from / u, 2), fixedText(s.to / u, 2),
                                    fixedText(s.counterpoise / u, 2), swrText(s.toleratedSwr)};
+    if (s.atRadio) {
+        const bool any = s.atRadio->swr > 0;  // no band modelled: nothing reaches the radio either
+        cells.push_back(any ? swrText(s.atRadio->swr) : "-");
+        cells.push_back(any ? fixedText(s.atRadio->lossDb, 2) : "-");
+    }
     for (const BandResult& b : s.bands)
-        cells.push_back(b.modelled() ? swrText(b.worst.swr) + " " + verdictOf(b.worst.swr)
-                                     : std::string(NotModelled));
+        cells.push_back(b.modelled() ? swrText(b.worst.swr) + " " + verdictOf(b.worst.swr) : std::string(NotModelled));
     return cells;
 }
 
@@ -463,6 +498,18 @@ std::string unworkableText(const SuggestRequest& q, const Unworkable& u, double 
 std::vector<std::string> suggestNotes(const SuggestRequest& q, const SuggestResult& r, const std::string& unit)
 {
     std::vector<std::string> notes;
+    const double u = unit == "ft" ? metresPerUnitOf(true) : 1;
+    for (const Suggestion& s : r.suggestions)
+        if (lossFlatters(s)) {
+            double wire = 0;
+            for (const BandResult& b : s.bands)
+                if (b.modelled())
+                    wire = std::max(wire, b.worst.swr);
+            notes.push_back(fixedText(s.length / u, 2) + " " + unit + ": SWR " + swrText(s.atRadio->swr) +
+                            " at the radio only because the line loses " + fixedText(s.atRadio->lossDb, 1) + " dB at " +
+                            fixedText(s.atRadio->mhz, 3) + " MHz; the wire itself shows SWR " + swrText(wire) + " (" +
+                            verdictOf(wire) + ") at the transformer");
+        }
     std::vector<double> seen;
     for (const Suggestion& s : r.suggestions) {
         if (std::find(seen.begin(), seen.end(), s.counterpoise) != seen.end())

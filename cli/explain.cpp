@@ -16,7 +16,8 @@ int explainThrough49(const Options& o, QString& text)
     QTextStream out(&text);
     const QString says = QString::fromStdString(ruleNotThrough49());
     if (o.format == QLatin1String("json")) {
-        out << QJsonDocument(QJsonObject{{QStringLiteral("inputs"), inputsJson(o)},
+        out << QJsonDocument(QJsonObject{{QStringLiteral("schema"), JsonSchema},
+                                         {QStringLiteral("inputs"), inputsJson(o)},
                                          {QStringLiteral("rule"), says},
                                          {QStringLiteral("model"),
                                           QString::fromStdString(modelThrough49Command(o.argument.toStdString()))}})
@@ -41,8 +42,8 @@ int explainThrough49(const Options& o, QString& text)
 // What explain found, with what each format needs of it.
 struct Found {
     const Options& o;
-    double asked;    // the length, as given in the unit
-    double reach;    // how far half-waves are counted
+    double asked;  // the length, as given in the unit
+    double reach;  // how far half-waves are counted
     Explanation e;
     std::vector<RedInterval> holding;  // the counted stretches that hold the length
     QString verdict;  // red: a counted stretch holds it; higher: only stretches of more half-waves do; free: none
@@ -59,17 +60,21 @@ void writeJson(QTextStream& out, const Found& f)
     const Options& o = f.o;
     const Explanation& e = f.e;
     const auto intervalJson = [&](const RedInterval& r) {
-        return QJsonObject{{QStringLiteral("band"), f.bandName(r)}, {QStringLiteral("multiple"), r.multiple},
-                           {QStringLiteral("start"), toUnit(o, r.lo)}, {QStringLiteral("end"), toUnit(o, r.hi)}};
+        return QJsonObject{{QStringLiteral("band"), f.bandName(r)},
+                           {QStringLiteral("multiple"), r.multiple},
+                           {QStringLiteral("start"), toUnit(o, r.lo)},
+                           {QStringLiteral("end"), toUnit(o, r.hi)}};
     };
     QJsonArray notes;
     for (const std::string& n : f.quarterNotes)
         notes.append(QString::fromStdString(n));
-    QJsonObject result{{QStringLiteral("inputs"), inputsJson(o)},
+    QJsonObject result{{QStringLiteral("schema"), JsonSchema},
+                       {QStringLiteral("inputs"), inputsJson(o)},
                        {QStringLiteral("rule"), QString::fromStdString(ruleAssumption())},
                        {QStringLiteral("notes"), notes},
                        {QStringLiteral("length"), f.asked},
-                       {QStringLiteral("free"), e.free()}, {QStringLiteral("verdict"), f.verdict}};
+                       {QStringLiteral("free"), e.free()},
+                       {QStringLiteral("verdict"), f.verdict}};
     if (f.holding.empty()) {
         QJsonObject gap{{QStringLiteral("start"), toUnit(o, e.gap.lo)}};
         gap[QStringLiteral("end")] = e.above ? QJsonValue(toUnit(o, e.gap.hi)) : QJsonValue();
@@ -152,8 +157,9 @@ int runExplain(const Options& options, QString& text)
     Found f{o, asked, reach, explainLength(metres, o.bands, o.velocityFactor, o.multiples), {}, {}, {}};
     for (const Cause& c : f.e.causes)
         f.holding.push_back(c.stretch);
-    f.verdict = !f.holding.empty() ? QStringLiteral("red") : !f.e.higher.empty() ? QStringLiteral("higher")
-                                                                                 : QStringLiteral("free");
+    f.verdict = !f.holding.empty()    ? QStringLiteral("red")
+                : !f.e.higher.empty() ? QStringLiteral("higher")
+                                      : QStringLiteral("free");
     f.quarterNotes = quarterWaveNotes(o.bands, o.velocityFactor, metres, metres, unitName(o).toStdString());
     QTextStream out(&text);
     if (o.format == QLatin1String("json"))

@@ -13,7 +13,8 @@ int runGaps(const Options& asked, QString& out)
         // Through a 49:1 the wire is meant to be near a half-wave: the rule's gaps are not the answer.
         const QString says = QString::fromStdString(gapsThrough49());
         if (asked.format == QLatin1String("json"))
-            out += QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("inputs"), inputsJson(asked)},
+            out += QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("schema"), JsonSchema},
+                                                               {QStringLiteral("inputs"), inputsJson(asked)},
                                                                {QStringLiteral("rule"), says}})
                                          .toJson(QJsonDocument::Indented));
         else
@@ -46,7 +47,8 @@ int runGaps(const Options& asked, QString& out)
         QJsonArray notes;
         for (const std::string& n : quarterNotes)
             notes.append(QString::fromStdString(n));
-        QJsonObject result{{QStringLiteral("inputs"), inputs},
+        QJsonObject result{{QStringLiteral("schema"), JsonSchema},
+                           {QStringLiteral("inputs"), inputs},
                            {QStringLiteral("rule"), QString::fromStdString(ruleAssumption())},
                            {QStringLiteral("notes"), notes},
                            {QStringLiteral("gaps"), list}};

@@ -53,7 +53,6 @@ LengthsResult runLengths(const Options& o, const std::vector<double>& lengths, b
     return result;
 }
 
-
 // A picture laid out by chart/, written as SVG or painted to PNG, all or nothing.
 void writePicture(const Options& o, const Drawing& drawing);
 void plotSwr(const Options& o, double length, const std::vector<BandResult>& views, const Sweep* measured);
@@ -170,10 +169,11 @@ int runScan(const Options& o, QString& text)
             rows.append(
                 QJsonObject{{QStringLiteral("length"), toUnit(o, lengths[li])}, {QStringLiteral("bands"), bands}});
         }
-        out << QJsonDocument(QJsonObject{{QStringLiteral("inputs"), inputsJson(o)},
-                                         {QStringLiteral("model"),
+        out << QJsonDocument(QJsonObject{{QStringLiteral("schema"), JsonSchema},
+                                         {QStringLiteral("inputs"), inputsJson(o)},
+                                         {QStringLiteral("model"), stationJson(o)},
+                                         {QStringLiteral("description"),
                                           QString::fromStdString(hangingDescription(o.wire, o.transformer, o.feet))},
-                                         {QStringLiteral("transformer"), QStringLiteral("%1:1").arg(o.transformer)},
                                          {QStringLiteral("scan"), rows}})
                    .toJson(QJsonDocument::Indented);
         return 0;
@@ -208,7 +208,4 @@ int runScan(const Options& o, QString& text)
 
 }  // namespace
 
-int runModel(const Options& o, QString& out)
-{
-    return o.scan ? runScan(o, out) : runOneLength(o, out);
-}
+int runModel(const Options& o, QString& out) { return o.scan ? runScan(o, out) : runOneLength(o, out); }

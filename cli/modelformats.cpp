@@ -15,7 +15,6 @@ QJsonValue jsonNumber(double v) { return std::isfinite(v) ? QJsonValue(v) : QJso
 QByteArray modelJson(const Options& o, double length, const std::vector<BandResult>& views, const Sweep* sweep,
                      const LengthFit& fit, const QString& fitWords)
 {
-    const QString ratio = QStringLiteral("%1:1").arg(o.transformer);
     QJsonArray bands;
     for (std::size_t b = 0; b < o.bands.size(); ++b) {
         const BandResult& v = views[b];
@@ -52,29 +51,15 @@ QByteArray modelJson(const Options& o, double length, const std::vector<BandResu
             band[QStringLiteral("approximate")] = QString::fromStdString(v.deck.approximation);
         bands.append(band);
     }
-    const QJsonObject model{
-        {QStringLiteral("unit"), unitName(o)},
-        {QStringLiteral("length"), toUnit(o, length)},
-        {QStringLiteral("height"), toUnit(o, o.wire.height)},
-        {QStringLiteral("feed"), o.wire.feed == WireModel::End ? QStringLiteral("end") : QStringLiteral("ground")},
-        {QStringLiteral("downLead"), toUnit(o, o.wire.downLead)},
-        {QStringLiteral("counterpoise"), toUnit(o, o.wire.counterpoise)},
-        {QStringLiteral("wireDiameterMm"), o.wire.wireDiameter * 1000},
-        {QStringLiteral("ground"), QString::fromStdString(groundText(o.wire.ground))},
-        {QStringLiteral("transformer"), ratio},
-        {QStringLiteral("feedline"),
-         o.feedLine
-             ? QJsonValue(QJsonObject{
-                   {QStringLiteral("length"), toUnit(o, o.feedLine->lengthMetres)},
-                   {QStringLiteral("lossDbPer100mAt10MHz"), o.feedLine->lossDbPer100m},
-                   {QStringLiteral("velocityFactor"), o.feedLine->velocityFactor},
-                   {QStringLiteral("name"),
-                    o.feedLine->name.empty() ? QJsonValue() : QJsonValue(QString::fromStdString(o.feedLine->name))}})
-             : QJsonValue()},
-        {QStringLiteral("thresholds"),
-         QJsonObject{{QStringLiteral("easyBelow"), EasySwr}, {QStringLiteral("tunerUpTo"), TunerSwr}}}};
-    QJsonObject all{
-        {QStringLiteral("inputs"), inputsJson(o)}, {QStringLiteral("model"), model}, {QStringLiteral("bands"), bands}};
+    QJsonObject model = stationJson(o);
+    model[QStringLiteral("unit")] = unitName(o);
+    model[QStringLiteral("length")] = toUnit(o, length);
+    model[QStringLiteral("thresholds")] =
+        QJsonObject{{QStringLiteral("easyBelow"), EasySwr}, {QStringLiteral("tunerUpTo"), TunerSwr}};
+    QJsonObject all{{QStringLiteral("schema"), JsonSchema},
+                    {QStringLiteral("inputs"), inputsJson(o)},
+                    {QStringLiteral("model"), model},
+                    {QStringLiteral("bands"), bands}};
     if (sweep) {
         QJsonArray points;
         for (std::size_t i = 0; i < sweep->mhz.size(); ++i)
@@ -113,17 +98,26 @@ QString modelCsv(const Options& o, double length, const std::vector<BandResult>&
                 << QString::fromStdString(views[b].outside) << '\n';
     if (!measuredLine.isEmpty())
         out << "# " << measuredLine << '\n';
-    out << "band,MHz,R_ohm,X_ohm,absZ_ohm,swr,verdict,efficiency,takeoff_deg,gain_dbi,ground\n";
+    out << "band,MHz,R_ohm,X_ohm,absZ_ohm,swr,verdict,efficiency,takeoff_deg,gain_dbi,ground"
+        << (o.feedLine ? ",swr_at_radio,line_loss_db" : "") << '\n';
     for (std::size_t b = 0; b < o.bands.size(); ++b) {
         const BandResult& v = views[b];
-        for (const FeedImpedance& z : v.samples)
+        for (const FeedImpedance& z : v.samples) {
+            const double swr = swrThrough(z, o.transformer);
             out << QString::fromStdString(o.bands[b].name) << ',' << num(z.frequencyMHz, 4) << ','
                 << num(z.resistance, 2) << ',' << num(z.reactance, 2) << ',' << num(magnitude(z), 2) << ','
-                << num(swrThrough(z, o.transformer), 2) << ',' << verdictOf(v.worst.swr) << ','
+                << num(swr, 2) << ',' << verdictOf(v.worst.swr) << ','
                 << (v.efficiency ? num(*v.efficiency, 3) : QString()) << ','
                 << (v.takeoff ? QString::number(v.takeoff->elevationDeg) : QString()) << ','
-                << (v.takeoff ? num(v.takeoff->gainDbi, 2) : QString()) << ',' << groundModelText(v.deck.ground)
-                << '\n';
+                << (v.takeoff ? num(v.takeoff->gainDbi, 2) : QString()) << ',' << groundModelText(v.deck.ground);
+            if (o.feedLine) {
+                // |gamma| at the transformer from its SWR; an infinite SWR reflects everything.
+                const double gamma = std::isfinite(swr) ? (swr - 1) / (swr + 1) : 1.0;
+                out << ',' << num(swrAtRadio(z, o.transformer, *o.feedLine), 2) << ','
+                    << num(lineLossDb(gamma, *o.feedLine, z.frequencyMHz), 3);
+            }
+            out << '\n';
+        }
     }
     return text;
 }

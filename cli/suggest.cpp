@@ -15,16 +15,14 @@ namespace {
 
 QJsonValue jsonSwr(double swr) { return std::isfinite(swr) ? QJsonValue(swr) : QJsonValue(); }
 
-
 QString unworkableLine(const Options& o, const SuggestRequest& q, const Unworkable& u)
 {
     return QString::fromStdString(unworkableText(q, u, metresPerUnitOf(o.feet), unitName(o).toStdString()));
 }
 
-// {"inputs", "suggestions": [...], "unworkable": [...], "notes": [...]}
+// {"schema", "inputs", "suggestions": [...], "unworkable": [...], "notes": [...]}
 void writeJson(QTextStream& out, const Options& o, const SuggestRequest& q, const SuggestResult& r)
 {
-    const QString ratio = QStringLiteral("%1:1").arg(o.transformer);
     const QString u = unitName(o);
     QJsonArray suggestions;
     for (const Suggestion& s : r.suggestions) {
@@ -41,13 +39,21 @@ void writeJson(QTextStream& out, const Options& o, const SuggestRequest& q, cons
             }
             bands.append(band);
         }
-        suggestions.append(QJsonObject{{QStringLiteral("length"), toUnit(o, s.length)},
-                                       {QStringLiteral("from"), toUnit(o, s.from)},
-                                       {QStringLiteral("to"), toUnit(o, s.to)},
-                                       {QStringLiteral("counterpoise"), toUnit(o, s.counterpoise)},
-                                       {QStringLiteral("worstSwr"), jsonSwr(s.worstSwr)},
-                                       {QStringLiteral("toleratedSwr"), jsonSwr(s.toleratedSwr)},
-                                       {QStringLiteral("bands"), bands}});
+        QJsonObject row{{QStringLiteral("length"), toUnit(o, s.length)},
+                        {QStringLiteral("from"), toUnit(o, s.from)},
+                        {QStringLiteral("to"), toUnit(o, s.to)},
+                        {QStringLiteral("counterpoise"), toUnit(o, s.counterpoise)},
+                        {QStringLiteral("worstSwr"), jsonSwr(s.worstSwr)},
+                        {QStringLiteral("toleratedSwr"), jsonSwr(s.toleratedSwr)},
+                        {QStringLiteral("bands"), bands}};
+        if (s.atRadio) {
+            const bool any = s.atRadio->swr > 0;
+            row[QStringLiteral("swrAtRadio")] = any ? jsonSwr(s.atRadio->swr) : QJsonValue();
+            row[QStringLiteral("swrAtRadioMHz")] = any ? QJsonValue(s.atRadio->mhz) : QJsonValue();
+            row[QStringLiteral("lineLossDb")] = any ? jsonSwr(s.atRadio->lossDb) : QJsonValue();
+            row[QStringLiteral("lossFlatters")] = lossFlatters(s);
+        }
+        suggestions.append(row);
     }
     QJsonArray unworkable;
     for (const Unworkable& w : r.unworkable)
@@ -58,11 +64,21 @@ void writeJson(QTextStream& out, const Options& o, const SuggestRequest& q, cons
     for (const std::string& n : suggestNotes(q, r, u.toStdString()))
         notes.append(QString::fromStdString(n));
     QJsonObject inputs = inputsJson(o);
-    inputs[QStringLiteral("transformer")] = ratio;
+    const QJsonObject station = stationJson(o);
+    for (auto i = station.begin(); i != station.end(); ++i)
+        inputs[i.key()] = i.value();
+    inputs[QStringLiteral("counterpoises")] = [&] {
+        QJsonArray tried;
+        for (double c : q.counterpoises)
+            tried.append(toUnit(o, c));
+        return tried;
+    }();
+    inputs.remove(QStringLiteral("counterpoise"));  // the one tried is each row's
     inputs[QStringLiteral("minLength")] = toUnit(o, q.fromMetres);
     inputs[QStringLiteral("maxLength")] = toUnit(o, q.toMetres);
     inputs[QStringLiteral("tolerance")] = toUnit(o, q.tolerance);
-    out << QJsonDocument(QJsonObject{{QStringLiteral("inputs"), inputs},
+    out << QJsonDocument(QJsonObject{{QStringLiteral("schema"), JsonSchema},
+                                     {QStringLiteral("inputs"), inputs},
                                      {QStringLiteral("suggestions"), suggestions},
                                      {QStringLiteral("unworkable"), unworkable},
                                      {QStringLiteral("notes"), notes}})
@@ -82,6 +98,9 @@ void writeCsv(QTextStream& out, const Options& o, const SuggestRequest& q, const
     QStringList csvHeader{QStringLiteral("length_%1").arg(u), QStringLiteral("from_%1").arg(u),
                           QStringLiteral("to_%1").arg(u), QStringLiteral("counterpoise_%1").arg(u),
                           QStringLiteral("worst_swr")};
+    if (q.feedLine)
+        csvHeader << QStringLiteral("swr_at_radio") << QStringLiteral("line_loss_db")
+                  << QStringLiteral("loss_flatters");
     for (const BandLimits& b : o.bands)
         csvHeader << QStringLiteral("swr_%1").arg(QString::fromStdString(b.name))
                   << QStringLiteral("verdict_%1").arg(QString::fromStdString(b.name));
@@ -89,6 +108,11 @@ void writeCsv(QTextStream& out, const Options& o, const SuggestRequest& q, const
     for (const Suggestion& s : r.suggestions) {
         QStringList row{num(toUnit(o, s.length), 3), num(toUnit(o, s.from), 3), num(toUnit(o, s.to), 3),
                         num(toUnit(o, s.counterpoise), 3), num(s.toleratedSwr, 2)};
+        if (s.atRadio) {
+            const bool any = s.atRadio->swr > 0;
+            row << (any ? num(s.atRadio->swr, 2) : QString()) << (any ? num(s.atRadio->lossDb, 3) : QString())
+                << (lossFlatters(s) ? QStringLiteral("yes") : QStringLiteral("no"));
+        }
         for (const BandResult& b : s.bands)
             row << (b.modelled() ? num(b.worst.swr, 2) : QString())
                 << (b.modelled() ? QLatin1String(verdictOf(b.worst.swr)) : QLatin1String(NotModelled));

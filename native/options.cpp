@@ -11,15 +11,14 @@
 #include <algorithm>
 #include <cmath>
 
-const char* const Usage =
-    "usage: longwire-cli gaps [options]\n"
-    "       longwire-cli explain LENGTH [options]\n"
-    "       longwire-cli plot FILE [options]\n"
-    "       longwire-cli model LENGTH [options]\n"
-    "       longwire-cli model --scan FROM-TO [options]\n"
-    "       longwire-cli suggest [options]\n"
-    "       longwire-cli COMMAND --help\n"
-    "       longwire-cli --version\n";
+const char* const Usage = "usage: longwire-cli gaps [options]\n"
+                          "       longwire-cli explain LENGTH [options]\n"
+                          "       longwire-cli plot FILE [options]\n"
+                          "       longwire-cli model LENGTH [options]\n"
+                          "       longwire-cli model --scan FROM-TO [options]\n"
+                          "       longwire-cli suggest [options]\n"
+                          "       longwire-cli COMMAND --help\n"
+                          "       longwire-cli --version\n";
 
 namespace {
 
@@ -58,7 +57,8 @@ void addPlanBands(Options& o, const std::vector<PlanBand>& plan, const QString& 
                 found = &row;
         if (!found)
             failUsage(QStringLiteral("--bands: unknown band \"%1\"; expected a comma-separated list of "
-                                     "160,80,60,40,30,20,17,15,12,10,6, or all").arg(name));
+                                     "160,80,60,40,30,20,17,15,12,10,6, or all")
+                          .arg(name));
         o.bands.push_back({found->name, found->startf, found->stopf});
     }
 }
@@ -193,7 +193,7 @@ std::optional<Sweep> readSweepFile(const QString& path, QString* why)
     for (const QChar c : message) {
         if (c.unicode() < 0x20 || c.unicode() == 0x7f)
             line += c == QLatin1Char('\n') ? QStringLiteral("\\n")
-                                             : QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+                                           : QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
         else
             line += c;
     }
@@ -558,11 +558,12 @@ const std::vector<OptionRow> Table{
      "side of the transformer: drawn over the model's SWR, and the length the model needs\n"
      "to match it",
      0, 0, "", "", effectMeasured},
-    {OptionRow::Text, "feedline", "LINE", CommandModel,
+    {OptionRow::Text, "feedline", "LINE", CommandModel | CommandSuggest,
      "the feed line from the radio to the transformer: a named line and its length\n"
      "(RG58, RG8X, RG213 or LMR400, e.g. RG58:12m) or its length, its matched loss in\n"
      "dB per 100 m at 10 MHz and its velocity factor, e.g. 10m,4.6dB,0.66 (with decimal\n"
-     "commas, apart by semicolons: 10m;4,6dB;0,66); a sweep (--measured) is taken at its\n"
+     "commas, apart by semicolons: 10m;4,6dB;0,66); suggest gives the SWR the radio sees\n"
+     "and the line's loss beside the wire's own; a sweep (--measured) is taken at its\n"
      "radio end",
      0, 0, "", "",
      [](OptionReading& r, const OptionRow&, const QStringList& v) {
@@ -792,7 +793,7 @@ Options parse(const QStringList& args)
                 bad(QStringLiteral("--%1 has no place in the file").arg(name));
             if ((row->kind == OptionRow::Flag) == line.contains(QLatin1Char('=')))
                 bad(row->kind == OptionRow::Flag ? QStringLiteral("--%1 takes no value").arg(name)
-                                                   : QStringLiteral("--%1 needs a value: --%1=VALUE").arg(name));
+                                                 : QStringLiteral("--%1 needs a value: --%1=VALUE").arg(name));
             // The value is checked as the command line would check it, by a command that takes it.
             QString probe;
             for (const char* c : {"gaps", "explain", "plot", "model", "suggest"})
@@ -835,8 +836,8 @@ QString inFeet(const QString& text)
     qsizetype at = 0;
     for (auto it = metres.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        out += text.mid(at, m.capturedStart() - at) +
-               QString::fromStdString(lengthWords(m.captured(1).toDouble(), true));
+        out +=
+            text.mid(at, m.capturedStart() - at) + QString::fromStdString(lengthWords(m.captured(1).toDouble(), true));
         at = m.capturedEnd();
     }
     return out + text.mid(at);
@@ -928,6 +929,37 @@ QString countedText(const Options& o, double maxMetres)
 {
     return QString::fromStdString(halfWavesCounted(o.multiples, o.allMultiples,
                                                    shortText(toUnit(o, maxMetres)) + " " + unitName(o).toStdString()));
+}
+
+QJsonObject stationJson(const Options& o)
+{
+    const WireModel& w = o.wire;
+    const char* groundModel = w.ground.kind == Ground::FreeSpace ? "free space"
+                              : w.ground.kind == Ground::Perfect ? "perfect"
+                                                                 : "real";
+    QJsonObject ground{{QStringLiteral("model"), QLatin1String(groundModel)}};
+    if (w.ground.kind == Ground::Real) {
+        ground[QStringLiteral("permittivity")] = w.ground.permittivity;
+        ground[QStringLiteral("conductivitySPerM")] = w.ground.conductivity;
+    }
+    QJsonValue line;
+    if (o.feedLine)
+        line = QJsonObject{{QStringLiteral("length"), toUnit(o, o.feedLine->lengthMetres)},
+                           {QStringLiteral("lossDbPer100mAt10MHz"), o.feedLine->lossDbPer100m},
+                           {QStringLiteral("velocityFactor"), o.feedLine->velocityFactor},
+                           {QStringLiteral("name"), o.feedLine->name.empty()
+                                                        ? QJsonValue()
+                                                        : QJsonValue(QString::fromStdString(o.feedLine->name))}};
+    return QJsonObject{
+        {QStringLiteral("height"), toUnit(o, w.height)},
+        {QStringLiteral("feed"), w.feed == WireModel::End ? QStringLiteral("end") : QStringLiteral("ground")},
+        {QStringLiteral("downLead"), toUnit(o, w.downLead)},
+        {QStringLiteral("counterpoise"), toUnit(o, w.counterpoise)},
+        {QStringLiteral("counterpoiseHeight"), toUnit(o, w.counterpoiseHeight.value_or(w.feedHeight()))},
+        {QStringLiteral("wireDiameterMm"), w.wireDiameter * 1000},
+        {QStringLiteral("ground"), ground},
+        {QStringLiteral("transformer"), QStringLiteral("%1:1").arg(o.transformer)},
+        {QStringLiteral("feedline"), line}};
 }
 
 QJsonObject inputsJson(const Options& o)

@@ -59,12 +59,12 @@ struct OptionRow {
         Choice,  // one of `values`
     } kind;
     const char* name;
-    const char* value;       // the value's name in --help
-    unsigned commands;       // the commands that take it
-    const char* help;        // its help; a '\n' begins another line
-    double lo = 0, hi = 0;   // Length (metres) and Number: the range accepted
-    const char* unit = "";   // Number: its unit, for messages
-    const char* values = ""; // Choice: the values accepted; else those bash completes; space-separated
+    const char* value;              // the value's name in --help
+    unsigned commands;              // the commands that take it
+    const char* help;               // its help; a '\n' begins another line
+    double lo = 0, hi = 0;          // Length (metres) and Number: the range accepted
+    const char* unit = "";          // Number: its unit, for messages
+    const char* values = "";        // Choice: the values accepted; else those bash completes; space-separated
     OptionEffect effect = nullptr;  // none for --help and --no-config, which the reader handles
     bool first = false;             // read before the others, whose values depend on it (unit, region)
 
@@ -88,9 +88,9 @@ struct Options {
     int multiples = HalfWaveMultiples;
     bool allMultiples = false;  // every half-wave up to the longest length looked at
     QString format = QStringLiteral("text");
-    double minWidth = 0;      // in the unit
-    double minLength = 0;     // in the unit
-    std::optional<double> maxLength;  // in the unit; the chart's 100 m when not given
+    double minWidth = 0;                                  // in the unit
+    double minLength = 0;                                 // in the unit
+    std::optional<double> maxLength;                      // in the unit; the chart's 100 m when not given
     QSize size{ChartFrame().width, ChartFrame().height};  // the window's chart
     double scale = 1;
     bool help = false;
@@ -145,8 +145,14 @@ QString help(const QString& command, bool feet = false);
 Options counting(const Options& o, double maxMetres);
 // "half-waves 1 to 15 counted", or "every half-wave up to 100 m counted".
 QString countedText(const Options& o, double maxMetres);
+// The layout of every JSON answer, its "schema": raised only when a key's meaning changes.
+constexpr int JsonSchema = 1;
 // The inputs as JSON, for the head of a JSON answer.
 QJsonObject inputsJson(const Options& o);
+// The wire as it hangs and what feeds it, every length in the unit, as numbers: height, feed,
+// downLead, counterpoise and counterpoiseHeight, wireDiameterMm, ground {model, permittivity,
+// conductivity}, transformer ("9:1"), feedline (null, or its length, loss and velocity factor).
+QJsonObject stationJson(const Options& o);
 // With --counterpoise: the red stretches it lies on or just below, as JSON, and as lines of text
 // (for CSV, as comment lines).
 QJsonValue counterpoiseJson(const Options& o);

@@ -95,6 +95,7 @@ private slots:
     void refinedStripEqualsEveryColumn();
     void stripPlanAroundLengthsWithoutAWire();
     void suggestHeadSaysTheRowsOrder();
+    void suggestThroughAFeedLine();
     void machineTextWhateverTheLocale();
     void feedLineAsThePowerFlows();
     void pictureThroughTheLine();
@@ -860,6 +861,66 @@ void TestAntenna::suggestHeadSaysTheRowsOrder()
     r.suggestions[1].counterpoise = 0;
     QVERIFY(suggestHead(q, r, "your bands", false).find(", a ground rod's lengths after every counterpoise's") !=
             std::string::npos);
+}
+
+// Through a feed line each row adds what the radio sees, as the textbook has it (|gamma| lowered by
+// twice the matched loss), and a row whose easy SWR at the radio is only the line's loss says so;
+// a lossless line hides nothing.
+void TestAntenna::suggestThroughAFeedLine()
+{
+    const double resistance = 450 * 5;  // SWR 5 through the 9:1 at every length: a tuner's wire
+    const NecRun run = [&](const std::vector<NecJob>& jobs) {
+        std::vector<NecAnswer> answers(jobs.size());
+        for (std::size_t i = 0; i < jobs.size(); ++i)
+            for (double f : jobs[i].frequencies)
+                answers[i].impedances.push_back({f, resistance, 0});
+        return answers;
+    };
+    SuggestRequest q;
+    q.bands = {band("40m", "7", "7.2")};
+    q.fromMetres = 15;
+    q.toMetres = 17;
+    FeedLine lossy;
+    lossy.lengthMetres = 50;
+    lossy.lossDbPer100m = 6;  // 3 dB matched at 10 MHz, 3 dB * sqrt(f / 10) at f
+    lossy.velocityFactor = 0.66;
+    q.feedLine = lossy;
+    const SuggestResult r = suggest(q, run);
+    QVERIFY2(r.problem.empty(), r.problem.c_str());
+    QVERIFY(!r.suggestions.empty());
+    const Suggestion& s = r.suggestions.front();
+    QVERIFY(s.atRadio);
+    // The radio's worst is at the band's foot, where the line hides least: 3 dB sqrt(7 / 10) matched.
+    const double matchedDb = 3 * std::sqrt(7.0 / 10);
+    const double gammaRadio = (4.0 / 6) * std::pow(10, -2 * matchedDb / 20);
+    QCOMPARE(s.atRadio->mhz, 7.0);
+    QVERIFY(std::abs(s.atRadio->swr - (1 + gammaRadio) / (1 - gammaRadio)) < 1e-9);
+    QVERIFY(s.atRadio->lossDb > matchedDb);  // the standing wave adds to the matched loss
+    QVERIFY(lossFlatters(s));
+    const std::vector<std::string> columns = suggestColumns(q, false), cells = suggestCells(s, false);
+    QCOMPARE(columns.size(), cells.size());
+    QCOMPARE(columns[5], std::string("SWR at radio"));
+    QCOMPARE(columns[6], std::string("line loss (dB)"));
+    QCOMPARE(cells[5], swrText(s.atRadio->swr));
+    QCOMPARE(cells[4], swrText(5));  // still ranked by the wire's own SWR
+    const std::string head = suggestHead(q, r, "your bands", false);
+    QVERIFY2(head.find("the wire's own at the transformer") != std::string::npos &&
+                 head.find("through 50 m of line losing 6 dB per 100 m") != std::string::npos,
+             head.c_str());
+    const std::vector<std::string> notes = suggestNotes(q, r, "m");
+    QVERIFY(std::any_of(notes.begin(), notes.end(), [](const std::string& n) {
+        return n.find("at the radio only because the line loses") != std::string::npos &&
+               n.find("the wire itself shows SWR 5.0 (tuner)") != std::string::npos;
+    }));
+    // A lossless line leaves the radio the wire's SWR: nothing is flattered.
+    FeedLine lossless = lossy;
+    lossless.lossDbPer100m = 0;
+    q.feedLine = lossless;
+    const SuggestResult clean = suggest(q, run);
+    QVERIFY(std::abs(clean.suggestions.front().atRadio->swr - 5) < 1e-9);
+    QVERIFY(!lossFlatters(clean.suggestions.front()));
+    QVERIFY(suggestNotes(q, clean, "m").empty() ||
+            suggestNotes(q, clean, "m").front().find("only because") == std::string::npos);
 }
 
 // The line as a textbook works it out, apart from the program's formulas: voltage and current at its

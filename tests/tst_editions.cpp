@@ -139,9 +139,8 @@ void TestEditions::suggestRows_data()
         if (r.suggest)
             QTest::newRow(qPrintable(r.name))
                 << r.length << r.options
-                << (r.from.isEmpty()
-                        ? QStringList()
-                        : QStringList{QStringLiteral("--min-length"), r.from, QStringLiteral("--max-length"), r.to});
+                << (r.from.isEmpty() ? QStringList() : QStringList{QStringLiteral("--min-length"), r.from}) +
+                       (r.to.isEmpty() ? QStringList() : QStringList{QStringLiteral("--max-length"), r.to});
 }
 
 void TestEditions::suggestRows()

@@ -72,7 +72,7 @@ const LongwireApp = (function () {
       return LongwireFragment.toOf(s, app.fragmentChecks);
     };
     app.gardenOf = function (s) {
-      return LongwireFragment.gardenOf(s, app.fragmentChecks);
+      return LongwireFragment.gardenOf(s);
     };
     // A default of the C++'s (lw_frame's defaults, in metres) in a unit.
     app.inUnit = function (metres, unit) {

@@ -158,11 +158,10 @@ const LongwireFragment = (function () {
     return s.to === null ? checks.defaultTo(s.unit) : s.to;
   }
 
-  // The garden Suggest searches: the range given, or with neither end given {from: "", to: ""}, the
-  // C++'s default garden (the one longwire-cli suggest and the window take), not the chart's axis.
-  function gardenOf(s, checks) {
-    if (s.from === null && s.to === null) return { from: "", to: "" };
-    return { from: fromOf(s), to: toOf(s, checks) };
+  // The garden Suggest searches, each end as given or "" where none is: the C++ takes the default
+  // garden's end there (the one longwire-cli suggest and the window take), not the chart's axis.
+  function gardenOf(s) {
+    return { from: s.from === null ? "" : s.from, to: s.to === null ? "" : s.to };
   }
 
   return {

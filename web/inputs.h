@@ -238,19 +238,17 @@ inline WireRequest pageRequest(double lengthMetres, double fromMetres, double to
     return r;
 }
 
-// The garden Suggest searches, in metres, from its ends as typed in the unit: both empty, the garden
-// every edition takes when none is given (longwire-cli suggest's and the model window's); nullopt
-// for anything not a number.
+// The garden Suggest searches, in metres, from its ends as typed in the unit: an end left empty is
+// the end every edition takes when none is given (longwire-cli suggest's and the model window's), so
+// that one end given keeps the other's default; nullopt for anything not a number.
 inline std::optional<std::pair<double, double>> gardenOf(const char* fromText, const char* toText)
 {
-    if (!*fromText && !*toText) {
-        const WireRequest defaults;
-        return std::make_pair(defaults.fromMetres, defaults.toMetres);
-    }
-    const std::optional<double> from = numberOf(fromText), to = numberOf(toText);
-    if (!from || !to)
+    const WireRequest defaults;
+    const std::optional<double> from = *fromText ? numberOf(fromText) : std::nullopt;
+    const std::optional<double> to = *toText ? numberOf(toText) : std::nullopt;
+    if ((*fromText && !from) || (*toText && !to))
         return std::nullopt;
-    return std::make_pair(metresOfTyped(*from), metresOfTyped(*to));
+    return std::make_pair(from ? metresOfTyped(*from) : defaults.fromMetres, to ? metresOfTyped(*to) : defaults.toMetres);
 }
 
 inline std::string inUnit(double metres, int decimals) { return fixedText(metres / view.metresPerUnit(), decimals); }

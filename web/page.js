@@ -81,15 +81,12 @@
     regionField.value = String(s.region);
     vfField.value = s.vf;
     minField.value = s.min;
-    // The garden as typed; left empty, the placeholders say what is taken: with neither end given,
-    // Suggest's default garden (the chart still shows its whole axis), else the chart's end.
-    const noGarden = s.from === null && s.to === null;
+    // The garden as typed; an end left empty is Suggest's default end, greyed (the chart still shows
+    // its whole axis there).
     fromField.value = s.from === null ? "" : s.from;
     toField.value = s.to === null ? "" : s.to;
-    fromField.placeholder = noGarden ? app.inUnit(app.frame.defaults.gardenFrom, s.unit) : app.fromOf(s);
-    toField.placeholder = noGarden
-      ? app.inUnit(app.frame.defaults.gardenTo, s.unit)
-      : app.toOf(Object.assign({}, s, { to: null }));
+    fromField.placeholder = app.inUnit(app.frame.defaults.gardenFrom, s.unit);
+    toField.placeholder = app.inUnit(app.frame.defaults.gardenTo, s.unit);
     cpField.value = s.cp;
     cpField.placeholder = app.cpOf(Object.assign({}, s, { cp: "" })); // the default, in the unit shown
     trField.value = s.tr;

@@ -119,13 +119,13 @@ test("a link without a region takes the browser's; without a unit, the browser's
   }
 });
 
-test("Suggest's garden: the range given, an end left empty the chart's, none given the default one", () => {
-  const garden = (hash) => F.gardenOf(F.parse(hash, F.DEFAULTS, checks).state, checks);
+test("Suggest's garden: the ends given, an end not given left to the C++'s default, never the chart's", () => {
+  const garden = (hash) => F.gardenOf(F.parse(hash, F.DEFAULTS, checks).state);
   assert.deepEqual(garden(""), { from: "", to: "" });
   assert.deepEqual(garden("#bands=20&unit=ft"), { from: "", to: "" });
-  assert.deepEqual(garden("#to=25"), { from: "0", to: "25" });
-  assert.deepEqual(garden("#from=10"), { from: "10", to: "100" });
-  assert.deepEqual(garden("#unit=ft&from=10"), { from: "10", to: "328.084" });
+  assert.deepEqual(garden("#to=25"), { from: "", to: "25" });
+  assert.deepEqual(garden("#from=10"), { from: "10", to: "" });
+  assert.deepEqual(garden("#unit=ft&from=10"), { from: "10", to: "" });
   // a garden that is the whole chart is still one given
   assert.deepEqual(garden("#from=0&to=100"), { from: "0", to: "100" });
 });

@@ -1371,7 +1371,10 @@ test(
   async () => {
     for (const r of REQUESTS) {
       const { page, log } = await open(
-        "#" + r.fragment + (r.suggest && r.suggest.from ? `&from=${r.suggest.from}&to=${r.suggest.to}` : ""),
+        "#" +
+          r.fragment +
+          (r.suggest && r.suggest.from ? `&from=${r.suggest.from}` : "") +
+          (r.suggest && r.suggest.to ? `&to=${r.suggest.to}` : ""),
       );
       await modelRows(page);
       const cells = await page.$$eval("#model-table tbody tr", (rows) =>
@@ -1391,8 +1394,11 @@ test(
       const rows = await page.$$eval("#suggest-table tbody tr", (trs) =>
         trs.map((tr) => [...tr.children].map((c) => c.textContent.trim())),
       );
-      // no garden given: the page searches the one longwire-cli takes by default, and says which
-      const garden = r.suggest.from ? ["--min-length", r.suggest.from, "--max-length", r.suggest.to] : [];
+      // an end not given: the page searches from or to the one longwire-cli takes by default, and says which
+      const garden = [
+        ...(r.suggest.from ? ["--min-length", r.suggest.from] : []),
+        ...(r.suggest.to ? ["--max-length", r.suggest.to] : []),
+      ];
       const suggested = cliRows(["suggest", ...r.options, ...garden]).slice(2, 2 + rows.length);
       const head = execFileSync(CLI, ["suggest", ...r.options, ...garden, "--no-config"], { encoding: "utf8" }).split(
         "\n",
@@ -1403,8 +1409,9 @@ test(
         r.name + ": Suggest's head",
       );
       assert.ok(rows.length >= 1, r.name + ": some lengths");
-      // the length, its counterpoise and its SWR, best first
-      const picked = (row) => [row[0], row[3], row[4]];
+      // the length, its counterpoise and its SWR, best first; through a line, the radio's SWR and the loss
+      const line = r.options.includes("--feedline");
+      const picked = (row) => (line ? [row[0], row[3], row[4], row[5], row[6]] : [row[0], row[3], row[4]]);
       assert.deepEqual(rows.slice(0, 3).map(picked), suggested.slice(0, 3).map(picked), r.name + ": Suggest's rows");
       await page.close();
     }
