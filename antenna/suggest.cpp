@@ -506,7 +506,7 @@ std::vector<std::string> suggestNotes(const SuggestRequest& q, const SuggestResu
                 if (b.modelled())
                     wire = std::max(wire, b.worst.swr);
             notes.push_back(fixedText(s.length / u, 2) + " " + unit + ": SWR " + swrText(s.atRadio->swr) +
-                            " at the radio only because the line loses " + fixedText(s.atRadio->lossDb, 1) + " dB at " +
+                            " at the radio only because the line loses " + fixedText(s.atRadio->lossDb, 2) + " dB at " +
                             fixedText(s.atRadio->mhz, 3) + " MHz; the wire itself shows SWR " + swrText(wire) + " (" +
                             verdictOf(wire) + ") at the transformer");
         }

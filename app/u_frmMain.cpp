@@ -75,9 +75,9 @@ void TfrmMain::fitSubstituteFont()
             if (box->sizeHint().width() > box->width())
                 return false;
         const QFontMetrics fm(font());
-        return fm.horizontalAdvance(btnExit->text()) + 8 <= btnExit->width()
-               && fm.horizontalAdvance(nlLengde->LeftText()) <= nlLengde->leftTextRect().width()
-               && fm.horizontalAdvance(rc->Scale1XCaption()) <= rc->width();
+        return fm.horizontalAdvance(btnExit->text()) + 8 <= btnExit->width() &&
+               fm.horizontalAdvance(nlLengde->LeftText()) <= nlLengde->leftTextRect().width() &&
+               fm.horizontalAdvance(rc->Scale1XCaption()) <= rc->width();
     };
     QFont substitute = font();
     for (int pixels = 11; pixels > 6; --pixels) {
@@ -106,13 +106,10 @@ void TfrmMain::btnCalcClick(QObject* /*Sender*/)
     emit bandsChanged();
 }
 
-void TfrmMain::BeregnLengder(Extended startf, Extended stopf)
-{
-    ::BeregnLengder(startf, stopf, *rc);
-}
+void TfrmMain::BeregnLengder(Extended startf, Extended stopf) { ::BeregnLengder(startf, stopf, *rc); }
 
-void TfrmMain::rcMouseMoveInChart(QObject* /*Sender*/, bool InChart, TShiftState /*Shift*/,
-                                  double rMousePosX, double /*rMousePosY*/)
+void TfrmMain::rcMouseMoveInChart(QObject* /*Sender*/, bool InChart, TShiftState /*Shift*/, double rMousePosX,
+                                  double /*rMousePosY*/)
 {
     nlLengde->setLabValue(InChart ? rMousePosX : 0.0);
 }
@@ -198,11 +195,8 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
                 rcShowHint(move->position().toPoint(), move->globalPosition().toPoint());
             }
             break;
-        case QEvent::Leave:
-            QToolTip::hideText();
-            break;
-        default:
-            break;
+        case QEvent::Leave: QToolTip::hideText(); break;
+        default: break;
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -229,10 +223,7 @@ void TfrmMain::rcContextPopup(const QPoint& pos)
     menu.exec(rc->mapToGlobal(pos));
 }
 
-void TfrmMain::actCopyFreeLengthsExecute()
-{
-    QGuiApplication::clipboard()->setText(freeLengthsText());
-}
+void TfrmMain::actCopyFreeLengthsExecute() { QGuiApplication::clipboard()->setText(freeLengthsText()); }
 
 void TfrmMain::actModelWireExecute()
 {
@@ -250,6 +241,7 @@ TfrmModel* TfrmMain::modelWindow(std::optional<std::vector<BandLimits>> bands)
             bandsOf = [given = *bands] { return given; };
         m_model = new TfrmModel(bandsOf, planName(m_plan), this);
         m_model->setWindowFlag(Qt::Window);  // a window of its own, closed with the main one
+        m_model->loadMyStation();            // the station the ham saved, before any --model option
         if (!bands)
             connect(this, &TfrmMain::bandsChanged, m_model, &TfrmModel::bandsChanged);
         m_model->bandsChanged();

@@ -4,6 +4,7 @@
 #include "necrun.h"
 #include "options.h"
 #include "reports.h"
+#include "station.h"
 #include "swrpicture.h"
 
 #include <QAction>
@@ -78,6 +79,7 @@ TfrmModel::TfrmModel(std::function<std::vector<BandLimits>()> bandsOf, std::stri
     connect(btnSuggest, &QPushButton::clicked, this, [this] { btnSuggestClick(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
     connect(btnSweep, &QPushButton::clicked, this, [this] { btnSweepClick(); });
+    connect(btnSaveDefaults, &QPushButton::clicked, this, [this] { btnSaveDefaultsClick(); });
     connect(strip, &TModelStrip::hovered, this, [this](int x) { stripHover(x); });
     connect(tblSuggest, &QTableWidget::cellClicked, this, [this](int row, int) { tblSuggestCellClick(row); });
     tblModel->verticalHeader()->hide();
@@ -145,6 +147,44 @@ void TfrmModel::setWireOptions(const QString& length, const QStringList& options
     start();
     if (!sweepFile.isEmpty())
         openSweep(sweepFile);
+}
+
+void TfrmModel::loadMyStation()
+{
+    QString problem;
+    const QStringList station = configStation(&problem);
+    if (!station.isEmpty())
+        setWireOptions(edLength->text(), station);
+    // Said beside the sweep, where the model's own status lines do not overwrite it.
+    if (!problem.isEmpty())
+        lblMeasured->setText(problem + QStringLiteral("; the fields start from the model's defaults."));
+}
+
+void TfrmModel::btnSaveDefaultsClick()
+{
+    const ModelInputs in = inputs();
+    if (!in.problem.empty()) {
+        lblStatus->setText(QStringLiteral("Nothing saved: %1").arg(QString::fromStdString(in.problem)));
+        return;
+    }
+    QList<QPair<QString, QString>> values{{QStringLiteral("unit"), cbUnit->currentText()},
+                                          {QStringLiteral("transformer"), cbTransformer->currentText()},
+                                          {QStringLiteral("feed"), cbFeed->currentText()},
+                                          {QStringLiteral("ground"), cbGround->currentText().trimmed()},
+                                          {QStringLiteral("height"), edHeight->text().trimmed()},
+                                          {QStringLiteral("counterpoise"), edCounterpoise->text().trimmed()},
+                                          {QStringLiteral("feedline"), edFeedline->text().trimmed()}};
+    // The down-lead has no field: the one the window was given is kept.
+    for (int i = 0; i + 1 < m_extra.size(); i += 2)
+        if (m_extra[i] == QLatin1String("--down-lead"))
+            values.append({QStringLiteral("down-lead"), m_extra[i + 1]});
+    QString error;
+    if (saveConfigStation(values, &error))
+        lblStatus->setText(QStringLiteral("Saved as your defaults in %1: the model window starts from them, and "
+                                          "longwire-cli takes them.")
+                               .arg(configFile()));
+    else
+        lblStatus->setText(QStringLiteral("Nothing saved: %1.").arg(error));
 }
 
 void TfrmModel::bandsChanged()
@@ -250,8 +290,9 @@ void TfrmModel::start()
     // The strip starts afresh when the wire or the bands change.
     m_stripBands = in.bands;
     const int columns = TModelStrip::lastColumn() - TModelStrip::firstColumn() + 1;
-    m_stripLayout = StripLayout(columns, int(in.bands.size()), stripMetres(TModelStrip::firstColumn() + 1) -
-                                stripMetres(TModelStrip::firstColumn()), stripFirstStep(in.bands));
+    m_stripLayout = StripLayout(columns, int(in.bands.size()),
+                                stripMetres(TModelStrip::firstColumn() + 1) - stripMetres(TModelStrip::firstColumn()),
+                                stripFirstStep(in.bands));
     m_worst.assign(std::size_t(columns) * in.bands.size(), StripUnknown);
     m_stripRanked.clear();
     showStrip();

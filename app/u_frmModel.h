@@ -66,6 +66,9 @@ public:
     void btnSuggestClick();
     void btnCancelClick();
     void btnSweepClick();
+    void btnSaveDefaultsClick();
+    // The station kept in the configuration file (Save as my defaults) into the fields.
+    void loadMyStation();
     void stripHover(int x);
     void tblSuggestCellClick(int row);
 

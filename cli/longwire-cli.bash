@@ -1,5 +1,13 @@
 # bash completion for longwire-cli: commands, each command's options, and their values (band
 # names, regions, units, formats, half-wave counts; file names for plot, --plot and --measured).
+# PNG and SVG files, and folders, whatever the case of their extension.
+_longwire_cli_pictures()
+{
+    compgen -f -X '!*.[pP][nN][gG]' -- "$1"
+    compgen -f -X '!*.[sS][vV][gG]' -- "$1"
+    compgen -d -- "$1"
+}
+
 _longwire_cli()
 {
     local cur prev words cword
@@ -25,7 +33,7 @@ _longwire_cli()
         model) options="$common --format --height --feed --down-lead --counterpoise --counterpoise-height
                         --wire-diameter --ground --transformer --scan --step --plot --measured --feedline --timeout" ;;
         suggest) options="$common --format --min-length --max-length --top --height --feed --down-lead --counterpoise
-                          --counterpoise-height --wire-diameter --ground --transformer --timeout" ;;
+                          --counterpoise-height --wire-diameter --ground --transformer --feedline --timeout" ;;
         plot) options="$common --min-length --max-length --size --scale" ;;
     esac
     case $prev in
@@ -43,15 +51,21 @@ _longwire_cli()
         --feed) COMPREPLY=($(compgen -W "end ground" -- "$cur")); return ;;
         --ground) COMPREPLY=($(compgen -W "free perfect poor average good sea" -- "$cur")); return ;;
         --transformer) COMPREPLY=($(compgen -W "9:1 49:1 4:1 1:1" -- "$cur")); return ;;
-        --measured) COMPREPLY=($(compgen -f -X '!*.@(s1p|S1P)' -- "$cur") $(compgen -d -- "$cur")); return ;;
-        --plot) COMPREPLY=($(compgen -f -X '!*.@(png|svg|PNG|SVG)' -- "$cur") $(compgen -d -- "$cur")); return ;;
+        --feedline)
+            # a line by name, then its length after the colon
+            COMPREPLY=($(compgen -W "RG58: RG8X: RG213: LMR400:" -- "$cur"))
+            compopt -o nospace 2>/dev/null
+            return ;;
+        # the patterns need no extglob, which a user's shell may not have on
+        --measured) COMPREPLY=($(compgen -f -X '!*.[sS]1[pP]' -- "$cur") $(compgen -d -- "$cur")); return ;;
+        --plot) COMPREPLY=($(_longwire_cli_pictures "$cur")); return ;;
         --band|--velocity-factor|--min-width|--min-length|--max-length|--size|--scale|--height|--down-lead) return ;;
         --counterpoise|--counterpoise-height|--wire-diameter|--scan|--step|--timeout|--top) return ;;
     esac
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
     elif [ "$command" = plot ]; then
-        COMPREPLY=($(compgen -f -X '!*.@(png|svg|PNG|SVG)' -- "$cur") $(compgen -d -- "$cur"))
+        COMPREPLY=($(_longwire_cli_pictures "$cur"))
     fi
 }
 complete -F _longwire_cli longwire-cli

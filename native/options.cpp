@@ -565,7 +565,7 @@ const std::vector<OptionRow> Table{
      "commas, apart by semicolons: 10m;4,6dB;0,66); suggest gives the SWR the radio sees\n"
      "and the line's loss beside the wire's own; a sweep (--measured) is taken at its\n"
      "radio end",
-     0, 0, "", "",
+     0, 0, "", "RG58: RG8X: RG213: LMR400:",
      [](OptionReading& r, const OptionRow&, const QStringList& v) {
          const FeedLineRead read = readFeedLine(v.constLast().toStdString(), r.o.feet);
          if (!read.line)
@@ -702,10 +702,6 @@ QString configFile()
     return QString();
 }
 
-namespace {
-
-// "--height=6" as "--height=6m" (or 6ft): a configuration file's length in the file's unit. Lengths
-// that carry a unit already, and other options, stay as written.
 QString inUnit(const QString& command, const QString& name, const QString& line, const QString& unit)
 {
     const OptionRow* row = rowOf(command, name.toLatin1().constData());
@@ -735,8 +731,6 @@ QString inUnit(const QString& command, const QString& name, const QString& line,
         part = withUnit(part);
     return line.left(equals + 1) + parts.join(separator);
 }
-
-}  // namespace
 
 Options parse(const QStringList& args)
 {

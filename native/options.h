@@ -137,6 +137,10 @@ double lengthArgument(const Options& o, double loMetres, double hiMetres, bool a
 Options parse(const QStringList& args);
 // $XDG_CONFIG_HOME/longwire/longwire-cli.conf, or ~/.config/longwire/longwire-cli.conf.
 QString configFile();
+// "--height=6" as "--height=6m" (or 6ft): a configuration file's line (as "--name=value") with its
+// lengths in the unit given, as command takes the option. Lengths that carry a unit already, and
+// other options, stay as written.
+QString inUnit(const QString& command, const QString& name, const QString& line, const QString& unit);
 // The help of a command, or with none the synopsis and the common options.
 QString help(const QString& command, bool feet = false);
 

@@ -38,6 +38,15 @@ check() {  # LOADER: a file to source first, or none
         expect "15 all" longwire-cli gaps --multiples ""
         expect "80,40" longwire-cli gaps --bands 80,4
         expect "10 12 15 160 17" longwire-cli plot c.png --bands 1
+        expect "--feed --feedline --format" longwire-cli suggest --f
+        expect "RG213: RG58: RG8X:" longwire-cli model 20 --feedline RG
+        # files by their extension, in any case, with extglob off as a user may have it
+        shopt -u extglob
+        cd "$(mktemp -d)" && touch a.s1p B.S1P c.PNG d.svg e.txt && mkdir f
+        expect "B.S1P a.s1p f" longwire-cli model 20 --measured ""
+        expect "c.PNG d.svg f" longwire-cli model 20 --plot ""
+        expect "c.PNG d.svg f" longwire-cli plot ""
+        rm -r "$PWD"
     ' check "$1" "$src/cli/longwire-cli.bash" || fail "with ${1##*/} loaded"
 }
 check none

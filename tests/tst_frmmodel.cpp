@@ -101,6 +101,7 @@ private slots:
     void cancelAndCloseStopTheRuns();
     void stripColoursEveryColumnFromFewer();
     void openedFromTheMainWindow();
+    void startsFromMyStation();
     void withoutNec2cItSaysHowToGetIt_data();
     void withoutNec2cItSaysHowToGetIt();
 
@@ -440,6 +441,50 @@ void TestFrmModel::openedFromTheMainWindow()
     QTRY_VERIFY(w->isVisible());
     QCOMPARE(w->lblBandList->text(), ticked());
     w->close();
+}
+
+
+// The station in longwire-cli's configuration file fills the fields when the window opens; "Save as
+// my defaults" writes the fields back, and the next window (and longwire-cli) starts from them.
+void TestFrmModel::startsFromMyStation()
+{
+    QTemporaryDir home;
+    const QByteArray before = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    QVERIFY(QDir(home.path()).mkpath(QStringLiteral("longwire")));
+    QFile f(home.filePath(QStringLiteral("longwire/longwire-cli.conf")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("# the garden fence\n--unit=ft\n--counterpoise=16\n--transformer=49:1\n--bands=40\n");
+    f.close();
+    {
+        TfrmMain main;
+        TfrmModel* w = main.modelWindow();
+        QCOMPARE(w->cbUnit->currentText(), QStringLiteral("ft"));
+        QCOMPARE(w->edCounterpoise->text(), QStringLiteral("16"));
+        QCOMPARE(w->cbTransformer->currentText(), QStringLiteral("49:1"));
+        QCOMPARE(w->edHeight->text(), QString());  // not in the file: the model's default, greyed
+        w->edHeight->setText(QStringLiteral("30"));
+        w->edFeedline->setText(QStringLiteral("RG8X:50"));
+        w->btnSaveDefaults->click();
+        QVERIFY2(w->lblStatus->text().startsWith(QLatin1String("Saved as your defaults")),
+                 qPrintable(w->lblStatus->text()));
+        // A value the model does not take is not saved.
+        w->edCounterpoise->setText(QStringLiteral("-1"));
+        w->btnSaveDefaults->click();
+        QVERIFY2(w->lblStatus->text().startsWith(QLatin1String("Nothing saved: ")), qPrintable(w->lblStatus->text()));
+    }
+    TfrmMain again;
+    TfrmModel* w = again.modelWindow();
+    QCOMPARE(w->edHeight->text(), QStringLiteral("30"));
+    QCOMPARE(w->edCounterpoise->text(), QStringLiteral("16"));
+    QCOMPARE(w->edFeedline->text(), QStringLiteral("RG8X:50"));
+    const Options o = parse({QStringLiteral("model"), QStringLiteral("60")});
+    QVERIFY(o.feet && o.transformer == 49 && std::abs(o.wire.height - 30 * 0.3048) < 1e-12);
+    QVERIFY(o.feedLine && o.feedLine->name == "RG-8X");
+    QCOMPARE(o.bands.size(), std::size_t(1));  // the file's other lines kept
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll().startsWith("# the garden fence\n"));
+    qputenv("XDG_CONFIG_HOME", before);
 }
 
 void TestFrmModel::withoutNec2cItSaysHowToGetIt_data()

@@ -1,6 +1,8 @@
 // longwire-cli's options read in-process: the table every option is declared in, the values and
 // ranges it accepts, lengths in the unit given, and the bash completion agreeing with it.
 #include "options.h"
+#include "smallfs.h"
+#include "station.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,6 +57,7 @@ private slots:
     void helpListsTheTable();
     void completionAgreesWithTheTable();
     void defaultsFromTheConfigFile();
+    void stationSavedInTheConfigFile();
     void numbersNeverNegativeZero();
     void helpInTheUnit();
 };
@@ -290,6 +293,66 @@ void TestOptions::defaultsFromTheConfigFile()
         QVERIFY2(why.startsWith(file + QLatin1String(b.says)), qPrintable(why));
         QVERIFY(refusal({"gaps", "--no-config"}).isEmpty());
     }
+    qputenv("XDG_CONFIG_HOME", before);
+}
+
+// "Save as my defaults": the station's lines replaced where they stand, comments and other commands'
+// lines kept with their meaning when the unit changes, read back by longwire-cli and by the window;
+// a disk too full for it leaves the old file as it was.
+void TestOptions::stationSavedInTheConfigFile()
+{
+    QTemporaryDir home;
+    const QByteArray before = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    const QString file = home.filePath(QStringLiteral("longwire/longwire-cli.conf"));
+    QString error;
+    // No file yet, nor its folder: both are made.
+    QVERIFY2(saveConfigStation({{QStringLiteral("counterpoise"), QStringLiteral("2.5")}}, &error), qPrintable(error));
+    QCOMPARE(parse({"model", "20"}).wire.counterpoise, 2.5);
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("# my station\n--region 2\n--height 8\n--min-width=2\n--counterpoise=3\n--counterpoise=4\n");
+    f.close();
+    QCOMPARE(configStation(), (QStringList{"--height", "8", "--counterpoise", "3", "--counterpoise", "4"}));
+    QVERIFY2(saveConfigStation({{QStringLiteral("unit"), QStringLiteral("ft")},
+                                {QStringLiteral("height"), QStringLiteral("30")},
+                                {QStringLiteral("counterpoise"), QString()},
+                                {QStringLiteral("feedline"), QStringLiteral("RG58:20")}},
+                               &error),
+             qPrintable(error));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(f.readAll()), QStringLiteral("# my station\n--region 2\n--height=30\n--min-width=2m\n"
+                                                            "--unit=ft\n--feedline=RG58:20\n"));
+    f.close();
+    // What longwire-cli reads: the new station in feet, the gaps' width still 2 m, the counterpoise
+    // the model's own again.
+    Options o = parse({"model", "20"});
+    QVERIFY(o.feet);
+    QVERIFY(std::abs(o.wire.height - 30 * 0.3048) < 1e-12);
+    QCOMPARE(o.wire.counterpoise, WireModel().counterpoise);
+    QVERIFY(o.feedLine && std::abs(o.feedLine->lengthMetres - 20 * 0.3048) < 1e-12);
+    QVERIFY(std::abs(parse({"gaps", "--unit", "m"}).minWidth - 2) < 1e-12);
+    // What the window reads: the unit first, so that its fields' bare lengths are in it.
+    QCOMPARE(configStation(), (QStringList{"--unit", "ft", "--height", "30", "--feedline", "RG58:20"}));
+
+    // A full disk: the save is refused with the system's reason, and the file stays byte for byte.
+    SmallFileSystem small(64);
+    if (!small.mounted())
+        QSKIP(qPrintable(small.why()));
+    qputenv("XDG_CONFIG_HOME", small.path().toLocal8Bit());
+    QVERIFY(saveConfigStation({{QStringLiteral("height"), QStringLiteral("12")}}, &error));
+    const QString smallFile = small.filePath(QStringLiteral("longwire/longwire-cli.conf"));
+    QFile kept(smallFile);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    const QByteArray was = kept.readAll();
+    kept.close();
+    QVERIFY(small.leaveFree(0));
+    QVERIFY(!saveConfigStation({{QStringLiteral("feedline"), QString(300, QLatin1Char('7'))}}, &error));
+    QVERIFY2(error.contains(QLatin1String("No space left on device")), qPrintable(error));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), was);
+    QCOMPARE(QDir(small.filePath(QStringLiteral("longwire"))).entryList(QDir::Files),
+             QStringList{QStringLiteral("longwire-cli.conf")});
     qputenv("XDG_CONFIG_HOME", before);
 }
 
