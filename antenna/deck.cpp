@@ -53,10 +53,7 @@ struct Wire {
     int segments;
 };
 
-double lengthOf(const Wire& w)
-{
-    return std::hypot(w.b.x - w.a.x, w.b.y - w.a.y, w.b.z - w.a.z);
-}
+double lengthOf(const Wire& w) { return std::hypot(w.b.x - w.a.x, w.b.y - w.a.y, w.b.z - w.a.z); }
 
 // Empty, or why nec2c's Sommerfeld-Norton ground cannot answer for these wires: for every height,
 // the wires up to it must not reach further across than that height allows.
@@ -91,16 +88,32 @@ std::string sommerfeldBeyondItsReach(const std::vector<Wire>& wires, double fMin
 
 }  // namespace
 
+namespace {
+
+// The first is the model's own ground (WireModel's).
+const struct {
+    const char* name;
+    const char* words;  // as a list of choices shows it
+    Ground ground;
+} NamedGrounds[] = {
+    {"average", "average", {Ground::Real, 13, 0.005}}, {"poor", "poor", {Ground::Real, 5, 0.001}},
+    {"good", "good", {Ground::Real, 20, 0.03}},        {"sea", "sea water", {Ground::Real, 80, 5}},
+    {"perfect", "perfect", {Ground::Perfect, 1, 0}},   {"free", "free space", {Ground::FreeSpace, 1, 0}},
+};
+
+}  // namespace
+
+std::vector<std::string> groundNames(bool words)
+{
+    std::vector<std::string> names;
+    for (const auto& n : NamedGrounds)
+        names.emplace_back(words ? n.words : n.name);
+    return names;
+}
+
 std::optional<Ground> groundNamed(const std::string& name)
 {
-    static const struct {
-        const char* name;
-        Ground ground;
-    } named[] = {
-        {"free", {Ground::FreeSpace, 1, 0}}, {"perfect", {Ground::Perfect, 1, 0}}, {"poor", {Ground::Real, 5, 0.001}},
-        {"average", {Ground::Real, 13, 0.005}}, {"good", {Ground::Real, 20, 0.03}}, {"sea", {Ground::Real, 80, 5}},
-    };
-    for (const auto& n : named)
+    for (const auto& n : NamedGrounds)
         if (name == n.name)
             return n.ground;
     // EPS,SIGMA
@@ -117,12 +130,9 @@ std::optional<Ground> groundNamed(const std::string& name)
 std::string groundText(const Ground& g)
 {
     switch (g.kind) {
-    case Ground::FreeSpace:
-        return "free space";
-    case Ground::Perfect:
-        return "perfect ground";
-    case Ground::Real:
-        break;
+    case Ground::FreeSpace: return "free space";
+    case Ground::Perfect: return "perfect ground";
+    case Ground::Real: break;
     }
     return "real ground, permittivity " + number(g.permittivity) + ", conductivity " + number(g.conductivity) + " S/m";
 }
@@ -293,8 +303,8 @@ std::string segment(const DeckRequest& r, Geometry& g)
             return "a segment longer than a twentieth of a wavelength";  // never: the writer's own rule
     }
     if (g.segments > MaxSegments)
-        return "the model needs " + std::to_string(g.segments) + " segments, more than " +
-               std::to_string(MaxSegments) + ": a shorter wire, or a lower band";
+        return "the model needs " + std::to_string(g.segments) + " segments, more than " + std::to_string(MaxSegments) +
+               ": a shorter wire, or a lower band";
     return {};
 }
 
@@ -325,9 +335,10 @@ std::string cardsOf(const DeckRequest& r, const Geometry& g, const Deck& result)
          << (m.feed == WireModel::End ? "fed at its end " + number(g.feedZ) + " m up"
                                       : std::string("fed at the ground"))
          << ", counterpoise " << number(m.counterpoise) << " m\n";
-    deck << "CM " << (m.ground.kind == Ground::Real ? "ground " + number(m.ground.permittivity) + ", " +
-                                                          number(m.ground.conductivity) + " S/m"
-                                                    : groundText(m.ground))
+    deck << "CM "
+         << (m.ground.kind == Ground::Real
+                 ? "ground " + number(m.ground.permittivity) + ", " + number(m.ground.conductivity) + " S/m"
+                 : groundText(m.ground))
          << "\n";
     deck << "CE\n";
     for (std::size_t i = 0; i < wires.size(); ++i) {

@@ -18,6 +18,9 @@ struct Ground {
 // Named grounds: "free", "perfect", "poor" (5, 0.001 S/m), "average" (13, 0.005), "good"
 // (20, 0.03), "sea" (80, 5), or "EPS,SIGMA"; nullopt for anything else.
 std::optional<Ground> groundNamed(const std::string& name);
+// The grounds by name, the model's own first: "average", "poor", "good", "sea", "perfect", "free";
+// with words, as a list of choices shows them ("sea water", "free space").
+std::vector<std::string> groundNames(bool words = false);
 std::string groundText(const Ground& g);
 
 // An end-fed wire. All lengths in metres.

@@ -73,6 +73,14 @@ std::string knownNames()
 
 }  // namespace
 
+std::vector<std::string> feedLineNames()
+{
+    std::vector<std::string> names;
+    for (const NamedLine& n : Named)
+        names.emplace_back(n.typed);
+    return names;
+}
+
 double FeedLine::alpha(double mhz) const
 {
     return lossDbPer100m / 100 * std::sqrt(std::max(mhz, 0.0) / 10) * NepersPerDb;

@@ -34,6 +34,8 @@ struct FeedLineRead {
     std::string problem;
 };
 FeedLineRead readFeedLine(const std::string& text, bool feet);
+// The lines known by name, as they are typed: "RG58", "RG8X", ...
+std::vector<std::string> feedLineNames();
 
 // "10 m of line losing 4.6 dB per 100 m at 10 MHz, velocity factor 0.66", in the unit; a named
 // line: "12 m of RG-58 (4.59 dB per 100 m at 10 MHz, velocity factor 0.66)".

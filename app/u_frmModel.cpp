@@ -5,6 +5,7 @@
 #include "options.h"
 #include "reports.h"
 #include "station.h"
+#include "mystation.h"
 #include "swrpicture.h"
 
 #include <QAction>
@@ -82,6 +83,16 @@ TfrmModel::TfrmModel(std::function<std::vector<BandLimits>()> bandsOf, std::stri
     connect(btnSaveDefaults, &QPushButton::clicked, this, [this] { btnSaveDefaultsClick(); });
     connect(strip, &TModelStrip::hovered, this, [this](int x) { stripHover(x); });
     connect(tblSuggest, &QTableWidget::cellClicked, this, [this](int row, int) { tblSuggestCellClick(row); });
+    // The choices and the default of each, as the station's table has them.
+    for (const auto& [combo, option] :
+         {std::pair{cbTransformer, "transformer"}, {cbFeed, "feed"}, {cbGround, "ground"}}) {
+        const StationRow& row = *stationRow(option, CommandModel);
+        const QSignalBlocker quiet(combo);
+        combo->clear();
+        for (const std::string& c : row.choices)
+            combo->addItem(QString::fromStdString(c));
+        combo->setCurrentText(QString::fromStdString(row.defaultText));
+    }
     tblModel->verticalHeader()->hide();
     tblSuggest->verticalHeader()->hide();
     btnCopy->setEnabled(false);
@@ -256,13 +267,15 @@ void TfrmModel::start()
     m_typing.stop();
     stopAll();
     const ModelInputs in = inputs();
-    // The model's defaults, in the unit, where nothing is typed.
-    const WireModel defaults;
+    // The station's defaults, in the unit, where nothing is typed.
     const double u = metresPerUnitOf(cbUnit->currentText() == QLatin1String("ft"));
-    edHeight->setPlaceholderText(QString::fromStdString(shortText(defaults.height / u)));
-    edCounterpoise->setPlaceholderText(QString::fromStdString(shortText(defaults.counterpoise / u)));
-    edFrom->setPlaceholderText(QString::fromStdString(shortText(SuggestRequest().fromMetres / u)));
-    edTo->setPlaceholderText(QString::fromStdString(shortText(SuggestRequest().toMetres / u)));
+    const auto greyed = [u](QLineEdit* field, const char* option, unsigned command) {
+        field->setPlaceholderText(QString::fromStdString(shortText(stationRow(option, command)->defaultValue / u)));
+    };
+    greyed(edHeight, "height", CommandModel);
+    greyed(edCounterpoise, "counterpoise", CommandModel);
+    greyed(edFrom, "min-length", CommandSuggest);
+    greyed(edTo, "max-length", CommandSuggest);
     std::string bandNames;
     for (const BandLimits& b : in.bands)
         bandNames += (bandNames.empty() ? "" : ", ") + bandLabel(b);

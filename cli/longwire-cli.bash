@@ -49,7 +49,7 @@ _longwire_cli()
         --format) COMPREPLY=($(compgen -W "text csv json" -- "$cur")); return ;;
         --multiples) COMPREPLY=($(compgen -W "15 all" -- "$cur")); return ;;
         --feed) COMPREPLY=($(compgen -W "end ground" -- "$cur")); return ;;
-        --ground) COMPREPLY=($(compgen -W "free perfect poor average good sea" -- "$cur")); return ;;
+        --ground) COMPREPLY=($(compgen -W "average poor good sea perfect free" -- "$cur")); return ;;
         --transformer) COMPREPLY=($(compgen -W "9:1 49:1 4:1 1:1" -- "$cur")); return ;;
         --feedline)
             # a line by name, then its length after the colon

@@ -440,150 +440,145 @@ void effectPlot(OptionReading& r, const OptionRow&, const QStringList& v)
 
 // Every option of every command, with its effect. Where one name means another thing to another
 // command, it has a row for each; the rows are read in this order (those marked first before all).
-const std::vector<OptionRow> Table{
-    {OptionRow::Text, "bands", "LIST", AllCommands,
-     "bands of the plan, e.g. 80,40,20 (160 80 60 40 30 20 17 15 12 10 6),\n"
-     "or all; default 80,40,20,15,10 as the window opens; repeated, the lists add up",
-     0, 0, "", "160 80 60 40 30 20 17 15 12 10 6 all", effectBands},
-    {OptionRow::Text, "band", "LO-HI", AllCommands,
-     "a band of your own, in MHz or with a unit: 7.0-7.3, 7000-7300kHz,\n"
-     "7000kHz-7.3MHz; repeated, the bands add up",
-     0, 0, "", "", effectBand},
-    {OptionRow::Choice, "region", "1|2|3", AllCommands,
-     "the IARU region whose band plan --bands names; default the window's table", 0, 0, "", "1 2 3", effectRegion,
-     true},
-    {OptionRow::Choice, "unit", "m|ft", AllCommands, "unit of lengths in and out (1 ft = 0.3048 m); default m", 0, 0,
-     "", "m ft", effectUnit, true},
-    {OptionRow::Text, "velocity-factor", "VF", AllCommands,
-     "0.1 <= VF <= 1: half a wavelength is 150*VF/f m; default 1", 0, 0, "", "", effectVelocityFactor},
-    {OptionRow::Text, "multiples", "N|all", AllCommands,
-     "half-wavelengths 1 to N (N from 1 to 100), or all of them up to the\n"
-     "longest length looked at; default 15, as the window draws",
-     0, 0, "", "15 all", effectMultiples},
-    {OptionRow::Choice, "format", "text|csv|json", CommandGaps | CommandExplain | CommandModel | CommandSuggest,
-     "default text", 0, 0, "", "text csv json",
-     [](OptionReading& r, const OptionRow& row, const QStringList& v) {
-         r.o.format = choiceOption(row, v.constLast());
-     }},
-    {OptionRow::Length, "min-width", "W", CommandGaps, "leave out gaps narrower than W", 0, MaxLengthMetres, "", "",
-     [](OptionReading& r, const OptionRow& row, const QStringList& v) {
-         r.o.minWidth = typedInUnit(r.o, row, v.constLast());
-     }},
-    {OptionRow::Length, "min-length", "L", CommandGaps | CommandPlot, "lengths from L instead of 0", 0, MaxLengthMetres,
-     "", "",
-     [](OptionReading& r, const OptionRow& row, const QStringList& v) {
-         r.o.minLength = typedInUnit(r.o, row, v.constLast());
-     }},
-    {OptionRow::Length, "max-length", "L", CommandGaps | CommandPlot,
-     "lengths up to L instead of 100 m (at most 10000 m)", 0, MaxLengthMetres, "", "",
-     [](OptionReading& r, const OptionRow& row, const QStringList& v) {
-         r.o.maxLength = typedInUnit(r.o, row, v.constLast(), true);
-     }},
-    {OptionRow::Length, "min-length", "L", CommandSuggest, "the shortest wire the garden takes; default 5 m",
-     MinModelMetres, MaxModelMetres, "", "",
-     [](OptionReading& r, const OptionRow& row, const QStringList& v) {
-         r.o.minLength = toUnit(r.o, metresOf(r.o, row, v.constLast()));
-     }},
-    {OptionRow::Length, "max-length", "L", CommandSuggest, "the longest wire the garden takes; default 50 m",
-     MinModelMetres, MaxModelMetres, "", "",
-     [](OptionReading& r, const OptionRow& row, const QStringList& v) {
-         r.o.maxLength = toUnit(r.o, metresOf(r.o, row, v.constLast()));
-     }},
-    {OptionRow::Length, "counterpoise", "M", CommandGaps | CommandExplain,
-     "also say whether a counterpoise of M lies on a red stretch", 0, 200, "", "", effectCounterpoise},
-    {OptionRow::Text, "size", "WxH", CommandPlot, "the chart's size in pixels; default 905x81", 0, 0, "", "",
-     effectSize},
-    {OptionRow::Number, "scale", "S", CommandPlot, "pixels per chart pixel, 0.5 to 8; default 1", 0.5, 8, "times", "",
-     [](OptionReading& r, const OptionRow& row, const QStringList& v) {
-         r.o.scale = numberOption(row, v.constLast());
-     }},
-    {OptionRow::Length, "height", "H", CommandExplain | CommandModel | CommandSuggest,
-     "the wire's height; default 10 m", 0.5, 100, "", "",
-     [](OptionReading& r, const OptionRow& row, const QStringList& v) {
-         r.o.wire.height = metresOf(r.o, row, v.constLast());
-     }},
-    {OptionRow::Choice, "feed", "end|ground", CommandExplain | CommandModel | CommandSuggest,
-     "end: the transformer hangs below the wire's end on a down-lead;\n"
-     "ground: at the ground, with a vertical riser (an inverted L); default end",
-     0, 0, "", "end ground",
-     [](OptionReading& r, const OptionRow& row, const QStringList& v) {
-         r.o.wire.feed =
-             choiceOption(row, v.constLast()) == QLatin1String("end") ? WireModel::End : WireModel::AtGround;
-     }},
-    {OptionRow::Length, "down-lead", "D", CommandExplain | CommandModel | CommandSuggest,
-     "with --feed end; default 1 m", 0.1, 100, "", "",
-     [](OptionReading& r, const OptionRow& row, const QStringList& v) {
-         r.o.wire.downLead = metresOf(r.o, row, v.constLast());
-     }},
-    {OptionRow::Length, "counterpoise", "M", CommandModel,
-     "its length, 0 for none (a ground rod, with --feed ground); default 4 m", 0, 200, "", "", effectCounterpoise},
-    {OptionRow::Text, "counterpoise", "M[,M...]", CommandSuggest,
-     "the counterpoise, or several to try (the answer names the best); default 4 m", 0, 200, "", "",
-     effectCounterpoises},
-    {OptionRow::Number, "top", "N", CommandSuggest, "how many lengths to give, 1 to 20; default 5", 1, 20, "", "",
-     [](OptionReading& r, const OptionRow& row, const QStringList& v) {
-         r.o.top = int(numberOption(row, v.constLast()));
-     }},
-    {OptionRow::Length, "counterpoise-height", "H", CommandExplain | CommandModel | CommandSuggest,
-     "default the transformer's height", 0.05, 100, "", "",
-     [](OptionReading& r, const OptionRow& row, const QStringList& v) {
-         r.o.wire.counterpoiseHeight = metresOf(r.o, row, v.constLast());
-     }},
-    {OptionRow::Number, "wire-diameter", "MM", CommandExplain | CommandModel | CommandSuggest,
-     "in millimetres, 0.1 to 50; default 2", 0.1, 50, "mm", "",
-     [](OptionReading& r, const OptionRow& row, const QStringList& v) {
-         r.o.wire.wireDiameter = numberOption(row, v.constLast()) / 1000;
-     }},
-    {OptionRow::Text, "ground", "G", CommandExplain | CommandModel | CommandSuggest,
-     "free, perfect, poor (5, 0.001 S/m), average (13, 0.005), good (20, 0.03),\n"
-     "sea (80, 5) or EPS,SIGMA; default average",
-     0, 0, "", "free perfect poor average good sea", effectGround},
-    {OptionRow::Choice, "transformer", "9:1|49:1|4:1|1:1", AllCommands & ~CommandPlot,
-     "450, 2450, 200 or 50 ohm on the wire's side; default 9:1", 0, 0, "", "9:1 49:1 4:1 1:1",
-     [](OptionReading& r, const OptionRow& row, const QStringList& v) {
-         r.o.transformer = choiceOption(row, v.constLast()).section(QLatin1Char(':'), 0, 0).toInt();
-     }},
-    {OptionRow::Text, "scan", "FROM-TO", CommandModel, "|Z| over a range of wire lengths instead of one LENGTH", 0, 0,
-     "", "", effectScan},
-    {OptionRow::Length, "step", "S", CommandModel, "the scan's step; default 0.25 m", 0.01, 100, "", "",
-     [](OptionReading& r, const OptionRow& row, const QStringList& v) {
-         r.o.step = metresOf(r.o, row, v.constLast());
-     }},
-    {OptionRow::Text, "plot", "FILE", CommandModel,
-     "a picture, PNG or SVG: of one LENGTH, the SWR across each band;\n"
-     "with --scan, |Z| against the length over the rule's red stretches",
-     0, 0, "", "", effectPlot},
-    {OptionRow::Text, "measured", "FILE", CommandModel,
-     "an analyser's sweep of the wire, Touchstone 1-port (.s1p), taken at the radio's\n"
-     "side of the transformer: drawn over the model's SWR, and the length the model needs\n"
-     "to match it",
-     0, 0, "", "", effectMeasured},
-    {OptionRow::Text, "feedline", "LINE", CommandModel | CommandSuggest,
-     "the feed line from the radio to the transformer: a named line and its length\n"
-     "(RG58, RG8X, RG213 or LMR400, e.g. RG58:12m) or its length, its matched loss in\n"
-     "dB per 100 m at 10 MHz and its velocity factor, e.g. 10m,4.6dB,0.66 (with decimal\n"
-     "commas, apart by semicolons: 10m;4,6dB;0,66); suggest gives the SWR the radio sees\n"
-     "and the line's loss beside the wire's own; a sweep (--measured) is taken at its\n"
-     "radio end",
-     0, 0, "", "RG58: RG8X: RG213: LMR400:",
-     [](OptionReading& r, const OptionRow&, const QStringList& v) {
-         const FeedLineRead read = readFeedLine(v.constLast().toStdString(), r.o.feet);
-         if (!read.line)
-             failUsage(QStringLiteral("--feedline: %1").arg(QString::fromStdString(read.problem)));
-         r.o.feedLine = read.line;
-     }},
-    {OptionRow::Number, "timeout", "S", CommandExplain | CommandModel | CommandSuggest,
-     "seconds for one nec2c run, 0.1 to 3600; default 20", 0.1, 3600, "s", "",
-     [](OptionReading& r, const OptionRow& row, const QStringList& v) {
-         r.o.timeout = numberOption(row, v.constLast());
-     }},
-    {OptionRow::Flag, "no-config", "", AllCommands, "leave the configuration file out"},
-    {OptionRow::Flag, "help", "", AllCommands, "this help"},
-};
+// A row of the station's table (antenna/station.h) as the reader takes it: its name, range, help and
+// choices are the table's, so that no range, default or choice is spelled here again.
+OptionRow stationOption(const char* name, unsigned command, OptionRow::Kind kind, OptionEffect effect)
+{
+    const StationRow& s = *stationRow(name, command);
+    return OptionRow{kind, s.name.c_str(), s.value.c_str(),       s.commands, s.help.c_str(), s.lo,
+                     s.hi, s.unit.c_str(), s.completions.c_str(), effect};
+}
+
+std::vector<OptionRow> makeTable()
+{
+    return {
+        {OptionRow::Text, "bands", "LIST", AllCommands,
+         "bands of the plan, e.g. 80,40,20 (160 80 60 40 30 20 17 15 12 10 6),\n"
+         "or all; default 80,40,20,15,10 as the window opens; repeated, the lists add up",
+         0, 0, "", "160 80 60 40 30 20 17 15 12 10 6 all", effectBands},
+        {OptionRow::Text, "band", "LO-HI", AllCommands,
+         "a band of your own, in MHz or with a unit: 7.0-7.3, 7000-7300kHz,\n"
+         "7000kHz-7.3MHz; repeated, the bands add up",
+         0, 0, "", "", effectBand},
+        {OptionRow::Choice, "region", "1|2|3", AllCommands,
+         "the IARU region whose band plan --bands names; default the window's table", 0, 0, "", "1 2 3", effectRegion,
+         true},
+        {OptionRow::Choice, "unit", "m|ft", AllCommands, "unit of lengths in and out (1 ft = 0.3048 m); default m", 0,
+         0, "", "m ft", effectUnit, true},
+        {OptionRow::Text, "velocity-factor", "VF", AllCommands,
+         "0.1 <= VF <= 1: half a wavelength is 150*VF/f m; default 1", 0, 0, "", "", effectVelocityFactor},
+        {OptionRow::Text, "multiples", "N|all", AllCommands,
+         "half-wavelengths 1 to N (N from 1 to 100), or all of them up to the\n"
+         "longest length looked at; default 15, as the window draws",
+         0, 0, "", "15 all", effectMultiples},
+        {OptionRow::Choice, "format", "text|csv|json", CommandGaps | CommandExplain | CommandModel | CommandSuggest,
+         "default text", 0, 0, "", "text csv json",
+         [](OptionReading& r, const OptionRow& row, const QStringList& v) {
+             r.o.format = choiceOption(row, v.constLast());
+         }},
+        {OptionRow::Length, "min-width", "W", CommandGaps, "leave out gaps narrower than W", 0, MaxLengthMetres, "", "",
+         [](OptionReading& r, const OptionRow& row, const QStringList& v) {
+             r.o.minWidth = typedInUnit(r.o, row, v.constLast());
+         }},
+        {OptionRow::Length, "min-length", "L", CommandGaps | CommandPlot, "lengths from L instead of 0", 0,
+         MaxLengthMetres, "", "",
+         [](OptionReading& r, const OptionRow& row, const QStringList& v) {
+             r.o.minLength = typedInUnit(r.o, row, v.constLast());
+         }},
+        {OptionRow::Length, "max-length", "L", CommandGaps | CommandPlot,
+         "lengths up to L instead of 100 m (at most 10000 m)", 0, MaxLengthMetres, "", "",
+         [](OptionReading& r, const OptionRow& row, const QStringList& v) {
+             r.o.maxLength = typedInUnit(r.o, row, v.constLast(), true);
+         }},
+        stationOption("min-length", CommandSuggest, OptionRow::Length,
+                      [](OptionReading& r, const OptionRow& row, const QStringList& v) {
+                          r.o.minLength = toUnit(r.o, metresOf(r.o, row, v.constLast()));
+                      }),
+        stationOption("max-length", CommandSuggest, OptionRow::Length,
+                      [](OptionReading& r, const OptionRow& row, const QStringList& v) {
+                          r.o.maxLength = toUnit(r.o, metresOf(r.o, row, v.constLast()));
+                      }),
+        {OptionRow::Length, "counterpoise", "M", CommandGaps | CommandExplain,
+         "also say whether a counterpoise of M lies on a red stretch", 0, 200, "", "", effectCounterpoise},
+        {OptionRow::Text, "size", "WxH", CommandPlot, "the chart's size in pixels; default 905x81", 0, 0, "", "",
+         effectSize},
+        {OptionRow::Number, "scale", "S", CommandPlot, "pixels per chart pixel, 0.5 to 8; default 1", 0.5, 8, "times",
+         "",
+         [](OptionReading& r, const OptionRow& row, const QStringList& v) {
+             r.o.scale = numberOption(row, v.constLast());
+         }},
+        stationOption("height", CommandModel, OptionRow::Length,
+                      [](OptionReading& r, const OptionRow& row, const QStringList& v) {
+                          r.o.wire.height = metresOf(r.o, row, v.constLast());
+                      }),
+        stationOption("feed", CommandModel, OptionRow::Choice,
+                      [](OptionReading& r, const OptionRow& row, const QStringList& v) {
+                          r.o.wire.feed = choiceOption(row, v.constLast()) == QLatin1String("end")
+                                              ? WireModel::End
+                                              : WireModel::AtGround;
+                      }),
+        stationOption("down-lead", CommandModel, OptionRow::Length,
+                      [](OptionReading& r, const OptionRow& row, const QStringList& v) {
+                          r.o.wire.downLead = metresOf(r.o, row, v.constLast());
+                      }),
+        stationOption("counterpoise", CommandModel, OptionRow::Length, effectCounterpoise),
+        stationOption("counterpoise", CommandSuggest, OptionRow::Text, effectCounterpoises),
+        {OptionRow::Number, "top", "N", CommandSuggest, "how many lengths to give, 1 to 20; default 5", 1, 20, "", "",
+         [](OptionReading& r, const OptionRow& row, const QStringList& v) {
+             r.o.top = int(numberOption(row, v.constLast()));
+         }},
+        stationOption("counterpoise-height", CommandModel, OptionRow::Length,
+                      [](OptionReading& r, const OptionRow& row, const QStringList& v) {
+                          r.o.wire.counterpoiseHeight = metresOf(r.o, row, v.constLast());
+                      }),
+        stationOption("wire-diameter", CommandModel, OptionRow::Number,
+                      [](OptionReading& r, const OptionRow& row, const QStringList& v) {
+                          r.o.wire.wireDiameter = numberOption(row, v.constLast()) / 1000;
+                      }),
+        stationOption("ground", CommandModel, OptionRow::Text, effectGround),
+        stationOption("transformer", CommandModel, OptionRow::Choice,
+                      [](OptionReading& r, const OptionRow& row, const QStringList& v) {
+                          r.o.transformer = choiceOption(row, v.constLast()).section(QLatin1Char(':'), 0, 0).toInt();
+                      }),
+        {OptionRow::Text, "scan", "FROM-TO", CommandModel, "|Z| over a range of wire lengths instead of one LENGTH", 0,
+         0, "", "", effectScan},
+        {OptionRow::Length, "step", "S", CommandModel, "the scan's step; default 0.25 m", 0.01, 100, "", "",
+         [](OptionReading& r, const OptionRow& row, const QStringList& v) {
+             r.o.step = metresOf(r.o, row, v.constLast());
+         }},
+        {OptionRow::Text, "plot", "FILE", CommandModel,
+         "a picture, PNG or SVG: of one LENGTH, the SWR across each band;\n"
+         "with --scan, |Z| against the length over the rule's red stretches",
+         0, 0, "", "", effectPlot},
+        {OptionRow::Text, "measured", "FILE", CommandModel,
+         "an analyser's sweep of the wire, Touchstone 1-port (.s1p), taken at the radio's\n"
+         "side of the transformer: drawn over the model's SWR, and the length the model needs\n"
+         "to match it",
+         0, 0, "", "", effectMeasured},
+        stationOption("feedline", CommandModel, OptionRow::Text,
+                      [](OptionReading& r, const OptionRow&, const QStringList& v) {
+                          const FeedLineRead read = readFeedLine(v.constLast().toStdString(), r.o.feet);
+                          if (!read.line)
+                              failUsage(QStringLiteral("--feedline: %1").arg(QString::fromStdString(read.problem)));
+                          r.o.feedLine = read.line;
+                      }),
+        {OptionRow::Number, "timeout", "S", CommandExplain | CommandModel | CommandSuggest,
+         "seconds for one nec2c run, 0.1 to 3600; default 20", 0.1, 3600, "s", "",
+         [](OptionReading& r, const OptionRow& row, const QStringList& v) {
+             r.o.timeout = numberOption(row, v.constLast());
+         }},
+        {OptionRow::Flag, "no-config", "", AllCommands, "leave the configuration file out"},
+        {OptionRow::Flag, "help", "", AllCommands, "this help"},
+    };
+}
 
 }  // namespace
 
-const std::vector<OptionRow>& optionTable() { return Table; }
+const std::vector<OptionRow>& optionTable()
+{
+    static const std::vector<OptionRow> table = makeTable();
+    return table;
+}
 
 namespace {
 

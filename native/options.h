@@ -8,6 +8,7 @@
 #include "model.h"
 #include "reports.h"
 #include "request.h"
+#include "station.h"
 #include "touchstone.h"
 #include "typed.h"
 
@@ -32,15 +33,7 @@ constexpr double MaxImagePixels = 10e6;
 // The synopsis, printed with a usage error that names no command.
 extern const char* const Usage;
 
-// The commands, as bits of the set of commands an option belongs to.
-enum : unsigned {
-    CommandGaps = 1,
-    CommandExplain = 2,
-    CommandPlot = 4,
-    CommandModel = 8,
-    CommandSuggest = 16,
-    AllCommands = CommandGaps | CommandExplain | CommandPlot | CommandModel | CommandSuggest,
-};
+// The commands' bits (CommandModel, ...) are the station table's (station.h).
 
 struct OptionRow;
 struct OptionReading;  // what the reader knows while it walks the table (options.cpp)

@@ -2,7 +2,7 @@
 // ranges it accepts, lengths in the unit given, and the bash completion agreeing with it.
 #include "options.h"
 #include "smallfs.h"
-#include "station.h"
+#include "mystation.h"
 
 #include <QDir>
 #include <QFile>

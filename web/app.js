@@ -16,6 +16,7 @@ const LongwireApp = (function () {
       lw: null, // the chart's module (createLongwire)
       lm: null, // the model's (createLongwireModel), once the first chart stands
       frame: null, // the chart's geometry and colours, as the C++ describes them (lw_frame)
+      defaults: null, // the state's defaults, the station's from the C++'s table (LongwireFragment.defaultsOf)
       names: [], // the band check boxes' names, in table order
       boxes: [], // the check boxes, in table order
     };
@@ -51,6 +52,9 @@ const LongwireApp = (function () {
     app.fragmentChecks = {
       get names() {
         return app.names;
+      },
+      get station() {
+        return app.frame.station;
       },
       typed: app.typed,
       velocityFactorOk: function (v) {
@@ -127,12 +131,7 @@ const LongwireApp = (function () {
         .join("&");
     };
     app.ask = function (name, type, argTypes, args) {
-      return app.call(
-        name,
-        type,
-        ["string"].concat(argTypes),
-        [app.inputsOf(app.state || LongwireFragment.DEFAULTS)].concat(args),
-      );
+      return app.call(name, type, ["string"].concat(argTypes), [app.inputsOf(app.state || app.defaults)].concat(args));
     };
     // Whether the wire as it hangs is one the model takes.
     app.wireOk = function (s) {
@@ -140,6 +139,19 @@ const LongwireApp = (function () {
     };
 
     const notice = $("notice");
+    // A file the browser saves, made here: nothing is fetched.
+    app.download = function (name, type, data) {
+      const url = URL.createObjectURL(data instanceof Blob ? data : new Blob([data], { type: type }));
+      const a = document.createElement("a");
+      a.href = url;
+      a.download = name;
+      document.body.appendChild(a);
+      a.click();
+      a.remove();
+      setTimeout(function () {
+        URL.revokeObjectURL(url);
+      }, 1000);
+    };
     app.say = function (text) {
       notice.textContent = text;
     };

@@ -25,6 +25,12 @@ inline std::string viewLegend()
     return chartLegend(view.bands, toDouble(view.vf), countedText(), view.unit(), planName(planOf(view.region)));
 }
 
+// A default of the station's table, in metres.
+double metresByDefault(const char* option, unsigned command = CommandModel)
+{
+    return stationRow(option, command)->defaultValue;
+}
+
 }  // namespace
 
 extern "C" {
@@ -289,7 +295,8 @@ EMSCRIPTEN_KEEPALIVE const char* lw_csv(const char* inputs, const char* minWidth
 // size, the chart's colours, the model strip's height, the width below which the SWR picture is laid
 // out for a phone, and the model's palette (logical pixels); the
 // defaults a field shows when left empty, in metres: the chart's end, the counterpoise, the height,
-// the garden Suggest searches when none is given.
+// the garden Suggest searches when none is given; and the station's rows the page has fields for
+// (stationJson).
 EMSCRIPTEN_KEEPALIVE const char* lw_frame()
 {
     const ChartFrame f;
@@ -301,14 +308,15 @@ EMSCRIPTEN_KEEPALIVE const char* lw_frame()
                 ",\"face\":" + jsonText(c.face) + ",\"plot\":" + jsonText(c.plot) + ",\"red\":" + jsonText(c.red) +
                 ",\"ink\":" + jsonText(c.ink) + ",\"stripHeight\":" + std::to_string(StripHeight) +
                 ",\"swrNarrowBelow\":" + std::to_string(SwrNarrowBelow) + ",\"defaults\":{\"to\":" +
-                jsonText(shortText(f.xMax)) + ",\"counterpoise\":" + jsonText(shortText(WireModel().counterpoise)) +
-                ",\"height\":" + jsonText(shortText(WireModel().height)) +
-                ",\"gardenFrom\":" + jsonText(shortText(WireRequest().fromMetres)) +
-                ",\"gardenTo\":" + jsonText(shortText(WireRequest().toMetres)) + "}" +
+                jsonText(shortText(f.xMax)) + ",\"counterpoise\":" + jsonText(shortText(metresByDefault("counterpoise"))) +
+                ",\"height\":" + jsonText(shortText(metresByDefault("height"))) +
+                ",\"gardenFrom\":" + jsonText(shortText(metresByDefault("min-length", CommandSuggest))) +
+                ",\"gardenTo\":" + jsonText(shortText(metresByDefault("max-length", CommandSuggest))) + "}" +
                 ",\"palette\":{\"easy\":" + jsonText(p.easy) + ",\"tuner\":" + jsonText(p.tuner) +
                 ",\"hard\":" + jsonText(p.hard) + ",\"unmodelled\":" + jsonText(p.unmodelled) +
                 ",\"notYet\":" + jsonText(p.notYet) + ",\"curve\":" + jsonText(p.curve) +
-                ",\"measured\":" + jsonText(p.measured) + ",\"atRadio\":" + jsonText(p.atRadio) + "}}");
+                ",\"measured\":" + jsonText(p.measured) + ",\"atRadio\":" + jsonText(p.atRadio) + "}" +
+                ",\"station\":" + stationJson() + "}");
 }
 
 // What the rule is for, said beside its answers; through a 49:1, that it does not apply.

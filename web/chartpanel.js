@@ -196,18 +196,7 @@ const LongwireChartPanel = (function () {
       draw();
     }
 
-    function download(name, type, data) {
-      const url = URL.createObjectURL(data instanceof Blob ? data : new Blob([data], { type: type }));
-      const a = document.createElement("a");
-      a.href = url;
-      a.download = name;
-      document.body.appendChild(a);
-      a.click();
-      a.remove();
-      setTimeout(function () {
-        URL.revokeObjectURL(url);
-      }, 1000);
-    }
+    const download = app.download;
 
     // The chart as drawn, with the legend under it.
     function downloadPng() {

@@ -7,8 +7,9 @@
 const LongwireFragment = (function () {
   // from and to null: the chart's 0 to 100 m, in the unit shown, and Suggest's default garden; bands
   // null: the plan's own ticks.
-  // tr, h, feed and g: the wire as it hangs for the model, longwire-cli model's defaults (h null: 10 m);
-  // feedline: the feed line as --feedline takes it, "" for none.
+  // h null, cp "": the model's default height and counterpoise; tr, feed and g: the station table's
+  // choices, their defaults given by defaultsOf; feedline: the feed line as --feedline takes it, ""
+  // for none.
   const DEFAULTS = Object.freeze({
     region: 0,
     vf: "1",
@@ -20,19 +21,33 @@ const LongwireFragment = (function () {
     len: "",
     cp: "",
     bands: null,
-    tr: "9:1",
+    tr: null,
     h: null,
-    feed: "end",
-    g: "average",
+    feed: null,
+    g: null,
     feedline: "",
   });
-  const TRANSFORMERS = ["9:1", "49:1", "4:1", "1:1"],
-    FEEDS = ["end", "ground"];
-  const GROUNDS = ["average", "poor", "good", "sea", "perfect", "free"];
+  const CHOICE_KEYS = ["tr", "feed", "g"]; // a choice of the station's table each
+
+  // The defaults with the station's own choices (the C++'s table, lw_frame's station: [{key,
+  // default, choices}, ...]) for tr, feed and g.
+  function defaultsOf(station) {
+    const d = Object.assign({}, DEFAULTS);
+    station.forEach(function (row) {
+      if (CHOICE_KEYS.indexOf(row.key) >= 0) d[row.key] = row.default;
+    });
+    return Object.freeze(d);
+  }
+  function choiceOk(checks, key, value) {
+    const row = checks.station.find(function (r) {
+      return r.key === key;
+    });
+    return Boolean(row) && row.choices.indexOf(value) >= 0;
+  }
   const LENGTH_KEYS = ["len", "cp", "h", "from", "to", "min", "feedline"]; // read as typed, once the unit is known
 
-  // checks: names (the bands, in table order), typed(key, value, feet) -> {text, problem} (feedline's
-  // too),
+  // checks: names (the bands, in table order), station (the C++'s table of the station's options),
+  // typed(key, value, feet) -> {text, problem} (feedline's too),
   // velocityFactorOk(text), wireOk(state), rangeOk(from, to, unit), defaultTo(unit) (the chart's end).
   // guess: {region, unit} for a link that names no region, or no unit and no length (a length
   // without a unit was written in metres). Gives {state, ignored, guessed}: what was taken over
@@ -74,9 +89,7 @@ const LongwireFragment = (function () {
       else if (key === "unit" && (value === "m" || value === "ft")) s.unit = value;
       else if (key === "hw" && (value === "15" || value === "all")) s.hw = value;
       else if (LENGTH_KEYS.indexOf(key) >= 0) lengths.push([key, value]);
-      else if (key === "tr" && TRANSFORMERS.indexOf(value) >= 0) s.tr = value;
-      else if (key === "feed" && FEEDS.indexOf(value) >= 0) s.feed = value;
-      else if (key === "g" && GROUNDS.indexOf(value) >= 0) s.g = value;
+      else if (CHOICE_KEYS.indexOf(key) >= 0 && choiceOk(checks, key, value)) s[key] = value;
       else if (key === "bands") {
         const wanted = value === "" ? [] : value === "all" ? names.slice() : value.split(",");
         const known = wanted.filter(function (n) {
@@ -128,8 +141,9 @@ const LongwireFragment = (function () {
   }
 
   // The fragment of a state: the bands, the plan and the unit always (ticks: the plan's own), so that
-  // a link means the same in any browser; any other key only where it is not the default.
-  function write(s, planTicks) {
+  // a link means the same in any browser; any other key only where it is not the default (defaults:
+  // defaultsOf's).
+  function write(s, planTicks, defaults) {
     const parts = ["bands=" + (s.bands === null ? planTicks : s.bands).join(",")];
     if (s.vf !== DEFAULTS.vf) parts.push("vf=" + encodeURIComponent(s.vf));
     parts.push("unit=" + s.unit);
@@ -140,10 +154,10 @@ const LongwireFragment = (function () {
     if (s.to !== null) parts.push("to=" + encodeURIComponent(s.to));
     if (s.len !== "") parts.push("len=" + encodeURIComponent(s.len));
     if (s.cp !== "") parts.push("cp=" + encodeURIComponent(s.cp));
-    if (s.tr !== DEFAULTS.tr) parts.push("tr=" + s.tr);
+    if (s.tr !== defaults.tr) parts.push("tr=" + s.tr);
     if (s.h !== null) parts.push("h=" + encodeURIComponent(s.h));
-    if (s.feed !== DEFAULTS.feed) parts.push("feed=" + s.feed);
-    if (s.g !== DEFAULTS.g) parts.push("g=" + s.g);
+    if (s.feed !== defaults.feed) parts.push("feed=" + s.feed);
+    if (s.g !== defaults.g) parts.push("g=" + s.g);
     // a line's "," and ":" are at home in a fragment, as the bands' commas are
     if (s.feedline !== "")
       parts.push("feedline=" + encodeURIComponent(s.feedline).replace(/%2C/g, ",").replace(/%3A/g, ":"));
@@ -165,8 +179,7 @@ const LongwireFragment = (function () {
   }
 
   return {
-    DEFAULTS: DEFAULTS,
-    TRANSFORMERS: TRANSFORMERS,
+    defaultsOf: defaultsOf,
     parse: parse,
     write: write,
     fromOf: fromOf,

@@ -68,7 +68,11 @@ if 'href="#scripts-run"' not in page:
 if page.count(marker) != 1:
     sys.exit("inline.py: page.html must hold the marker once: " + marker)
 # the element page.html's rel=expect waits for: rendering starts once the chart is drawn
-first = ("<script>\n" + chart + "\n</script>\n<script>\n" + script + "\n</script>\n"
+# The page as it stands before any script has touched it, kept for "Save page with this station"
+# (a page opened from a file cannot read its own file): what the parser has read so far, and where
+# the scripts begin.
+capture = "<script>window.longwirePage = {html: document.documentElement.outerHTML, end: document.currentScript};</script>\n"
+first = (capture + "<script>\n" + chart + "\n</script>\n<script>\n" + script + "\n</script>\n"
          + '<span id="scripts-run" hidden></span>\n')
 rest = ("<script>\n" + model + "\n</script>\n"
         + '<script type="text/plain" id="modelWasm">' + packed(wasm(model_path)) + "</script>\n"

@@ -11,6 +11,7 @@
 #include "machinetext.h"
 #include "reports.h"
 #include "request.h"
+#include "station.h"
 #include "typed.h"
 
 #include <emscripten/emscripten.h>
@@ -305,12 +306,16 @@ inline int setWire(int transformer, const char* heightText, int atGround, const 
         const std::optional<double> typed = numberOf(text);
         return typed ? std::optional<double>(*typed * metresPerUnit) : std::nullopt;
     };
-    const WireModel defaults;
-    const std::optional<double> h = metresOf(heightText, defaults.height);
-    const std::optional<double> cp = metresOf(counterpoiseText, defaults.counterpoise);
+    // The ranges, defaults and choices are the station table's, as the command line's reader takes them.
+    const StationRow& height = *stationRow("height", CommandModel);
+    const StationRow& counterpoise = *stationRow("counterpoise", CommandModel);
+    const std::vector<std::string>& ratios = stationRow("transformer", CommandModel)->choices;
+    const std::optional<double> h = metresOf(heightText, height.defaultValue);
+    const std::optional<double> cp = metresOf(counterpoiseText, counterpoise.defaultValue);
     const std::optional<Ground> ground = groundNamed(groundName);
-    if ((transformer != 9 && transformer != 49 && transformer != 4 && transformer != 1) || !h || !cp || !ground ||
-        !(*h >= 0.5 && *h <= 100) || !(*cp >= 0 && *cp <= 200))
+    const bool ratioOk = std::find(ratios.begin(), ratios.end(), std::to_string(transformer) + ":1") != ratios.end();
+    if (!ratioOk || !h || !cp || !ground || !(*h >= height.lo && *h <= height.hi) ||
+        !(*cp >= counterpoise.lo && *cp <= counterpoise.hi))
         return 0;
     const FeedLineRead line = *feedLineText ? readFeedLine(feedLineText, feet != 0) : FeedLineRead{};
     if (*feedLineText && !line.line)
@@ -385,6 +390,37 @@ inline int take(const char* inputs)
                       textOf("cp").c_str(), textOf("feedline").c_str(), feet))
         ok |= WireOk;
     return ok;
+}
+
+// The station's rows the page has fields for, as JSON: [{"key", "name", "kind" ("length", "choice",
+// "line", "ground"), "lo", "hi" (metres), "default" (metres, or the choice as typed), "choices",
+// "words"}, ...]: the page's link keys, its fields' defaults and its lists' choices.
+inline std::string stationJson()
+{
+    const auto list = [](const std::vector<std::string>& items) {
+        std::string json = "[";
+        for (std::size_t i = 0; i < items.size(); ++i)
+            json += (i ? "," : "") + jsonText(items[i]);
+        return json + "]";
+    };
+    std::string json = "[";
+    std::vector<std::string> seen;
+    for (const StationRow& r : stationTable()) {
+        if (r.key.empty() || std::find(seen.begin(), seen.end(), r.key) != seen.end())
+            continue;
+        seen.push_back(r.key);
+        const char* kind = r.kind == StationRow::Length   ? "length"
+                           : r.kind == StationRow::Choice ? "choice"
+                           : r.kind == StationRow::Line   ? "line"
+                           : r.kind == StationRow::Ground ? "ground"
+                                                          : "number";
+        const bool numeric = r.kind == StationRow::Length || r.kind == StationRow::Number;
+        json += std::string(json.size() > 1 ? "," : "") + "{\"key\":" + jsonText(r.key) + ",\"name\":" + jsonText(r.name) +
+                ",\"kind\":\"" + kind + "\",\"lo\":" + machineText(r.lo) + ",\"hi\":" + machineText(r.hi) +
+                ",\"default\":" + (numeric ? machineText(r.defaultValue) : jsonText(r.defaultText)) +
+                ",\"choices\":" + list(r.choices) + ",\"words\":" + list(r.choiceWords) + "}";
+    }
+    return json + "]";
 }
 
 // A drawing as JSON: its items in painting order, rectangles as {"fill"|"stroke": colour, x, y, w, h},

@@ -22,7 +22,6 @@
     [160, 107],
   ];
   const TAB_ORDER = ["160", "80", "60", "40", "30", "20", "12", "15", "17", "6", "10"];
-  const DEFAULTS = LongwireFragment.DEFAULTS;
 
   const app = LongwireApp.create();
   const $ = app.$;
@@ -66,7 +65,7 @@
       });
   }
   function fragmentOf(s) {
-    return LongwireFragment.write(s, planTicks(s.region));
+    return LongwireFragment.write(s, planTicks(s.region), app.defaults);
   }
 
   // Applies a state to the controls and draws it.
@@ -121,6 +120,7 @@
   app.commit = function (changes, typing) {
     const next = Object.assign({}, app.state, changes);
     apply(next, typing);
+    remember(next);
     const hash = fragmentOf(next);
     if (hash === location.hash) return;
     if (typing) history.replaceState(history.state, "", hash);
@@ -138,20 +138,74 @@
       return;
     }
     written = null;
-    const parsed = LongwireFragment.parse(location.hash, DEFAULTS, app.fragmentChecks, guess);
+    const parsed = LongwireFragment.parse(location.hash, app.defaults, app.fragmentChecks, guess);
     app.say(parsed.ignored.length ? "Ignored in the link: " + parsed.ignored.join("; ") : "");
     planWhy.textContent = parsed.guessed ? guess.words : "";
     apply(parsed.state);
+    remember(parsed.state);
     // the link carries the plan and the unit from now on, whatever browser opens it
     const hash = fragmentOf(parsed.state);
     if (hash !== location.hash && (parsed.guessed || !/(^#|&)unit=/.test(location.hash)))
       history.replaceState(history.state, "", hash);
   }
 
+  // ---- the station kept: in the browser, and in a page saved with it -------------------------------
+  // The last station, where the browser keeps storage for the page (a link's fragment wins).
+  const STORE = "longwire.station";
+  function remembered() {
+    try {
+      return window.localStorage.getItem(STORE) || "";
+    } catch {
+      return ""; // storage refused: nothing remembered
+    }
+  }
+  function remember(s) {
+    try {
+      window.localStorage.setItem(STORE, fragmentOf(s));
+    } catch {
+      // a browser that keeps nothing for this page
+    }
+  }
+  // The station a saved page carries, opened with no fragment of its own.
+  function carried() {
+    const meta = document.querySelector('meta[name="longwire-station"]');
+    return meta && /^#/.test(meta.content) ? meta.content : "";
+  }
+  // This page's file as it was before its scripts ran, carrying the station hash: the one-file page
+  // to send to a friend or a phone.
+  function pageWithStation(hash) {
+    const kept = window.longwirePage;
+    const attribute = hash.replace(/&/g, "&amp;").replace(/"/g, "&quot;");
+    const meta = '<meta name="longwire-station" content="' + attribute + '">';
+    let html = kept.html.replace(/<meta name="longwire-station" content="[^"]*">\n?/, "");
+    html = html.replace(/(<meta charset="utf-8">)/i, "$1\n" + meta);
+    // the scripts after the capture, as they were read (their text does not change as they run)
+    const scripts = [];
+    for (let n = kept.end.nextSibling; n; n = n.nextSibling)
+      if (n.nodeType === 1 && (n.tagName === "SCRIPT" || n.id === "scripts-run")) scripts.push(n.outerHTML);
+    html = html.replace(/<\/body>\s*<\/html>\s*$/, "\n" + scripts.join("\n") + "\n</body></html>\n");
+    // the file stays ASCII, as it was built: a character the parser decoded is written back as a reference
+    html = html.replace(/[^\t\n\r -~]/gu, function (c) {
+      return "&#" + c.codePointAt(0) + ";";
+    });
+    return "<!DOCTYPE html>\n" + html;
+  }
+  window.longwireStationPage = function () {
+    return pageWithStation(fragmentOf(app.state));
+  };
+  function savePage() {
+    app.download("longwire-station.html", "text/html", window.longwireStationPage());
+    app.say("Saved: longwire-station.html opens on this station and bands, on any computer or phone.");
+  }
+
   // ---- the settings -----------------------------------------------------------------------------
   function copyLink() {
     const done = function () {
-      app.say("Link copied");
+      app.say(
+        location.protocol === "file:"
+          ? "Link copied. It opens only on this computer, where this file is; to send the station to a friend or a phone, use Save page with this station."
+          : "Link copied",
+      );
     };
     if (navigator.clipboard && window.isSecureContext) {
       navigator.clipboard.writeText(location.href).then(done, function () {
@@ -271,6 +325,21 @@
     ].forEach(function ([name, colour]) {
       document.documentElement.style.setProperty(name, colour);
     });
+    app.defaults = LongwireFragment.defaultsOf(frame.station);
+    // The lists' choices, in the words a ham reads, from the station's table.
+    [
+      [trField, "tr"],
+      [feedField, "feed"],
+      [groundField, "g"],
+    ].forEach(function ([field, key]) {
+      const row = frame.station.find(function (r) {
+        return r.key === key;
+      });
+      field.replaceChildren();
+      row.choices.forEach(function (choice, i) {
+        field.add(new Option(row.words[i], choice));
+      });
+    });
     const languages = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language];
     guess = JSON.parse(app.call("lw_plan_guess", "string", ["string"], [languages.filter(Boolean).join(",")]));
     buildBoxes();
@@ -335,6 +404,7 @@
       commit({ g: groundField.value });
     });
     $("copyLink").addEventListener("click", copyLink);
+    $("savePage").addEventListener("click", savePage);
     $("print").addEventListener("click", function () {
       window.print();
     });
@@ -346,6 +416,11 @@
         render();
       });
     });
+    // No fragment: the station this saved page carries, else the one the browser remembers.
+    if (!location.hash) {
+      const kept = carried() || remembered();
+      if (kept) history.replaceState(history.state, "", kept);
+    }
     onHashChange();
     if (window.matchMedia("(min-width: 921px)").matches) fitCaptions();
     document.documentElement.dataset.ready = "1";

@@ -7,8 +7,16 @@ const assert = require("node:assert/strict");
 const F = require("../../web/fragment.js");
 
 const NAMES = ["160", "80", "60", "40", "30", "20", "17", "15", "12", "10", "6"];
+// the station's choices as the C++'s table hands them to the page (lw_frame's station)
+const STATION = [
+  { key: "tr", default: "9:1", choices: ["9:1", "49:1", "4:1", "1:1"] },
+  { key: "feed", default: "end", choices: ["end", "ground"] },
+  { key: "g", default: "average", choices: ["average", "poor", "good", "sea", "perfect", "free"] },
+];
+const DEFAULTS = F.defaultsOf(STATION);
 const checks = {
   names: NAMES,
+  station: STATION,
   // a length as typed: a point or a comma, a unit after the number; refused past 1000 m
   typed(key, value, feet) {
     if (key === "feedline")
@@ -30,7 +38,7 @@ const checks = {
   rangeOk: (from, to) => Number(to) - Number(from) >= 0.5 && Number(to) <= 1000,
   defaultTo: (unit) => (unit === "ft" ? "328.084" : "100"),
 };
-const parse = (hash) => F.parse(hash, F.DEFAULTS, checks);
+const parse = (hash) => F.parse(hash, DEFAULTS, checks);
 
 test("keys are read as the command line reads its options", () => {
   const cases = [
@@ -57,15 +65,30 @@ test("keys are read as the command line reads its options", () => {
   ];
   for (const [hash, changes, ignored] of cases) {
     const got = parse(hash);
-    assert.deepEqual(got.state, Object.assign({}, F.DEFAULTS, changes), hash);
+    assert.deepEqual(got.state, Object.assign({}, DEFAULTS, changes), hash);
     assert.deepEqual(got.ignored, ignored, hash);
   }
 });
 
+test("the station's choices and defaults are the table's the C++ hands over, not the script's", () => {
+  assert.deepEqual([DEFAULTS.tr, DEFAULTS.feed, DEFAULTS.g], ["9:1", "end", "average"]);
+  const other = [
+    { key: "tr", default: "4:1", choices: ["4:1", "1:1"] },
+    { key: "feed", default: "ground", choices: ["ground"] },
+    { key: "g", default: "poor", choices: ["poor"] },
+  ];
+  const d = F.defaultsOf(other);
+  assert.deepEqual([d.tr, d.feed, d.g], ["4:1", "ground", "poor"]);
+  const got = F.parse("#tr=9:1&tr=1:1&g=average", d, Object.assign({}, checks, { station: other }));
+  assert.equal(got.state.tr, "1:1");
+  assert.deepEqual(got.ignored, ["tr=9:1", "g=average"]);
+  assert.equal(F.write(d, [], d), "#bands=&unit=m&region=0");
+});
+
 test("what is written reads back as the same state, defaults left out", () => {
   const states = [
-    Object.assign({}, F.DEFAULTS),
-    Object.assign({}, F.DEFAULTS, {
+    Object.assign({}, DEFAULTS),
+    Object.assign({}, DEFAULTS, {
       bands: ["80", "40"],
       vf: "0.95",
       unit: "ft",
@@ -82,10 +105,10 @@ test("what is written reads back as the same state, defaults left out", () => {
       g: "sea",
       feedline: "RG58:40",
     }),
-    Object.assign({}, F.DEFAULTS, { bands: [], len: "20.5", feedline: "10,4.6,0.66" }),
+    Object.assign({}, DEFAULTS, { bands: [], len: "20.5", feedline: "10,4.6,0.66" }),
   ];
   for (const s of states) {
-    const hash = F.write(s, ["80", "40", "20", "15", "10"]);
+    const hash = F.write(s, ["80", "40", "20", "15", "10"], DEFAULTS);
     const back = parse(hash).state;
     assert.deepEqual(
       back,
@@ -93,13 +116,16 @@ test("what is written reads back as the same state, defaults left out", () => {
       hash,
     );
   }
-  assert.equal(F.write(F.DEFAULTS, ["80", "40"]), "#bands=80,40&unit=m&region=0");
+  assert.equal(F.write(DEFAULTS, ["80", "40"], DEFAULTS), "#bands=80,40&unit=m&region=0");
   // a line is written as it is typed, its comma and colon unescaped
   assert.equal(
-    F.write(Object.assign({}, F.DEFAULTS, { feedline: "RG58:12.5" }), []),
+    F.write(Object.assign({}, DEFAULTS, { feedline: "RG58:12.5" }), [], DEFAULTS),
     "#bands=&unit=m&region=0&feedline=RG58:12.5",
   );
-  assert.equal(F.write(Object.assign({}, F.DEFAULTS, { len: "20 5" }), []), "#bands=&unit=m&region=0&len=20%205");
+  assert.equal(
+    F.write(Object.assign({}, DEFAULTS, { len: "20 5" }), [], DEFAULTS),
+    "#bands=&unit=m&region=0&len=20%205",
+  );
 });
 
 test("a link without a region takes the browser's; without a unit, the browser's only where no length was written", () => {
@@ -113,14 +139,14 @@ test("a link without a region takes the browser's; without a unit, the browser's
     ["#region=0&unit=m&len=20.5", { len: "20.5" }, false],
   ];
   for (const [hash, changes, guessed] of cases) {
-    const got = F.parse(hash, F.DEFAULTS, checks, us);
-    assert.deepEqual(got.state, Object.assign({}, F.DEFAULTS, changes), hash);
+    const got = F.parse(hash, DEFAULTS, checks, us);
+    assert.deepEqual(got.state, Object.assign({}, DEFAULTS, changes), hash);
     assert.equal(got.guessed, guessed, hash);
   }
 });
 
 test("Suggest's garden: the ends given, an end not given left to the C++'s default, never the chart's", () => {
-  const garden = (hash) => F.gardenOf(F.parse(hash, F.DEFAULTS, checks).state);
+  const garden = (hash) => F.gardenOf(F.parse(hash, DEFAULTS, checks).state);
   assert.deepEqual(garden(""), { from: "", to: "" });
   assert.deepEqual(garden("#bands=20&unit=ft"), { from: "", to: "" });
   assert.deepEqual(garden("#to=25"), { from: "", to: "25" });

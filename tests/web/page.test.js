@@ -35,16 +35,27 @@ after(async () => {
 
 // A page at a viewport, with every request, console error and uncaught exception recorded; its
 // browser's languages British English unless given (the page takes its plan and unit from them).
+// The station the page remembers is forgotten first, unless keep: each test opens the page as new.
 async function open(
   fragment = "",
   viewport = { width: 1000, height: 700, deviceScaleFactor: 1 },
   languages = ["en-GB", "en"],
+  { keep = false, url = URL_BASE } = {},
 ) {
   const page = await browser.newPage();
-  await page.evaluateOnNewDocument((tags) => {
-    Object.defineProperty(navigator, "languages", { get: () => tags });
-    Object.defineProperty(navigator, "language", { get: () => tags[0] });
-  }, languages);
+  await page.evaluateOnNewDocument(
+    (tags, forget) => {
+      Object.defineProperty(navigator, "languages", { get: () => tags });
+      Object.defineProperty(navigator, "language", { get: () => tags[0] });
+      try {
+        if (forget) window.localStorage.removeItem("longwire.station");
+      } catch {
+        // a browser that keeps no storage for this document: nothing to forget
+      }
+    },
+    languages,
+    !keep,
+  );
   opened.push(page);
   const log = { requests: [], errors: [] };
   page.on("request", (r) => log.requests.push(r.url()));
@@ -61,7 +72,7 @@ async function open(
     page.touchscreen.tap = (x, y) => tap(Math.floor(x), Math.floor(y));
   }
   await page.setViewport(viewport);
-  await page.goto(URL_BASE + fragment);
+  await page.goto(url + fragment);
   await page.waitForFunction(() => document.documentElement.dataset.ready === "1");
   return { page, log };
 }
@@ -296,7 +307,10 @@ test("the browser's language picks the plan and the unit of a link that names no
 test("Copy link says it copied the link, or how to copy it where the clipboard is refused", async () => {
   const { page, log } = await open("#bands=40,20&len=20.5");
   for (const [allowed, said] of [
-    [true, "Link copied"],
+    [
+      true,
+      "Link copied. It opens only on this computer, where this file is; to send the station to a friend or a phone, use Save page with this station.",
+    ],
     [false, "Copy the link from the address bar."],
   ]) {
     await page.evaluate((ok) => {
@@ -318,6 +332,58 @@ test("Copy link says it copied the link, or how to copy it where the clipboard i
     assert.equal(copied, allowed ? await page.evaluate(() => location.href) : null);
   }
   assert.deepEqual(log.errors, []);
+});
+
+test("the last station is remembered, a link's fragment wins; a page saved with its station opens on it", async () => {
+  const station = { transformer: "49:1", counterpoise: "2.5", feedline: "RG58:12", height: "8" };
+  const fields = (page) =>
+    page.evaluate(() =>
+      Object.fromEntries(
+        ["transformer", "counterpoise", "feedline", "height"].map((id) => [id, document.getElementById(id).value]),
+      ),
+    );
+  const ticked = (page) =>
+    page.$$eval("#bands input:checked", (boxes) => boxes.map((b) => b.parentNode.textContent.split("m:")[0]));
+  let { page } = await open("#bands=40,20&unit=m&region=2&cp=2.5&tr=49:1&h=8&feedline=RG58:12");
+  assert.deepEqual(await fields(page), station);
+  // Opened again with no fragment, the browser's storage brings it back; a fragment wins over it.
+  ({ page } = await open("", undefined, undefined, { keep: true }));
+  assert.deepEqual(await fields(page), station);
+  assert.deepEqual(await ticked(page), ["40", "20"]);
+  ({ page } = await open("#bands=20&cp=6", undefined, undefined, { keep: true }));
+  assert.equal(await page.$eval("#counterpoise", (e) => e.value), "6");
+  assert.equal(await page.$eval("#transformer", (e) => e.value), "9:1");
+
+  // Saved with its station: the one file, ASCII as built, opening on the station and bands with no
+  // fragment, in a browser that remembers nothing, asking for nothing but itself.
+  ({ page } = await open("#bands=40,20&unit=ft&region=2&cp=8&tr=4:1&g=poor&feedline=RG8X:40"));
+  const saved = await page.evaluate(() => window.longwireStationPage());
+  assert.ok(/^[\t\n\r -~]*$/.test(saved), "the saved page is ASCII");
+  const built = fs.readFileSync(PAGE, "utf8");
+  assert.ok(Math.abs(saved.length - built.length) < 2000, `saved ${saved.length} against built ${built.length}`);
+  const dir = fs.mkdtempSync(path.join(require("node:os").tmpdir(), "longwire-saved-"));
+  const file = path.join(dir, "longwire-station.html");
+  fs.writeFileSync(file, saved);
+  const { page: copy, log } = await open("", undefined, undefined, { url: "file://" + file });
+  assert.deepEqual(await fields(copy), {
+    transformer: "4:1",
+    counterpoise: "8",
+    feedline: "RG8X:40",
+    height: "32.808",
+  });
+  assert.equal(await copy.$eval("#ground", (e) => e.value), "poor");
+  assert.equal(await copy.$eval("#unit", (e) => e.value), "ft");
+  assert.deepEqual(await ticked(copy), ["40", "20"]);
+  assert.match(await copy.evaluate(() => location.hash), /cp=8&tr=4:1/);
+  // saved again from the copy, it carries the copy's station once
+  const again = await copy.evaluate(() => window.longwireStationPage());
+  const head = again.slice(0, again.indexOf("<script"));
+  assert.equal(head.match(/<meta name="longwire-station"/g).length, 1);
+  assert.ok(
+    log.requests.every((r) => r.startsWith("file://" + file) || r.startsWith("data:") || r.startsWith("blob:")),
+  );
+  assert.deepEqual(log.errors, []);
+  fs.rmSync(dir, { recursive: true });
 });
 
 test("malformed fragments: defaults or what was valid, a notice, never blank, never an exception", async () => {

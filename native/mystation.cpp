@@ -1,4 +1,4 @@
-#include "station.h"
+#include "mystation.h"
 
 #include "filewrite.h"
 #include "options.h"
