@@ -1,9 +1,10 @@
-// What the SWR picture shows of one wire's model, as plain data: per band its edges, the SWR
+// What the SWR picture shows of one wire's model, filled from the model: per band its edges, the SWR
 // samples (MHz, SWR), the captions and the take-off pattern, every word chosen here; chart/ lays it
-// out (swrpicture.h) without knowing the model's types.
+// out (swrpicture.h) from the plain data (swrdata.h) without knowing the model's types.
 #pragma once
 
 #include "stretches.h"
+#include "swrdata.h"
 
 #include <string>
 #include <utility>
@@ -13,26 +14,6 @@ struct BandResult;
 struct FeedLine;
 struct Sweep;
 struct WireModel;
-
-struct SwrBand {
-    std::string label;                             // "40 m"
-    double lowMHz = 0, highMHz = 0;                // the band's edges
-    std::vector<std::pair<double, double>> points;  // (MHz, SWR), ascending; none where not modelled
-    std::string caption;                           // "worst SWR 9.1 at 7.200 MHz: tuner", or why none
-    // The power gain (dBi) by degree of elevation from 0 to 90, the strongest over the azimuths; empty
-    // for none (free space, not modelled). Drawn 30 dB deep from the strongest.
-    std::vector<double> elevationGain;
-    int takeoffDeg = -1;         // the strongest's elevation, marked by a ray; -1 for none
-    std::string patternCaption;  // "take-off 28 deg, 7.3 dBi"
-    std::vector<std::pair<double, double>> measured;  // an analyser's (MHz, SWR) inside the band, drawn over
-    std::vector<std::pair<double, double>> atRadio;   // (MHz, SWR) the radio sees through the feed line; none without
-};
-
-struct SwrPicture {
-    std::string title;   // the wire as it hangs
-    std::string legend;  // what the curves are: the transformer, the band plan, NEC-2
-    std::vector<SwrBand> bands;
-};
 
 // The picture of one wire's model, every word from the model's own: the wire as it hangs (title),
 // each band's samples, caption and pattern, the legend with the plan; with a sweep, its points over

@@ -64,7 +64,8 @@ const char* const Help =
     "  --model LENGTH open the window \"Antenna model\" too (the chart's menu: Model a wire..., Ctrl+M):\n"
     "                 NEC-2's answer for a wire of LENGTH, as longwire-cli model gives it; it takes\n"
     "                 longwire-cli model's wire options --bands, --unit, --transformer, --height,\n"
-    "                 --feed, --ground, --counterpoise and --down-lead (see longwire-cli model --help);\n"
+    "                 --feed, --ground, --counterpoise, --down-lead, --counterpoise-height and\n"
+    "                 --wire-diameter (see longwire-cli model --help);\n"
     "                 without --bands it models the bands ticked in the main window; --measured FILE\n"
     "                 holds an analyser's sweep (Touchstone .s1p) against it, as Sweep... does;\n"
     "                 --feedline L,LOSS,VF the feed line from the radio (the field Feed line)\n"
@@ -78,14 +79,14 @@ const char* const Help =
 
 // The options of those names as the option table declares them for model (or else suggest): the
 // value's name and all.
-std::vector<QCommandLineOption> wireOptionsOf(std::initializer_list<const char*> names)
+std::vector<QCommandLineOption> wireOptionsOf(const std::vector<std::string>& names)
 {
     std::vector<QCommandLineOption> options;
-    for (const char* name : names)
+    for (const std::string& name : names)
         for (const char* command : {"model", "suggest"})
             if (const auto row = std::find_if(optionTable().begin(), optionTable().end(),
                                               [&](const OptionRow& r) {
-                                                  return qstrcmp(r.name, name) == 0 &&
+                                                  return r.name == name &&
                                                          r.takenBy(QLatin1String(command));
                                               });
                 row != optionTable().end()) {
@@ -93,6 +94,19 @@ std::vector<QCommandLineOption> wireOptionsOf(std::initializer_list<const char*>
                 break;
             }
     return options;
+}
+
+// The bands first (a --bands given is the window's own), the unit, every option of the station's
+// table (the window's fields, and those it passes on as given), and the sweep.
+std::vector<std::string> stationOptionNames()
+{
+    std::vector<std::string> names{"bands", "unit"};
+    for (const StationRow& row : stationTable())
+        if ((row.commands & (CommandModel | CommandSuggest)) &&
+            std::find(names.begin(), names.end(), row.name) == names.end())
+            names.push_back(row.name);
+    names.emplace_back("measured");
+    return names;
 }
 
 struct Arguments {
@@ -103,9 +117,7 @@ struct Arguments {
     QCommandLineOption model{QStringLiteral("model"), QString(), QStringLiteral("LENGTH")};
     // longwire-cli model's wire options that the model window has fields for (and suggest's garden),
     // as the option table declares them; read by the one reader.
-    std::vector<QCommandLineOption> wire =
-        wireOptionsOf({"bands", "unit", "transformer", "height", "feed", "ground", "counterpoise", "down-lead",
-                       "measured", "feedline", "min-length", "max-length"});
+    std::vector<QCommandLineOption> wire = wireOptionsOf(stationOptionNames());
     // Suggest runs at once, over --min-length to --max-length (suggest's own range without them).
     QCommandLineOption suggest{QStringLiteral("suggest")};
     bool ok = false;

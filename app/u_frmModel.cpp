@@ -7,6 +7,7 @@
 #include "station.h"
 #include "mystation.h"
 #include "swrpicture.h"
+#include "swrreport.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "drawing.h"
-#include "swrreport.h"
+#include "swrdata.h"
 
 #include <cstddef>
 

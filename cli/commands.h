@@ -1,6 +1,7 @@
 // longwire-cli's commands, a file each, over the options read by the shared reader.
 #pragma once
 
+#include "formats.h"
 #include "options.h"
 
 #include <QString>

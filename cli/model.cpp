@@ -8,6 +8,7 @@
 #include "chartscale.h"
 #include "scanpicture.h"
 #include "swrpicture.h"
+#include "swrreport.h"
 #include "measured.h"
 #include "necrun.h"
 

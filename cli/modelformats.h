@@ -4,6 +4,7 @@
 #pragma once
 
 #include "measured.h"
+#include "formats.h"
 #include "options.h"
 
 #include <QByteArray>

@@ -5,7 +5,6 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -21,14 +20,6 @@ const char* const Usage = "usage: longwire-cli gaps [options]\n"
                           "       longwire-cli --version\n";
 
 namespace {
-
-const char* const TailHelp =
-    "Options take their value as --option VALUE or --option=VALUE. Repeated, --bands and --band add\n"
-    "up; of any other option the last one counts.\n"
-    "Defaults come from $XDG_CONFIG_HOME/longwire/longwire-cli.conf (~/.config/longwire/longwire-cli.conf):\n"
-    "one option per line as --option=VALUE, # for a comment; a line whose option a command does not take\n"
-    "is left out for it, and the command line wins (--bands or --band there replace the file's bands).\n"
-    "--no-config leaves the file out.\n";
 
 // Band edges from 1 Hz to 1000 MHz: below 1 Hz a walk of 0.01 m steps would start where such a
 // step no longer changes the length.
@@ -123,14 +114,6 @@ QList<QCommandLineOption> optionsOf(const QString& command)
     return options;
 }
 
-const OptionRow* rowOf(const QString& command, const char* name)
-{
-    for (const OptionRow& row : optionTable())
-        if (row.takenBy(command) && qstrcmp(row.name, name) == 0)
-            return &row;
-    return nullptr;
-}
-
 // "-3" or "-2.5": a negative number where a LENGTH was meant, not an option.
 bool looksNegative(const QString& name)
 {
@@ -153,6 +136,14 @@ unsigned commandBit(const QString& command)
         if (command == QLatin1String(c.name))
             return c.bit;
     return 0;
+}
+
+const OptionRow* rowOf(const QString& command, const char* name)
+{
+    for (const OptionRow& row : optionTable())
+        if (row.takenBy(command) && qstrcmp(row.name, name) == 0)
+            return &row;
+    return nullptr;
 }
 
 bool OptionRow::takenBy(const QString& command) const { return (commands & commandBit(command)) != 0; }
@@ -580,9 +571,7 @@ const std::vector<OptionRow>& optionTable()
     return table;
 }
 
-namespace {
-
-Options parseArgs(const QStringList& args)
+Options parseCommandLine(const QStringList& args)
 {
     Options o;
     if (args.isEmpty())
@@ -684,53 +673,10 @@ Options parseArgs(const QStringList& args)
     return o;
 }
 
-}  // namespace
-
-QString configFile()
-{
-    const QByteArray xdg = qgetenv("XDG_CONFIG_HOME");
-    if (xdg.startsWith('/'))
-        return QString::fromLocal8Bit(xdg) + QStringLiteral("/longwire/longwire-cli.conf");
-    const QByteArray home = qgetenv("HOME");
-    if (home.startsWith('/'))
-        return QString::fromLocal8Bit(home) + QStringLiteral("/.config/longwire/longwire-cli.conf");
-    return QString();
-}
-
-QString inUnit(const QString& command, const QString& name, const QString& line, const QString& unit)
-{
-    const OptionRow* row = rowOf(command, name.toLatin1().constData());
-    const bool list = name == QLatin1String("counterpoise") && command == QLatin1String("suggest");
-    const bool range = name == QLatin1String("scan");
-    const bool feedline = name == QLatin1String("feedline");  // its length, then loss and velocity factor
-    if (!row || !(row->kind == OptionRow::Length || list || range || feedline))
-        return line;
-    const qsizetype equals = line.indexOf(QLatin1Char('='));
-    const auto withUnit = [&](const QString& part) {
-        const QString t = part.trimmed();
-        return !t.isEmpty() && (t.back().isDigit() || t.back() == QLatin1Char('.')) ? t + unit : part;
-    };
-    if (feedline) {
-        const QString value = line.mid(equals + 1);
-        if (const qsizetype colon = value.indexOf(QLatin1Char(':')); colon >= 0)  // a named line: NAME:LENGTH
-            return line.left(equals + 1) + value.left(colon + 1) + withUnit(value.mid(colon + 1));
-        // figures apart by commas, or by semicolons where a figure has a decimal comma
-        const QChar apart = value.contains(QLatin1Char(';')) ? QLatin1Char(';') : QLatin1Char(',');
-        QStringList parts = value.split(apart);
-        parts[0] = withUnit(parts[0]);
-        return line.left(equals + 1) + parts.join(apart);
-    }
-    const QChar separator = list ? QLatin1Char(',') : QLatin1Char('-');
-    QStringList parts = list || range ? line.mid(equals + 1).split(separator) : QStringList{line.mid(equals + 1)};
-    for (QString& part : parts)
-        part = withUnit(part);
-    return line.left(equals + 1) + parts.join(separator);
-}
-
 Options parse(const QStringList& args)
 {
     if (args.isEmpty() || !commandBit(args[0]))
-        return parseArgs(args);
+        return parseCommandLine(args);
     const QString& command = args[0];
     QStringList given = args.mid(1);
     const auto isOption = [](const QString& arg, const QString& name) {
@@ -742,162 +688,9 @@ Options parse(const QStringList& args)
     bool noConfig = false;
     for (const QString& a : given)
         noConfig = noConfig || isOption(a, QStringLiteral("no-config"));
-    QStringList fromFile;
-    const QString file = configFile();
-    QFile f(file);
-    if (!noConfig && !file.isEmpty() && f.exists()) {
-        if (!f.open(QIODevice::ReadOnly))
-            failUsage(QStringLiteral("cannot read %1: %2; --no-config leaves it out").arg(file, f.errorString()));
-        const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-        // A bare number in the file is in the file's own unit (its --unit line, else metres),
-        // whatever unit the command line asks for.
-        QString fileUnit = QStringLiteral("m");
-        static const QRegularExpression unitLine(QStringLiteral("^--unit(?:\\s*=\\s*|\\s+)(\\S+)$"));
-        for (const QString& l : lines)
-            if (const QRegularExpressionMatch m = unitLine.match(l.trimmed()); m.hasMatch())
-                fileUnit = m.captured(1);
-        for (int n = 0; n < lines.size(); ++n) {
-            QString line = lines[n].trimmed();
-            if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-                continue;
-            // "--opt value", as the command line takes it, is "--opt=value"
-            static const QRegularExpression space(QStringLiteral("\\s+"));
-            const QRegularExpressionMatch gap = space.match(line);
-            const qsizetype equals = line.indexOf(QLatin1Char('='));
-            if (gap.hasMatch() && (equals < 0 || gap.capturedStart() < equals))
-                line = line.left(gap.capturedStart()) + QLatin1Char('=') + line.mid(gap.capturedEnd());
-            const auto bad = [&](const QString& why) {
-                failUsage(QStringLiteral("%1:%2: %3").arg(file).arg(n + 1).arg(why));
-            };
-            if (!line.startsWith(QLatin1String("--")))
-                bad(QStringLiteral("\"%1\" is not an option; expected one option per line, e.g. --region=2").arg(line));
-            const QString name = line.mid(2).section(QLatin1Char('='), 0, 0);
-            const OptionRow* row = nullptr;
-            for (const OptionRow& s : optionTable())
-                if (name == QLatin1String(s.name))
-                    row = &s;
-            if (!row)
-                bad(QStringLiteral("unknown option --%1").arg(name));
-            if (name == QLatin1String("help") || name == QLatin1String("no-config"))
-                bad(QStringLiteral("--%1 has no place in the file").arg(name));
-            if ((row->kind == OptionRow::Flag) == line.contains(QLatin1Char('=')))
-                bad(row->kind == OptionRow::Flag ? QStringLiteral("--%1 takes no value").arg(name)
-                                                 : QStringLiteral("--%1 needs a value: --%1=VALUE").arg(name));
-            // The value is checked as the command line would check it, by a command that takes it.
-            QString probe;
-            for (const char* c : {"gaps", "explain", "plot", "model", "suggest"})
-                if (probe.isEmpty() && rowOf(QLatin1String(c), name.toLatin1().constData()))
-                    probe = QLatin1String(c);
-            QStringList probeArgs{probe};
-            if (probe == QLatin1String("explain") || probe == QLatin1String("model"))
-                probeArgs << QStringLiteral("20");
-            if (probe == QLatin1String("plot"))
-                probeArgs << QStringLiteral("chart.svg");
-            try {
-                parseArgs(probeArgs << line);
-            } catch (const Failure& failure) {
-                bad(failure.message);
-            }
-            if (!rowOf(command, name.toLatin1().constData()))
-                continue;  // for other commands
-            // The command line wins: its bands replace the file's, any other option comes after.
-            const bool bands = name == QLatin1String("bands") || name == QLatin1String("band");
-            if (bands && std::any_of(given.begin(), given.end(), [&](const QString& a) {
-                    return isOption(a, QStringLiteral("bands")) || isOption(a, QStringLiteral("band"));
-                }))
-                continue;
-            fromFile << inUnit(command, name, line, fileUnit);
-        }
-    }
+    const QStringList fromFile = noConfig ? QStringList() : configDefaults(command, given);
     given.removeIf([&](const QString& a) { return isOption(a, QStringLiteral("no-config")); });
-    return parseArgs(QStringList{command} + fromFile + given);
-}
-
-namespace {
-
-// The option lines of a command's help, from the table: its own options first, then those every
-// command takes.
-// A help text's lengths in metres ("default 10 m") said in feet as well, for one who works in feet.
-QString inFeet(const QString& text)
-{
-    static const QRegularExpression metres(QStringLiteral("\\b([0-9]+(?:\\.[0-9]+)?) m\\b"));
-    QString out;
-    qsizetype at = 0;
-    for (auto it = metres.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        out +=
-            text.mid(at, m.capturedStart() - at) + QString::fromStdString(lengthWords(m.captured(1).toDouble(), true));
-        at = m.capturedEnd();
-    }
-    return out + text.mid(at);
-}
-
-QString optionLines(const QString& command, bool feet)
-{
-    QString lines;
-    for (bool common : {false, true})
-        for (const OptionRow& row : optionTable()) {
-            const bool forAll = row.commands == AllCommands;
-            if (forAll != common || !(command.isEmpty() ? forAll : row.takenBy(command)))
-                continue;
-            QString head = QStringLiteral("  ") +
-                           (qstrcmp(row.name, "help") == 0 ? QStringLiteral("-h, ") : QString()) +
-                           QStringLiteral("--") + QLatin1String(row.name);
-            if (*row.value)
-                head += QLatin1Char(' ') + QLatin1String(row.value);
-            const int column = std::max(25, int(head.size()) + 2);
-            const QString text = QString::fromLatin1(row.help);
-            const QStringList help =
-                (feet && row.kind == OptionRow::Length ? inFeet(text) : text).split(QLatin1Char('\n'));
-            lines += head.leftJustified(column) + help.first() + QLatin1Char('\n');
-            for (int i = 1; i < help.size(); ++i)
-                lines += QString(column, QLatin1Char(' ')) + help[i] + QLatin1Char('\n');
-        }
-    return lines;
-}
-
-}  // namespace
-
-QString help(const QString& command, bool feet)
-{
-    QString head;
-    if (command == QLatin1String("gaps"))
-        head =
-            QStringLiteral("usage: longwire-cli gaps [options]\n"
-                           "The free lengths: every stretch that no red stroke covers, with start, end and width.\n");
-    else if (command == QLatin1String("explain"))
-        head = QStringLiteral("usage: longwire-cli explain LENGTH [options]\n"
-                              "Why LENGTH is to be avoided (each band and multiple whose red stretch holds it), or,\n"
-                              "when it is free, the gap it lies in and the nearest red edge on each side.\n");
-    else if (command == QLatin1String("plot"))
-        head = QStringLiteral("usage: longwire-cli plot FILE [options]\n"
-                              "The chart as in the window, written to FILE: PNG or SVG by its suffix.\n");
-    else if (command == QLatin1String("model"))
-        head = QStringLiteral(
-            "usage: longwire-cli model LENGTH [options]\n"
-            "       longwire-cli model --scan FROM-TO [options]\n"
-            "The wire as it hangs, computed with NEC-2 (nec2c): for each band from edge to edge (the more\n"
-            "half-waves the wire holds, the denser) the feed impedance R + jX, |Z|, and the SWR a 50 ohm\n"
-            "radio sees through the transformer, with a verdict per band from its worst SWR: easy below 3,\n"
-            "tuner up to 10, hard above. Lengths are in the unit (--unit), the wire's diameter in millimetres.\n");
-    else if (command == QLatin1String("suggest"))
-        head = QStringLiteral(
-            "usage: longwire-cli suggest [options]\n"
-            "The lengths to cut, best first, for the ticked bands, the transformer and the wire as it hangs,\n"
-            "by the model (NEC-2): each length is ranked by the worst SWR over the bands within 0.15 m\n"
-            "either way, so that a wire cut a little long or short still works; with the window of lengths\n"
-            "around it whose SWR stays within 10 %, and a line for each band no length in the range makes\n"
-            "workable. Lengths are in the unit (--unit).\n");
-    else
-        return QString::fromLatin1(Usage) + QLatin1String("\nCommon options:\n") + optionLines(QString(), feet) +
-               QLatin1String(TailHelp);
-    QString tail;
-    if (command == QLatin1String("model"))
-        tail = QStringLiteral(
-            "Segments are at most a twentieth of a wavelength and 1 m, at least 4 wire radii; the source\n"
-            "segment at the transformer 5 cm, and the segments beside it as short for 0.5 m. Answers are\n"
-            "kept in $XDG_CACHE_HOME/longwire/nec.sqlite.\n");
-    return (feet ? inFeet(head) : head) + optionLines(command, feet) + tail + QLatin1String(TailHelp);
+    return parseCommandLine(QStringList{command} + fromFile + given);
 }
 
 // (fixedText: never "-0.00" for a tiny negative, and a point whatever the locale)
@@ -918,93 +711,6 @@ QString countedText(const Options& o, double maxMetres)
 {
     return QString::fromStdString(halfWavesCounted(o.multiples, o.allMultiples,
                                                    shortText(toUnit(o, maxMetres)) + " " + unitName(o).toStdString()));
-}
-
-QJsonObject stationJson(const Options& o)
-{
-    const WireModel& w = o.wire;
-    const char* groundModel = w.ground.kind == Ground::FreeSpace ? "free space"
-                              : w.ground.kind == Ground::Perfect ? "perfect"
-                                                                 : "real";
-    QJsonObject ground{{QStringLiteral("model"), QLatin1String(groundModel)}};
-    if (w.ground.kind == Ground::Real) {
-        ground[QStringLiteral("permittivity")] = w.ground.permittivity;
-        ground[QStringLiteral("conductivitySPerM")] = w.ground.conductivity;
-    }
-    QJsonValue line;
-    if (o.feedLine)
-        line = QJsonObject{{QStringLiteral("length"), toUnit(o, o.feedLine->lengthMetres)},
-                           {QStringLiteral("lossDbPer100mAt10MHz"), o.feedLine->lossDbPer100m},
-                           {QStringLiteral("velocityFactor"), o.feedLine->velocityFactor},
-                           {QStringLiteral("name"), o.feedLine->name.empty()
-                                                        ? QJsonValue()
-                                                        : QJsonValue(QString::fromStdString(o.feedLine->name))}};
-    return QJsonObject{
-        {QStringLiteral("height"), toUnit(o, w.height)},
-        {QStringLiteral("feed"), w.feed == WireModel::End ? QStringLiteral("end") : QStringLiteral("ground")},
-        {QStringLiteral("downLead"), toUnit(o, w.downLead)},
-        {QStringLiteral("counterpoise"), toUnit(o, w.counterpoise)},
-        {QStringLiteral("counterpoiseHeight"), toUnit(o, w.counterpoiseHeight.value_or(w.feedHeight()))},
-        {QStringLiteral("wireDiameterMm"), w.wireDiameter * 1000},
-        {QStringLiteral("ground"), ground},
-        {QStringLiteral("transformer"), QStringLiteral("%1:1").arg(o.transformer)},
-        {QStringLiteral("feedline"), line}};
-}
-
-QJsonObject inputsJson(const Options& o)
-{
-    QJsonArray bands;
-    for (const BandLimits& b : o.bands)
-        bands.append(QJsonObject{{QStringLiteral("name"), QString::fromStdString(b.name)},
-                                 {QStringLiteral("lowMHz"), toDouble(b.startf)},
-                                 {QStringLiteral("highMHz"), toDouble(b.stopf)}});
-    return QJsonObject{
-        {QStringLiteral("plan"), o.plan},
-        {QStringLiteral("bands"), bands},
-        {QStringLiteral("unit"), unitName(o)},
-        {QStringLiteral("velocityFactor"), toDouble(o.velocityFactor)},
-        {QStringLiteral("multiples"), o.allMultiples ? QJsonValue(QStringLiteral("all")) : QJsonValue(o.multiples)},
-        {QStringLiteral("halfWavesCounted"), QJsonArray{1, o.multiples}}};
-}
-
-// Aligned columns: numbers right-aligned, and with textFirst the first column left-aligned.
-QString table(const QStringList& header, const QList<QStringList>& rows, bool textFirst)
-{
-    const auto strings = [](const QStringList& cells) {
-        std::vector<std::string> out;
-        for (const QString& c : cells)
-            out.push_back(c.toStdString());
-        return out;
-    };
-    std::vector<std::vector<std::string>> body;
-    for (const QStringList& r : rows)
-        body.push_back(strings(r));
-    return QString::fromStdString(textTable(strings(header), body, textFirst));
-}
-
-QJsonValue counterpoiseJson(const Options& o)
-{
-    QJsonArray list;
-    for (const RedInterval& r : counterpoiseStretches(*o.counterpoise, o.bands, o.velocityFactor))
-        list.append(QJsonObject{{QStringLiteral("band"), QString::fromStdString(o.bands[r.band].name)},
-                                {QStringLiteral("multiple"), r.multiple},
-                                {QStringLiteral("start"), toUnit(o, r.lo)},
-                                {QStringLiteral("end"), toUnit(o, r.hi)}});
-    return QJsonObject{{QStringLiteral("length"), toUnit(o, *o.counterpoise)},
-                       {QStringLiteral("marginPercent"), CounterpoiseMargin * 100},
-                       {QStringLiteral("redStretches"), list}};
-}
-
-QString counterpoiseLines(const Options& o, bool csv)
-{
-    const std::string text =
-        counterpoiseText(*o.counterpoise, counterpoiseStretches(*o.counterpoise, o.bands, o.velocityFactor), o.bands,
-                         unitName(o).toStdString());
-    QString lines = QString::fromStdString(text);
-    if (csv)
-        lines = QStringLiteral("# ") + lines.trimmed().replace(QLatin1Char('\n'), QStringLiteral("\n# ")) +
-                QLatin1Char('\n');
-    return lines;
 }
 
 QString planText(const Options& o) { return o.plan; }

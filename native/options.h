@@ -64,6 +64,8 @@ struct OptionRow {
     bool takenBy(const QString& command) const;
 };
 const std::vector<OptionRow>& optionTable();
+// The row of an option a command takes, or nullptr.
+const OptionRow* rowOf(const QString& command, const char* name);
 // The command's bit, or 0 for an unknown command.
 unsigned commandBit(const QString& command);
 
@@ -128,8 +130,16 @@ double lengthArgument(const Options& o, double loMetres, double hiMetres, bool a
 // The command line after the program's name: the command, its argument and its options, after the
 // defaults of the configuration file (unless --no-config).
 Options parse(const QStringList& args);
-// $XDG_CONFIG_HOME/longwire/longwire-cli.conf, or ~/.config/longwire/longwire-cli.conf.
+// The same without the configuration file.
+Options parseCommandLine(const QStringList& args);
+
+// The configuration file (configfile.cpp): $XDG_CONFIG_HOME/longwire/longwire-cli.conf, or
+// ~/.config/longwire/longwire-cli.conf.
 QString configFile();
+// Its lines as options for command, each checked as the command line checks it (a usage error names
+// the file and the line), its bare lengths in the file's unit; those the command does not take are
+// left out, and its bands where the command line (given) names some.
+QStringList configDefaults(const QString& command, const QStringList& given);
 // "--height=6" as "--height=6m" (or 6ft): a configuration file's line (as "--name=value") with its
 // lengths in the unit given, as command takes the option. Lengths that carry a unit already, and
 // other options, stay as written.
@@ -142,22 +152,8 @@ QString help(const QString& command, bool feet = false);
 Options counting(const Options& o, double maxMetres);
 // "half-waves 1 to 15 counted", or "every half-wave up to 100 m counted".
 QString countedText(const Options& o, double maxMetres);
-// The layout of every JSON answer, its "schema": raised only when a key's meaning changes.
-constexpr int JsonSchema = 1;
-// The inputs as JSON, for the head of a JSON answer.
-QJsonObject inputsJson(const Options& o);
-// The wire as it hangs and what feeds it, every length in the unit, as numbers: height, feed,
-// downLead, counterpoise and counterpoiseHeight, wireDiameterMm, ground {model, permittivity,
-// conductivity}, transformer ("9:1"), feedline (null, or its length, loss and velocity factor).
-QJsonObject stationJson(const Options& o);
-// With --counterpoise: the red stretches it lies on or just below, as JSON, and as lines of text
-// (for CSV, as comment lines).
-QJsonValue counterpoiseJson(const Options& o);
-QString counterpoiseLines(const Options& o, bool csv);
 // v with the given decimals, a point whatever the locale.
 QString num(double v, int decimals);
-// Aligned columns: numbers right-aligned, and with textFirst the first column left-aligned.
-QString table(const QStringList& header, const QList<QStringList>& rows, bool textFirst = false);
 
 // The one request the options ask: the wire as it hangs, model's LENGTH (when given: a usage error
 // if it is no length the model takes), the bands and their plan, the unit, the transformer, the

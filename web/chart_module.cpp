@@ -296,7 +296,7 @@ EMSCRIPTEN_KEEPALIVE const char* lw_csv(const char* inputs, const char* minWidth
 // out for a phone, and the model's palette (logical pixels); the
 // defaults a field shows when left empty, in metres: the chart's end, the counterpoise, the height,
 // the garden Suggest searches when none is given; and the station's rows the page has fields for
-// (stationJson).
+// (stationTableJson).
 EMSCRIPTEN_KEEPALIVE const char* lw_frame()
 {
     const ChartFrame f;
@@ -316,7 +316,7 @@ EMSCRIPTEN_KEEPALIVE const char* lw_frame()
                 ",\"hard\":" + jsonText(p.hard) + ",\"unmodelled\":" + jsonText(p.unmodelled) +
                 ",\"notYet\":" + jsonText(p.notYet) + ",\"curve\":" + jsonText(p.curve) +
                 ",\"measured\":" + jsonText(p.measured) + ",\"atRadio\":" + jsonText(p.atRadio) + "}" +
-                ",\"station\":" + stationJson() + "}");
+                ",\"station\":" + stationTableJson() + "}");
 }
 
 // What the rule is for, said beside its answers; through a 49:1, that it does not apply.

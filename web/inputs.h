@@ -392,10 +392,10 @@ inline int take(const char* inputs)
     return ok;
 }
 
-// The station's rows the page has fields for, as JSON: [{"key", "name", "kind" ("length", "choice",
+// The station table's rows the page has fields for, as JSON: [{"key", "name", "kind" ("length", "choice",
 // "line", "ground"), "lo", "hi" (metres), "default" (metres, or the choice as typed), "choices",
 // "words"}, ...]: the page's link keys, its fields' defaults and its lists' choices.
-inline std::string stationJson()
+inline std::string stationTableJson()
 {
     const auto list = [](const std::vector<std::string>& items) {
         std::string json = "[";

@@ -10,6 +10,7 @@
 #include "suggest.h"
 #include "strippicture.h"
 #include "swrpicture.h"
+#include "swrreport.h"
 #include "touchstone.h"
 
 #include <unordered_map>
