@@ -8,6 +8,7 @@
 #include <complex>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -106,6 +107,7 @@ const struct {
 std::vector<std::string> groundNames(bool words)
 {
     std::vector<std::string> names;
+    names.reserve(std::size(NamedGrounds));
     for (const auto& n : NamedGrounds)
         names.emplace_back(words ? n.words : n.name);
     return names;

@@ -76,6 +76,7 @@ std::string knownNames()
 std::vector<std::string> feedLineNames()
 {
     std::vector<std::string> names;
+    names.reserve(Named.size());
     for (const NamedLine& n : Named)
         names.emplace_back(n.typed);
     return names;

@@ -71,7 +71,7 @@ const char* const Help =
     "                 --feedline L,LOSS,VF the feed line from the radio (the field Feed line)\n"
     "                 (--model= with no LENGTH opens it with the length still to type)\n"
     "  --suggest      with --model: Suggest runs at once, over the garden of --min-length A and\n"
-    "                 --max-length B (the fields From and To; default 5 to 50 m), as longwire-cli\n"
+    "                 --max-length B (the fields From and To; default %1 to %2 m), as longwire-cli\n"
     "                 suggest searches it\n"
     "  -h, --help     this help\n"
     "  -v, --version  the version\n"
@@ -252,7 +252,11 @@ int main(int argc, char** argv)
     {
         const Arguments early(argumentList(argc, argv));
         if (early.parser.isSet(early.help)) {
-            std::fputs(Help, stdout);
+            // the garden's defaults, as the station's table has them
+            std::fputs(qPrintable(QString::fromLatin1(Help).arg(
+                           QString::fromStdString(shortText(stationRow("min-length", CommandSuggest)->defaultValue)),
+                           QString::fromStdString(shortText(stationRow("max-length", CommandSuggest)->defaultValue)))),
+                       stdout);
             return EXIT_SUCCESS;
         }
         if (early.parser.isSet(early.version)) {

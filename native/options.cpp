@@ -490,7 +490,8 @@ std::vector<OptionRow> makeTable()
                           r.o.maxLength = toUnit(r.o, metresOf(r.o, row, v.constLast()));
                       }),
         {OptionRow::Length, "counterpoise", "M", CommandGaps | CommandExplain,
-         "also say whether a counterpoise of M lies on a red stretch", 0, 200, "", "", effectCounterpoise},
+         "also say whether a counterpoise of M lies on a red stretch", stationRow("counterpoise", CommandModel)->lo,
+         stationRow("counterpoise", CommandModel)->hi, "", "", effectCounterpoise},
         {OptionRow::Text, "size", "WxH", CommandPlot, "the chart's size in pixels; default 905x81", 0, 0, "", "",
          effectSize},
         {OptionRow::Number, "scale", "S", CommandPlot, "pixels per chart pixel, 0.5 to 8; default 1", 0.5, 8, "times",

@@ -163,6 +163,7 @@ private slots:
     void feetEverywhere();
     void suggestFindsTheLengthToCut();
     void suggestForAUsHam();
+    void machineOutputEchoesTheStation();
     void suggestSaysWhatItsCounterpoiseIs();
     void suggestWindowsHoldTheirStretch_data();
     void suggestWindowsHoldTheirStretch();
@@ -1449,6 +1450,93 @@ void TestModel::suggestForAUsHam()
     QVERIFY2(first >= 20 && first <= 90, lines[2].constData());
     // the 40 and 20 m of the first answer are workable
     QVERIFY2(!lines[2].contains("hard") || lines[2].indexOf("hard") < lines[2].indexOf("tuner"), lines[2].constData());
+}
+
+// JSON a script can keep: its schema, the station as numbers, and through a feed line the radio's
+// SWR, which must be the textbook's: |gamma| lowered by twice the line's matched loss at each
+// frequency (that loss from the line the JSON echoes, growing with the square root of f). CSV has
+// the same figures per sample.
+void TestModel::machineOutputEchoesTheStation()
+{
+    QTemporaryDir cache;
+    const QStringList station{
+        "--bands", "40,20", "--feedline", "RG58:20ft", "--ground", "poor", "--height", "8", "--counterpoise-height",
+        "5"};
+    const Run model = cli(QStringList{"model", "20.5", "--format", "json", "--no-config"} + station, cache.path());
+    QCOMPARE(model.status, 0);
+    const QJsonObject m = QJsonDocument::fromJson(model.out).object();
+    QCOMPARE(m[QStringLiteral("schema")].toInt(), 1);
+    const QJsonObject wire = m[QStringLiteral("model")].toObject();
+    QCOMPARE(wire[QStringLiteral("height")].toDouble(), 8.0);
+    QCOMPARE(wire[QStringLiteral("counterpoiseHeight")].toDouble(), 5.0);
+    QCOMPARE(wire[QStringLiteral("transformer")].toString(), QStringLiteral("9:1"));
+    const QJsonObject ground = wire[QStringLiteral("ground")].toObject();
+    QCOMPARE(ground[QStringLiteral("model")].toString(), QStringLiteral("real"));
+    QCOMPARE(ground[QStringLiteral("permittivity")].toDouble(), 5.0);
+    QCOMPARE(ground[QStringLiteral("conductivitySPerM")].toDouble(), 0.001);
+    const QJsonObject line = wire[QStringLiteral("feedline")].toObject();
+    QVERIFY(std::abs(line[QStringLiteral("length")].toDouble() - 6.096) < 1e-9);
+    const double lossPer100m = line[QStringLiteral("lossDbPer100mAt10MHz")].toDouble();
+    QVERIFY(lossPer100m > 0);
+    const auto atRadio = [&](double mhz, double swr) {
+        const double matchedDb = lossPer100m * std::sqrt(mhz / 10) * 6.096 / 100;
+        const double gamma = (swr - 1) / (swr + 1) * std::pow(10, -2 * matchedDb / 20);
+        return (1 + gamma) / (1 - gamma);
+    };
+    for (const QJsonValue v : m[QStringLiteral("bands")].toArray()) {
+        const QJsonObject band = v.toObject();
+        double worst = 0;
+        for (const QJsonValue p : band[QStringLiteral("points")].toArray())
+            worst = std::max(worst, atRadio(p[QStringLiteral("MHz")].toDouble(), p[QStringLiteral("swr")].toDouble()));
+        QVERIFY2(std::abs(band[QStringLiteral("swrAtRadio")].toDouble() / worst - 1) < 1e-3,
+                 qPrintable(band[QStringLiteral("band")].toString()));
+    }
+    // CSV: a row per sample, the radio's SWR beside the transformer's.
+    const Run csv = cli(QStringList{"model", "20.5", "--format", "csv", "--no-config"} + station, cache.path());
+    QCOMPARE(csv.status, 0);
+    int rows = 0;
+    QStringList header;
+    for (const QByteArray& l : csv.out.split('\n')) {
+        if (l.isEmpty() || l.startsWith('#'))
+            continue;
+        const QStringList cells = QString::fromUtf8(l).split(QLatin1Char(','));
+        if (header.isEmpty()) {
+            header = cells;
+            QVERIFY2(header.size() > 2 && header.mid(header.size() - 2) == QStringList({"swr_at_radio", "line_loss_db"}),
+                     l.constData());
+            continue;
+        }
+        const double mhz = cells[int(header.indexOf(QStringLiteral("MHz")))].toDouble();
+        const double swr = cells[int(header.indexOf(QStringLiteral("swr")))].toDouble();
+        const double radio = cells[int(header.indexOf(QStringLiteral("swr_at_radio")))].toDouble();
+        QVERIFY2(std::abs(radio - atRadio(mhz, swr)) <= 0.01 + 0.002 * radio, l.constData());
+        ++rows;
+    }
+    QVERIFY(rows >= 5);  // a sample or more per band edge to edge
+
+    // suggest: the same station echoed, the counterpoises tried, each row's radio SWR below the wire's.
+    const Run sg = cli(
+        QStringList{"suggest", "--min-length", "15", "--max-length", "25", "--format", "json", "--no-config"} + station,
+        cache.path());
+    QCOMPARE(sg.status, 0);
+    const QJsonObject j = QJsonDocument::fromJson(sg.out).object();
+    QCOMPARE(j[QStringLiteral("schema")].toInt(), 1);
+    const QJsonObject in = j[QStringLiteral("inputs")].toObject();
+    QCOMPARE(in[QStringLiteral("height")].toDouble(), 8.0);
+    QCOMPARE(in[QStringLiteral("feed")].toString(), QStringLiteral("end"));
+    QCOMPARE(in[QStringLiteral("counterpoises")].toArray(), QJsonArray{4.0});
+    QCOMPARE(in[QStringLiteral("ground")].toObject()[QStringLiteral("permittivity")].toDouble(), 5.0);
+    QCOMPARE(in[QStringLiteral("feedline")].toObject()[QStringLiteral("name")].toString(), QStringLiteral("RG-58"));
+    const QJsonArray rowsOf = j[QStringLiteral("suggestions")].toArray();
+    QVERIFY(!rowsOf.isEmpty());
+    for (const QJsonValue r : rowsOf) {
+        double wireWorst = 0;
+        for (const QJsonValue b : r[QStringLiteral("bands")].toArray())
+            wireWorst = std::max(wireWorst, b[QStringLiteral("worstSwr")].toDouble());
+        QVERIFY(r[QStringLiteral("swrAtRadio")].toDouble() < wireWorst);
+        QVERIFY(r[QStringLiteral("lineLossDb")].toDouble() > 0);
+        QVERIFY(r[QStringLiteral("lossFlatters")].isBool());
+    }
 }
 
 void TestModel::noOutputContradictsItself_data()

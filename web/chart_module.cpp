@@ -233,14 +233,14 @@ EMSCRIPTEN_KEEPALIVE const char* lw_check(const char* inputs, const char* length
 }
 
 // A counterpoise typed in the unit: whether it lies on, or just below, a red stretch of the bands
-// (every multiple), one line each; empty when the text is not a length of up to 200 m.
+// (every multiple), one line each; empty when the text is not a counterpoise the model takes.
 EMSCRIPTEN_KEEPALIVE const char* lw_counterpoise(const char* inputs, const char* lengthText)
 {
     if (!(take(inputs) & ViewOk))
         return give("");
     const std::optional<double> typed = numberOf(lengthText);
     // (through a 49:1 the rule says nothing of it: the model's answer does)
-    if (!typed || !(*typed > 0) || *typed * view.metresPerUnit() > 200 || view.through49)
+    if (!typed || !(*typed > 0) || *typed * view.metresPerUnit() > stationRowOfKey("cp")->hi || view.through49)
         return give("");
     const double metres = *typed * view.metresPerUnit();
     return give(counterpoiseText(metres, counterpoiseStretches(metres, view.bands, view.vf), view.bands, view.unit()));

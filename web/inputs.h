@@ -165,11 +165,10 @@ inline std::optional<LengthField> fieldNamed(const std::string& name, bool feet)
     if (name == "len") {
         f.hiMetres = MaxLengthMetres;
         f.aboveLo = true;
-    } else if (name == "cp") {
-        f.hiMetres = 200;
-    } else if (name == "h") {
-        f.loMetres = 0.5;
-        f.hiMetres = 100;
+    } else if (name == "cp" || name == "h") {
+        const StationRow& row = *stationRowOfKey(name);  // the range the model takes
+        f.loMetres = row.lo;
+        f.hiMetres = row.hi;
     } else if (name == "from" || name == "to" || name == "min") {
         f.hiMetres = LongestMetres;
     } else {
