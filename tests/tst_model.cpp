@@ -1502,7 +1502,8 @@ void TestModel::machineOutputEchoesTheStation()
         const QStringList cells = QString::fromUtf8(l).split(QLatin1Char(','));
         if (header.isEmpty()) {
             header = cells;
-            QVERIFY2(header.size() > 2 && header.mid(header.size() - 2) == QStringList({"swr_at_radio", "line_loss_db"}),
+            QVERIFY2(header.size() > 2 &&
+                         header.mid(header.size() - 2) == QStringList({"swr_at_radio", "line_loss_db"}),
                      l.constData());
             continue;
         }

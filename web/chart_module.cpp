@@ -307,16 +307,16 @@ EMSCRIPTEN_KEEPALIVE const char* lw_frame()
                 ",\"bottom\":" + std::to_string(f.plotBottom()) + ",\"fontPixels\":" + std::to_string(f.fontPixels) +
                 ",\"face\":" + jsonText(c.face) + ",\"plot\":" + jsonText(c.plot) + ",\"red\":" + jsonText(c.red) +
                 ",\"ink\":" + jsonText(c.ink) + ",\"stripHeight\":" + std::to_string(StripHeight) +
-                ",\"swrNarrowBelow\":" + std::to_string(SwrNarrowBelow) + ",\"defaults\":{\"to\":" +
-                jsonText(shortText(f.xMax)) + ",\"counterpoise\":" + jsonText(shortText(metresByDefault("counterpoise"))) +
+                ",\"swrNarrowBelow\":" + std::to_string(SwrNarrowBelow) +
+                ",\"defaults\":{\"to\":" + jsonText(shortText(f.xMax)) +
+                ",\"counterpoise\":" + jsonText(shortText(metresByDefault("counterpoise"))) +
                 ",\"height\":" + jsonText(shortText(metresByDefault("height"))) +
                 ",\"gardenFrom\":" + jsonText(shortText(metresByDefault("min-length", CommandSuggest))) +
                 ",\"gardenTo\":" + jsonText(shortText(metresByDefault("max-length", CommandSuggest))) + "}" +
-                ",\"palette\":{\"easy\":" + jsonText(p.easy) + ",\"tuner\":" + jsonText(p.tuner) +
-                ",\"hard\":" + jsonText(p.hard) + ",\"unmodelled\":" + jsonText(p.unmodelled) +
-                ",\"notYet\":" + jsonText(p.notYet) + ",\"curve\":" + jsonText(p.curve) +
-                ",\"measured\":" + jsonText(p.measured) + ",\"atRadio\":" + jsonText(p.atRadio) + "}" +
-                ",\"station\":" + stationTableJson() + "}");
+                ",\"palette\":{\"easy\":" + jsonText(p.easy) + ",\"tuner\":" + jsonText(p.tuner) + ",\"hard\":" +
+                jsonText(p.hard) + ",\"unmodelled\":" + jsonText(p.unmodelled) + ",\"notYet\":" + jsonText(p.notYet) +
+                ",\"curve\":" + jsonText(p.curve) + ",\"measured\":" + jsonText(p.measured) +
+                ",\"atRadio\":" + jsonText(p.atRadio) + "}" + ",\"station\":" + stationTableJson() + "}");
 }
 
 // What the rule is for, said beside its answers; through a 49:1, that it does not apply.

@@ -248,7 +248,8 @@ inline std::optional<std::pair<double, double>> gardenOf(const char* fromText, c
     const std::optional<double> to = *toText ? numberOf(toText) : std::nullopt;
     if ((*fromText && !from) || (*toText && !to))
         return std::nullopt;
-    return std::make_pair(from ? metresOfTyped(*from) : defaults.fromMetres, to ? metresOfTyped(*to) : defaults.toMetres);
+    return std::make_pair(from ? metresOfTyped(*from) : defaults.fromMetres,
+                          to ? metresOfTyped(*to) : defaults.toMetres);
 }
 
 inline std::string inUnit(double metres, int decimals) { return fixedText(metres / view.metresPerUnit(), decimals); }
@@ -414,8 +415,9 @@ inline std::string stationTableJson()
                            : r.kind == StationRow::Ground ? "ground"
                                                           : "number";
         const bool numeric = r.kind == StationRow::Length || r.kind == StationRow::Number;
-        json += std::string(json.size() > 1 ? "," : "") + "{\"key\":" + jsonText(r.key) + ",\"name\":" + jsonText(r.name) +
-                ",\"kind\":\"" + kind + "\",\"lo\":" + machineText(r.lo) + ",\"hi\":" + machineText(r.hi) +
+        json += std::string(json.size() > 1 ? "," : "") + "{\"key\":" + jsonText(r.key) +
+                ",\"name\":" + jsonText(r.name) + ",\"kind\":\"" + kind + "\",\"lo\":" + machineText(r.lo) +
+                ",\"hi\":" + machineText(r.hi) +
                 ",\"default\":" + (numeric ? machineText(r.defaultValue) : jsonText(r.defaultText)) +
                 ",\"choices\":" + list(r.choices) + ",\"words\":" + list(r.choiceWords) + "}";
     }
