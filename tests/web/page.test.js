@@ -1338,35 +1338,40 @@ test("the model strip fills in coarse to fine; each column is the model's verdic
 });
 
 test("Suggest lists longwire-cli suggest's lengths, and a row sets My wire", async () => {
+  // a search that is cancelled stops, and says so (a search long enough not to end first: Firefox's
+  // WebAssembly runs the 42 decks of the one below in well under a second)
+  const long = (await open("#bands=80,40,20,15,10&from=5&to=50&cp=5")).page;
+  await long.click("#suggest");
+  assert.equal(await text(long, "#suggest"), "Cancel");
+  await long.click("#suggest");
+  assert.equal(await text(long, "#suggestStatus"), "Suggest cancelled.");
+  assert.equal(await text(long, "#suggest"), "Suggest");
+  assert.equal(await long.$eval("#suggestProgress", (e) => e.hidden), true);
+  await long.close();
   const { page, log } = await open("#bands=40,20&from=15&to=25&cp=5");
-  // a search that is cancelled stops, and says so
-  await page.click("#suggest");
-  assert.equal(await text(page, "#suggest"), "Cancel");
-  await page.waitForFunction(
-    () =>
-      /NEC-2 is modelling the coarse search from 15 to 25 m: [0-9]+ of 21 lengths/.test(
-        document.getElementById("suggestStatus").textContent,
-      ),
-    { timeout: 60000 },
-  );
-  await page.click("#suggest");
-  assert.equal(await text(page, "#suggestStatus"), "Suggest cancelled.");
-  assert.equal(await text(page, "#suggest"), "Suggest");
-  assert.equal(await page.$eval("#suggestProgress", (e) => e.hidden), true);
+  // Every state the status and the bar pass through, as the page leaves each task: a search may run
+  // to its end between two polls.
+  await page.evaluate(() => {
+    window.suggestSamples = [];
+    const status = document.getElementById("suggestStatus"),
+      bar = document.getElementById("suggestProgress");
+    new MutationObserver(() => window.suggestSamples.push([status.textContent, bar.value, bar.hidden])).observe(
+      status,
+      { childList: true, characterData: true, subtree: true },
+    );
+  });
   // and one run to its end says how far it is on the way: the stage, its lengths, and a bar that
   // only moves forward across the stages
   await page.click("#suggest");
+  await page.waitForFunction(
+    () =>
+      !document.getElementById("suggest-table").hidden ||
+      /^Suggest:/.test(document.getElementById("suggestStatus").textContent),
+    { timeout: 300000 },
+  );
   const stages = new Set();
   let lastValue = -1;
-  while (
-    (await page.$eval("#suggest-table", (e) => e.hidden)) &&
-    !/^Suggest:/.test(await text(page, "#suggestStatus"))
-  ) {
-    const [status, value, hidden] = await page.$eval("#suggestProgress", (e) => [
-      document.getElementById("suggestStatus").textContent,
-      e.value,
-      e.hidden,
-    ]);
+  for (const [status, value, hidden] of await page.evaluate(() => window.suggestSamples)) {
     const m = /NEC-2 is modelling the (coarse|fine) search from 15 to 25 m: ([0-9]+) of ([0-9]+) lengths/.exec(status);
     if (m && !hidden) {
       stages.add(m[1]);
@@ -1375,17 +1380,10 @@ test("Suggest lists longwire-cli suggest's lengths, and a row sets My wire", asy
       else assert.ok(value >= 500, status);
       lastValue = value;
     }
-    await new Promise((r) => setTimeout(r, 50));
   }
   assert.ok(stages.has("fine"), "the fine stage was shown: " + [...stages]);
   assert.ok(lastValue >= 0);
   assert.equal(await text(page, "#suggest"), "Suggest");
-  await page.waitForFunction(
-    () =>
-      !document.getElementById("suggest-table").hidden ||
-      /^Suggest:/.test(document.getElementById("suggestStatus").textContent),
-    { timeout: 300000 },
-  );
   const lengths = await page.$$eval("#suggest-table tbody tr", (rows) => rows.map((r) => Number(r.dataset.length)));
   const want = cli(["suggest", "--bands", "40,20", "--min-length", "15", "--max-length", "25", "--counterpoise", "5"]);
   assert.ok(lengths.length >= 1, "some lengths");
