@@ -25,7 +25,7 @@ std::optional<double> wholeNumber(std::string_view text)
     return machineNumber(text);
 }
 
-// The lines known by name, as they are typed ("RG58", ...), and as they are shown ("RG-58").
+// The lines known by name, as they are typed ("RG58", ...), and as they are shown ("RG-58/U").
 struct NamedLine {
     const char* typed;
     const char* shown;
@@ -33,14 +33,13 @@ struct NamedLine {
     double velocityFactor;
 };
 
-// The makers' data sheets, matched loss at 10 MHz and velocity of propagation (docs/model.md names
-// each sheet): Belden 8240 (RG-58/U), Belden 9258 (RG-8X), Belden 8267 (RG-213/U), Times Microwave
-// LMR-400.
+// Each line one cable, its matched loss at 10 MHz and its velocity factor as the ARRL Antenna
+// Book's table of transmission lines gives them (docs/model.md names each row): Belden 8240
+// (RG-58/U, solid centre), Belden 8259 (RG-58A/U, stranded centre), Belden 9258 (RG-8X), Belden
+// 8267 (RG-213/U), Times Microwave LMR-400.
 const std::vector<NamedLine> Named = {
-    {"RG58", "RG-58", 1.4, 0.66},
-    {"RG8X", "RG-8X", 1.0, 0.82},
-    {"RG213", "RG-213", 0.6, 0.66},
-    {"LMR400", "LMR-400", 0.4, 0.85},
+    {"RG58", "RG-58/U", 1.1, 0.66},  {"RG58A", "RG-58A/U", 1.5, 0.66}, {"RG8X", "RG-8X", 0.9, 0.82},
+    {"RG213", "RG-213/U", 0.6, 0.66}, {"LMR400", "LMR-400", 0.4, 0.85},
 };
 
 // "rg-58", "RG58/U", "lmr 400" as "RG58", "LMR400": what a ham may type for a name.

@@ -16,7 +16,7 @@ struct FeedLine {
     double lengthMetres = 0;
     double lossDbPer100m = 0;  // matched, at 10 MHz
     double velocityFactor = 1;
-    std::string name;  // a line from the makers' tables ("RG-58"), or none: figures typed
+    std::string name;  // a line of the ARRL's table ("RG-58/U"), or none: figures typed
 
     // Nepers per metre of the matched line at f, and radians per metre.
     double alpha(double mhz) const;
@@ -38,7 +38,7 @@ FeedLineRead readFeedLine(const std::string& text, bool feet);
 std::vector<std::string> feedLineNames();
 
 // "10 m of line losing 4.6 dB per 100 m at 10 MHz, velocity factor 0.66", in the unit; a named
-// line: "12 m of RG-58 (4.59 dB per 100 m at 10 MHz, velocity factor 0.66)".
+// line: "12 m of RG-58/U (3.609 dB per 100 m at 10 MHz, velocity factor 0.66)".
 std::string feedLineText(const FeedLine& line, bool feet);
 
 // The line as --feedline takes it, bare in the unit: "RG58:12.5", or "10,4.6,0.66"; read back by

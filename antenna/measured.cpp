@@ -1,6 +1,7 @@
 #include "measured.h"
 
 #include "fixedtext.h"
+#include "reports.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,8 +62,39 @@ std::string sweepRefusal(const Sweep& sweep, const std::vector<BandLimits>& band
     return std::string();
 }
 
+namespace {
+
+// What the sweep says of one length: the least cost of a line between the analyser and the
+// transformer, free (readLine), and with the line given held to its own figures.
+struct AtLength {
+    LineReading free;
+    std::optional<LineReading> given;
+    double magnitudeSum = 0;  // (|measured| - |model through the line that ranks|)^2, summed
+    const LineReading& ranking() const { return given ? *given : free; }
+};
+
+// A length for people, in the unit, to the centimetre (or hundredth of a foot).
+std::string inUnit(double metres, bool feet)
+{
+    return fixedText(metres / (feet ? MetresPerFoot : 1), 2) + (feet ? " ft" : " m");
+}
+
+double rmsOf(double sum, std::size_t points) { return std::sqrt(sum / double(std::max<std::size_t>(points, 1))); }
+
+// A line read from a sweep, in words: "about 10.1 m of coax (velocity factor 0.66 assumed), losing
+// 0.46 dB at 10 MHz".
+std::string lineReadText(const LineReading& r, double velocityFactor, bool assumed, bool feet)
+{
+    const double u = feet ? MetresPerFoot : 1;
+    std::string text = "about " + fixedText(r.lengthAt(velocityFactor) / u, 1) + (feet ? " ft" : " m");
+    text += " of coax (velocity factor " + fixedText(velocityFactor, 2) + (assumed ? " assumed" : "") + "), losing ";
+    return text + fixedText(r.lossDbAt10MHz(), 2) + " dB at 10 MHz";
+}
+
+}  // namespace
+
 LengthFit fitLength(const WireModel& wire, double lengthMetres, double transformer, const Sweep& sweep,
-                    const std::vector<BandLimits>& bands, const NecRun& run)
+                    const std::vector<BandLimits>& bands, const NecRun& run, const FeedLine* line, bool feet)
 {
     LengthFit fit;
     const std::vector<std::size_t> use = pointsToFit(sweep, bands);
@@ -93,18 +125,29 @@ LengthFit fitLength(const WireModel& wire, double lengthMetres, double transform
     double highest = 0;
     for (const Group& g : groups)
         highest = std::max(highest, g.frequencies.back());
-    const double lo = std::max({MinModelMetres, shortestWireBelow(wire), lengthMetres * (1 - FitReach)});
-    const double hi = std::min(MaxModelMetres, lengthMetres * (1 + FitReach));
+    const double reach = std::max(FitReachMetres, lengthMetres * FitReach);
+    const double lo = std::max({MinModelMetres, shortestWireBelow(wire), lengthMetres - reach});
+    const double hi = std::min(MaxModelMetres, lengthMetres + reach);
+    fit.searchedFrom = lo;
+    fit.searchedTo = hi;
     // Fine enough not to step over a resonance at the sweep's top: a twentieth of its half-wave.
     const double step = std::min(0.25, 150 / highest / 20);
+    LinePoints measured;
+    for (const std::size_t i : use) {
+        measured.measured.push_back(sweep.gamma[i]);
+        measured.mhz.push_back(sweep.mhz[i]);
+    }
+    const std::optional<std::pair<double, double>> givenLine =
+        line ? std::optional<std::pair<double, double>>(
+                   {line->lengthMetres / line->velocityFactor, 2 * line->alpha(10) * line->lengthMetres})
+             : std::nullopt;
 
-    std::map<double, double> rmsAt;  // length -> |gamma| off, root mean square; NaN where NEC-2 cannot
+    std::map<double, std::optional<AtLength>> at;  // length -> the sweep's account of it; none where NEC-2 cannot
     const auto evaluate = [&](const std::vector<double>& lengths) -> bool {
         std::vector<NecJob> jobs;
         std::vector<std::pair<double, const Group*>> of;  // each job's length and band
-        std::size_t asked = 0;
         for (double l : lengths) {
-            if (rmsAt.count(l))
+            if (at.count(l))
                 continue;
             std::vector<NecJob> these;
             for (const Group& g : groups) {
@@ -121,21 +164,20 @@ LengthFit fitLength(const WireModel& wire, double lengthMetres, double transform
                 if (!d.deck)
                     break;
                 these.push_back(NecJob{d.deck->text, g.frequencies, false});
-                these.back().length = asked;
-                of.emplace_back(l, &g);
             }
             if (these.size() < groups.size()) {  // a band NEC-2 cannot model at this length
-                of.resize(jobs.size());
-                rmsAt[l] = NAN;
+                at[l] = std::nullopt;
                 continue;
             }
+            for (const Group& g : groups)
+                of.emplace_back(l, &g);
             jobs.insert(jobs.end(), these.begin(), these.end());
-            ++asked;
         }
         if (jobs.empty())
             return true;
         const std::vector<NecAnswer> answers = run(jobs);
-        std::map<double, double> sums;
+        std::map<double, std::vector<std::complex<double>>> model;
+        std::map<double, bool> outside;
         for (std::size_t j = 0; j < answers.size(); ++j) {
             const NecAnswer& a = answers[j];
             const auto [l, g] = of[j];
@@ -143,25 +185,59 @@ LengthFit fitLength(const WireModel& wire, double lengthMetres, double transform
                 fit.problem = a.problem;
                 return false;
             }
-            if (a.outside || std::isnan(sums[l])) {
-                sums[l] = NAN;
+            std::vector<std::complex<double>>& m = model[l];
+            m.resize(use.size());
+            if (a.outside) {
+                outside[l] = true;
                 continue;
             }
-            for (std::size_t i = 0; i < g->at.size(); ++i) {
-                const double model = std::abs(gammaThrough(a.impedances[i], transformer));
-                const double measured = std::min(1.0, std::abs(sweep.gamma[use[g->at[i]]]));
-                sums[l] += (model - measured) * (model - measured);
-            }
+            for (std::size_t i = 0; i < g->at.size(); ++i)
+                m[g->at[i]] = gammaThrough(a.impedances[i], transformer);
         }
-        for (const auto& [l, sum] : sums)
-            rmsAt[l] = std::sqrt(sum / double(use.size()));
+        for (auto& [l, m] : model) {
+            if (outside[l]) {
+                at[l] = std::nullopt;
+                continue;
+            }
+            LinePoints p = measured;
+            p.model = std::move(m);
+            AtLength here;
+            here.free = readLine(p);
+            if (givenLine)
+                here.given = lineOf(p, givenLine->first, givenLine->second);
+            const LineReading& r = here.ranking();
+            for (std::size_t i = 0; i < use.size(); ++i) {
+                const double through = std::abs(p.model[i]) * std::exp(-r.lossNepers * std::sqrt(p.mhz[i] / 10));
+                here.magnitudeSum += std::pow(std::min(1.0, std::abs(p.measured[i])) - through, 2);
+            }
+            at[l] = here;
+        }
         return true;
     };
-    const auto best = [&]() {
-        std::optional<std::pair<double, double>> b;  // length, rms
-        for (const auto& [l, r] : rmsAt)
-            if (!std::isnan(r) && (!b || r < b->second))
-                b = std::make_pair(l, r);
+    // The length of least cost, ranked by the line given or, without one, by the line read; among
+    // the lengths within [from, to].
+    const auto best = [&](bool free, double from, double to) {
+        std::optional<std::pair<double, double>> b;  // length, cost
+        for (const auto& [l, a] : at)
+            if (a && l >= from && l <= to) {
+                const double c = free ? a->free.cost : a->ranking().cost;
+                if (!b || c < b->second)
+                    b = std::make_pair(l, c);
+            }
+        return b;
+    };
+    // Halve the step around a length until it is finer than a wire is cut.
+    const auto refine = [&](bool free, std::pair<double, double> b, double from, double to)
+        -> std::optional<std::pair<double, double>> {
+        for (double h = step / 2; h >= FinestStep; h /= 2) {
+            std::vector<double> around;
+            for (double l : {b.first - h, b.first + h})
+                if (l >= from && l <= to)
+                    around.push_back(l);
+            if (!evaluate(around))
+                return std::nullopt;
+            b = *best(free, std::max(from, b.first - h), std::min(to, b.first + h));
+        }
         return b;
     };
 
@@ -169,43 +245,127 @@ LengthFit fitLength(const WireModel& wire, double lengthMetres, double transform
     coarse.push_back(lengthMetres);
     if (!evaluate(coarse))
         return fit;
-    std::optional<std::pair<double, double>> b = best();
-    if (!b) {
+    const std::optional<std::pair<double, double>> first = best(false, lo, hi);
+    if (!first) {
         fit.problem = OutsideNec2 + std::string(": the model cannot answer for these lengths across the sweep's "
                                                 "frequencies");
         return fit;
     }
-    // Halve the step around the best until it is finer than a wire is cut.
-    for (double h = step / 2; h >= FinestStep; h /= 2) {
-        std::vector<double> around;
-        for (double l : {b->first - h, b->first + h})
-            if (l >= lo && l <= hi)
-                around.push_back(l);
-        if (!evaluate(around))
-            return fit;
-        b = best();
+    // The other valleys of the coarse search: where one explains the sweep about as well through
+    // another line, the sweep cannot tell the wire's length from the line's.
+    std::vector<std::pair<double, double>> valleys;  // length, cost
+    {
+        std::vector<std::pair<double, double>> along;
+        for (const auto& [l, a] : at)
+            if (a)
+                along.emplace_back(l, line ? a->ranking().cost : a->free.cost);
+        // the floor of each valley, and the best length of a broad one's far side
+        std::optional<std::pair<double, double>> far;
+        for (std::size_t k = 0; k < along.size(); ++k) {
+            if (std::abs(along[k].first - first->first) <= ValleysApart)
+                continue;
+            if ((k == 0 || along[k].second <= along[k - 1].second) &&
+                (k + 1 == along.size() || along[k].second <= along[k + 1].second))
+                valleys.push_back(along[k]);
+            if (!far || along[k].second < far->second)
+                far = along[k];
+        }
+        if (far && std::find(valleys.begin(), valleys.end(), *far) == valleys.end())
+            valleys.push_back(*far);
+        std::sort(valleys.begin(), valleys.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+        valleys.resize(std::min<std::size_t>(valleys.size(), 3));
     }
+    if (line) {
+        // The line given against the one the sweep reads: a line it refuses leaves no figure.
+        const std::optional<std::pair<double, double>> freeFirst = best(true, lo, hi);
+        const std::optional<std::pair<double, double>> freeBest =
+            freeFirst ? refine(true, *freeFirst, lo, hi) : std::nullopt;
+        const std::optional<std::pair<double, double>> givenBest = refine(false, *first, lo, hi);
+        if (!freeBest || !givenBest)
+            return fit;
+        const double rmsFree = rmsOf(freeBest->second, use.size()), rmsGiven = rmsOf(givenBest->second, use.size());
+        if (rmsGiven > std::max(rmsFree * ContradictShare, rmsFree + ContradictFloor)) {
+            const LineReading read = at[freeBest->first]->free;
+            fit.lineFound = read;
+            fit.metres = freeBest->first;
+            fit.rms = rmsOf(at[freeBest->first]->magnitudeSum, use.size());
+            fit.rmsComplex = rmsFree;
+            if (at[lengthMetres])
+                fit.rmsGiven = rmsOf(at[lengthMetres]->magnitudeSum, use.size());
+            fit.flags.push_back({"lineContradicted",
+                                 "the sweep does not look taken through the line given (" + feedLineText(*line, feet) +
+                                     "): it reads as " + lineReadText(read, line->velocityFactor, false, feet) +
+                                     ", and the wire as " + inUnit(freeBest->first, feet) +
+                                     "; check the line's length and loss"});
+            return fit;
+        }
+    }
+    const std::optional<std::pair<double, double>> b = refine(false, *first, lo, hi);
+    if (!b)
+        return fit;
+    const AtLength& there = *at[b->first];
     fit.metres = b->first;
-    fit.rms = b->second;
-    fit.rmsGiven = rmsAt[lengthMetres];
-    fit.atEdge = b->first - lo < step || hi - b->first < step;
-    if (fit.atEdge)
-        fit.flags.push_back({"atEdge", "that is at the end of the lengths searched (" + fixedText(FitReach * 100, 0) +
-                                           " % either way of the length you gave): the sweep may be of another "
-                                           "wire, or of this one hung otherwise"});
-    else if (fit.rms > LooseFit)
-        fit.flags.push_back({"loose", "the match is loose (|gamma| off by " + fixedText(fit.rms, 2) +
-                                          " on average): the model does not hang the wire as it hangs"});
+    fit.rms = rmsOf(there.magnitudeSum, use.size());
+    fit.rmsComplex = rmsOf(there.ranking().cost, use.size());
+    if (at[lengthMetres]) {
+        fit.rmsGiven = rmsOf(at[lengthMetres]->magnitudeSum, use.size());
+    }
+    fit.atEdge = b->first - lo < FinestStep || hi - b->first < FinestStep;
+    // A flat |gamma| that explains the sweep as well as any wire does: no wire shows in it, wherever
+    // the search ended.
     double mean = 0, spread = 0;
     for (std::size_t i : use)
         mean += std::min(1.0, std::abs(sweep.gamma[i])) / double(use.size());
     for (std::size_t i : use)
         spread += std::pow(std::min(1.0, std::abs(sweep.gamma[i])) - mean, 2) / double(use.size());
     fit.rmsFlat = std::sqrt(spread);
-    if (!fit.atEdge && fit.rms > FlatFit && fit.rms >= fit.rmsFlat)
+    if (fit.rms > FlatFit && fit.rms >= fit.rmsFlat) {
         fit.flags.push_back({"flat", "a flat |gamma| of " + fixedText(mean, 2) + " matches the sweep as well (off by " +
                                          fixedText(fit.rmsFlat, 2) + " against the model's " + fixedText(fit.rms, 2) +
                                          "): the sweep does not show this wire"});
+        return fit;
+    }
+    if (fit.atEdge) {
+        fit.flags.push_back({"atEdge", "that is at the end of the lengths searched (" + inUnit(lo, feet) + " to " +
+                                           inUnit(hi, feet) +
+                                           "): the sweep may be of another wire, or of this one hung otherwise"});
+        return fit;
+    }
+    if (!line && there.free.lengthAt(AssumedVelocityFactor) >= MinLineShown)
+        fit.lineFound = there.free;
+    for (const auto& v : valleys) {
+        // within its own valley: never nearer the best than ValleysApart
+        const double from = v.first > *fit.metres ? std::max({lo, v.first - step, *fit.metres + ValleysApart})
+                                                  : std::max(lo, v.first - step);
+        const double to = v.first > *fit.metres ? std::min(hi, v.first + step)
+                                                : std::min({hi, v.first + step, *fit.metres - ValleysApart});
+        const std::optional<std::pair<double, double>> other = refine(false, v, from, to);
+        if (!other)
+            return fit;
+        const double rmsThere = rmsOf(other->second, use.size());
+        if (rmsThere <= fit.rmsComplex * UnclearShare + UnclearFloor) {
+            const AtLength& o = *at[other->first];
+            const std::string one = inUnit(*fit.metres, feet), other2 = inUnit(other->first, feet);
+            std::string text;
+            if (line) {
+                text = "through the line given the sweep fits a wire of " + one;
+                text += " as well as one of " + other2 + ": sweep across more bands";
+            } else {
+                text = "the sweep cannot tell the wire's length from the feed line's: a wire of " + one;
+                text += " through " + lineReadText(there.free, AssumedVelocityFactor, true, feet);
+                text += " explains it as well as one of " + other2 + " through ";
+                text += lineReadText(o.free, AssumedVelocityFactor, true, feet);
+                text += "; give the feed line it was taken through, or sweep across more bands";
+            }
+            fit.flags.push_back({"lineUnclear", text});
+            fit.unclear = true;
+            fit.metres.reset();
+            return fit;
+        }
+    }
+    if (fit.rms > LooseFit)
+        fit.flags.push_back({"loose", "the match is loose (|gamma| off by " + fixedText(fit.rms, 2) +
+                                          " on average): the model does not hang the wire as it hangs"});
     return fit;
 }
 
@@ -217,8 +377,7 @@ LengthFit measureWire(const WireRequest& request, const Sweep& sweep, const NecR
         fit.refused = true;
         return fit;
     }
-    // Taken at the radio through a feed line: what the transformer's side reflects, the line's loss
-    // and turn taken back out. A line said to lose more than the sweep shows leaves no wire behind it.
+    // A line said to lose more than the sweep shows leaves no wire behind it.
     const Sweep atTransformer = request.feedLine ? sweepAtLoad(sweep, *request.feedLine) : sweep;
     const auto beyondNoise = [&] {
         for (std::size_t i = 0; i < atTransformer.mhz.size(); ++i)
@@ -234,7 +393,8 @@ LengthFit measureWire(const WireRequest& request, const Sweep& sweep, const NecR
         fit.refused = true;
         return fit;
     }
-    fit = fitLength(request.wire, request.lengthMetres, request.transformer, atTransformer, request.bands, run);
+    fit = fitLength(request.wire, request.lengthMetres, request.transformer, sweep, request.bands, run,
+                    request.feedLine ? &*request.feedLine : nullptr, request.feet);
     if (!fit.metres || !fit.flags.empty())
         return fit;
     // The lengths the ham can reach from the wire as it is: cut it, or add a little.
@@ -257,6 +417,7 @@ LengthFit measureWire(const WireRequest& request, const Sweep& sweep, const NecR
     if (r.suggestions.empty())
         return fit;
     fit.target = r.suggestions.front();
+    fit.unhelped = r.unworkable;
     // The wire as it is, ranked as Suggest ranks: where it does within a tenth as well as the best
     // near it, no cut is worth making.
     const double t = q.tolerance;
@@ -283,37 +444,66 @@ LengthFit measureWire(const WireRequest& request, const Sweep& sweep, const NecR
 
 std::string fitText(const LengthFit& fit, double givenMetres, const std::vector<BandLimits>& bands, bool feet)
 {
-    if (!fit.metres)
-        return fit.problem;
+    const std::string check = "no figure to cut or add from it: check the length you gave, the feed line, the height, "
+                              "the counterpoise, the ground and the transformer";
+    if (!fit.metres) {
+        if (fit.flags.empty())
+            return fit.problem;
+        std::string words;
+        for (const FitFlag& f : fit.flags)
+            words += (words.empty() ? "" : "; ") + f.text;
+        return words + "; " + check;
+    }
     const double perUnit = feet ? MetresPerFoot : 1;
-    const std::string unit = feet ? " ft" : " m";
-    const auto text = [&](double metres) { return fixedText(metres / perUnit, 2) + unit; };
+    const auto text = [&](double metres) { return inUnit(metres, feet); };
     const auto same = [&](double a, double b) { return fixedText(std::abs(a - b) / perUnit, 2) == "0.00"; };
+    const bool contradicted = std::any_of(fit.flags.begin(), fit.flags.end(),
+                                          [](const FitFlag& f) { return f.key == "lineContradicted"; });
     std::string words =
+        (fit.lineFound && !contradicted
+             ? "the sweep looks taken through " + lineReadText(*fit.lineFound, AssumedVelocityFactor, true, feet) + "; "
+             : std::string()) +
         "your wire behaves like " + text(*fit.metres) + " in the model" +
         (same(*fit.metres, givenMetres) ? ", the length you gave" : " (you gave " + text(givenMetres) + ")");
     if (!fit.flags.empty()) {
         for (const FitFlag& f : fit.flags)
             words += "; " + f.text;
-        return words + "; no figure to cut or add from it: check the length you gave, the feed line, the height, "
-                       "the counterpoise, the ground and the transformer";
+        return words + "; " + check;
     }
     if (!fit.target)
         return words + "; no length from " + text(fit.reachFrom) + " to " + text(fit.reachTo) +
                " is one the model takes on the ticked bands";
     const Suggestion& t = *fit.target;
+    // The bands the worst SWR goes by, and those no length within reach helps, said as such: a figure
+    // that leaves a band out says which.
+    std::vector<BandLimits> counted, helpless;
+    for (std::size_t b = 0; b < bands.size(); ++b)
+        (std::any_of(fit.unhelped.begin(), fit.unhelped.end(), [&](const Unworkable& u) { return u.band == b; })
+             ? helpless
+             : counted)
+            .push_back(bands[b]);
+    // every band beyond help: the figure goes by them all, and each is said as such
+    const bool leftOut = !helpless.empty() && !counted.empty();
     std::string verdicts;
     const std::vector<std::string> cells = suggestCells(t, feet);
-    for (std::size_t b = 0; b < bands.size() && 5 + b < cells.size(); ++b)
-        verdicts += ", " + bandLabel(bands[b]) + " " + cells[5 + b];
+    const std::size_t first = cells.size() - std::min(cells.size(), t.bands.size());  // past the radio's cells
+    for (std::size_t b = 0; b < bands.size() && first + b < cells.size(); ++b)
+        verdicts += (b == 0 && leftOut ? "; " : ", ") + bandLabel(bands[b]) + " " + cells[first + b];
+    const std::string over = leftOut ? " over " + bandList(counted) : std::string();
+    std::string nothing;
+    for (const Unworkable& u : fit.unhelped)
+        if (u.band < bands.size())
+            nothing += "; on " + bandLabel(bands[u.band]) + " nothing near it gets below " + shortText(TunerSwr) +
+                       " (" + swrText(u.bestSwr) + " at best)";
+    const std::string within = lengthWords(SuggestRequest().tolerance, feet);
     words += "; the best length near it for the ticked bands is " + text(t.length) + " (worst SWR " +
-             swrText(t.toleratedSwr) + " within " + lengthWords(SuggestRequest().tolerance, feet) + verdicts + ")";
+             swrText(t.toleratedSwr) + " within " + within + over + verdicts + ")" + nothing;
     const double trim = t.length - *fit.metres;
     if (same(t.length, *fit.metres))
         return words + ": keep it as it is";
     if (fit.keep)
-        return words + "; as it is its worst SWR within " + lengthWords(SuggestRequest().tolerance, feet) + " is " +
-               swrText(*fit.fittedSwr) + ", within a tenth of that: keep it as it is";
+        return words + "; as it is its worst SWR within " + within + over + " is " + swrText(*fit.fittedSwr) +
+               ", within a tenth of that: keep it as it is";
     return words + (trim < 0 ? ": cut " : ": add ") + text(std::abs(trim));
 }
 

@@ -391,7 +391,7 @@ void TfrmModel::startFit()
     launch<LengthFit>(
         Fit, [in, sweep](const NecRun& run) { return measureWire(in, sweep, run); },
         [this, in, sweep](const LengthFit& fit) {
-            if (!fit.metres || !fit.problem.empty()) {
+            if (!fit.problem.empty() || (!fit.metres && fit.flags.empty())) {
                 lblMeasured->setText(
                     QStringLiteral("Sweep \"%1\": %2").arg(m_sweepName, QString::fromStdString(fit.problem)));
                 return;

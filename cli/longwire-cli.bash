@@ -53,7 +53,7 @@ _longwire_cli()
         --transformer) COMPREPLY=($(compgen -W "9:1 49:1 4:1 1:1" -- "$cur")); return ;;
         --feedline)
             # a line by name, then its length after the colon
-            COMPREPLY=($(compgen -W "RG58: RG8X: RG213: LMR400:" -- "$cur"))
+            COMPREPLY=($(compgen -W "RG58: RG58A: RG8X: RG213: LMR400:" -- "$cur"))
             compopt -o nospace 2>/dev/null
             return ;;
         # the patterns need no extglob, which a user's shell may not have on

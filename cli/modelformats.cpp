@@ -12,6 +12,23 @@
 
 QJsonValue jsonNumber(double v) { return std::isfinite(v) ? QJsonValue(v) : QJsonValue(); }
 
+namespace {
+
+// The line the sweep reads as taken through: its length at the velocity factor it is given in
+// (the line given's where the sweep refuses it, else coax's usual 0.66), and its matched loss one
+// way at 10 MHz; null where none shows.
+QJsonValue lineReadJson(const Options& o, const LengthFit& fit)
+{
+    if (!fit.lineFound)
+        return QJsonValue();
+    const double vf = o.feedLine ? o.feedLine->velocityFactor : AssumedVelocityFactor;
+    return QJsonObject{{QStringLiteral("length"), toUnit(o, fit.lineFound->lengthAt(vf))},
+                       {QStringLiteral("velocityFactor"), vf},
+                       {QStringLiteral("lossDbAt10MHz"), fit.lineFound->lossDbAt10MHz()}};
+}
+
+}  // namespace
+
 QByteArray modelJson(const Options& o, double length, const std::vector<BandResult>& views, const Sweep* sweep,
                      const LengthFit& fit, const QString& fitWords)
 {
@@ -82,6 +99,9 @@ QByteArray modelJson(const Options& o, double length, const std::vector<BandResu
             {QStringLiteral("flags"), flags},
             {QStringLiteral("rms"), fit.metres ? QJsonValue(fit.rms) : QJsonValue()},
             {QStringLiteral("rmsAsGiven"), fit.metres ? QJsonValue(fit.rmsGiven) : QJsonValue()},
+            {QStringLiteral("searchedFrom"), toUnit(o, fit.searchedFrom)},
+            {QStringLiteral("searchedTo"), toUnit(o, fit.searchedTo)},
+            {QStringLiteral("lineRead"), lineReadJson(o, fit)},
             {QStringLiteral("words"), fitWords}};
     }
     return QJsonDocument(all).toJson(QJsonDocument::Indented);

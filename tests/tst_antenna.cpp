@@ -3,6 +3,7 @@
 // "run these decks" given here as a table of answers.
 #include "deck.h"
 #include "feedline.h"
+#include "linefit.h"
 #include "model.h"
 #include "request.h"
 #include "strip.h"
@@ -18,6 +19,7 @@
 #include <complex>
 #include <clocale>
 #include <cstdio>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -102,6 +104,9 @@ private slots:
     void suggestProgressOnlyForward();
     void feedLineAsTyped_data();
     void feedLineAsTyped();
+    void namedLinesAreTheirSource();
+    void lineReadFromASweep_data();
+    void lineReadFromASweep();
     void machineNumbersRead_data();
     void machineNumbersRead();
 };
@@ -958,6 +963,84 @@ void TestAntenna::feedLineAsThePowerFlows()
     QVERIFY(std::abs(oneDb.matchedLossDb(40) - 2.0) < 1e-12);
 }
 
+void TestAntenna::namedLinesAreTheirSource()
+{
+    // Every line known by name is one row of the ARRL Antenna Book's table of transmission lines:
+    // its matched loss at 10 MHz (dB per 100 ft) and velocity factor as printed there, and the
+    // table's 100 MHz figure, which copper loss's square root of f meets within a fifth, and its
+    // 1 MHz figure, printed to 0.1 dB, within that 0.1 dB.
+    struct Row {
+        const char* typed;
+        const char* shown;
+        double at1, at10, at100, vf;
+    };
+    const Row table[] = {
+        {"RG58", "RG-58/U", 0.3, 1.1, 3.8, 0.66},   // Belden 8240, solid centre
+        {"RG58A", "RG-58A/U", 0.4, 1.5, 5.4, 0.66},  // Belden 8259, stranded centre
+        {"RG8X", "RG-8X", 0.3, 0.9, 3.1, 0.82},      // Belden 9258
+        {"RG213", "RG-213/U", 0.2, 0.6, 1.9, 0.66},  // Belden 8267
+        {"LMR400", "LMR-400", 0.1, 0.4, 1.3, 0.85},  // Times Microwave
+    };
+    std::vector<std::string> names;
+    for (const Row& r : table) {
+        names.emplace_back(r.typed);
+        const FeedLineRead read = readFeedLine(std::string(r.typed) + ":100ft", false);
+        QVERIFY2(read.line, read.problem.c_str());
+        const FeedLine& line = *read.line;
+        QCOMPARE(line.name, std::string(r.shown));
+        QCOMPARE(line.velocityFactor, r.vf);
+        QVERIFY2(std::abs(line.matchedLossDb(10) - r.at10) < 1e-9, r.typed);
+        QVERIFY2(std::abs(line.matchedLossDb(100) / r.at100 - 1) < 0.2, r.typed);
+        QVERIFY2(std::abs(line.matchedLossDb(1) - r.at1) < 0.1, r.typed);
+    }
+    QCOMPARE(feedLineNames(), names);  // and no line that is not in the table
+}
+
+void TestAntenna::lineReadFromASweep_data()
+{
+    QTest::addColumn<double>("delay");  // the line's length over its velocity factor, m
+    QTest::addColumn<double>("loss");   // its round trip's matched loss at 10 MHz, nepers
+    QTest::addColumn<QString>("bands");
+    QTest::newRow("none") << 0.0 << 0.0 << "40,20";
+    QTest::newRow("a jumper") << 1.5 << 0.01 << "40,20";
+    QTest::newRow("10 m of thin coax") << 15.15 << 0.106 << "40,20,15";
+    QTest::newRow("30 m of RG-213") << 45.45 << 0.136 << "80,40,20";
+    QTest::newRow("100 m, lossy, one band") << 151.5 << 1.2 << "20";
+    QTest::newRow("the longest looked for") << 200.0 << 0.3 << "40,10";
+}
+
+void TestAntenna::lineReadFromASweep()
+{
+    // What a wire reflects at a band's points (anything a wire may: magnitude and phase turning
+    // with f), carried here through a line by its own turn and loss: read back from the two.
+    QFETCH(double, delay);
+    QFETCH(double, loss);
+    QFETCH(QString, bands);
+    const std::map<QString, std::pair<double, double>> edges{
+        {"80", {3.5, 3.8}}, {"40", {7.0, 7.2}}, {"20", {14.0, 14.35}}, {"15", {21.0, 21.45}}, {"10", {28.0, 29.7}}};
+    LinePoints p;
+    for (const QString& b : bands.split(QLatin1Char(','))) {
+        const auto [lo, hi] = edges.at(b);
+        for (int i = 0; i < 6; ++i) {
+            const double mhz = lo + (hi - lo) * i / 5;
+            const std::complex<double> wire = std::polar(0.5 + 0.4 * std::sin(mhz), 3.0 * mhz);
+            const double turn = 4 * 3.14159265358979323846 * mhz * delay / 299.792458;
+            p.mhz.push_back(mhz);
+            p.model.push_back(wire);
+            p.measured.push_back(wire * std::exp(std::complex<double>(-loss * std::sqrt(mhz / 10), -turn)));
+        }
+    }
+    const LineReading r = readLine(p);
+    QVERIFY2(std::abs(r.delayMetres - delay) < 0.02 && std::abs(r.lossNepers - loss) < 0.002,
+             qPrintable(QStringLiteral("%1 m, %2 Np").arg(r.delayMetres).arg(r.lossNepers)));
+    QVERIFY(r.cost < 1e-6);
+    QVERIFY(lineOf(p, delay, loss).cost < 1e-20);
+    QVERIFY(lineOf(p, delay + 1, loss).cost > 100 * r.cost + 1e-3);  // a metre off shows
+    // the figures as a ham reads them: metres of coax at a velocity factor, dB one way
+    QCOMPARE(r.lengthAt(0.66), r.delayMetres * 0.66);
+    QVERIFY(std::abs(r.lossDbAt10MHz() - r.lossNepers / 2 * 20 / std::log(10.0)) < 1e-12);
+}
+
 void TestAntenna::feedLineAsTyped_data()
 {
     QTest::addColumn<QString>("typed");
@@ -976,8 +1059,9 @@ void TestAntenna::feedLineAsTyped_data()
     QTest::newRow("semicolons, two figures") << "12,5;4,6" << false << no << 0.0 << 0.0 << "is not a feed line";
     QTest::newRow("semicolons, a loss of two commas")
         << "10;4,6,1;0,66" << false << no << 0.0 << 0.0 << "the line's loss";
-    QTest::newRow("named") << "RG58:12m" << false << 12.0 << 1.4 / 0.3048 << 0.66 << "";
-    QTest::newRow("named, bare in feet") << "rg-8x:40" << true << 40 * 0.3048 << 1.0 / 0.3048 << 0.82 << "";
+    QTest::newRow("named") << "RG58:12m" << false << 12.0 << 1.1 / 0.3048 << 0.66 << "";
+    QTest::newRow("named, stranded") << "RG-58A/U:12m" << false << 12.0 << 1.5 / 0.3048 << 0.66 << "";
+    QTest::newRow("named, bare in feet") << "rg-8x:40" << true << 40 * 0.3048 << 0.9 / 0.3048 << 0.82 << "";
     QTest::newRow("named, decimal comma") << "LMR-400:12,5 m" << false << 12.5 << 0.4 / 0.3048 << 0.85 << "";
     QTest::newRow("named without length") << "RG213" << false << no << 0.0 << 0.0 << "RG213:12m";
     QTest::newRow("unknown name") << "ladder450:10m" << false << no << 0.0 << 0.0 << "not a line this program knows";

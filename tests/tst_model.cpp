@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QtEndian>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,6 +23,7 @@
 #include <cmath>
 #include <functional>
 #include <random>
+#include <thread>
 #include <complex>
 
 #include <signal.h>
@@ -154,6 +156,8 @@ private slots:
     void badSweepsAreRefused();
     void measuredFitIsHonest();
     void measuredThroughAFeedLine();
+    void sweepsThroughALine_data();
+    void sweepsThroughALine();
     void efficiencyAgreesWithNec2_data();
     void efficiencyAgreesWithNec2();
     void bandsSampledDenselyEnough_data();
@@ -629,7 +633,8 @@ namespace {
 // The feed impedances of a wire written by hand (uniform 10 cm segments, the exact ground at every
 // height, the source at the junction) at each frequency (kHz), as an analyser at the radio's side of
 // a 9:1 would see them; empty if nec2c failed.
-std::vector<std::complex<double>> handSweep(const WireModel& w, double length, const std::vector<int>& kHz)
+std::vector<std::complex<double>> handSweep(const WireModel& w, double length, const std::vector<int>& kHz,
+                                            double ratio = 9)
 {
     QString deck = handWire(w, length);
     for (int f : kHz)
@@ -642,9 +647,25 @@ std::vector<std::complex<double>> handSweep(const WireModel& w, double length, c
     std::vector<std::complex<double>> zs;
     for (auto it = row.globalMatch(out); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        zs.emplace_back(m.captured(2).toDouble() / 9, m.captured(3).toDouble() / 9);
+        zs.emplace_back(m.captured(2).toDouble() / ratio, m.captured(3).toDouble() / ratio);
     }
     return zs.size() == kHz.size() ? zs : std::vector<std::complex<double>>();
+}
+
+// The impedances at the far end of a matched 50 ohm line (its length, matched loss in dB per 100 m at
+// 10 MHz growing with the root of f, velocity factor), as they are at its near end: worked out
+// through the line's cosh and sinh, not the program's reflection formulas.
+std::vector<std::complex<double>> throughLine(std::vector<std::complex<double>> z, const std::vector<int>& kHz,
+                                             double metres, double dbPer100m, double vf)
+{
+    for (std::size_t i = 0; i < kHz.size(); ++i) {
+        const double mhz = kHz[i] / 1000.0;
+        const std::complex<double> g(dbPer100m / 100 * std::sqrt(mhz / 10) * std::log(10.0) / 20,
+                                     2 * 3.14159265358979323846 * mhz / (vf * 299.792458));
+        const std::complex<double> ch = std::cosh(g * metres), sh = std::sinh(g * metres);
+        z[i] = 50.0 * (z[i] * ch + 50.0 * sh) / (50.0 * ch + z[i] * sh);
+    }
+    return z;
 }
 
 // A Touchstone 1-port file of impedances at the radio's side, in a unit and format.
@@ -759,16 +780,20 @@ void TestModel::measuredSweepGivesTheLengthBack()
     QVERIFY2(m[QStringLiteral("flags")].toArray().isEmpty(), json.out.constData());
     const Run text = cli(QStringList{"model", QString::number(given), "--measured", file} + wire, cache.path());
     QCOMPARE(text.status, 0);
+    // taken at the transformer: no line is read from it
     const QRegularExpression said(
         QStringLiteral("\\nmeasured \\(sweep-Hz-RI.s1p, %1 points from [0-9.]+ to [0-9.]+ MHz, "
                        "[0-9]+ fitted\\): your wire behaves like ([0-9.]+) m in the model \\(you gave %2 m\\); "
                        "the best length near it for the ticked bands is ([0-9.]+) m \\(worst SWR [0-9.]+ within "
-                       "0.15 m(, [0-9]+ m [0-9.>]+ [a-z]+)+\\)(: (cut|add) ([0-9.]+) m|; as it is its worst SWR "
-                       "within 0.15 m is [0-9.]+, within a tenth of that: keep it as it is)\\n")
+                       "0.15 m(, | over [0-9]+ m(, [0-9]+ m)*; )[0-9]+ m [0-9.>]+ [a-z]+"
+                       "(, [0-9]+ m [0-9.>]+ [a-z]+)*\\)"
+                       "(; on [0-9]+ m nothing near it gets below 10 \\([0-9.>]+ at best\\))*"
+                       "(?<end>: (?<trim>cut|add) (?<amount>[0-9.]+) m|; as it is its worst SWR within 0.15 m"
+                       "( over [0-9]+ m(, [0-9]+ m)*)? is [0-9.]+, within a tenth of that: keep it as it is)\\n")
             .arg(kHz.size())
             .arg(given, 0, 'f', 2));
     const QRegularExpressionMatch words = said.match(QString::fromUtf8(text.out));
-    QVERIFY2(words.hasMatch(), text.out.constData());
+    QVERIFY2(words.hasMatch(), text.out.mid(text.out.indexOf("\nmeasured")).constData());
     const double best = words.captured(2).toDouble();
     QVERIFY(best >= fit * 0.85 - 0.01 && best <= fit * 1.05 + 0.01);
     // the best near it is suggest's first answer over the lengths within reach
@@ -783,58 +808,36 @@ void TestModel::measuredSweepGivesTheLengthBack()
                              .toArray()[0][QStringLiteral("length")]
                              .toDouble();
     QVERIFY2(std::abs(first - best) < 0.006, qPrintable(QStringLiteral("named %1, suggest %2").arg(best).arg(first)));
-    if (words.captured(5).isEmpty()) {  // keep it
+    if (words.captured(QStringLiteral("trim")).isEmpty()) {  // keep it
         QCOMPARE(target, fit);
         QCOMPARE(m[QStringLiteral("trim")].toDouble(), 0.0);
     } else {
         QVERIFY(std::abs(target - best) < 0.006);
         QCOMPARE(m[QStringLiteral("trim")].toDouble(), target - fit);
-        QCOMPARE(words.captured(5), QLatin1String(target < fit ? "cut" : "add"));
-        QCOMPARE(words.captured(6), QString::number(std::abs(target - fit), 'f', 2));
+        QCOMPARE(words.captured(QStringLiteral("trim")), QLatin1String(target < fit ? "cut" : "add"));
+        QCOMPARE(words.captured(QStringLiteral("amount")), QString::number(std::abs(target - fit), 'f', 2));
     }
-    qInfo("behaves like %.2f m; best near it %.2f m: %s", fit, best, qPrintable(words.captured(4)));
+    qInfo("behaves like %.2f m; best near it %.2f m%s", fit, best, qPrintable(words.captured(QStringLiteral("end"))));
 }
 
 void TestModel::measuredThroughAFeedLine()
 {
     // A 27.0 m wire swept by hand at the shack end of 10 m of thin coax (4.6 dB per 100 m at 10 MHz,
     // velocity factor 0.66), the line worked out here through cosh and sinh, not the program's
-    // formulas; typed 2 m long. Told the line, the fit takes it back out and finds the wire within
-    // 0.15 m; without it, the line's loss reads as another wire.
-    const double actual = 27.0, given = 29.0;
+    // formulas.
+    const double given = 29.0;
     std::vector<int> kHz;
     for (int f = 6800; f <= 14600; f += 100)
         kHz.push_back(f);
-    std::vector<std::complex<double>> z = handSweep(WireModel(), actual, kHz);
+    std::vector<std::complex<double>> z = handSweep(WireModel(), 27.0, kHz);
     QVERIFY(!z.empty());
-    for (std::size_t i = 0; i < kHz.size(); ++i) {
-        const double mhz = kHz[i] / 1000.0;
-        const std::complex<double> g(4.6 / 100 * std::sqrt(mhz / 10) * std::log(10.0) / 20,
-                                     2 * 3.14159265358979323846 * mhz / (0.66 * 299.792458));
-        const std::complex<double> ch = std::cosh(g * 10.0), sh = std::sinh(g * 10.0);
-        z[i] = 50.0 * (z[i] * ch + 50.0 * sh) / (50.0 * ch + z[i] * sh);
-    }
+    z = throughLine(z, kHz, 10, 4.6, 0.66);
     QTemporaryDir cache, dir;
     const QString file = dir.filePath(QStringLiteral("shack.s1p"));
     QFile f(file);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(s1p(kHz, z, QStringLiteral("kHz"), QStringLiteral("RI")));
     f.close();
-    const auto fitted = [&](const QStringList& line) {
-        const Run r = cli(
-            QStringList{"model", QString::number(given), "--measured", file, "--bands", "40,20", "--format", "json"} +
-                line,
-            cache.path());
-        [&] { QCOMPARE(r.status, 0); }();
-        return QJsonDocument::fromJson(r.out)
-            .object()[QStringLiteral("measured")]
-            .toObject()[QStringLiteral("fitLength")]
-            .toDouble();
-    };
-    const double through = fitted({"--feedline", "10m,4.6dB,0.66"}), without = fitted({});
-    QVERIFY2(std::abs(through - actual) <= 0.15, qPrintable(QStringLiteral("%1 m for %2 m").arg(through).arg(actual)));
-    QVERIFY2(std::abs(without - actual) > 0.15, qPrintable(QStringLiteral("%1 m without the line").arg(without)));
-    qInfo("through the line %.3f m, without it %.3f m, for %.1f m", through, without, actual);
     // The model's table through the line: each band's worst SWR at the radio, from its own samples
     // carried through the line here, and the line's whole loss there from the power that flows.
     const Run model =
@@ -872,6 +875,138 @@ void TestModel::measuredThroughAFeedLine()
     QCOMPARE(lossy.status, 2);
     QVERIFY2(lossy.err.contains("check the line's length and loss") && lossy.err.count('\n') == 1,
              lossy.err.constData());
+}
+
+void TestModel::sweepsThroughALine_data()
+{
+    QTest::addColumn<double>("actual");  // the wire swept
+    QTest::addColumn<double>("given");   // the length the ham believes it is
+    QTest::addColumn<int>("transformer");
+    QTest::addColumn<QString>("ground");
+    QTest::addColumn<double>("counterpoise");
+    QTest::addColumn<double>("lineMetres");  // the coax between analyser and transformer
+    QTest::addColumn<double>("lineDb");      // its matched loss, dB per 100 m at 10 MHz
+    QTest::addColumn<double>("lineVf");
+    QTest::addColumn<QString>("typed");  // the line as the ham types it
+    QTest::addColumn<QString>("wrong");  // a line it is not
+    QTest::addColumn<QString>("bands");
+    QTest::addColumn<QString>("sweep");  // kHz: from-to/step, ...
+    QTest::newRow("27 m behind 10 m of thin coax, 9:1, 2 m off")
+        << 27.0 << 29.0 << 9 << "average" << 5.0 << 10.0 << 4.6 << 0.66 << "10m,4.6dB,0.66"
+        << "5m,4.6dB,0.66"
+        << "40,20,15"
+        << "7000-7200/50,14000-14350/50,21000-21450/75";
+    QTest::newRow("35 m behind 30 m of RG-213, 4:1, good ground")
+        << 35.0 << 35.0 << 4 << "good" << 4.0 << 30.0 << 0.6 / 0.3048 << 0.66 << "RG213:30m"
+        << "RG213:15m"
+        << "80,40,20"
+        << "3500-3800/100,7000-7200/50,14000-14350/70";
+    QTest::newRow("27 m behind 25 m of solid RG-58/U by name")
+        << 27.0 << 26.0 << 9 << "average" << 4.0 << 25.0 << 1.1 / 0.3048 << 0.66 << "RG58:25m"
+        << "RG58:12.5m"
+        << "40,20"
+        << "7000-7200/50,14000-14350/50";
+    QTest::newRow("20 m behind 15 m of RG-8X, 49:1, 2 m short")
+        << 20.0 << 18.0 << 49 << "average" << 4.0 << 15.0 << 0.9 / 0.3048 << 0.82 << "RG8X:15m"
+        << "RG8X:30m"
+        << "40,20,15"
+        << "7000-7200/50,14000-14350/50,21000-21450/75";
+}
+
+void TestModel::sweepsThroughALine()
+{
+    // Sweeps of known wires written by hand (not the program's decks: uniform 10 cm segments, the
+    // exact ground at every height), carried here through a line of known length and loss to the
+    // analyser at the shack end. Fitted without the line, the sweep names the line and the wire
+    // within 0.15 m; told the right line, it agrees; told a wrong one, it says so and gives no trim.
+    QFETCH(double, actual);
+    QFETCH(double, given);
+    QFETCH(int, transformer);
+    QFETCH(QString, ground);
+    QFETCH(double, counterpoise);
+    QFETCH(double, lineMetres);
+    QFETCH(double, lineDb);
+    QFETCH(double, lineVf);
+    QFETCH(QString, typed);
+    QFETCH(QString, wrong);
+    QFETCH(QString, bands);
+    QFETCH(QString, sweep);
+    std::vector<int> kHz;
+    for (const QString& part : sweep.split(QLatin1Char(','))) {
+        const QStringList a = part.split(QRegularExpression(QStringLiteral("[-/]")));
+        for (int f = a[0].toInt(); f <= a[1].toInt(); f += a[2].toInt())
+            kHz.push_back(f);
+    }
+    WireModel w;
+    w.counterpoise = counterpoise;
+    w.ground = *groundNamed(ground.toStdString());
+    std::vector<std::complex<double>> z = handSweep(w, actual, kHz, transformer);
+    QVERIFY(!z.empty());
+    z = throughLine(z, kHz, lineMetres, lineDb, lineVf);
+    QTemporaryDir cache, dir;
+    const QString file = dir.filePath(QStringLiteral("shack.s1p"));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(s1p(kHz, z, QStringLiteral("MHz"), QStringLiteral("MA")));
+    f.close();
+    const auto fitted = [&](const QStringList& line) {
+        const Run r = cli(QStringList{"model", QString::number(given), "--measured", file, "--bands", bands,
+                                      "--transformer", QStringLiteral("%1:1").arg(transformer), "--ground", ground,
+                                      "--counterpoise", QString::number(counterpoise), "--format", "json"} +
+                              line,
+                          cache.path());
+        [&] { QVERIFY2(r.status == 0, r.err.constData()); }();
+        return QJsonDocument::fromJson(r.out).object()[QStringLiteral("measured")].toObject();
+    };
+    const auto flagged = [](const QJsonObject& m, const char* key) {
+        for (const QJsonValue flag : m[QStringLiteral("flags")].toArray())
+            if (flag[QStringLiteral("key")].toString() == QLatin1String(key))
+                return true;
+        return false;
+    };
+    const double matchedDb = lineDb * lineMetres / 100;  // one way at 10 MHz
+
+    // without the line (first, on a cold cache, timed)
+    QElapsedTimer cold;
+    cold.start();
+    const QJsonObject without = fitted({});
+    const qint64 coldMs = cold.elapsed();
+    const QJsonObject read = without[QStringLiteral("lineRead")].toObject();
+    const double readLength = read[QStringLiteral("length")].toDouble(),
+                 readLoss = read[QStringLiteral("lossDbAt10MHz")].toDouble();
+    const QByteArray said = without[QStringLiteral("words")].toString().toUtf8();
+    QVERIFY2(std::abs(without[QStringLiteral("fitLength")].toDouble() - actual) <= 0.15, said.constData());
+    QVERIFY2(without[QStringLiteral("flags")].toArray().isEmpty(), said.constData());
+    QCOMPARE(read[QStringLiteral("velocityFactor")].toDouble(), 0.66);
+    const double electrical = lineMetres * 0.66 / lineVf;  // the same delay in coax of 0.66
+    QVERIFY2(std::abs(readLength - electrical) <= 0.05 * electrical, said.constData());
+    QVERIFY2(std::abs(readLoss - matchedDb) <= 0.1 + 0.15 * matchedDb, said.constData());
+    QVERIFY2(said.startsWith("the sweep looks taken through about " + QByteArray::number(readLength, 'f', 1) +
+                             " m of coax (velocity factor 0.66 assumed)"),
+             said.constData());
+
+    // the right line: taken as it is, the same wire
+    const QJsonObject through = fitted({"--feedline", typed});
+    QVERIFY2(std::abs(through[QStringLiteral("fitLength")].toDouble() - actual) <= 0.15,
+             through[QStringLiteral("words")].toString().toUtf8().constData());
+    QVERIFY2(through[QStringLiteral("flags")].toArray().isEmpty() && through[QStringLiteral("lineRead")].isNull(),
+             through[QStringLiteral("words")].toString().toUtf8().constData());
+
+    // a wrong line: said, with the line the sweep points to, and no trim
+    const QJsonObject refused = fitted({"--feedline", wrong});
+    const QByteArray words = refused[QStringLiteral("words")].toString().toUtf8();
+    QVERIFY2(flagged(refused, "lineContradicted"), words.constData());
+    QVERIFY2(refused[QStringLiteral("target")].isNull() && refused[QStringLiteral("trim")].isNull(), words.constData());
+    QVERIFY2(words.contains("no figure to cut or add") && !words.contains(": cut ") && !words.contains(": add "),
+             words.constData());
+    const QJsonObject pointed = refused[QStringLiteral("lineRead")].toObject();
+    QVERIFY2(std::abs(pointed[QStringLiteral("length")].toDouble() - lineMetres) <= 0.05 * lineMetres,
+             words.constData());
+    qInfo("wire %.2f m, found %.3f m; line %.1f m at 0.66 (%.1f m at %.2f), %.2f dB, read as %.2f m, %.2f dB; "
+          "%lld ms cold; through the line %.3f m; a wrong line read as %.2f m",
+          actual, without[QStringLiteral("fitLength")].toDouble(), electrical, lineMetres, lineVf, matchedDb,
+          readLength, readLoss, coldMs, through[QStringLiteral("fitLength")].toDouble(),
+          pointed[QStringLiteral("length")].toDouble());
 }
 
 void TestModel::measuredFitIsHonest()
@@ -918,9 +1053,17 @@ void TestModel::measuredFitIsHonest()
              qPrintable(QString::number(m[QStringLiteral("fitLength")].toDouble())));
     QVERIFY(!m[QStringLiteral("target")].isNull());
 
-    // Typed far from the wire: the best fit lies at the end of the lengths searched. No figure to cut
-    // or add, only what to check.
-    const QJsonObject edge = measured(QStringLiteral("24.5"));
+    // Typed 2 m off either way (15 % of it below, 2 m above): found all the same, and not at the edge.
+    for (const char* off : {"19.3", "23.3"}) {
+        const QJsonObject near = measured(QLatin1String(off));
+        QVERIFY2(std::abs(near[QStringLiteral("fitLength")].toDouble() - 21.3) <= 0.15 &&
+                     near[QStringLiteral("flags")].toArray().isEmpty(),
+                 QJsonDocument(near).toJson().constData());
+    }
+    // Typed far from the wire (its search, 15 % either way, from 22.53 m): the best fit lies at the
+    // end of the lengths searched. No figure to cut or add, only what to check.
+    const QJsonObject edge = measured(QStringLiteral("26.5"));
+    QCOMPARE(edge[QStringLiteral("fitLength")].toDouble(), edge[QStringLiteral("searchedFrom")].toDouble());
     const QJsonArray flags = edge[QStringLiteral("flags")].toArray();
     QCOMPARE(flags.size(), 1);
     QCOMPARE(flags[0][QStringLiteral("key")].toString(), QStringLiteral("atEdge"));
@@ -1527,7 +1670,7 @@ void TestModel::machineOutputEchoesTheStation()
     QCOMPARE(in[QStringLiteral("feed")].toString(), QStringLiteral("end"));
     QCOMPARE(in[QStringLiteral("counterpoises")].toArray(), QJsonArray{4.0});
     QCOMPARE(in[QStringLiteral("ground")].toObject()[QStringLiteral("permittivity")].toDouble(), 5.0);
-    QCOMPARE(in[QStringLiteral("feedline")].toObject()[QStringLiteral("name")].toString(), QStringLiteral("RG-58"));
+    QCOMPARE(in[QStringLiteral("feedline")].toObject()[QStringLiteral("name")].toString(), QStringLiteral("RG-58/U"));
     const QJsonArray rowsOf = j[QStringLiteral("suggestions")].toArray();
     QVERIFY(!rowsOf.isEmpty());
     for (const QJsonValue r : rowsOf) {
@@ -1732,8 +1875,9 @@ void TestModel::endedByASignalLeavesNothing()
 
 void TestModel::scanStopsAtItsFirstFailure()
 {
-    // A nec2c that always fails: the scan reports the failure after the runs already under way, not
-    // after every one of its 41 decks.
+    // A nec2c that always fails: the scan reports the failure after the runs already under way (one
+    // per core at most, and one more each that may have started as the first failed), not after
+    // every one of its 41 decks.
     QTemporaryDir cache, bin;
     const QString count = bin.filePath(QStringLiteral("count"));
     const QString path = fakeNec(bin, QStringLiteral("echo x >> '%1'; exit 3").arg(count));
@@ -1743,7 +1887,9 @@ void TestModel::scanStopsAtItsFirstFailure()
     QFile f(count);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const int runs = int(f.readAll().count('\n'));
-    QVERIFY2(runs >= 1 && runs <= 4, qPrintable(QString::number(runs)));
+    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    QVERIFY2(runs >= 1 && runs <= std::min(2 * cores, 40),
+             qPrintable(QStringLiteral("%1 runs, %2 cores").arg(runs).arg(cores)));
 }
 
 void TestModel::failuresAreOneLine_data()
@@ -1808,13 +1954,15 @@ QTEST_MAIN(TestModel)
 // the fine one, each with its lengths, never a bare count starting again at 0.
 void TestModel::suggestProgressNamesItsStage()
 {
-    QTemporaryDir cache;
+    QTemporaryDir cache, bin;
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CACHE_HOME"), cache.path());
+    // Debian's nec2c, each run 0.2 s slower: a search long enough (over a second, when the bar first
+    // shows) for both stages to be seen however many cores run it
+    env.insert(QStringLiteral("PATH"), fakeNec(bin, QStringLiteral("sleep 0.2; exec /usr/bin/nec2c \"$@\"")));
     p.setProcessEnvironment(env);
     // script(1) gives the program a terminal, as a person at a shell would
-    // long enough a search (over a second, when the bar first shows) for both stages to be seen
     const QString command = QStringLiteral("%1 suggest --bands 40,20 --min-length 15 --max-length 40 --no-config")
                                 .arg(QStringLiteral(LONGWIRE_CLI));
     p.start(QStringLiteral("script"), {"-qfec", command, "/dev/null"});

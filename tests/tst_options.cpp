@@ -261,7 +261,7 @@ void TestOptions::defaultsFromTheConfigFile()
     QVERIFY(!o.feet);
     QVERIFY(std::abs(o.wire.height - 20 * 0.3048) < 1e-12);
     QVERIFY(o.feedLine && std::abs(o.feedLine->lengthMetres - 40 * 0.3048) < 1e-12);
-    QCOMPARE(o.feedLine->name, std::string("RG-58"));
+    QCOMPARE(o.feedLine->name, std::string("RG-58/U"));
     write("--unit=ft\n--feedline=40,4.6,0.66\n");
     o = parse({"model", "60", "--unit", "m"});
     QVERIFY(o.feedLine && std::abs(o.feedLine->lengthMetres - 40 * 0.3048) < 1e-12);

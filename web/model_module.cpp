@@ -248,7 +248,7 @@ EMSCRIPTEN_KEEPALIVE const char* lw_fit(const char* inputs, const char* lengthTe
     const std::string lacking = pendingJson();
     if (!lacking.empty())
         return give(lacking);
-    if (!fit.metres || !fit.problem.empty())
+    if (!fit.problem.empty() || (!fit.metres && fit.flags.empty()))
         return give("{\"problem\":" + jsonText(fit.problem) + "}");
     const double u = view.metresPerUnit();
     std::string flags;
@@ -256,7 +256,7 @@ EMSCRIPTEN_KEEPALIVE const char* lw_fit(const char* inputs, const char* lengthTe
         flags += (flags.empty() ? "" : ",") + ("{\"key\":" + jsonText(f.key) + ",\"text\":" + jsonText(f.text) + "}");
     return give("{\"words\":" +
                 jsonText(measuredText(sweepName, *sweep.sweep, fit, metres, view.bands, view.feet, pageFeedLine())) +
-                ",\"fitLength\":" + number(*fit.metres / u) +
+                ",\"fitLength\":" + (fit.metres ? number(*fit.metres / u) : "null") +
                 ",\"target\":" + (fit.target ? number((fit.keep ? *fit.metres : fit.target->length) / u) : "null") +
                 ",\"trim\":" + (fit.target ? number(fit.keep ? 0.0 : (fit.target->length - *fit.metres) / u) : "null") +
                 ",\"flags\":[" + flags + "]}");
