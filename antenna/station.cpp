@@ -106,13 +106,15 @@ std::vector<StationRow> makeTable()
         std::string names;
         for (const std::string& n : r.choices)
             names += (names.empty() ? "" : n == r.choices.back() ? " or " : ", ") + n;
-        r.help = "the feed line from the radio to the transformer: a named line and its length\n(" + names + ", e.g. " +
-                 r.choices.front() +
-                 ":12m) or its length, its matched loss in\n"
-                 "dB per 100 m at 10 MHz and its velocity factor, e.g. 10m,4.6dB,0.66 (with decimal\n"
-                 "commas, apart by semicolons: 10m;4,6dB;0,66); suggest gives the SWR the radio sees\n"
-                 "and the line's loss beside the wire's own; a sweep (--measured) is taken at its\n"
-                 "radio end; default none";
+        r.help = "the feed line from the radio to the transformer: a named line and its length\n(" + names +
+                 ", e.g. " + r.choices.front() +
+                 ":12m; the ARRL table's cables,\n"
+                 "RG58 solid RG-58/U, RG58A stranded), or its length, its matched loss in dB per 100 m\n"
+                 "at 10 MHz and its velocity factor, e.g. 10m,4.6dB,0.66 (with decimal commas, apart by\n"
+                 "semicolons: 10m;4,6dB;0,66); the loss grows with the square root of f, off the table's\n"
+                 "figures by at most 19 % at 1.8 MHz and 9 % at 50 MHz; suggest gives the SWR the radio\n"
+                 "sees and the line's loss beside the wire's own; a sweep (--measured) taken at its radio\n"
+                 "end is checked against it, and without it the sweep's own line is read; default none";
         r.commands = CommandModel | CommandSuggest;
         t.push_back(std::move(r));
     }

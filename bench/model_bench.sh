@@ -8,7 +8,7 @@
 set -euo pipefail
 cli=$(readlink -f "${1:-build/cli/longwire-cli}")
 cache=$(mktemp -d)
-trap 'rm -rf "$cache" "$cache.ferrite.s1p"' EXIT
+trap 'rm -rf "$cache" "$cache.ferrite.s1p" "$cache.shack.s1p"' EXIT
 median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 timed() {  # prints the seconds one run takes
     local start end
@@ -48,3 +48,10 @@ for i in range(2020):
 for _ in 1 2 3; do fresh "$cli" model 20.5 --bands 80,40,20,15,10,6 --measured "$cache.ferrite.s1p"; done | median \
     | xargs printf "a 2020-point ferrite sweep fitted on 6 bands, nothing kept: %.3f s\n"
 rm -f "$cache.ferrite.s1p"
+# A sweep taken in the shack: a 27 m wire behind 10 m of thin coax, written by hand
+# (tools/hand_sweep.py), the line read from the sweep with the wire, on three bands.
+python3 "$(dirname "$0")/../tools/hand_sweep.py" 27 6.9 21.5 0.1 "$cache.shack.s1p" --counterpoise 5 \
+    --line 10,4.6,0.66 >/dev/null
+for _ in 1 2 3; do fresh "$cli" model 29 --bands 40,20,15 --counterpoise 5 --measured "$cache.shack.s1p"; done \
+    | median | xargs printf "a sweep behind 10 m of coax, its line read with the wire, 3 bands, nothing kept: %.3f s\n"
+rm -f "$cache.shack.s1p"

@@ -39,7 +39,7 @@ check() {  # LOADER: a file to source first, or none
         expect "80,40" longwire-cli gaps --bands 80,4
         expect "10 12 15 160 17" longwire-cli plot c.png --bands 1
         expect "--feed --feedline --format" longwire-cli suggest --f
-        expect "RG213: RG58: RG8X:" longwire-cli model 20 --feedline RG
+        expect "RG213: RG58: RG58A: RG8X:" longwire-cli model 20 --feedline RG
         # files by their extension, in any case, with extglob off as a user may have it
         shopt -u extglob
         cd "$(mktemp -d)" && touch a.s1p B.S1P c.PNG d.svg e.txt && mkdir f

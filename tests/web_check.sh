@@ -32,4 +32,4 @@ expected garden --max-length 25
 cd "$src/tests/web"
 LONGWIRE_PAGE="$page" LONGWIRE_EXPECTED="$work" LONGWIRE_CLI="$cli" XDG_CACHE_HOME="$work/cache" \
     LONGWIRE_BROWSER="${LONGWIRE_BROWSER:-chromium}" CHROMIUM="${CHROMIUM:-/usr/bin/chromium}" \
-    node --test page.test.js
+    node --test ${NODE_TEST_ARGS:-} page.test.js
