@@ -158,6 +158,7 @@ private slots:
     void measuredThroughAFeedLine();
     void sweepsThroughALine_data();
     void sweepsThroughALine();
+    void aSweepThatCannotTellItsLine();
     void efficiencyAgreesWithNec2_data();
     void efficiencyAgreesWithNec2();
     void bandsSampledDenselyEnough_data();
@@ -890,27 +891,28 @@ void TestModel::sweepsThroughALine_data()
     QTest::addColumn<QString>("typed");  // the line as the ham types it
     QTest::addColumn<QString>("wrong");  // a line it is not
     QTest::addColumn<QString>("bands");
-    QTest::addColumn<QString>("sweep");  // kHz: from-to/step, ...
+    QTest::addColumn<QString>("sweep");     // kHz: from-to/step, ...
+    QTest::addColumn<QString>("helpless");  // a band no length within reach makes workable
     QTest::newRow("27 m behind 10 m of thin coax, 9:1, 2 m off")
         << 27.0 << 29.0 << 9 << "average" << 5.0 << 10.0 << 4.6 << 0.66 << "10m,4.6dB,0.66"
         << "5m,4.6dB,0.66"
         << "40,20,15"
-        << "7000-7200/50,14000-14350/50,21000-21450/75";
+        << "7000-7200/50,14000-14350/50,21000-21450/75" << "40 m";
     QTest::newRow("35 m behind 30 m of RG-213, 4:1, good ground")
         << 35.0 << 35.0 << 4 << "good" << 4.0 << 30.0 << 0.6 / 0.3048 << 0.66 << "RG213:30m"
         << "RG213:15m"
         << "80,40,20"
-        << "3500-3800/100,7000-7200/50,14000-14350/70";
+        << "3500-3800/100,7000-7200/50,14000-14350/70" << "";
     QTest::newRow("27 m behind 25 m of solid RG-58/U by name")
         << 27.0 << 26.0 << 9 << "average" << 4.0 << 25.0 << 1.1 / 0.3048 << 0.66 << "RG58:25m"
         << "RG58:12.5m"
         << "40,20"
-        << "7000-7200/50,14000-14350/50";
+        << "7000-7200/50,14000-14350/50" << "40 m";
     QTest::newRow("20 m behind 15 m of RG-8X, 49:1, 2 m short")
         << 20.0 << 18.0 << 49 << "average" << 4.0 << 15.0 << 0.9 / 0.3048 << 0.82 << "RG8X:15m"
         << "RG8X:30m"
         << "40,20,15"
-        << "7000-7200/50,14000-14350/50,21000-21450/75";
+        << "7000-7200/50,14000-14350/50,21000-21450/75" << "";
 }
 
 void TestModel::sweepsThroughALine()
@@ -931,6 +933,7 @@ void TestModel::sweepsThroughALine()
     QFETCH(QString, wrong);
     QFETCH(QString, bands);
     QFETCH(QString, sweep);
+    QFETCH(QString, helpless);
     std::vector<int> kHz;
     for (const QString& part : sweep.split(QLatin1Char(','))) {
         const QStringList a = part.split(QRegularExpression(QStringLiteral("[-/]")));
@@ -991,6 +994,14 @@ void TestModel::sweepsThroughALine()
              through[QStringLiteral("words")].toString().toUtf8().constData());
     QVERIFY2(through[QStringLiteral("flags")].toArray().isEmpty() && through[QStringLiteral("lineRead")].isNull(),
              through[QStringLiteral("words")].toString().toUtf8().constData());
+    // its advice names a band nothing near it helps, rather than leaving it out of the figure unsaid
+    const QString advice = through[QStringLiteral("words")].toString();
+    if (helpless.isEmpty())
+        QVERIFY2(!advice.contains(QLatin1String("nothing near it")), qPrintable(advice));
+    else
+        QVERIFY2(advice.contains(QLatin1String(" within 0.15 m over ")) &&
+                     advice.contains(QStringLiteral("; on %1 nothing near it gets below 10 (").arg(helpless)),
+                 qPrintable(advice));
 
     // a wrong line: said, with the line the sweep points to, and no trim
     const QJsonObject refused = fitted({"--feedline", wrong});
@@ -1007,6 +1018,49 @@ void TestModel::sweepsThroughALine()
           actual, without[QStringLiteral("fitLength")].toDouble(), electrical, lineMetres, lineVf, matchedDb,
           readLength, readLoss, coldMs, through[QStringLiteral("fitLength")].toDouble(),
           pointed[QStringLiteral("length")].toDouble());
+}
+
+void TestModel::aSweepThatCannotTellItsLine()
+{
+    // Three points of 40 m, 2 or 3 % off as an analyser reads them, of a 27 m wire behind 25 m of
+    // RG-58/U: a shorter wire behind a little more coax explains them as well. No figure, and the
+    // sentence names both readings and what would tell them apart.
+    const std::vector<int> kHz{7000, 7100, 7200};
+    std::vector<std::complex<double>> z = handSweep(WireModel(), 27.0, kHz);
+    QVERIFY(!z.empty());
+    z = throughLine(z, kHz, 25, 1.1 / 0.3048, 0.66);
+    const double off[] = {1.02, 0.97, 1.03};
+    for (std::size_t i = 0; i < z.size(); ++i) {
+        const std::complex<double> g = (z[i] - 50.0) / (z[i] + 50.0) * off[i];
+        z[i] = 50.0 * (1.0 + g) / (1.0 - g);
+    }
+    QTemporaryDir cache, dir;
+    const QString file = dir.filePath(QStringLiteral("three.s1p"));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(s1p(kHz, z, QStringLiteral("MHz"), QStringLiteral("RI")));
+    f.close();
+    const Run r = cli({"model", "27", "--bands", "40", "--measured", file, "--format", "json"}, cache.path());
+    QCOMPARE(r.status, 0);
+    const QJsonObject m = QJsonDocument::fromJson(r.out).object()[QStringLiteral("measured")].toObject();
+    const QByteArray words = m[QStringLiteral("words")].toString().toUtf8();
+    QVERIFY2(m[QStringLiteral("fitLength")].isNull() && m[QStringLiteral("target")].isNull() &&
+                 m[QStringLiteral("trim")].isNull(),
+             words.constData());
+    const QJsonArray flags = m[QStringLiteral("flags")].toArray();
+    QVERIFY2(flags.size() == 1 && flags[0][QStringLiteral("key")].toString() == QLatin1String("lineUnclear"),
+             words.constData());
+    QVERIFY2(words.startsWith("the sweep cannot tell the wire's length from the feed line's: a wire of ") &&
+                 words.count("m of coax (velocity factor 0.66 assumed)") == 2 &&
+                 words.contains("give the feed line it was taken through, or sweep across more bands") &&
+                 words.endsWith("no figure to cut or add from it: check the length you gave, the feed line, the "
+                                "height, the counterpoise, the ground and the transformer"),
+             words.constData());
+    // in words, a line of its own under the model's table, as every fit is
+    const Run text = cli({"model", "27", "--bands", "40", "--measured", file}, cache.path());
+    QCOMPARE(text.status, 0);
+    QVERIFY2(text.out.contains("\nmeasured (three.s1p, 3 points from 7.000 to 7.200 MHz, 3 fitted): " + words + "\n"),
+             text.out.constData());
 }
 
 void TestModel::measuredFitIsHonest()

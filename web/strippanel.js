@@ -41,13 +41,15 @@ const LongwireStripPanel = (function () {
     // and the caption under the strip.
     function stripCodes() {
       const width = strip.answers.length;
-      if (!app.tickedNames().length || !app.lm)
-        return { codes: " ".repeat(width), ranked: [], taken: 0, caption: "", items: [] };
-      return withKnown(strip, function (pointer, bands) {
+      const none = { codes: " ".repeat(width), ranked: [], taken: 0, caption: "", items: [] };
+      if (!app.tickedNames().length || !app.lm) return none;
+      // null while the strip is not the chart's (the page just took another width): nothing to show yet
+      const shown = withKnown(strip, function (pointer, bands) {
         return JSON.parse(
           app.ask("lw_strip_colours", "string", ["number", "number", "number"], [pointer, width, bands]),
         );
       });
+      return shown || none;
     }
 
     function showState() {
