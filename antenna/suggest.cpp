@@ -510,6 +510,31 @@ std::vector<std::string> suggestNotes(const SuggestRequest& q, const SuggestResu
                             fixedText(s.atRadio->mhz, 3) + " MHz; the wire itself shows SWR " + swrText(wire) + " (" +
                             verdictOf(wire) + ") at the transformer");
         }
+    // Through a 49:1 the rule wants the wire on a half-wave: a row off every one says how far it lies
+    // from the nearest, and that the model rates it so all the same.
+    if (q.transformer == 49)
+        for (std::size_t i = 0; i < r.suggestions.size(); ++i) {
+            const Suggestion& s = r.suggestions[i];
+            std::optional<RedInterval> nearest;
+            double apart = HUGE_VAL;
+            for (const RedInterval& h : redIntervals(q.bands, 1, 15)) {
+                const double d = s.length < h.lo ? h.lo - s.length : s.length > h.hi ? s.length - h.hi : 0;
+                if (d < apart) {
+                    apart = d;
+                    nearest = h;
+                }
+            }
+            if (!nearest || apart <= 0)
+                continue;
+            const int k = nearest->multiple;
+            std::string note = fixedText(s.length / u, 2) + " " + unit;
+            note += " lies " + fixedText(apart / u, 2) + " " + unit;
+            note += " from the nearest half-wave (" + bandLabel(q.bands[nearest->band]) + " band, ";
+            note += std::to_string(k) + (k == 1 ? " half-wave, " : " half-waves, ") + fixedText(nearest->lo / u, 2);
+            note += " to " + fixedText(nearest->hi / u, 2) + " " + unit + "); the model ";
+            note += i == 0 ? std::string("rates it best") : "ranks it number " + std::to_string(i + 1);
+            notes.push_back(note + " through the 49:1 all the same");
+        }
     std::vector<double> seen;
     for (const Suggestion& s : r.suggestions) {
         if (std::find(seen.begin(), seen.end(), s.counterpoise) != seen.end())

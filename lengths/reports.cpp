@@ -140,8 +140,9 @@ std::string halfWaves(int k) { return std::to_string(k) + (k == 1 ? " half-wave"
 }  // namespace
 
 std::string nearestEdgesText(const Explanation& e, const std::vector<BandLimits>& bands, int multiples, double reach,
-                             const std::string& unitName)
+                             const std::string& unitName, bool through49)
 {
+    const std::string nearest = through49 ? "nearest half-wave: " : "nearest red: ";
     const double metres = e.length;
     const double u = toDouble(exactMetresPerUnit(unitName));
     const std::string unit = " " + unitName;
@@ -156,10 +157,10 @@ std::string nearestEdgesText(const Explanation& e, const std::vector<BandLimits>
     if (e.free()) {
         for (const Gap& g : gaps)
             if (g.lo <= metres && metres <= g.hi) {
-                edges = "nearest red: " + distance(g.lo) + " below" + at(g.lo);
+                edges = nearest + distance(g.lo) + " below" + at(g.lo);
                 edges += g.hi < reach ? ", " + distance(g.hi) + " above" + at(g.hi) : ", none above";
             }
-        return edges.empty() ? "nearest red: none below" : edges;
+        return edges.empty() ? nearest + "none below" : edges;
     }
     std::optional<double> below, above;
     for (const Gap& g : gaps) {
@@ -176,7 +177,8 @@ std::string explanationText(const Explanation& e, const std::vector<BandLimits>&
                             bool through49)
 {
     const std::string red = through49 ? ": on a half-wave (" : ": avoid (";
-    const std::string free = through49 ? ": off every half-wave (gap " : ": free (gap ";
+    // Through a 49:1 the wire wants a half-wave: a length off them is said so, not as its merit.
+    const std::string free = through49 ? ": off every half-wave, where a 49:1 wants one (gap " : ": free (gap ";
     const Extended exactMetres = exactMetresPerUnit(unitName);
     const double metresPerUnit = toDouble(exactMetres);
     const std::string unit = " " + unitName;

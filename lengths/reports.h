@@ -60,9 +60,11 @@ ExplainReport explainReport(const Explanation& e, double asked, const std::vecto
 
 // For a free length, the red nearest it on each side ("nearest red: 1.00 m below (at 37.50 m),
 // 0.97 m above (at 39.47 m)"); for a red one, the nearest free lengths. Red counts the stretches of
-// 1 to `multiples` half-waves and those of more that hold the length; up to reach metres.
+// 1 to `multiples` half-waves and those of more that hold the length; up to reach metres. Through a
+// 49:1, where red is what the wire wants, the same edges of a free length are its nearest
+// half-waves ("nearest half-wave: ...").
 std::string nearestEdgesText(const Explanation& e, const std::vector<BandLimits>& bands, int multiples, double reach,
-                             const std::string& unitName);
+                             const std::string& unitName, bool through49 = false);
 
 // "50", "32.808": up to three decimals, no trailing zeros.
 std::string shortText(double v);

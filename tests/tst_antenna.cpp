@@ -105,6 +105,7 @@ private slots:
     void feedLineAsTyped_data();
     void feedLineAsTyped();
     void namedLinesAreTheirSource();
+    void suggestedThroughA49SaysItsHalfWave();
     void lineReadFromASweep_data();
     void lineReadFromASweep();
     void machineNumbersRead_data();
@@ -994,6 +995,37 @@ void TestAntenna::namedLinesAreTheirSource()
         QVERIFY2(std::abs(line.matchedLossDb(1) - r.at1) < 0.1, r.typed);
     }
     QCOMPARE(feedLineNames(), names);  // and no line that is not in the table
+}
+
+void TestAntenna::suggestedThroughA49SaysItsHalfWave()
+{
+    // Through a 49:1 the rule wants a half-wave: a row off every one says how far the nearest lies
+    // (the rule's half-wave on 40 m, 150 / 7.2 to 150 / 7 MHz: 20.83 to 21.43 m), and that the model
+    // rates it so; a row on one says nothing.
+    const std::vector<BandLimits> bands{band("40", "7", "7.2"), band("20", "14", "14.35")};
+    SuggestRequest q;
+    q.bands = bands;
+    q.transformer = 49;
+    SuggestResult r;
+    for (const double l : {19.81, 21.0})
+        r.suggestions.push_back(Suggestion{l, l, l, 4, 3, 3, {}, 0, std::nullopt});
+    const auto notesOf = [&] {
+        std::vector<std::string> said;
+        for (const std::string& n : suggestNotes(q, r, "m"))
+            if (n.find("half-wave") != std::string::npos)
+                said.push_back(n);
+        return said;
+    };
+    std::vector<std::string> said = notesOf();
+    QCOMPARE(said.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(said[0]),
+             QStringLiteral("19.81 m lies 1.02 m from the nearest half-wave (40 m band, 1 half-wave, 20.83 to "
+                            "21.43 m); the model rates it best through the 49:1 all the same"));
+    std::swap(r.suggestions[0], r.suggestions[1]);
+    said = notesOf();
+    QVERIFY2(said.size() == 1 && said[0].find("ranks it number 2") != std::string::npos, said[0].c_str());
+    q.transformer = 9;  // through a 9:1 red is what to avoid: nothing to say
+    QVERIFY(notesOf().empty());
 }
 
 void TestAntenna::lineReadFromASweep_data()

@@ -306,7 +306,8 @@ void TestExplain::severalCausesOneLineEach()
                             "80.00 m: on a half-wave (80 m band, 2 half-waves at 3.750 MHz)"));
     QCOMPARE(
         QString::fromStdString(explanationText(explainLength(45.5, six, 1, 15), six, "m", true)),
-        QStringLiteral("45.50 m: off every half-wave (gap 45.00 to 46.15 m, 1.15 m wide, up to 16 half-waves on 6 m)"));
+        QStringLiteral("45.50 m: off every half-wave, where a 49:1 wants one (gap 45.00 to 46.15 m, 1.15 m wide, up to "
+                       "16 half-waves on 6 m)"));
 }
 
 void TestExplain::explainReportInTheUnitAsked_data()

@@ -216,7 +216,8 @@ EMSCRIPTEN_KEEPALIVE const char* lw_check(const char* inputs, const char* length
     const double metres = *typed * view.metresPerUnit();
     const Explanation e = explainLength(metres, view.bands, view.vf, view.multiples);
     const std::string edges =
-        nearestEdgesText(e, view.bands, view.multiples, std::max(metres * 2 + 1, view.toMetres()), view.unit());
+        nearestEdgesText(e, view.bands, view.multiples, std::max(metres * 2 + 1, view.toMetres()), view.unit(),
+                         view.through49);
     const ChartFrame& f = view.frame;
     std::string column = "null";
     if (*typed >= view.from && *typed <= view.to)

@@ -751,6 +751,17 @@ test("my wire: explain's verdict in its words, in metres and feet, through a 9:1
     else assert.match(caption, /^Free gaps /);
     await page.close();
   }
+  // through a 49:1 a length off every half-wave is said so, not as its merit, and its edges are the
+  // nearest half-waves, which the wire wants
+  const { page } = await open("#bands=80,40,20,15,10&tr=49:1&len=38.5");
+  assert.equal(
+    (await text(page, "#wireVerdict")).split("\n")[1],
+    "38.50 m: off every half-wave, where a 49:1 wants one (gap 37.50 to 39.47 m, 1.97 m wide)",
+  );
+  assert.equal(
+    await text(page, "#wireEdges"),
+    "nearest half-wave: 1.00 m below (at 37.50 m), 0.97 m above (at 39.47 m)",
+  );
 });
 
 test("my wire: a red, a free and a higher-half-wave length, with a marker and the nearest edges", async () => {
