@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QProgressBar>
@@ -272,6 +273,15 @@ void TestFrmModel::suggestsWhatTheCommandLineSuggests()
 
     // Pressed right after typing, Suggest is not stopped when the pause in typing ends; a change of
     // input while it runs stops it, and says so.
+    // (each nec2c run 0.2 s slower, so that the search outlasts the pause however many cores run it)
+    QTemporaryDir slow;
+    const QString paced = slow.filePath(QStringLiteral("nec2c"));
+    QFile script(paced);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nsleep 0.2\nexec nec2c \"$@\"\n");
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("LONGWIRE_NEC2C", paced.toLocal8Bit());
     w.edTo->clear();
     QTest::keyClicks(w.edTo, QStringLiteral("45"));  // a longer search
     w.btnSuggest->click();
@@ -281,6 +291,7 @@ void TestFrmModel::suggestsWhatTheCommandLineSuggests()
     QTest::keyClicks(w.edHeight, QStringLiteral("1"));
     QCOMPARE(w.lblSuggest->text(),
              QStringLiteral("Suggest stopped: the inputs changed. Press Suggest to search again."));
+    qunsetenv("LONGWIRE_NEC2C");
     // A garden the model cannot take is said in suggest's words, and nothing runs.
     w.edTo->setText(QStringLiteral("500"));
     w.btnSuggest->click();

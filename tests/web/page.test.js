@@ -992,7 +992,9 @@ test("small things: back with a focused field, bands by frequency on a phone, li
   await page.evaluate(() => history.back()); // puppeteer's goBack waits for a load Firefox does not report here
   await page.waitForFunction(() => !location.hash.includes("vf="));
   assert.equal(await page.$eval("#vf", (e) => e.value), "1");
-  // the explanation goes when the pointer leaves the chart
+  // the explanation goes when the pointer leaves the chart (in view again: the focused field may
+  // have scrolled it off, where Firefox moves no pointer)
+  await page.$eval("#chart", (e) => e.scrollIntoView({ block: "start", behavior: "instant" }));
   const box = await chartBox(page);
   await page.mouse.move(box.x + 362.5, box.y + 25.5);
   assert.match(await text(page, "#explanation"), /^39\.89 m/);
