@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -16,15 +17,18 @@
 #include <filesystem>
 #include <optional>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <set>
 #include <sstream>
 #include <thread>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,49 +76,6 @@ std::mutex foldersLock;
 std::set<std::string> openFolders;
 std::set<pid_t> runningProcesses;  // nec2c processes under way, stopped with their folders
 bool closing = false;              // a signal came: no more folders
-
-// The program's budget of nec2c processes at once, over every runner of every thread: as many as
-// there are cores. The window models its table, its strip, Suggest and a fit together; each with
-// processes of its own on every core, they would run several times as many as the cores can take.
-// A background run (the window's strip) takes a free slot only while no other run waits for one.
-class ProcessBudget {
-public:
-    // Waits for a slot; false if cancel was set meanwhile.
-    bool acquire(const std::shared_ptr<const std::atomic<bool>>& cancel, bool background)
-    {
-        std::unique_lock<std::mutex> lock(m_lock);
-        if (!background)
-            ++m_waiting;
-        while (m_used >= m_size || (background && m_waiting > 0)) {
-            if (cancel && *cancel) {
-                if (!background)
-                    --m_waiting;
-                return false;
-            }
-            m_free.wait_for(lock, std::chrono::milliseconds(20));
-        }
-        if (!background)
-            --m_waiting;
-        ++m_used;
-        return true;
-    }
-    void release()
-    {
-        {
-            const std::lock_guard<std::mutex> lock(m_lock);
-            --m_used;
-        }
-        m_free.notify_all();
-    }
-
-private:
-    std::mutex m_lock;
-    std::condition_variable m_free;
-    int m_used = 0;
-    int m_waiting = 0;  // runs not in the background waiting for a slot
-    const int m_size = int(std::max(1u, std::thread::hardware_concurrency()));
-};
-ProcessBudget processBudget;
 
 // A new folder for one run, listed; empty when it cannot be made (errno says why) or the program
 // is ending.
@@ -171,8 +132,8 @@ void watchForEnd(sigset_t set)
 // for them to wait on each other, bounded in size. A damaged file is set aside and started afresh.
 class Cache {
 public:
-    Cache(const std::string& file, std::int64_t limit, const std::function<void(const std::string&)>& note)
-        : m_file(file), m_limit(limit), m_note(note)
+    Cache(const std::string& file, std::int64_t limit, std::function<void(const std::string&)> note)
+        : m_file(file), m_limit(limit), m_note(std::move(note))
     {
         if (!m_file.empty())
             open(true);
@@ -181,7 +142,8 @@ public:
     Cache(const Cache&) = delete;
     Cache& operator=(const Cache&) = delete;
 
-    std::optional<NecAnswer> find(const NecJob& job)
+    // The answer kept for the job, its key added to *used when found.
+    std::optional<NecAnswer> find(const NecJob& job, std::vector<std::string>* used)
     {
         if (!m_db)
             return std::nullopt;
@@ -195,8 +157,7 @@ public:
                 const std::string deck = text(st, 0), row = text(st, 1);
                 if (deck == job.deck) {
                     found = readAnswerRow(row, job);
-                    if (!found)
-                        m_unreadable.push_back(key);  // replaced by the fresh answer
+                    // one that does not read is a miss, replaced by the fresh answer
                 }
             } else if (rc != SQLITE_DONE) {
                 damaged(rc);
@@ -205,13 +166,14 @@ public:
         sqlite3_finalize(st);
         if (found) {
             found->cached = true;
-            m_used.push_back(keyOf(job.deck));
+            used->push_back(keyOf(job.deck));
         }
         return found;
     }
 
     // Keeps the new answers and marks the ones used, in one transaction; then trims to the limit.
-    void keep(const std::vector<std::pair<const NecJob*, const NecAnswer*>>& answers)
+    void keep(const std::vector<std::pair<const NecJob*, const NecAnswer*>>& answers,
+              const std::vector<std::string>& used)
     {
         if (!m_db)
             return;
@@ -234,7 +196,7 @@ public:
         sqlite3_finalize(put);
         sqlite3_stmt* touch = nullptr;
         if (prepare("UPDATE answers SET used = ?2 WHERE key = ?1", &touch)) {
-            for (const std::string& key : m_used) {
+            for (const std::string& key : used) {
                 sqlite3_bind_text(touch, 1, key.c_str(), int(key.size()), SQLITE_TRANSIENT);
                 sqlite3_bind_int64(touch, 2, now);
                 step(touch);
@@ -348,11 +310,35 @@ private:
         return true;
     }
 
+public:
+    // One cache a file, opened and checked once in the process's life; every runner's calls take
+    // turns on it (the connection is opened without SQLite's own mutex).
+    static std::shared_ptr<Cache> of(const std::string& file, std::int64_t limit,
+                                     const std::function<void(const std::string&)>& note)
+    {
+        static std::mutex lock;
+        static std::map<std::string, std::shared_ptr<Cache>> open;
+        const std::lock_guard<std::mutex> hold(lock);
+        std::shared_ptr<Cache>& cache = open[file];
+        if (!cache)
+            cache = std::make_shared<Cache>(file, limit, note);
+        return cache;
+    }
+    // Held around each runner's use, with the limit and the note of that runner.
+    std::unique_lock<std::mutex> use(std::int64_t limit, const std::function<void(const std::string&)>& note)
+    {
+        std::unique_lock<std::mutex> hold(m_lock);
+        m_limit = limit;
+        m_note = note;
+        return hold;
+    }
+
+private:
+    std::mutex m_lock;
     std::string m_file;
     std::int64_t m_limit;
-    const std::function<void(const std::string&)>& m_note;
+    std::function<void(const std::string&)> m_note;
     sqlite3* m_db = nullptr;
-    std::vector<std::string> m_used, m_unreadable;
 };
 
 // One deck through nec2c in a temporary folder, with the time limit; its output text, or why not.
@@ -414,11 +400,16 @@ bool runOnce(const NecRunner& r, const std::string& deck, std::string* output, s
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(r.timeoutSeconds);
     int status = 0;
+    // Woken when the process ends (a pidfd turns readable), at the deadline, or now and then to see
+    // a cancel; where the kernel (or an emulator) has no pidfd, every 2 ms.
+    const int ended = int(::syscall(SYS_pidfd_open, pid, 0));
     for (;;) {
         const pid_t done = ::waitpid(pid, &status, WNOHANG);
         if (done == pid)
             break;
         if (done < 0 && errno != EINTR) {
+            if (ended >= 0)
+                ::close(ended);
             cleanUp();
             *problem = std::string("lost nec2c: ") + std::strerror(errno);
             return false;
@@ -426,6 +417,8 @@ bool runOnce(const NecRunner& r, const std::string& deck, std::string* output, s
         if (r.cancel && *r.cancel) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, &status, 0);
+            if (ended >= 0)
+                ::close(ended);
             cleanUp();
             *problem = NecCancelled;
             return false;
@@ -433,12 +426,23 @@ bool runOnce(const NecRunner& r, const std::string& deck, std::string* output, s
         if (std::chrono::steady_clock::now() > deadline) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, &status, 0);
+            if (ended >= 0)
+                ::close(ended);
             cleanUp();
             *problem = "nec2c did not finish within " + machineText(r.timeoutSeconds, 6) + " s (--timeout)";
             return false;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (ended >= 0) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            pollfd fd{ended, POLLIN, 0};
+            ::poll(&fd, 1, int(std::clamp<long long>(left.count() + 1, 1, r.cancel ? 20 : 1000)));
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
     }
+    if (ended >= 0)
+        ::close(ended);
     bool ok = false;
     *output = readFile(out, &ok);
     cleanUp();
@@ -521,45 +525,109 @@ void removeTemporaryFoldersOnSignals()
     });
 }
 
-std::vector<NecAnswer> NecRunner::run(const std::vector<NecJob>& jobs, std::size_t* started) const
-{
-    std::vector<NecAnswer> answers(jobs.size());
-    Cache cache(cacheFile, cacheLimitBytes, note);
-    // What the cache has is answered at once; the rest is run.
-    std::vector<std::size_t> toRun;
-    for (std::size_t i = 0; i < jobs.size(); ++i) {
-        if (std::optional<NecAnswer> kept = cache.find(jobs[i]))
-            answers[i] = *kept;
-        else
-            toRun.push_back(i);
-    }
-    std::atomic<std::size_t> next{0}, done{jobs.size() - toRun.size()}, spawned{0};
-    std::atomic<bool> failed{false};
-    std::mutex firstFailure;
+namespace {
+
+// One call of NecRunner::run: its jobs not in the cache, taken by the pool's threads in order, at
+// most `parallel` of them at once.
+struct Batch {
+    const NecRunner* runner = nullptr;
+    const std::vector<NecJob>* jobs = nullptr;
+    std::vector<NecAnswer>* answers = nullptr;
+    std::vector<std::size_t> toRun;  // indices into jobs
+    std::size_t next = 0, inFlight = 0, finished = 0, spawned = 0;
+    bool failed = false;
     std::string failure;
-    const auto work = [&] {
-        for (std::size_t n = next++; n < toRun.size() && !failed; n = next++) {
-            if (cancel && *cancel) {
-                const std::lock_guard<std::mutex> lock(firstFailure);
-                if (!failed)
-                    failure = NecCancelled;
-                failed = true;
-                break;
+
+    bool cancelled() const { return runner->cancel && *runner->cancel; }
+    bool hasWork() const { return !failed && next < toRun.size() && inFlight < std::size_t(runner->parallel); }
+    bool over() const { return inFlight == 0 && (failed || finished == toRun.size()); }
+};
+
+// The program's nec2c processes: one pool of threads, as many as there are cores, made once and
+// shared by every runner of every thread. The window models its table, its strip, Suggest and a fit
+// together; with threads of their own on every core, they would run several times as many processes
+// as the cores can take. A background batch (the window's strip) is taken only while no other has
+// work waiting. The threads wait on a condition, and so does each caller.
+class Pool {
+public:
+    static Pool& instance()
+    {
+        static Pool* pool = new Pool;  // never destroyed: its threads wait for work until the program ends
+        return *pool;
+    }
+
+    void add(Batch* b)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_lock);
+            m_batches.push_back(b);
+        }
+        m_work.notify_all();
+    }
+
+    // Waits until the batch is over, telling its progress now and then; then takes it off.
+    void finish(Batch* b)
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        const std::size_t total = b->jobs->size(), cached = total - b->toRun.size();
+        while (!b->over()) {
+            if (b->cancelled() && !b->failed) {
+                b->failed = true;  // no more starts; those under way stop on their own
+                if (b->failure.empty())
+                    b->failure = NecCancelled;
             }
-            const NecJob& job = jobs[toRun[n]];
-            NecAnswer& answer = answers[toRun[n]];
+            if (b->runner->progress) {
+                const std::size_t done = cached + b->finished;
+                lock.unlock();
+                b->runner->progress(done, total);
+                lock.lock();
+                m_done.wait_for(lock, std::chrono::milliseconds(100));
+            } else {
+                m_done.wait_for(lock, std::chrono::milliseconds(b->runner->cancel ? 50 : 1000));
+            }
+        }
+        m_batches.erase(std::find(m_batches.begin(), m_batches.end(), b));
+        if (b->runner->progress && !b->failed) {
+            lock.unlock();
+            b->runner->progress(total, total);
+        }
+    }
+
+    std::size_t threads() const { return m_threads; }
+
+private:
+    Pool() : m_threads(std::max(1u, std::thread::hardware_concurrency()))
+    {
+        for (std::size_t t = 0; t < m_threads; ++t)
+            std::thread([this] { work(); }).detach();
+    }
+
+    // The batch to take a job from: the first one asked in the foreground, else a background one.
+    Batch* pick() const
+    {
+        for (Batch* b : m_batches)
+            if (!b->runner->background && b->hasWork() && !b->cancelled())
+                return b;
+        for (Batch* b : m_batches)
+            if (b->runner->background && b->hasWork() && !b->cancelled())
+                return b;
+        return nullptr;
+    }
+
+    void work()
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        for (;;) {
+            Batch* b = nullptr;
+            m_work.wait(lock, [&] { return (b = pick()) != nullptr; });
+            const std::size_t i = b->toRun[b->next++];
+            ++b->inFlight;
+            ++b->spawned;
+            lock.unlock();
+            const NecJob& job = (*b->jobs)[i];
+            NecAnswer& answer = (*b->answers)[i];
             std::string output, problem;
-            if (!processBudget.acquire(cancel, background)) {
-                const std::lock_guard<std::mutex> lock(firstFailure);
-                if (!failed)
-                    failure = NecCancelled;
-                failed = true;
-                break;
-            }
-            ++spawned;
-            const bool ran = runOnce(*this, job.deck, &output, &problem);
-            processBudget.release();
-            if (ran) {
+            if (runOnce(*b->runner, job.deck, &output, &problem)) {
                 const NecResult read = readNecOutput(output, job.frequencies, job.efficiency, job.takeoff);
                 answer.impedances = read.impedances;
                 answer.efficiency = read.efficiency;
@@ -568,47 +636,72 @@ std::vector<NecAnswer> NecRunner::run(const std::vector<NecJob>& jobs, std::size
                 problem = read.problem;
             }
             answer.problem = problem;
-            if (!problem.empty() && !answer.outside) {
-                const std::lock_guard<std::mutex> lock(firstFailure);
-                if (!failed)
-                    failure = problem;
-                failed = true;
+            lock.lock();
+            if (!problem.empty() && !answer.outside && !b->failed) {
+                b->failed = true;
+                b->failure = problem;
             }
-            ++done;
+            --b->inFlight;
+            ++b->finished;
+            m_done.notify_all();
+            m_work.notify_all();  // its slot is free: this batch's next job, or another's
         }
-    };
-    std::vector<std::thread> threads;
-    const int count = std::max(1, std::min<int>(parallel, int(toRun.size())));
-    threads.reserve(std::size_t(count));
-    for (int t = 1; t < count; ++t)
-        threads.emplace_back(work);
-    if (progress) {
-        // The calling thread reports while the others work, then joins in.
-        std::thread last(work);
-        while (done < jobs.size() && !failed) {
-            progress(done, jobs.size());
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+
+    const std::size_t m_threads;
+    std::mutex m_lock;
+    std::condition_variable m_work, m_done;
+    std::vector<Batch*> m_batches;  // in the order asked
+};
+
+}  // namespace
+
+std::size_t necPoolThreads() { return Pool::instance().threads(); }
+
+std::vector<NecAnswer> NecRunner::run(const std::vector<NecJob>& jobs, std::size_t* started) const
+{
+    std::vector<NecAnswer> answers(jobs.size());
+    const std::shared_ptr<Cache> cache = cacheFile.empty() ? nullptr : Cache::of(cacheFile, cacheLimitBytes, note);
+    Batch batch;
+    batch.runner = this;
+    batch.jobs = &jobs;
+    batch.answers = &answers;
+    std::vector<std::string> used;  // the keys of the answers the cache gave
+    {
+        // What the cache has is answered at once; the rest is run.
+        std::unique_lock<std::mutex> hold;
+        if (cache)
+            hold = cache->use(cacheLimitBytes, note);
+        for (std::size_t i = 0; i < jobs.size(); ++i) {
+            std::optional<NecAnswer> kept = cache ? cache->find(jobs[i], &used) : std::nullopt;
+            if (kept)
+                answers[i] = *kept;
+            else
+                batch.toRun.push_back(i);
         }
-        last.join();
-        if (!failed)
-            progress(done, jobs.size());
-    } else {
-        work();
+        if (batch.toRun.empty() && cache)
+            cache->keep({}, used);  // the answers used are marked so
     }
-    for (std::thread& t : threads)
-        t.join();
-    // Jobs not started after a failure answer with it; good answers, and what NEC-2 cannot model,
-    // are kept.
-    std::vector<std::pair<const NecJob*, const NecAnswer*>> fresh;
-    for (std::size_t i : toRun) {
-        NecAnswer& a = answers[i];
-        if (a.problem.empty() && a.impedances.empty() && !a.outside)
-            a.problem = failure;
-        else if (a.problem.empty() || a.outside)
-            fresh.emplace_back(&jobs[i], &a);
+    if (!batch.toRun.empty()) {
+        Pool& pool = Pool::instance();
+        pool.add(&batch);
+        pool.finish(&batch);
+        // Jobs not started after a failure answer with it; good answers, and what NEC-2 cannot model,
+        // are kept.
+        std::vector<std::pair<const NecJob*, const NecAnswer*>> fresh;
+        for (std::size_t i : batch.toRun) {
+            NecAnswer& a = answers[i];
+            if (a.problem.empty() && a.impedances.empty() && !a.outside)
+                a.problem = batch.failure;
+            else if (a.problem.empty() || a.outside)
+                fresh.emplace_back(&jobs[i], &a);
+        }
+        if (cache) {
+            const std::unique_lock<std::mutex> hold = cache->use(cacheLimitBytes, note);
+            cache->keep(fresh, used);
+        }
     }
-    cache.keep(fresh);
     if (started)
-        *started = spawned;
+        *started = batch.spawned;
     return answers;
 }

@@ -39,10 +39,14 @@ struct NecRunner {
     // Called with a line worth telling the user that is no failure (a damaged cache set aside).
     std::function<void(const std::string&)> note;
 
-    // Every job's answer, in order. The first run that fails stops the others from starting: they
-    // answer with its problem. Processes started are counted in *started.
+    // Every job's answer, in order, run by the program's one pool of threads. The first run that
+    // fails stops the others from starting: they answer with its problem. Processes started are
+    // counted in *started.
     std::vector<NecAnswer> run(const std::vector<NecJob>& jobs, std::size_t* started = nullptr) const;
 };
+
+// The threads of the program's one pool of nec2c runs (as many as cores), made at its first run.
+std::size_t necPoolThreads();
 
 // $XDG_CACHE_HOME/longwire/nec.sqlite, or ~/.cache/longwire/nec.sqlite; empty with neither.
 std::string defaultNecCacheFile();

@@ -6,6 +6,7 @@
 #include "necrun.h"
 
 #include <map>
+#include <mutex>
 
 #include <QDir>
 #include <QtEndian>
@@ -24,10 +25,12 @@
 #include <functional>
 #include <random>
 #include <thread>
+#include <set>
 #include <complex>
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -177,6 +180,7 @@ private slots:
     void noOutputContradictsItself();
     void cacheSurvivesDamage();
     void cacheIsBounded();
+    void runnerStartsNoThreadPerCall();
     void parallelProgramsShareTheCache();
     void endedByASignalLeavesNothing_data();
     void endedByASignalLeavesNothing();
@@ -1857,6 +1861,66 @@ void TestModel::cacheIsBounded()
     QCOMPARE(started, std::size_t(0));
     runner.run(std::vector<NecJob>(jobs.begin(), jobs.begin() + 5), &started);
     QCOMPARE(started, std::size_t(5));
+}
+
+void TestModel::runnerStartsNoThreadPerCall()
+{
+    // The program's runs share one pool of threads made at the first: calls after it, from several
+    // runners, one at a time or two at once, start no thread, and each gets its answers.
+    const auto threads = [] {
+        std::set<QString> ids;
+        const QDir tasks(QStringLiteral("/proc/self/task"));
+        for (const QString& id : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            ids.insert(id);
+        return ids;
+    };
+    const auto jobOf = [](double length) {
+        DeckRequest r;
+        r.model.length = length;
+        r.frequencies = {7.1};
+        return NecJob{writeDeck(r).deck->text, r.frequencies, false};
+    };
+    // nec2c paced, so that the runs are seen under way
+    QTemporaryDir bin;
+    fakeNec(bin, QStringLiteral("sleep 0.3; exec /usr/bin/nec2c \"$@\""));
+    const std::string paced = bin.filePath(QStringLiteral("nec2c")).toStdString();
+    NecRunner first;
+    first.parallel = 2;
+    QVERIFY(first.run({jobOf(20)})[0].problem.empty());
+    const std::set<QString> before = threads();
+    std::set<QString> during;  // every thread seen while the runs went on
+    std::set<QString> ours;    // but this test's own
+    std::mutex oursLock;
+    for (int round = 0; round < 3; ++round) {
+        NecRunner a, b;
+        a.parallel = 3;
+        a.program = b.program = paced;
+        a.progress = [&](std::size_t, std::size_t) {
+            const std::set<QString> now = threads();
+            during.insert(now.begin(), now.end());
+        };
+        b.background = true;
+        std::vector<NecAnswer> inA, inB;
+        std::thread other([&] {
+            {
+                const std::lock_guard<std::mutex> hold(oursLock);
+                ours.insert(QString::number(::gettid()));
+            }
+            inB = b.run({jobOf(21 + round), jobOf(22 + round)});
+        });
+        inA = a.run({jobOf(24 + round), jobOf(25 + round), jobOf(26 + round), jobOf(27 + round)});
+        other.join();
+        QVERIFY(!during.empty());
+        for (const NecAnswer& x : inA)
+            QVERIFY2(x.problem.empty() && x.impedances.size() == 1, x.problem.c_str());
+        for (const NecAnswer& x : inB)
+            QVERIFY2(x.problem.empty() && x.impedances.size() == 1, x.problem.c_str());
+    }
+    for (const QString& id : ours)
+        during.erase(id);
+    for (const QString& id : during)
+        QVERIFY2(before.count(id), qPrintable(QStringLiteral("thread %1 started during a run").arg(id)));
+    QVERIFY(necPoolThreads() >= 1 && necPoolThreads() < before.size());
 }
 
 void TestModel::parallelProgramsShareTheCache()
