@@ -15,6 +15,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QShowEvent>
+#include <QStandardPaths>
+#include <QSettings>
+#include <QScrollBar>
+#include <QScreen>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QPointer>
@@ -50,6 +54,20 @@ void fillTable(QTableWidget* table, const std::vector<std::string>& header,
             table->setItem(r, c, item);
         }
     table->resizeColumnsToContents();
+    // Every row shown, none to scroll to: the table as tall as its rows (and a horizontal scroll bar,
+    // where the columns outrun the pane).
+    int height = table->horizontalHeader()->height() + 2 * table->frameWidth() +
+                 table->horizontalScrollBar()->sizeHint().height();
+    for (int r = 0; r < table->rowCount(); ++r)
+        height += table->rowHeight(r);
+    table->setFixedHeight(height);
+}
+
+// Where the model window keeps its size and the split of its panes (the main window keeps nothing).
+QString layoutFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/longwire/model-window.ini");
 }
 
 std::string joined(const std::vector<std::string>& lines)
@@ -96,6 +114,19 @@ TfrmModel::TfrmModel(std::function<std::vector<BandLimits>()> bandsOf, std::stri
     }
     tblModel->verticalHeader()->hide();
     tblSuggest->verticalHeader()->hide();
+    // Rows as tall as their text needs, so that eleven bands fit on a laptop's screen.
+    for (QTableWidget* t : {tblModel, tblSuggest}) {
+        t->verticalHeader()->setMinimumSectionSize(fontMetrics().height() + 4);
+        t->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+        t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    // Suggest's words scroll in three lines; its rows stay in view below them.
+    scrSuggest->setMaximumHeight(3 * fontMetrics().lineSpacing() + 6);
+    splitAnswer->setStretchFactor(0, 3);
+    splitAnswer->setStretchFactor(1, 2);
+    scrPicture->viewport()->installEventFilter(this);
+    layMain->setStretchFactor(splitAnswer, 1);  // the answer takes the room; the rest what it needs
+    restoreLayout();
     btnCopy->setEnabled(false);
     tblSuggest->hide();
     showProgress();
@@ -116,8 +147,44 @@ TfrmModel::~TfrmModel()
     m_pool.waitForDone();
 }
 
+void TfrmModel::restoreLayout()
+{
+    const QSettings kept(layoutFile(), QSettings::IniFormat);
+    if (!restoreGeometry(kept.value(QStringLiteral("geometry")).toByteArray())) {
+        // Opened for the first time: as much of the screen as it needs, no more than it has.
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 740);
+        // (the window's frame and title bar come on top of its size)
+        resize(std::min(room.width() - 8, 1360), std::min(room.height() - 40, 760));
+    }
+    if (!splitAnswer->restoreState(kept.value(QStringLiteral("split")).toByteArray()))
+        splitAnswer->setSizes({width() * 3 / 5, width() * 2 / 5});
+}
+
+int TfrmModel::pictureWidth() const
+{
+    return std::clamp(scrPicture->viewport()->width(), SwrBesideFrom, ChartFrame().width);
+}
+
+void TfrmModel::saveLayout()
+{
+    QSettings kept(layoutFile(), QSettings::IniFormat);
+    kept.setValue(QStringLiteral("geometry"), saveGeometry());
+    kept.setValue(QStringLiteral("split"), splitAnswer->saveState());
+}
+
+bool TfrmModel::eventFilter(QObject* watched, QEvent* event)
+{
+    // The picture is laid out for the width of its pane.
+    if (watched == scrPicture->viewport() && event->type() == QEvent::Resize && !m_views.empty() &&
+        picture->drawing().width != pictureWidth())
+        showPicture();
+    return QWidget::eventFilter(watched, event);
+}
+
 void TfrmModel::closeEvent(QCloseEvent* event)
 {
+    saveLayout();
     // Closed, the window runs nothing: every nec2c it started is stopped before it goes.
     stopAll();
     m_pool.waitForDone();
@@ -410,9 +477,13 @@ void TfrmModel::showPicture()
         return;
     }
     const ModelInputs& in = m_viewsIn;
-    picture->setDrawing(
-        swrDrawing(swrPictureOf(in.wire, in.lengthMetres, in.bands, m_views, in.transformer, in.feet, in.plan,
-                                m_sweep ? &*m_sweep : nullptr, in.feedLine ? &*in.feedLine : nullptr)));
+    // At the pane's width, down to the narrowest that keeps the pattern beside the plot; in a pane
+    // wider than every chart, at every chart's width.
+    const int width = pictureWidth();
+    picture->setDrawing(swrDrawing(
+        swrPictureOf(in.wire, in.lengthMetres, in.bands, m_views, in.transformer, in.feet, in.plan,
+                     m_sweep ? &*m_sweep : nullptr, in.feedLine ? &*in.feedLine : nullptr),
+        width));
 }
 
 double TfrmModel::stripMetres(int x)

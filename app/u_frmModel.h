@@ -74,6 +74,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -96,6 +97,11 @@ private:
     void startStrip(const ModelInputs& in);  // the strip's next pass, until it is complete
     void startFit();  // the sweep against the table's wire
     void showPicture();
+    int pictureWidth() const;  // the SWR picture's, for its pane
+    // The window's size and the split of its panes, as the ham left them (the model window may keep
+    // settings; the main window keeps none).
+    void restoreLayout();
+    void saveLayout();
     void stop(Part part);
     void stopAll();
     // fn runs on the pool with a NecRun that stops with the part; then, on this thread, done(fn's

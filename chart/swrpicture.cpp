@@ -24,7 +24,7 @@ constexpr double Pi = 3.14159265358979323846;
 // Characters of text that fit across the picture beside the scale: Tahoma and DejaVu Sans
 // average about 0.56 em.
 constexpr std::size_t LineCharacters = 130;
-constexpr double LineHeight = 14;
+constexpr double LineHeight = SwrLineHeight;
 
 // The gain by elevation as a quarter circle beside a panel whose plotting area ends at bottom: rings
 // every 10 dB down from the strongest, rays every 30 degrees, the take-off marked.
@@ -72,17 +72,22 @@ Drawing swrDrawing(const SwrPicture& s, int width)
     d.width = width > 0 ? width : frame.width;
     // Narrower than the pattern beside the plot needs (a phone), the pattern goes under its plot and
     // both take the width, so that the text keeps its size.
-    const bool narrow = d.width < SwrNarrowBelow;
+    const bool narrow = d.width < SwrBesideFrom;
+    // Between the two, the plot gives up what the picture lacks of every chart's width, the pattern
+    // keeping its place beside it.
+    const double narrower = narrow ? 0 : std::max(0.0, double(frame.width - d.width));
     const double plotLeft = narrow ? 36 : SwrPlotLeft;
-    const double plotWidth = narrow ? d.width - plotLeft - 22 : SwrPlotWidth;
+    const double plotWidth = narrow ? d.width - plotLeft - 22 : SwrPlotWidth - narrower;
     const double panelHeight = narrow ? SwrPanelHeight + SwrPlotHeight + 46 : SwrPanelHeight;
     const std::size_t lineCharacters =
-        narrow ? std::size_t(std::max(20.0, (d.width - plotLeft / 2 - 8) / (frame.fontPixels * 0.56))) : LineCharacters;
+        narrow ? std::size_t(std::max(20.0, (d.width - plotLeft / 2 - 8) / (frame.fontPixels * 0.56)))
+               : LineCharacters - std::size_t(narrower / (frame.fontPixels * 0.56));
     const std::vector<std::string> title = wrappedText(s.title, lineCharacters);
     const std::vector<std::string> legend = wrappedText(s.legend, lineCharacters);
     const double textLeft = narrow ? plotLeft / 2 : SwrPlotLeft;
-    const double titleHeight = SwrTitleHeight + LineHeight * double(title.size() - 1);
-    d.height = int(titleHeight + double(s.bands.size()) * panelHeight + 10 + LineHeight * double(legend.size()));
+    // The legend (which curve is which) under the title, where the eye meets it before the panels.
+    const double titleHeight = SwrTitleHeight + LineHeight * double(title.size() - 1 + legend.size());
+    d.height = int(titleHeight + double(s.bands.size()) * panelHeight + 10);
     d.fontPixels = frame.fontPixels;
     d.title = "SWR across each band, and where the power goes";
     d.description = s.title + "; " + s.legend;
@@ -90,6 +95,8 @@ Drawing swrDrawing(const SwrPicture& s, int width)
     d.fillRect(0, 0, d.width, d.height, "#ffffff");
     for (std::size_t l = 0; l < title.size(); ++l)
         d.text(textLeft, 14 + LineHeight * double(l), DrawItem::Start, title[l], Ink);
+    for (std::size_t l = 0; l < legend.size(); ++l)
+        d.text(textLeft, 14 + LineHeight * double(title.size() + l), DrawItem::Start, legend[l], Ink);
     for (std::size_t i = 0; i < s.bands.size(); ++i) {
         const SwrBand& band = s.bands[i];
         const double top = titleHeight + double(i) * panelHeight + 20, left = plotLeft, width = plotWidth,
@@ -143,9 +150,7 @@ Drawing swrDrawing(const SwrPicture& s, int width)
         if (narrow)
             drawPattern(d, band, left, bottom + SwrPanelHeight - 26 + 8, toBaseline);
         else
-            drawPattern(d, band, SwrPatternLeft, bottom, toBaseline);
+            drawPattern(d, band, SwrPatternLeft - narrower, bottom, toBaseline);
     }
-    for (std::size_t l = 0; l < legend.size(); ++l)
-        d.text(textLeft, d.height - 8 - LineHeight * double(legend.size() - 1 - l), DrawItem::Start, legend[l], Ink);
     return d;
 }

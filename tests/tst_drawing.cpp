@@ -189,22 +189,29 @@ void TestDrawing::swrCurvesWhereTheScaleSays()
                 {},
                 {{7.0, 2}, {7.2, 2}}},
                {"20 m", 14.0, 14.35, {{14.2, 1.5}}, "worst SWR 1.5", {}, -1, "", {{14.0, 2}, {14.35, 2}}, {}}};
-    const Drawing d = swrDrawing(s);
+    // At every chart's width, and at a window's narrower pane, where the plot gives up the difference
+    // and the pattern moves in by as much. The one line of legend stands under the title.
+    for (const int width : {0, 700}) {
+    const double narrower = width ? ChartFrame().width - width : 0;
+    const Drawing d = swrDrawing(s, width);
     const QImage a = painted(d), b = fromSvg(d);
     QVERIFY(!b.isNull());
-    const double top = swrPanelTop(0) + 20, bottom = top + SwrPlotHeight;
+    const double top = swrPanelTop(0) + SwrLineHeight + 20, bottom = top + SwrPlotHeight;
     const auto yOf = [&](double swr) { return int(std::lround(bottom - std::log10(swr) / 2 * SwrPlotHeight)); };
-    const auto xOf = [](double share) { return int(std::lround(SwrPlotLeft + share * SwrPlotWidth)); };
+    const auto xOf = [&](double share) {
+        return int(std::lround(SwrPlotLeft + share * (SwrPlotWidth - narrower)));
+    };
     const QColor curve(0, 70, 200), tuner(251, 245, 200), easy(216, 234, 246);
     for (const QImage* image : {&a, &b}) {
-        const char* which = image == &a ? "painter" : "SVG";
+        const std::string tag = std::string(image == &a ? "painter" : "SVG") + " at " + std::to_string(d.width);
+        const char* which = tag.c_str();
         QVERIFY2(inkNear(*image, xOf(0) + 2, yOf(3), curve), which);
         QVERIFY2(inkNear(*image, xOf(0.5), yOf(10), curve), which);
         // 200 is drawn at the scale's top, 100: unclamped the line would leave the panel before 90 %
         QVERIFY2(inkNear(*image, xOf(0.9), int(std::lround(top + 0.2 * (yOf(10) - top))), curve), which);
         QVERIFY2(near(image->pixel(xOf(0.5), yOf(5)), tuner), which);       // the zones
         QVERIFY2(near(image->pixel(xOf(0.1), yOf(1.5)), easy), which);
-        const double top20 = swrPanelTop(1) + 20;
+        const double top20 = swrPanelTop(1) + SwrLineHeight + 20;
         QVERIFY2(inkNear(*image, xOf(0.2 / 0.35), int(std::lround(top20 + SwrPlotHeight -
                                                                     std::log10(1.5) / 2 * SwrPlotHeight)),
                          curve),
@@ -212,7 +219,7 @@ void TestDrawing::swrCurvesWhereTheScaleSays()
         // The pattern: the strongest at the rim on the take-off's ray, 10 dB down a third of the way
         // in at 60 degrees, the ray red; none beside 20 m.
         const auto polar = [&](double panelBottom, double e, double r) {
-            return QPoint(int(std::lround(SwrPatternLeft + r * std::cos(e * M_PI / 180))),
+            return QPoint(int(std::lround(SwrPatternLeft - narrower + r * std::cos(e * M_PI / 180))),
                           int(std::lround(panelBottom - r * std::sin(e * M_PI / 180))));
         };
         const QPoint peak = polar(bottom, 30, SwrPlotHeight), down10 = polar(bottom, 60, SwrPlotHeight * 2 / 3);
@@ -228,6 +235,10 @@ void TestDrawing::swrCurvesWhereTheScaleSays()
         QVERIFY2(!inkNear(*image, xOf(0.3), swr2, atRadio), which);  // no line's curve on 20 m
         const QPoint none = polar(top20 + SwrPlotHeight, 45, SwrPlotHeight * 0.8);
         QVERIFY2(!inkNear(*image, none.x(), none.y(), curve), which);
+        // the legend under the title, above the first panel
+        QVERIFY2(inkNear(*image, int(SwrPlotLeft) + 4, int(SwrTitleHeight + SwrLineHeight) - 8, QColor(Qt::black)),
+                 which);
+    }
     }
 }
 

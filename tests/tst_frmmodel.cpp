@@ -5,6 +5,7 @@
 #include "options.h"
 #include "u_frmMain.h"
 #include "modelstrip.h"
+#include "swrpicture.h"
 #include "u_frmModel.h"
 
 #include <QClipboard>
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 #include <unistd.h>
 
@@ -105,15 +107,18 @@ private slots:
     void startsFromMyStation();
     void withoutNec2cItSaysHowToGetIt_data();
     void withoutNec2cItSaysHowToGetIt();
+    void laidOutForItsAnswer();
 
 private:
-    QTemporaryDir m_windowCache, m_cliCache;
+    QTemporaryDir m_windowCache, m_cliCache, m_config;
 };
 
 void TestFrmModel::initTestCase()
 {
-    QVERIFY(m_windowCache.isValid() && m_cliCache.isValid());
+    QVERIFY(m_windowCache.isValid() && m_cliCache.isValid() && m_config.isValid());
     qputenv("XDG_CACHE_HOME", m_windowCache.path().toLocal8Bit());
+    // the model window keeps its size and split here: every test's window opens as new
+    qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
     QVERIFY2(necFound(), "the tests run the real nec2c: sudo apt install nec2c");
 }
 
@@ -496,6 +501,64 @@ void TestFrmModel::startsFromMyStation()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(f.readAll().startsWith("# the garden fence\n"));
     qputenv("XDG_CONFIG_HOME", before);
+}
+
+void TestFrmModel::laidOutForItsAnswer()
+{
+    // Opened on a 1366 x 768 screen (less a panel and the title bar) with eight bands, a feed line
+    // and Suggest's rows: every band's row and every suggestion in view, none to scroll to, and two
+    // bands of the SWR picture at their full size, its legend above them.
+    const QString saved = m_config.filePath(QStringLiteral("longwire/model-window.ini"));
+    QFile::remove(saved);
+    const QStringList options{"--bands", "80,40,30,20,17,15,12,10", "--feedline", "RG58:15m"};
+    const std::vector<BandLimits> bands = bandsOf(options);
+    auto w = std::make_unique<TfrmModel>([bands] { return std::vector<BandLimits>(bands); },
+                                         planName(BandPlan::Table));
+    w->resize(1360, 700);
+    w->show();
+    w->setWireOptions(QStringLiteral("20.5"),
+                      options + QStringList{"--min-length", "15", "--max-length", "25"});
+    w->btnSuggest->click();
+    QTRY_VERIFY_WITH_TIMEOUT(w->tblModel->rowCount() == 8 && w->tblSuggest->isVisible(), 240000);
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QApplication::processEvents();
+    const auto allInView = [](QTableWidget* t) {
+        for (int r = 0; r < t->rowCount(); ++r) {
+            const QRect row = t->visualRect(t->model()->index(r, 0));
+            if (!t->viewport()->rect().contains(row))
+                return false;
+        }
+        return t->rowCount() > 0;
+    };
+    QVERIFY(allInView(w->tblModel));
+    QVERIFY(allInView(w->tblSuggest));
+    for (QWidget* part : {static_cast<QWidget*>(w->tblModel), static_cast<QWidget*>(w->tblSuggest),
+                          static_cast<QWidget*>(w->scrPicture), static_cast<QWidget*>(w->progress)})
+        QVERIFY2(w->rect().contains(QRect(part->mapTo(w.get(), QPoint(0, 0)), part->size())),
+                 qPrintable(part->objectName() + QStringLiteral(" out of the window")));
+    // two bands' panels in the picture's pane, the pattern beside each plot, the legend first
+    const Drawing& d = w->picture->drawing();
+    const int pane = w->scrPicture->viewport()->width();
+    QVERIFY2(d.width <= pane && d.width >= SwrBesideFrom,
+             qPrintable(QStringLiteral("picture %1 wide in a pane of %2").arg(d.width).arg(pane)));
+    QVERIFY2(w->scrPicture->viewport()->height() >= swrPanelTop(2) + 3 * SwrLineHeight,
+             qPrintable(QString::number(w->scrPicture->viewport()->height())));
+    const auto legend = std::find_if(d.items.begin(), d.items.end(), [](const DrawItem& i) {
+        return i.kind == DrawItem::Text && i.text.rfind("SWR for a 50 ohm radio", 0) == 0;
+    });
+    QVERIFY(legend != d.items.end() && legend->points.front().second < swrPanelTop(0) + 3 * SwrLineHeight);
+
+    // Its size and split as the ham leaves them, at the next opening
+    w->resize(1200, 680);
+    w->splitAnswer->setSizes({500, 700});
+    const QList<int> split = w->splitAnswer->sizes();
+    w->close();
+    w.reset();
+    QVERIFY(QFile::exists(saved));
+    TfrmModel again([bands] { return std::vector<BandLimits>(bands); }, planName(BandPlan::Table));
+    QCOMPARE(again.size(), QSize(1200, 680));
+    again.show();
+    QTRY_COMPARE(again.splitAnswer->sizes(), split);
 }
 
 void TestFrmModel::withoutNec2cItSaysHowToGetIt_data()
