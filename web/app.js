@@ -193,6 +193,11 @@ const LongwireApp = (function () {
           app.lm._free(p);
         });
       },
+      forget: function (deck) {
+        const d = app.cString(deck);
+        app.lm._lw_forget(d);
+        app.lm._free(d);
+      },
     });
 
     // What the page holds gzip-compressed as base64 in the element of that id (inline.py): a promise

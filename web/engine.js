@@ -1,7 +1,9 @@
 // NEC-2 in workers: Debian's nec2c, compiled to WebAssembly, runs in workers so that the page stays
 // free while it works. The C++ writes every deck and reads every answer; here decks are only
 // queued and carried. A deck is run once however many requests want it, and each request carries
-// an AbortSignal: a deck no live request wants any more is dropped before it runs.
+// an AbortSignal: a deck no live request wants any more is dropped, from the queue before it runs,
+// or stopped where it runs (its worker ended and a fresh one started); the C++ hears it is not
+// to be answered (forget), so that it keeps nothing for it.
 "use strict";
 
 const LongwireEngine = (function () {
@@ -9,7 +11,8 @@ const LongwireEngine = (function () {
 
   // options: workerSource() and engineText() (the worker's script, as text, bytes or a promise of
   // either, and the base64 wasm, read when the engine starts), answer(deck, output, problem) for each
-  // deck that ran (the page hands it to the C++), workers (how many, default from the machine's cores).
+  // deck that ran (the page hands it to the C++), forget(deck) for each deck dropped unanswered,
+  // workers (how many, default from the machine's cores).
   function create(options) {
     const engine = {
       started: false,
@@ -48,6 +51,7 @@ const LongwireEngine = (function () {
         return;
       }
       slot.worker.onmessage = function (event) {
+        if (slot.dead) return;
         const m = event.data;
         if (m.ready) {
           slot.ready = true;
@@ -67,6 +71,7 @@ const LongwireEngine = (function () {
       };
       slot.worker.onerror = function (event) {
         event.preventDefault();
+        if (slot.dead) return;
         const entry = slot.entry;
         replaceWorker(slot);
         if (entry) finish(entry, "", "nec2c crashed: " + (event.message || "an error in its worker"));
@@ -78,6 +83,7 @@ const LongwireEngine = (function () {
 
     function replaceWorker(slot) {
       clearTimeout(slot.timer);
+      slot.dead = true; // whatever it still says is not heard
       slot.worker.terminate();
       engine.workers.splice(engine.workers.indexOf(slot), 1);
       addWorker();
@@ -111,8 +117,42 @@ const LongwireEngine = (function () {
       }
       entry.signals.push(signal);
       entry.priority = Math.min(entry.priority, priority);
+      if (!signal.aborted)
+        signal.addEventListener(
+          "abort",
+          function () {
+            dropIfUnwanted(entry);
+          },
+          { once: true },
+        );
       pump();
       return entry.done;
+    }
+
+    function unwanted(entry) {
+      return entry.signals.every(function (s) {
+        return s.aborted;
+      });
+    }
+
+    // A deck whose every request has aborted: out of the queue, or stopped in its worker.
+    function dropIfUnwanted(entry) {
+      if (!unwanted(entry) || engine.entries.get(entry.deck) !== entry) return;
+      const queued = engine.queue.indexOf(entry);
+      if (queued >= 0) engine.queue.splice(queued, 1);
+      const slot = engine.workers.find(function (w) {
+        return w.entry === entry;
+      });
+      if (slot) replaceWorker(slot);
+      drop(entry);
+      pump();
+    }
+
+    function drop(entry) {
+      entry.skipped = true;
+      engine.entries.delete(entry.deck);
+      if (options.forget) options.forget(entry.deck);
+      entry.resolve({ output: "", problem: "cancelled" });
     }
 
     function finish(entry, output, problem) {
@@ -134,15 +174,8 @@ const LongwireEngine = (function () {
             if (e.priority < b.priority || (e.priority === b.priority && e.serial < b.serial)) best = i;
           }
           const next = engine.queue.splice(best, 1)[0];
-          if (
-            next.signals.every(function (s) {
-              return s.aborted;
-            })
-          ) {
-            next.skipped = true;
-            engine.entries.delete(next.deck);
-            next.resolve({ output: "", problem: "cancelled" });
-          } else entry = next;
+          if (unwanted(next)) drop(next);
+          else entry = next;
         }
         if (!entry) return;
         slot.entry = entry;

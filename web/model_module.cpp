@@ -13,6 +13,7 @@
 #include "swrreport.h"
 #include "touchstone.h"
 
+#include <deque>
 #include <unordered_map>
 
 namespace {
@@ -21,12 +22,13 @@ namespace {
 // that needs decks not yet answered says which (pending) and is asked again once they are, so the
 // model's every decision is the command line's, made by the same code.
 std::unordered_map<std::string, NecAnswer> answers;
-std::unordered_map<std::string, NecJob> asked;  // decks handed out, not yet answered
+std::deque<std::string> answeredInOrder;       // the same decks, the oldest first
+std::unordered_map<std::string, NecJob> asked;  // decks handed out, not yet answered (nor dropped)
 std::vector<std::string> pending;                // what the call being answered lacks
 std::vector<std::size_t> pendingLength;          // for each, which of its call's lengths it belongs to
 std::string stageName;                           // suggest's stage that lacks them, and its lengths
 std::size_t stageLengths = 0;
-constexpr std::size_t MostAnswersKept = 40000;    // then the oldest inputs' answers go
+constexpr std::size_t MostAnswersKept = 40000;    // then the oldest answers go, a tenth at a time
 
 const char* const Pending = "pending";
 
@@ -138,11 +140,27 @@ EMSCRIPTEN_KEEPALIVE int lw_answer(const char* deckText, const char* output, con
         a.outside = read.outside;
         a.problem = read.problem;
     }
-    if (answers.size() >= MostAnswersKept)
-        answers.clear();
-    answers[job->first] = a;
+    while (answers.size() >= MostAnswersKept && !answeredInOrder.empty()) {
+        for (std::size_t i = 0; i < MostAnswersKept / 10 && !answeredInOrder.empty(); ++i) {
+            answers.erase(answeredInOrder.front());
+            answeredInOrder.pop_front();
+        }
+    }
+    if (answers.emplace(job->first, a).second)
+        answeredInOrder.push_back(job->first);
     asked.erase(job);
     return 1;
+}
+
+// A deck handed out that no request wants any more, dropped unanswered by the page's engine: 1 if
+// it was handed out.
+EMSCRIPTEN_KEEPALIVE int lw_forget(const char* deckText) { return asked.erase(deckText) ? 1 : 0; }
+
+// How many decks are handed out and not yet answered, and how many answers are kept: "asked kept".
+EMSCRIPTEN_KEEPALIVE const char* lw_engine_tables()
+{
+    return give("{\"asked\":" + std::to_string(asked.size()) + ",\"answers\":" + std::to_string(answers.size()) +
+                "}");
 }
 
 // The model of My wire, typed in the unit, as `longwire-cli model` answers it: JSON, one of

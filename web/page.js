@@ -51,6 +51,13 @@
     },
     workers: app.engine.readyWorkers,
     log: app.engine.log,
+    // what the model's module holds: decks handed out and answers kept, and its heap's bytes
+    tables: function () {
+      if (!app.lm) return null;
+      const t = JSON.parse(app.lm.ccall("lw_engine_tables", "string", [], []));
+      t.heapBytes = app.lm.HEAPU8.length;
+      return t;
+    },
   };
 
   // ---- state and the URL fragment (fragment.js) -------------------------------------------------

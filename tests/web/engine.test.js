@@ -24,21 +24,25 @@ class FakeWorker {
     if (m.deck.startsWith("hold")) this.held.push(reply);
     else setImmediate(reply);
   }
-  terminate() {}
+  terminate() {
+    this.terminated = true;
+  }
 }
 globalThis.Worker = FakeWorker;
 
 function engineWith(workers) {
   made = [];
-  const answered = [];
+  const answered = [],
+    forgotten = [];
   const engine = E.create({
     workerSource: () => "",
     engineText: () => "",
     workers,
     answer: (deck, output, problem) => answered.push([deck, output, problem]),
+    forget: (deck) => forgotten.push(deck),
   });
   engine.start();
-  return { engine, answered };
+  return { engine, answered, forgotten };
 }
 // the workers are made once their script is unpacked (a promise), then each says it is ready
 const ready = () => new Promise((resolve) => setImmediate(() => setImmediate(resolve)));
@@ -56,7 +60,7 @@ test("a deck two requests want runs once, and both hear its output", async () =>
 });
 
 test("a deck every request has aborted is dropped before it runs; a shared one still runs", async () => {
-  const { engine, answered } = engineWith(1);
+  const { engine, answered, forgotten } = engineWith(1);
   await ready();
   const busy = engine.run("hold", new AbortController().signal, 0); // keeps the one worker busy
   const gone = new AbortController(),
@@ -74,7 +78,32 @@ test("a deck every request has aborted is dropped before it runs; a shared one s
   assert.deepEqual(
     answered.map((a) => a[0]),
     ["hold", "deck b"],
-  ); // a dropped deck tells the C++ nothing
+  ); // a dropped deck is not answered, only forgotten
+  assert.deepEqual(forgotten, ["deck a"]);
+});
+
+test("a deck running when every request for it aborts is stopped: its worker ended, a fresh one in its place", async () => {
+  const { engine, answered, forgotten } = engineWith(1);
+  await ready();
+  const mine = new AbortController();
+  const running = engine.run("hold 1", mine.signal, 0);
+  await new Promise((r) => setImmediate(r));
+  assert.deepEqual(made[0].decks, ["hold 1"]);
+  mine.abort();
+  assert.deepEqual(await running, { output: "", problem: "cancelled" });
+  assert.equal(made[0].terminated, true);
+  assert.deepEqual(forgotten, ["hold 1"]);
+  // what the ended worker would still have said is not heard; the fresh worker takes the next deck
+  made[0].held.shift()();
+  await ready();
+  assert.equal(engine.workers(), 1);
+  const next = await engine.run("deck 2", new AbortController().signal, 0);
+  assert.equal(next.output, "out deck 2");
+  assert.deepEqual(made[1].decks, ["deck 2"]);
+  assert.deepEqual(
+    answered.map((a) => a[0]),
+    ["deck 2"],
+  );
 });
 
 test("the lower priority runs first, then the order asked", async () => {
