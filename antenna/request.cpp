@@ -62,38 +62,78 @@ std::vector<std::string> suggestLines(const SuggestRequest& q, const SuggestResu
     return lines;
 }
 
-std::string suggestProgressText(const SuggestRequest& q, bool feet, const std::string& stage, std::size_t modelled,
-                                std::size_t lengths, const std::string& left)
+void SuggestTally::stageBegins(const std::string& name, std::size_t lengths)
 {
-    if (!left.empty())
-        return suggestProgressText(q, feet, stage, modelled, lengths) + " (" + left + ")";
+    // the round before is done, whatever its last count said
+    if (stage == "coarse")
+        coarseDone = coarse;
+    else if (stage == "fine")
+        fineDone += roundLengths - roundDone;
+    stage = name;
+    roundLengths = lengths;
+    roundDone = 0;
+    if (name == "coarse")
+        coarse = lengths;
+    else
+        fineAsked += lengths;
+}
+
+void SuggestTally::runsDone(std::size_t done, std::size_t total)
+{
+    const std::size_t now = total ? std::min(roundLengths, roundLengths * done / total) : 0;
+    if (now <= roundDone)
+        return;
+    (stage == "coarse" ? coarseDone : fineDone) += now - roundDone;
+    roundDone = now;
+}
+
+std::string timeLeftText(double seconds)
+{
+    if (seconds < 90)
+        return "about " + std::to_string(std::max(5, int(std::round(seconds / 5)) * 5)) + " s left";
+    return "about " + std::to_string(int(std::round(seconds / 60))) + " min left";
+}
+
+std::string suggestProgressText(const SuggestRequest& q, bool feet)
+{
+    const double u = metresPerUnitOf(feet);
+    return "NEC-2 is trying lengths from " + shortText(q.fromMetres / u) + " to " + shortText(q.toMetres / u) +
+           (feet ? " ft" : " m") + ", coarse then fine…";
+}
+
+SuggestProgress suggestProgress(const SuggestRequest& q, bool feet, const SuggestTally& t, double elapsedSeconds)
+{
+    SuggestProgress p;
+    if (t.stage.empty()) {
+        p.text = suggestProgressText(q, feet);
+        return p;
+    }
     const double u = metresPerUnitOf(feet);
     const std::string range =
         "from " + shortText(q.fromMetres / u) + " to " + shortText(q.toMetres / u) + (feet ? " ft" : " m");
-    if (stage.empty())
-        return "NEC-2 is trying lengths " + range + ", coarse then fine…";
-    return "NEC-2 is modelling the " + stage + " search " + range + ": " + std::to_string(modelled) + " of " +
-           std::to_string(lengths) + " lengths" + (stage == "coarse" ? ", then the fine search around the best" : "") +
-           "…";
-}
-
-double suggestProgressShare(const std::string& stage, std::size_t fineRound, std::size_t modelled, std::size_t lengths)
-{
-    const double within = lengths ? std::min(1.0, double(modelled) / double(lengths)) : 0;
-    if (stage == "coarse")
-        return 0.5 * within;
-    if (stage != "fine" || fineRound == 0)
-        return 0;
-    const double before = 1 - std::pow(0.5, double(fineRound - 1)), round = std::pow(0.5, double(fineRound));
-    return 0.5 + 0.5 * before + 0.5 * round * within;
-}
-
-std::string timeLeftText(double share, double elapsedSeconds)
-{
-    if (!(share >= 0.05 && share < 1) || !(elapsedSeconds >= 3))
-        return {};
-    const double left = elapsedSeconds * (1 - share) / share;
-    if (left < 90)
-        return "about " + std::to_string(std::max(5, int(std::round(left / 5)) * 5)) + " s left";
-    return "about " + std::to_string(int(std::round(left / 60))) + " min left";
+    // The fine search as foreseen, or, before it is, as long as the coarse one.
+    const std::size_t fine = t.finePlan ? std::max(std::size_t(std::lround(FinePlanShare * double(t.finePlan))),
+                                                   t.fineAsked)
+                                        : std::max(t.coarse, t.fineAsked);
+    p.done = t.coarseDone + t.fineDone;
+    p.total = std::max(t.coarse + fine, p.done);
+    p.share = p.total ? std::min(0.999, double(p.done) / double(p.total)) : 0;
+    const bool paced = elapsedSeconds >= 3;
+    if (t.stage == "coarse") {
+        p.text = "NEC-2 is modelling the coarse search " + range + ": " + std::to_string(t.coarseDone) + " of " +
+                 std::to_string(t.coarse) + " lengths, then the fine search around the best…";
+        if (paced && t.coarseDone * 10 >= t.coarse && t.coarseDone > 0 && t.coarseDone < t.coarse) {
+            p.secondsLeft = elapsedSeconds * double(t.coarse - t.coarseDone) / double(t.coarseDone);
+            p.text += " (" + timeLeftText(*p.secondsLeft) + " for the coarse search)";
+        }
+        return p;
+    }
+    const std::size_t fineDone = std::min(t.fineDone, fine);
+    p.text = "NEC-2 is modelling the fine search " + range + ": " + std::to_string(fineDone) + " of about " +
+             std::to_string(fine) + " lengths…";
+    if (paced && p.done * 10 >= p.total && p.done > 0 && p.done < p.total) {
+        p.secondsLeft = elapsedSeconds * double(p.total - p.done) / double(p.done);
+        p.text += " (" + timeLeftText(*p.secondsLeft) + ")";
+    }
+    return p;
 }

@@ -40,17 +40,47 @@ std::string suggestReport(const SuggestRequest& question, const SuggestResult& a
 std::vector<std::string> suggestLines(const SuggestRequest& question, const SuggestResult& answer,
                                       const std::string& plan, bool feet);
 
-// What Suggest says while it runs: before a stage has counted its lengths (stage empty), the range it
-// tries; then the stage ("coarse" or "fine") and how many of its lengths are modelled; and the time
-// left as timeLeftText gives it, where given: "... 3 of 24 lengths… (about 40 s left)".
-std::string suggestProgressText(const SuggestRequest& question, bool feet, const std::string& stage = {},
-                                std::size_t modelled = 0, std::size_t lengths = 0, const std::string& left = {});
+// Suggest's long work as one account, the same in every edition. Its stages are known ahead: the
+// coarse search, whose lengths are known before it runs, then the fine search, whose lengths the
+// coarse search foresees (onPlan) and whose rounds tell theirs (onStage). Every length costs the
+// same (a deck per band), so lengths are what is counted.
+struct SuggestTally {
+    std::string stage;           // "" until the coarse search counted its lengths; "coarse", "fine"
+    std::size_t coarse = 0;      // the coarse search's lengths
+    std::size_t coarseDone = 0;  // of them modelled
+    std::size_t finePlan = 0;    // the fine search's lengths as foreseen; 0 until the coarse search is done
+    std::size_t fineAsked = 0;   // the lengths its rounds asked for so far
+    std::size_t fineDone = 0;    // of them modelled
+    std::size_t roundLengths = 0, roundDone = 0;  // the round under way
 
-// How far Suggest is, from 0 to 1, only ever forward: the coarse search the first half, each round
-// of the fine search (fineRound from 1) half of what is left, as its lengths are modelled. The
-// number of fine rounds is not known in advance, so the share nears 1 without reaching it.
-double suggestProgressShare(const std::string& stage, std::size_t fineRound, std::size_t modelled, std::size_t lengths);
+    // What SuggestRequest's callbacks say, as they say it.
+    void stageBegins(const std::string& name, std::size_t lengths);
+    void planned(std::size_t lengths) { finePlan = lengths; }
+    // The round's runs so far, of its runs in all (a deck per band and length): its lengths modelled.
+    void runsDone(std::size_t done, std::size_t total);
+};
+// The fine search models about this share of the lengths the coarse search foresees for it (its
+// windows end sooner than the coarse neighbours suggest; measured over ten searches).
+inline constexpr double FinePlanShare = 0.75;
 
-// "about 40 s left" from the share done in the seconds spent; empty while too little is done to
-// tell (under 5 % or 3 s).
-std::string timeLeftText(double share, double elapsedSeconds);
+// How far Suggest is: the share done (0 to 1; the editions show it only ever growing), the lengths
+// done of all as best known, and the words: "NEC-2 is modelling the coarse search from 15 to 25 m:
+// 12 of 21 lengths, then the fine search around the best… (about 10 s left for the coarse search)",
+// "NEC-2 is modelling the fine search from 15 to 25 m: 8 of about 18 lengths… (about 5 s left)".
+// The time left is from the pace measured so far, once a tenth of the stage it speaks of is done:
+// the coarse search's own while it runs (what the fine search holds is not known until it ends),
+// then the whole search's.
+struct SuggestProgress {
+    double share = 0;
+    std::size_t done = 0, total = 0;  // lengths
+    std::string text;
+    std::optional<double> secondsLeft;
+};
+SuggestProgress suggestProgress(const SuggestRequest& question, bool feet, const SuggestTally& tally,
+                                double elapsedSeconds);
+
+// The words before the coarse search has counted its lengths: the range it tries.
+std::string suggestProgressText(const SuggestRequest& question, bool feet);
+
+// "about 40 s left" for so many seconds (to 5 s, then to the minute).
+std::string timeLeftText(double seconds);

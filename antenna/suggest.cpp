@@ -65,6 +65,8 @@ public:
     {
         if (!coarse())
             return result;
+        if (q.onPlan)
+            q.onPlan(finePlan());
         std::vector<Suggestion> found;
         std::vector<Candidate> searched;
         for (const Candidate& cand : valleys()) {
@@ -186,6 +188,38 @@ private:
             for (auto& [key, e] : byLength)
                 e.score = scoreOf(e.bands, ranked);
         return true;
+    }
+
+    // What the fine search will model, as the coarse search foresees it: the valleys it goes to (as
+    // answer() takes them, up to top + 2), each its neighbourhood and the window its coarse
+    // neighbours within withinShare of it suggest, at fineStep.
+    std::size_t finePlan()
+    {
+        const double reach = q.coarseStep + q.tolerance;
+        std::vector<Candidate> taken;
+        double metres = 0;
+        for (const Candidate& cand : valleys()) {
+            if (int(taken.size()) >= q.top + 2)
+                break;
+            if (std::any_of(taken.begin(), taken.end(), [&](const Candidate& o) {
+                    return o.counterpoise == cand.counterpoise && std::abs(o.length - cand.length) < 1 - 1e-9;
+                }))
+                continue;
+            taken.push_back(cand);
+            const std::size_t at = std::size_t(std::find(grid.begin(), grid.end(), cand.length) - grid.begin());
+            const double limit = cand.score.swr * (1 + q.withinShare);
+            const auto within = [&](std::size_t i) {
+                const Score o = scoreAt(cand.counterpoise, grid[i]);
+                return o.notModelled <= cand.score.notModelled && o.swr <= limit;
+            };
+            std::size_t lo = at, hi = at;
+            while (lo > 0 && within(lo - 1))
+                --lo;
+            while (hi + 1 < grid.size() && within(hi + 1))
+                ++hi;
+            metres += std::min(q.toMetres, grid[hi] + reach) - std::max(q.fromMetres, grid[lo] - reach);
+        }
+        return std::size_t(std::lround(metres / q.fineStep)) + taken.size();
     }
 
     // The coarse search's valleys, best first: a length with a better neighbour lies on a slope to

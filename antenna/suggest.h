@@ -28,6 +28,9 @@ struct SuggestRequest {
     double withinShare = 0.10;  // the window reported: lengths whose SWR stays within this of the answer's
     // Told before each stage runs its lengths: "coarse" or "fine", and how many lengths it models.
     std::function<void(const char* stage, std::size_t lengths)> onStage;
+    // Told once the coarse search is done: how many lengths the fine search should model, as the
+    // coarse search foresees it (its rounds may model more or fewer).
+    std::function<void(std::size_t lengths)> onPlan;
 };
 
 struct Suggestion {

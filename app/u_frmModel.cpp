@@ -619,20 +619,37 @@ void TfrmModel::btnSuggestClick()
     // The bar names Suggest's stage: the coarse search, then the fine one.
     QPointer<TfrmModel> self(this);
     const std::shared_ptr<std::atomic<bool>> cancel = m_runs[Suggest].cancel;
-    q.onStage = [self, this, cancel](const char* stage, std::size_t) {
+    q.onStage = [self, this, cancel](const char* stage, std::size_t lengths) {
         const std::string name = stage;
         QMetaObject::invokeMethod(
             self.data(),
-            [this, cancel, name] {
+            [this, cancel, name, lengths] {
                 if (m_runs[Suggest].cancel == cancel) {
                     Run& r = m_runs[Suggest];
+                    r.progress();  // the round before counted to its end
                     r.stage = name;
-                    r.fineRound += name == "fine" ? 1 : 0;
-                    r.stageFrom = r.total;  // the stage's runs are counted from here
+                    r.stageFrom = r.total;  // the round's runs are counted from here
+                    r.tally.stageBegins(name, lengths);
                 }
             },
             Qt::QueuedConnection);
     };
+    q.onPlan = [self, this, cancel](std::size_t lengths) {
+        QMetaObject::invokeMethod(
+            self.data(),
+            [this, cancel, lengths] {
+                if (m_runs[Suggest].cancel == cancel)
+                    m_runs[Suggest].tally.planned(lengths);
+            },
+            Qt::QueuedConnection);
+    };
+    {
+        Run& r = m_runs[Suggest];
+        r.tally = SuggestTally();
+        r.question = q;
+        r.feet = in.feet;
+        r.begun.start();
+    }
     lblSuggest->setText(QString::fromStdString(suggestProgressText(q, in.feet)));
     m_searching = true;
     launch<SuggestResult>(
@@ -691,23 +708,35 @@ void TfrmModel::stopAll()
     showProgress();
 }
 
+SuggestProgress TfrmModel::Run::progress()
+{
+    if (!question)
+        return {};
+    if (!stage.empty())
+        tally.runsDone(done - std::min(stageFrom, done), total - std::min(stageFrom, total));
+    return suggestProgress(*question, feet, tally, double(begun.elapsed()) / 1000);
+}
+
 double TfrmModel::Run::share() const
 {
-    if (stage.empty())
+    if (!question || stage.empty())
         return total ? double(done) / double(total) : 0;
-    const std::size_t runs = total - std::min(stageFrom, total), answered = done - std::min(stageFrom, done);
-    return suggestProgressShare(stage, fineRound, std::min(answered, runs), runs);
+    return suggestProgress(*question, feet, tally, double(begun.elapsed()) / 1000).share;
 }
 
 void TfrmModel::showProgress()
 {
     if (m_running == 0) {
         for (Run& r : m_runs) {  // all done: the next work counts afresh
-            r.done = r.total = r.stageFrom = r.fineRound = 0;
+            r.done = r.total = r.stageFrom = 0;
             r.stage.clear();
+            r.question.reset();
         }
         m_barShown = 0;
     }
+    // Suggest says how far it is in its own words, as the page and the command line do.
+    if (m_searching && m_runs[Suggest].question && !m_runs[Suggest].stage.empty())
+        lblSuggest->setText(QString::fromStdString(m_runs[Suggest].progress().text));
     std::size_t done = 0, total = 0;
     // The bar: the mean of the parts given work since the window was last idle, each as far as it
     // is; a search that finds it has more to do holds the bar rather than taking it back.

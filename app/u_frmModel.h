@@ -13,6 +13,7 @@
 #include "suggest.h"
 
 #include <QThreadPool>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 
@@ -85,11 +86,16 @@ private:
         std::shared_ptr<std::atomic<bool>> cancel = std::make_shared<std::atomic<bool>>(false);
         std::size_t done = 0, total = 0;
         std::string stage;          // Suggest's: "coarse", "fine"
-        std::size_t fineRound = 0;  // Suggest's round of the fine search, from 1
-        std::size_t stageFrom = 0;  // the runs counted before Suggest's stage began
-        // How far the part is, 0 to 1: by its stages where it has them (Suggest's, as the page's bar
-        // goes), else by its runs.
+        std::size_t stageFrom = 0;  // the runs counted before Suggest's round began
+        // Suggest's account, as every edition keeps it, with its question and when it began
+        SuggestTally tally;
+        std::optional<SuggestRequest> question;
+        bool feet = false;
+        QElapsedTimer begun;
+        // How far the part is, 0 to 1: Suggest's by its account, the others' by their runs.
         double share() const;
+        // Suggest's account brought up to the runs counted, and what it says.
+        SuggestProgress progress();
     };
 
     void start();  // the table and the strip, for the inputs as they stand

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,4 +21,12 @@ int runSuggest(const Options& o, QString& out);
 // Running NEC-2 for a command: nec2c processes on every core with the cache, and with progress a
 // bar on standard error once it has taken a second, if a person watches it.
 // With stage, the bar begins with what it names at the time ("coarse (205 lengths)").
-NecRun necRunOf(const Options& o, bool progress, const std::shared_ptr<const std::string>& stage = nullptr);
+// What the terminal's progress bar says: how far, 0 to 1, and the words before and after it.
+struct BarLine {
+    double share = 0;
+    std::string label, words;
+};
+using BarOf = std::function<BarLine(std::size_t done, std::size_t total)>;
+// The runner of the options; with progress, and standard error a terminal, a bar there once a run
+// takes over a second: by default the runs of each call, else as barOf tells it.
+NecRun necRunOf(const Options& o, bool progress, BarOf barOf = {});

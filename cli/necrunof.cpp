@@ -25,25 +25,36 @@ NecRunner runnerOf(const Options& o)
 
 }  // namespace
 
-NecRun necRunOf(const Options& o, bool progress, const std::shared_ptr<const std::string>& stage)
+NecRun necRunOf(const Options& o, bool progress, BarOf barOf)
 {
     auto runner = std::make_shared<NecRunner>(runnerOf(o));
     if (progress && ::isatty(STDERR_FILENO)) {
         struct Bar {
             std::chrono::steady_clock::time_point begun = std::chrono::steady_clock::now();
             bool shown = false;
+            std::size_t width = 0;  // of the last line, to blank what a shorter one leaves
         };
         auto bar = std::make_shared<Bar>();
-        runner->progress = [bar, stage](std::size_t done, std::size_t total) {
+        if (!barOf)
+            barOf = [](std::size_t done, std::size_t total) {
+                return BarLine{double(done) / double(std::max<std::size_t>(total, 1)), std::string(),
+                               std::to_string(done) + "/" + std::to_string(total) + " runs"};
+            };
+        runner->progress = [bar, barOf](std::size_t done, std::size_t total) {
+            const BarLine line = barOf(done, total);
             if (std::chrono::steady_clock::now() - bar->begun < std::chrono::seconds(1) && !bar->shown)
                 return;
             bar->shown = true;
-            const int width = 40, filled = int(width * done / std::max<std::size_t>(total, 1));
-            const std::string label = stage && !stage->empty() ? *stage + " " : std::string();
-            std::fprintf(stderr, "\r%s[%s%s] %zu/%zu runs", label.c_str(),
-                         std::string(std::size_t(filled), '#').c_str(),
-                         std::string(std::size_t(width - filled), ' ').c_str(), done, total);
-            if (done == total)
+            const int width = 40, filled = int(width * std::clamp(line.share, 0.0, 1.0));
+            std::string text = (line.label.empty() ? std::string() : line.label + " ") + "[" +
+                               std::string(std::size_t(filled), '#') + std::string(std::size_t(width - filled), ' ') +
+                               "] " + line.words;
+            const std::size_t shown = text.size();
+            if (text.size() < bar->width)
+                text += std::string(bar->width - text.size(), ' ');
+            bar->width = shown;
+            std::fprintf(stderr, "\r%s", text.c_str());
+            if (line.share >= 1 || (line.label.empty() && done == total))
                 std::fputc('\n', stderr);
         };
     }

@@ -9,7 +9,11 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+
+#include <unistd.h>
 
 namespace {
 
@@ -125,12 +129,37 @@ void writeCsv(QTextStream& out, const Options& o, const SuggestRequest& q, const
 int runSuggest(const Options& o, QString& text)
 {
     SuggestRequest q = suggestRequestOf(requestOf(o));
-    // The progress bar names the stage it counts: the coarse search, then the fine one.
-    auto stage = std::make_shared<std::string>();
-    q.onStage = [stage](const char* name, std::size_t lengths) {
-        *stage = std::string(name) + " (" + std::to_string(lengths) + (lengths == 1 ? " length)" : " lengths)");
+    // One bar over the whole search, as every edition counts it: the stage named beside one total
+    // of lengths that never starts over, and the time left from the pace so far.
+    struct Account {
+        SuggestTally tally;
+        double shown = 0;
+        std::chrono::steady_clock::time_point begun = std::chrono::steady_clock::now();
     };
-    const SuggestResult r = suggest(q, necRunOf(o, true, stage));
+    auto account = std::make_shared<Account>();
+    q.onStage = [account](const char* name, std::size_t lengths) { account->tally.stageBegins(name, lengths); };
+    q.onPlan = [account](std::size_t lengths) { account->tally.planned(lengths); };
+    const SuggestRequest asked = q;
+    const bool feet = o.feet;
+    const auto barOf = [account, asked, feet](std::size_t done, std::size_t total) {
+        account->tally.runsDone(done, total);
+        const double elapsed =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - account->begun).count();
+        const SuggestProgress p = suggestProgress(asked, feet, account->tally, elapsed);
+        account->shown = std::max(account->shown, p.share);
+        const SuggestTally& t = account->tally;
+        std::string words = t.stage == "coarse"
+                                ? std::to_string(t.coarseDone) + " of " + std::to_string(t.coarse) + " lengths"
+                                : std::to_string(p.done - t.coarseDone) + " of about " +
+                                      std::to_string(p.total - t.coarse) + " lengths";
+        words += "; " + std::to_string(p.done) + " of about " + std::to_string(p.total) + " in all";
+        if (p.secondsLeft)
+            words += ", " + timeLeftText(*p.secondsLeft) + (t.stage == "coarse" ? " for the coarse search" : "");
+        return BarLine{account->shown, t.stage.empty() ? std::string("suggest") : t.stage, words};
+    };
+    const SuggestResult r = suggest(q, necRunOf(o, true, barOf));
+    if (account->shown > 0 && ::isatty(STDERR_FILENO))
+        std::fputc('\n', stderr);  // the bar's line ends with the search
     if (r.refused)
         throw Failure{ExitUsage, QStringLiteral("suggest: %1").arg(QString::fromStdString(r.problem))};
     if (!r.problem.empty())

@@ -1150,32 +1150,44 @@ void TestAntenna::pictureThroughTheLine()
     QVERIFY(swrPictureOf(WireModel(), 20, bands, {r}, 9, false, "a plan").bands.front().atRadio.empty());
 }
 
-// Suggest's bar over a real run's stages (the page's counter restarted at each: 40 of 40, then 1 of
-// 24, 1 of 24, 1 of 19): never back, never full before the end; the time left from what is done.
+// Suggest's account over a run's rounds as a run tells them (the page's counter once restarted at
+// each: 40 of 40, then 1 of 24): one count of lengths that never starts over, the fine search "of
+// about" its foreseen lengths, and the words of each stage.
 void TestAntenna::suggestProgressOnlyForward()
 {
-    struct Stage {
-        const char* name;
-        std::size_t round, lengths;
-    };
-    double last = 0;
-    for (const Stage& st : {Stage{"coarse", 0, 40}, Stage{"fine", 1, 24}, Stage{"fine", 2, 24}, Stage{"fine", 3, 19}})
-        for (std::size_t m = 0; m <= st.lengths; ++m) {
-            const double share = suggestProgressShare(st.name, st.round, m, st.lengths);
-            QVERIFY2(share >= last && share < 1, qPrintable(QStringLiteral("%1 %2 of %3: %4 after %5")
-                                                                .arg(QLatin1String(st.name))
-                                                                .arg(m)
-                                                                .arg(st.lengths)
-                                                                .arg(share)
-                                                                .arg(last)));
-            last = share;
-        }
-    QVERIFY(last > 0.9);
-    QCOMPARE(suggestProgressShare("coarse", 0, 20, 40), 0.25);
-    QCOMPARE(timeLeftText(0.5, 60), std::string("about 60 s left"));
-    QCOMPARE(timeLeftText(0.25, 100), std::string("about 5 min left"));
-    QCOMPARE(timeLeftText(0.01, 100), std::string());  // too little done to tell
-    QCOMPARE(timeLeftText(0.5, 1), std::string());
+    SuggestRequest q;
+    q.fromMetres = 15;
+    q.toMetres = 25;
+    SuggestTally t;
+    SuggestProgress p = suggestProgress(q, false, t, 0);
+    QCOMPARE(p.text, std::string("NEC-2 is trying lengths from 15 to 25 m, coarse then fine…"));
+    t.stageBegins("coarse", 21);
+    t.runsDone(20, 42);  // a deck per band, two bands
+    p = suggestProgress(q, false, t, 2);
+    QCOMPARE(p.text, std::string("NEC-2 is modelling the coarse search from 15 to 25 m: 10 of 21 lengths, then "
+                                 "the fine search around the best…"));  // under 3 s: no pace yet
+    p = suggestProgress(q, false, t, 10);
+    QCOMPARE(p.text, std::string("NEC-2 is modelling the coarse search from 15 to 25 m: 10 of 21 lengths, then "
+                                 "the fine search around the best… (about 10 s left for the coarse search)"));
+    QCOMPARE(p.total, std::size_t(42));  // the fine search counted as long as the coarse one until foreseen
+    t.runsDone(10, 42);                  // a count that goes back is not heard
+    QCOMPARE(t.coarseDone, std::size_t(10));
+    t.planned(40);
+    t.stageBegins("fine", 24);  // the coarse search's last runs came with its end
+    QCOMPARE(t.coarseDone, std::size_t(21));
+    t.runsDone(48, 48);
+    t.stageBegins("fine", 12);
+    t.runsDone(12, 24);
+    p = suggestProgress(q, false, t, 45);
+    QCOMPARE(t.fineDone, std::size_t(30));
+    QCOMPARE(p.done, std::size_t(51));
+    QCOMPARE(p.total, std::size_t(21 + 36));  // the rounds asked for more than three quarters of the plan
+    QCOMPARE(p.text, std::string("NEC-2 is modelling the fine search from 15 to 25 m: 30 of about 36 lengths… (about "
+                                 "5 s left)"));
+    QVERIFY(p.share > 0.85 && p.share < 1);
+    QCOMPARE(timeLeftText(60), std::string("about 60 s left"));
+    QCOMPARE(timeLeftText(2), std::string("about 5 s left"));
+    QCOMPARE(timeLeftText(300), std::string("about 5 min left"));
 }
 
 QTEST_APPLESS_MAIN(TestAntenna)

@@ -154,7 +154,7 @@ void TestEditions::suggestRows()
     w.show();
     w.setWireOptions(length, options + garden);  // From and To filled
     w.btnSuggest->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!w.lblSuggest->text().startsWith(QLatin1String("NEC-2 is trying")), 600000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.lblSuggest->text().startsWith(QLatin1String("NEC-2 is ")), 600000);
     QVERIFY2(w.tblSuggest->isVisible(), qPrintable(w.lblSuggest->text()));
     const QStringList args = QStringList{QStringLiteral("suggest")} + options + garden;
     const QString here = cli(args, m_cliCache.path());

@@ -246,7 +246,7 @@ void TestFrmModel::suggestsWhatTheCommandLineSuggests()
     QTest::keyClicks(w.edFrom, QStringLiteral("10"));
     QTest::keyClicks(w.edTo, QStringLiteral("14 m"));
     w.btnSuggest->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!w.lblSuggest->text().startsWith(QLatin1String("NEC-2 is trying")), 240000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.lblSuggest->text().startsWith(QLatin1String("NEC-2 is ")), 240000);
     QVERIFY2(w.tblSuggest->isVisible(), qPrintable(w.lblSuggest->text()));
     // The command line, over NEC-2's answers the window's runs left in the cache: a deck the window
     // wrote otherwise (another counterpoise, height or ground) is a run of its own and other numbers.
@@ -291,7 +291,8 @@ void TestFrmModel::suggestsWhatTheCommandLineSuggests()
     QTest::keyClicks(w.edTo, QStringLiteral("45"));  // a longer search
     w.btnSuggest->click();
     QTest::qWait(600);
-    QVERIFY2(w.lblSuggest->text().startsWith(QLatin1String("NEC-2 is trying lengths from 10 to 45 m")),
+    QVERIFY2(w.lblSuggest->text().startsWith(QLatin1String("NEC-2 is ")) &&
+                 w.lblSuggest->text().contains(QLatin1String(" from 10 to 45 m")),
              qPrintable(w.lblSuggest->text()));
     QTest::keyClicks(w.edHeight, QStringLiteral("1"));
     QCOMPARE(w.lblSuggest->text(),
@@ -325,14 +326,14 @@ void TestFrmModel::progressOnlyMovesForward()
     connect(&every, &QTimer::timeout, &w, sample);
     every.start(1);
     w.btnSuggest->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!w.lblSuggest->text().startsWith(QLatin1String("NEC-2 is trying")), 240000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.lblSuggest->text().startsWith(QLatin1String("NEC-2 is ")), 240000);
     QVERIFY2(w.tblSuggest->isVisible(), qPrintable(w.lblSuggest->text()));
     disconnect(onValue);  // the window's end sets the bar too, after bar is gone
     every.stop();
     QVERIFY2(bar.size() > 10, qPrintable(QString::number(bar.size())));
     for (int i = 1; i < bar.size(); ++i)
         QVERIFY2(bar[i] >= bar[i - 1], qPrintable(QStringLiteral("%1 after %2").arg(bar[i]).arg(bar[i - 1])));
-    QVERIFY(bar.last() > 0.5);  // the fine search is the second half
+    QVERIFY(bar.last() > 0.5);  // the fine search reached
 }
 
 void TestFrmModel::cancelAndCloseStopTheRuns()

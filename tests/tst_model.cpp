@@ -3,6 +3,8 @@
 #include "bandplans.h"
 #include "deck.h"
 #include "reports.h"
+#include "request.h"
+#include "suggest.h"
 #include "necrun.h"
 
 #include <map>
@@ -176,6 +178,8 @@ private slots:
     void suggestWindowsHoldTheirStretch_data();
     void suggestWindowsHoldTheirStretch();
     void suggestProgressNamesItsStage();
+    void suggestTellsItsTimeLeft_data();
+    void suggestTellsItsTimeLeft();
     void noOutputContradictsItself_data();
     void noOutputContradictsItself();
     void cacheSurvivesDamage();
@@ -2070,6 +2074,124 @@ QTEST_MAIN(TestModel)
 
 // Watched from a terminal, suggest's progress bar says which search it counts: the coarse one, then
 // the fine one, each with its lengths, never a bare count starting again at 0.
+void TestModel::suggestTellsItsTimeLeft_data()
+{
+    QTest::addColumn<QString>("bands");
+    QTest::addColumn<int>("region");  // 0: the window's table
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("to");
+    QTest::addColumn<double>("transformer");
+    QTest::addColumn<double>("counterpoise");
+    QTest::newRow("80, 40 and 20 m over 10-40 m") << "80,40,20" << 0 << 10.0 << 40.0 << 9.0 << 4.0;
+    QTest::newRow("20 m over 5-30 m") << "20" << 0 << 5.0 << 30.0 << 9.0 << 4.0;
+    // the page's case, whose time left once stood at "about 5 s" from 23 s to 92 s
+    QTest::newRow("49:1, Region 2, four bands over 5-50 m") << "40,20,15,10" << 2 << 5.0 << 50.0 << 49.0 << 1.0;
+}
+
+void TestModel::suggestTellsItsTimeLeft()
+{
+    // Suggest's account, as every edition keeps it, over a real search with a stand-in of known
+    // pace: Debian's nec2c answers, and each deck is charged the same seconds on a clock of the
+    // test's own, two minutes in all. Sampled at every deck: the share shown never falls, the
+    // counts never start over, and the time left is within twice the truth once a tenth is done:
+    // the coarse search's own while it runs, then the whole search's. (It is told in 5 s steps:
+    // under 10 s either way a factor says nothing, and 10 s stands for less.)
+    QFETCH(QString, bands);
+    QFETCH(int, region);
+    QFETCH(double, from);
+    QFETCH(double, to);
+    QFETCH(double, transformer);
+    QFETCH(double, counterpoise);
+    SuggestRequest q;
+    const std::vector<std::string> names = [&] {
+        std::vector<std::string> n;
+        for (const QString& b : bands.split(QLatin1Char(',')))
+            n.push_back(b.toStdString());
+        return n;
+    }();
+    for (const PlanBand& b : bandPlan(region ? *regionPlan(std::to_string(region)) : BandPlan::Table))
+        if (std::find(names.begin(), names.end(), b.name) != names.end())
+            q.bands.push_back({b.name, b.startf, b.stopf});
+    q.fromMetres = from;
+    q.toMetres = to;
+    q.transformer = transformer;
+    q.counterpoises = {counterpoise};
+    QTemporaryDir cache;
+    NecRunner runner;
+    runner.parallel = int(std::max(1u, std::thread::hardware_concurrency()));
+    runner.cacheFile = cache.filePath(QStringLiteral("nec.sqlite")).toStdString();
+    struct Sample {
+        double elapsed;
+        std::string stage;
+        SuggestProgress p;
+        std::size_t fineDone;
+    };
+    const auto search = [&](double pace, std::vector<Sample>* samples) {
+        SuggestTally tally;
+        SuggestRequest asked = q;
+        asked.onStage = [&](const char* name, std::size_t lengths) { tally.stageBegins(name, lengths); };
+        asked.onPlan = [&](std::size_t lengths) { tally.planned(lengths); };
+        std::size_t decks = 0;
+        const NecRun run = [&](const std::vector<NecJob>& jobs) {
+            std::vector<NecAnswer> answers = runner.run(jobs);
+            for (std::size_t k = 1; k <= jobs.size(); ++k) {
+                ++decks;
+                tally.runsDone(k, jobs.size());
+                if (samples)
+                    samples->push_back({double(decks) * pace, tally.stage,
+                                        suggestProgress(asked, false, tally, double(decks) * pace), tally.fineDone});
+            }
+            return answers;
+        };
+        const SuggestResult r = suggest(asked, run);
+        [&] { QVERIFY2(r.problem.empty() && !r.suggestions.empty(), r.problem.c_str()); }();
+        return decks;
+    };
+    const std::size_t decks = search(0, nullptr);  // the decks in all, then the same search on the clock
+    QVERIFY(decks > 0);
+    const double pace = 120.0 / double(decks), total = 120;
+    std::vector<Sample> samples;
+    QCOMPARE(search(pace, &samples), decks);
+    double coarseEnd = 0, shown = 0;
+    std::size_t lengthsInAll = 0, coarseLengths = 0, lastDone = 0, lastFine = 0;
+    for (const Sample& s : samples) {
+        if (s.stage == "coarse")
+            coarseEnd = s.elapsed;
+        lengthsInAll = std::max(lengthsInAll, s.p.done);
+    }
+    for (const Sample& s : samples)
+        if (s.stage == "coarse")
+            coarseLengths = std::max(coarseLengths, s.p.done);
+    int told = 0;
+    double worst = 1;
+    for (const Sample& s : samples) {
+        shown = std::max(shown, s.p.share);
+        QVERIFY(s.p.done >= lastDone && s.fineDone >= lastFine);  // never start over
+        lastDone = s.p.done;
+        lastFine = s.fineDone;
+        if (!s.p.secondsLeft)
+            continue;
+        const bool coarse = s.stage == "coarse";
+        const double truth = (coarse ? coarseEnd : total) - s.elapsed;
+        const double enough = coarse ? 0.1 * double(coarseLengths) : 0.1 * double(lengthsInAll);
+        if (double(s.p.done) < enough)
+            continue;
+        const double ratio = std::max(*s.p.secondsLeft, 10.0) / std::max(truth, 10.0);
+        worst = std::max({worst, ratio, 1 / ratio});
+        ++told;
+        QVERIFY2(ratio <= 2 && ratio >= 0.5,
+                 qPrintable(QStringLiteral("at %1 s (%2): %3 s left said, %4 s true")
+                                .arg(s.elapsed, 0, 'f', 1)
+                                .arg(QString::fromStdString(s.p.text))
+                                .arg(*s.p.secondsLeft, 0, 'f', 1)
+                                .arg(truth, 0, 'f', 1)));
+    }
+    QVERIFY(told > 0);
+    QVERIFY(shown > 0.85);
+    qInfo("%zu decks, %zu lengths (%zu coarse); the time left said within %.2f times the truth", decks, lengthsInAll,
+          coarseLengths, worst);
+}
+
 void TestModel::suggestProgressNamesItsStage()
 {
     QTemporaryDir cache, bin;
@@ -2087,16 +2209,21 @@ void TestModel::suggestProgressNamesItsStage()
     QVERIFY(p.waitForFinished(120000));
     QCOMPARE(p.exitCode(), 0);
     const QString seen = QString::fromUtf8(p.readAllStandardOutput());
-    static const QRegularExpression bar(QStringLiteral("\\[[# ]{40}\\] \\d+/\\d+ runs"));
+    static const QRegularExpression bar(QStringLiteral("\\[[# ]{40}\\] "));
+    // the stage named beside its lengths and one total that never starts over
     static const QRegularExpression labelled(
-        QStringLiteral("^(coarse \\(51 lengths\\)|fine \\(\\d+ lengths?\\)) \\[[# ]{40}\\] \\d+/\\d+ runs"));
-    int bars = 0;
+        QStringLiteral("^(coarse|fine) \\[[# ]{40}\\] (\\d+) of (about )?\\d+ lengths; (\\d+) of about \\d+ in all"
+                       "(, about \\d+ (s|min) left( for the coarse search)?)?\\s*$"));
+    int bars = 0, lastInAll = 0;
     bool fine = false;
     for (const QString& piece : seen.split(QRegularExpression(QStringLiteral("[\r\n]+")))) {
         if (!bar.match(piece).hasMatch())
             continue;
         ++bars;
-        QVERIFY2(labelled.match(piece).hasMatch(), qPrintable(piece));
+        const QRegularExpressionMatch m = labelled.match(piece);
+        QVERIFY2(m.hasMatch(), qPrintable(piece));
+        QVERIFY2(m.captured(4).toInt() >= lastInAll, qPrintable(piece));
+        lastInAll = m.captured(4).toInt();
         fine = fine || piece.startsWith(QLatin1String("fine"));
     }
     QVERIFY2(bars > 0 && fine, qPrintable(seen.left(2000)));

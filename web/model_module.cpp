@@ -28,6 +28,7 @@ std::vector<std::string> pending;                // what the call being answered
 std::vector<std::size_t> pendingLength;          // for each, which of its call's lengths it belongs to
 std::string stageName;                           // suggest's stage that lacks them, and its lengths
 std::size_t stageLengths = 0;
+std::size_t stagePlan = 0;  // the fine search's lengths as the coarse search foresees them, once it is done
 constexpr std::size_t MostAnswersKept = 40000;    // then the oldest answers go, a tenth at a time
 
 const char* const Pending = "pending";
@@ -68,12 +69,14 @@ std::string pendingJson()
             json += (i ? "," : "") + std::to_string(pendingLength[i]);
         json += "]";
         if (!stageName.empty())
-            json += ",\"stage\":" + jsonText(stageName) + ",\"lengths\":" + std::to_string(stageLengths);
+            json += ",\"stage\":" + jsonText(stageName) + ",\"lengths\":" + std::to_string(stageLengths) +
+                    ",\"plan\":" + std::to_string(stagePlan);
         json += "}";
     }
     pending.clear();
     pendingLength.clear();
     stageName.clear();
+    stagePlan = 0;
     return json;
 }
 
@@ -440,6 +443,7 @@ EMSCRIPTEN_KEEPALIVE const char* lw_suggest(const char* inputs, const char* from
     if (!asked || view.bands.empty())
         return give("{\"problem\":\"tick a band and give a range of lengths\",\"refused\":true}");
     SuggestRequest& q = *asked;
+    q.onPlan = [](std::size_t lengths) { stagePlan = lengths; };
     q.onStage = [](const char* name, std::size_t lengths) {
         stageName = name;
         stageLengths = lengths;
@@ -470,24 +474,29 @@ EMSCRIPTEN_KEEPALIVE const char* lw_suggest(const char* inputs, const char* from
     return give(json + "]}");
 }
 
-// What Suggest over from ... to (in the unit) says while it runs, given the stage ("" before one has
-// counted its lengths, "coarse", "fine"), how many of its lengths are modelled, which round of the
-// fine search it is (from 1) and the seconds since it began: {"text", "share": how far, 0 to 1, only
-// ever forward}.
+// What Suggest over from ... to (in the unit) says while it runs, from the page's count of it as
+// every edition keeps it (SuggestTally): the stage ("" before one has counted its lengths, "coarse",
+// "fine"), the coarse search's lengths and those modelled, the fine search's lengths as foreseen (0
+// until known), asked by its rounds so far and modelled, and the seconds since it began: {"text",
+// "share": how far, 0 to 1}.
 EMSCRIPTEN_KEEPALIVE const char* lw_suggest_progress(const char* inputs, const char* fromText, const char* toText,
-                                                     const char* stage, int modelled, int lengths, int fineRound,
-                                                     double elapsedSeconds)
+                                                     const char* stage, int coarse, int coarseDone, int finePlan,
+                                                     int fineAsked, int fineDone, double elapsedSeconds)
 {
     take(inputs);
     const std::optional<SuggestRequest> q = suggestRequestOfGarden(fromText, toText);
     if (!q)
         return give("{\"text\":\"\",\"share\":0}");
-    const std::string name = stage ? stage : "";
-    const std::size_t done = std::size_t(std::max(0, modelled)), all = std::size_t(std::max(0, lengths));
-    const double share = suggestProgressShare(name, std::size_t(std::max(0, fineRound)), done, all);
-    return give("{\"text\":" +
-                jsonText(suggestProgressText(*q, view.feet, name, done, all, timeLeftText(share, elapsedSeconds))) +
-                ",\"share\":" + number(share) + "}");
+    const auto count = [](int n) { return std::size_t(std::max(0, n)); };
+    SuggestTally t;
+    t.stage = stage ? stage : "";
+    t.coarse = count(coarse);
+    t.coarseDone = count(coarseDone);
+    t.finePlan = count(finePlan);
+    t.fineAsked = count(fineAsked);
+    t.fineDone = count(fineDone);
+    const SuggestProgress p = suggestProgress(*q, view.feet, t, elapsedSeconds);
+    return give("{\"text\":" + jsonText(p.text) + ",\"share\":" + number(p.share) + "}");
 }
 
 }  // extern "C"

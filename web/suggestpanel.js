@@ -61,13 +61,34 @@ const LongwireSuggestPanel = (function () {
           app.ask(
             "lw_suggest_progress",
             "string",
-            ["string", "string", "string", "number", "number", "number", "number"],
-            [from, to, p.stage, p.modelled, p.lengths, p.fineRound, (performance.now() - begun) / 1000],
+            ["string", "string", "string", "number", "number", "number", "number", "number", "number"],
+            [
+              from,
+              to,
+              p.stage,
+              p.coarse,
+              p.coarseDone,
+              p.plan,
+              p.fineAsked,
+              p.fineDone,
+              (performance.now() - begun) / 1000,
+            ],
           ),
         );
       };
-      // How far it is: the lengths of the stage whose every deck is answered, the fine search's round.
-      const progress = { stage: "", lengths: 0, modelled: 0, fineRound: 0, outstanding: new Map() };
+      // The search's count, as every edition keeps it: each round's lengths (a round's answer names
+      // its stage and how many it models), those whose every deck is answered, in one total.
+      const progress = {
+        stage: "",
+        coarse: 0,
+        coarseDone: 0,
+        plan: 0,
+        fineAsked: 0,
+        fineDone: 0,
+        roundLengths: 0,
+        roundDone: 0,
+        outstanding: new Map(),
+      };
       suggestStatus.textContent = progressOf(progress).text;
       running(true);
       suggestProgress.removeAttribute("value"); // until the first stage says how many lengths it has
@@ -79,16 +100,29 @@ const LongwireSuggestPanel = (function () {
         suggestProgress.value = shown;
         suggestStatus.textContent = now.text;
       };
+      const lengthDone = function () {
+        ++progress.roundDone;
+        if (progress.stage === "coarse") ++progress.coarseDone;
+        else ++progress.fineDone;
+      };
       const watch = {
         round: function (answer) {
+          // the round before ends: what it still lacked was answered before this one was asked
+          if (progress.stage === "coarse") progress.coarseDone = progress.coarse;
+          else if (progress.stage === "fine") progress.fineDone += progress.roundLengths - progress.roundDone;
           progress.outstanding = new Map();
           answer.lengthOf.forEach(function (l) {
             progress.outstanding.set(l, (progress.outstanding.get(l) || 0) + 1);
           });
-          if (answer.stage === "fine") ++progress.fineRound;
           progress.stage = answer.stage || progress.stage;
-          progress.lengths = answer.lengths || progress.lengths;
-          progress.modelled = Math.max(0, progress.lengths - progress.outstanding.size);
+          progress.plan = answer.plan || progress.plan;
+          progress.roundLengths = answer.lengths || 0;
+          progress.roundDone = 0;
+          if (progress.stage === "coarse") progress.coarse = progress.roundLengths;
+          else progress.fineAsked += progress.roundLengths;
+          // the round's lengths already answered (every deck of theirs known) count as done
+          const known = Math.max(0, progress.roundLengths - progress.outstanding.size);
+          for (let i = 0; i < known; ++i) lengthDone();
           show();
         },
         deck: function (answer, i) {
@@ -96,7 +130,7 @@ const LongwireSuggestPanel = (function () {
             left = progress.outstanding.get(l) - 1;
           progress.outstanding.set(l, left);
           if (left === 0) {
-            ++progress.modelled;
+            lengthDone();
             show();
           }
         },

@@ -1384,13 +1384,17 @@ test("Suggest lists longwire-cli suggest's lengths, and a row sets My wire", asy
   );
   const stages = new Set();
   let lastValue = -1;
+  const counted = { coarse: 0, fine: 0 }; // a stage's count never starts over
   for (const [status, value, hidden] of await page.evaluate(() => window.suggestSamples)) {
-    const m = /NEC-2 is modelling the (coarse|fine) search from 15 to 25 m: ([0-9]+) of ([0-9]+) lengths/.exec(status);
+    const m = /NEC-2 is modelling the (coarse|fine) search from 15 to 25 m: ([0-9]+) of (about )?([0-9]+) lengths/.exec(
+      status,
+    );
     if (m && !hidden) {
       stages.add(m[1]);
       assert.ok(value >= lastValue, `${status}: the bar at ${value}, before at ${lastValue}`);
-      if (m[1] === "coarse") assert.equal(value, Math.round((500 * Number(m[2])) / Number(m[3])), status);
-      else assert.ok(value >= 500, status);
+      assert.ok(Number(m[2]) >= counted[m[1]], `${status}: counted ${counted[m[1]]} before`);
+      assert.equal(m[3] === "about ", m[1] === "fine", status); // the fine search's length is foreseen
+      counted[m[1]] = Number(m[2]);
       lastValue = value;
     }
   }
