@@ -677,6 +677,14 @@ std::vector<std::complex<double>> throughLine(std::vector<std::complex<double>> 
     return z;
 }
 
+// A file of the bytes in the folder, its path; empty if it could not be written.
+QString fileOf(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() ? path : QString();
+}
+
 // A Touchstone 1-port file of impedances at the radio's side, in a unit and format.
 QByteArray s1p(const std::vector<int>& kHz, const std::vector<std::complex<double>>& z, const QString& unit,
                const QString& format)
@@ -842,11 +850,8 @@ void TestModel::measuredThroughAFeedLine()
     QVERIFY(!z.empty());
     z = throughLine(z, kHz, 10, 4.6, 0.66);
     QTemporaryDir cache, dir;
-    const QString file = dir.filePath(QStringLiteral("shack.s1p"));
-    QFile f(file);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(s1p(kHz, z, QStringLiteral("kHz"), QStringLiteral("RI")));
-    f.close();
+    const QString file = fileOf(dir, QStringLiteral("shack.s1p"), s1p(kHz, z, QStringLiteral("kHz"), QStringLiteral("RI")));
+    QVERIFY(!file.isEmpty());
     // The model's table through the line: each band's worst SWR at the radio, from its own samples
     // carried through the line here, and the line's whole loss there from the power that flows.
     const Run model =
@@ -955,11 +960,8 @@ void TestModel::sweepsThroughALine()
     QVERIFY(!z.empty());
     z = throughLine(z, kHz, lineMetres, lineDb, lineVf);
     QTemporaryDir cache, dir;
-    const QString file = dir.filePath(QStringLiteral("shack.s1p"));
-    QFile f(file);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(s1p(kHz, z, QStringLiteral("MHz"), QStringLiteral("MA")));
-    f.close();
+    const QString file = fileOf(dir, QStringLiteral("shack.s1p"), s1p(kHz, z, QStringLiteral("MHz"), QStringLiteral("MA")));
+    QVERIFY(!file.isEmpty());
     const auto fitted = [&](const QStringList& line) {
         const Run r = cli(QStringList{"model", QString::number(given), "--measured", file, "--bands", bands,
                                       "--transformer", QStringLiteral("%1:1").arg(transformer), "--ground", ground,
@@ -1043,11 +1045,8 @@ void TestModel::aSweepThatCannotTellItsLine()
         z[i] = 50.0 * (1.0 + g) / (1.0 - g);
     }
     QTemporaryDir cache, dir;
-    const QString file = dir.filePath(QStringLiteral("three.s1p"));
-    QFile f(file);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(s1p(kHz, z, QStringLiteral("MHz"), QStringLiteral("RI")));
-    f.close();
+    const QString file = fileOf(dir, QStringLiteral("three.s1p"), s1p(kHz, z, QStringLiteral("MHz"), QStringLiteral("RI")));
+    QVERIFY(!file.isEmpty());
     const Run r = cli({"model", "27", "--bands", "40", "--measured", file, "--format", "json"}, cache.path());
     QCOMPARE(r.status, 0);
     const QJsonObject m = QJsonDocument::fromJson(r.out).object()[QStringLiteral("measured")].toObject();
@@ -1099,11 +1098,8 @@ void TestModel::measuredFitIsHonest()
         text += QByteArray::number(kHz) + ' ' + QByteArray::number(g.real(), 'g', 10) + ' ' +
                 QByteArray::number(g.imag(), 'g', 10) + '\n';
     QTemporaryDir cache, dir;
-    const QString file = dir.filePath(QStringLiteral("wide.s1p"));
-    QFile f(file);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(text);
-    f.close();
+    const QString file = fileOf(dir, QStringLiteral("wide.s1p"), text);
+    QVERIFY(!file.isEmpty());
     const auto measured = [&](const QString& given) {
         const Run r = cli({"model", given, "--bands", "40,20", "--measured", file, "--format", "json"}, cache.path());
         return QJsonDocument::fromJson(r.out).object()[QStringLiteral("measured")].toObject();
