@@ -92,6 +92,15 @@ LineReading lineOf(const LinePoints& p, double delayMetres, double lossNepers)
     return LineReading{delayMetres, lossNepers, lineCost(p, delayMetres, lossNepers)};
 }
 
+LineReading lineNear(const LinePoints& p, double delayMetres, double share)
+{
+    if (p.mhz.empty())
+        return LineReading{delayMetres, 0, 0};
+    const double lo = std::max(0.0, delayMetres * (1 - share)), hi = delayMetres * (1 + share);
+    const auto [d, cost] = goldenMinimum(lo, hi, [&](double delay) { return bestLoss(p, delay).second; }, 30);
+    return LineReading{d, bestLoss(p, d).first, cost};
+}
+
 LineReading readLine(const LinePoints& p)
 {
     const std::size_t n = p.mhz.size();

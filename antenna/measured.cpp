@@ -204,7 +204,7 @@ LengthFit fitLength(const WireModel& wire, double lengthMetres, double transform
             AtLength here;
             here.free = readLine(p);
             if (givenLine)
-                here.given = lineOf(p, givenLine->first, givenLine->second);
+                here.given = lineNear(p, givenLine->first, LineLengthShare);
             const LineReading& r = here.ranking();
             for (std::size_t i = 0; i < use.size(); ++i) {
                 const double through = std::abs(p.model[i]) * std::exp(-r.lossNepers * std::sqrt(p.mhz[i] / 10));
@@ -284,8 +284,17 @@ LengthFit fitLength(const WireModel& wire, double lengthMetres, double transform
         if (!freeBest || !givenBest)
             return fit;
         const double rmsFree = rmsOf(freeBest->second, use.size()), rmsGiven = rmsOf(givenBest->second, use.size());
-        if (rmsGiven > std::max(rmsFree * ContradictShare, rmsFree + ContradictFloor)) {
-            const LineReading read = at[freeBest->first]->free;
+        // read at the bound searched, the line says nothing: the wire may be another (said below)
+        const bool freeAtEdge = freeBest->first - lo < FinestStep || hi - freeBest->first < FinestStep;
+        // A line's loss is known to a fifth or so (makers, age, connectors): only a line the sweep reads
+        // otherwise beyond that, or of another length, is refused.
+        const LineReading read = at[freeBest->first]->free;
+        const double givenDb = line->matchedLossDb(10), readDb = at[givenBest->first]->given->lossDbAt10MHz();
+        const bool otherLength = std::abs(read.lengthAt(line->velocityFactor) - line->lengthMetres) >
+                                     std::max(LineLengthSlack, LineLengthShare * line->lengthMetres) &&
+                                 rmsGiven > std::max(rmsFree * ContradictShare, rmsFree + ContradictFloor);
+        const bool otherLoss = std::abs(readDb - givenDb) > std::max(LineLossSlackDb, LineLossShare * givenDb);
+        if (!freeAtEdge && (otherLength || otherLoss)) {
             fit.lineFound = read;
             fit.metres = freeBest->first;
             fit.rms = rmsOf(at[freeBest->first]->magnitudeSum, use.size());

@@ -27,7 +27,7 @@ struct FitFlag {
 };
 
 // The model fitted to a sweep taken at the radio's side of the transformer, or at the radio's end
-// of a feed line: the length whose reflections at the sweep's points inside the ticked bands (at
+// of a feed line (given, its length is held to, its loss read within what makers' figures vary): the length whose reflections at the sweep's points inside the ticked bands (at
 // most MaxPointsPerBand of each, spread evenly) match the measured ones best, searched within
 // FitReachMetres or FitReach of the length given, whichever is more (least squares on the complex
 // reflection, the same decks as the model's), or why there is none. The sweep carries the line it
@@ -71,9 +71,13 @@ inline constexpr double MinLineShown = 1.0;  // metres at that factor: shorter i
 // Another valley of the search, more than ValleysApart from the best, whose root mean square is
 // within UnclearShare of the best's plus UnclearFloor: the sweep cannot tell the two apart.
 inline constexpr double ValleysApart = 0.5, UnclearShare = 1.25, UnclearFloor = 0.005;
-// A line given whose fit is off by more than ContradictShare times the line read's, and by
-// ContradictFloor more: the sweep was not taken through it.
+// A line given whose fit (its length held, its loss free) is off by more than ContradictShare times
+// the line read's, and by ContradictFloor more, is another length: the sweep was not taken through it.
 inline constexpr double ContradictShare = 1.5, ContradictFloor = 0.02;
+// So is one the sweep reads as another length (by more than LineLengthSlack metres and
+// LineLengthShare of it), or as losing otherwise (by more than LineLossSlackDb at 10 MHz and
+// LineLossShare of the loss given: a line's loss is known to a fifth or so).
+inline constexpr double LineLengthSlack = 0.5, LineLengthShare = 0.05, LineLossSlackDb = 0.3, LineLossShare = 0.5;
 
 // The fit alone (no target): the length, its rms, its flags.
 LengthFit fitLength(const WireModel& wire, double lengthMetres, double transformer, const Sweep& sweep,

@@ -1068,6 +1068,12 @@ void TestAntenna::lineReadFromASweep()
     QVERIFY(r.cost < 1e-6);
     QVERIFY(lineOf(p, delay, loss).cost < 1e-20);
     QVERIFY(lineOf(p, delay + 1, loss).cost > 100 * r.cost + 1e-3);  // a metre off shows
+    // a line given 3 % long is found within the 5 % it is held to, its loss read
+    if (delay > 0) {
+        const LineReading near = lineNear(p, delay * 1.03, 0.05);
+        QVERIFY2(std::abs(near.delayMetres - delay) < 0.02 && std::abs(near.lossNepers - loss) < 0.002,
+                 qPrintable(QStringLiteral("%1 m, %2 Np").arg(near.delayMetres).arg(near.lossNepers)));
+    }
     // the figures as a ham reads them: metres of coax at a velocity factor, dB one way
     QCOMPARE(r.lengthAt(0.66), r.delayMetres * 0.66);
     QVERIFY(std::abs(r.lossDbAt10MHz() - r.lossNepers / 2 * 20 / std::log(10.0)) < 1e-12);
