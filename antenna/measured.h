@@ -27,14 +27,15 @@ struct FitFlag {
 };
 
 // The model fitted to a sweep taken at the radio's side of the transformer, or at the radio's end
-// of a feed line (given, its length is held to, its loss read within what makers' figures vary): the length whose reflections at the sweep's points inside the ticked bands (at
+// of a feed line: the length whose reflections at the sweep's points inside the ticked bands (at
 // most MaxPointsPerBand of each, spread evenly) match the measured ones best, searched within
 // FitReachMetres or FitReach of the length given, whichever is more (least squares on the complex
 // reflection, the same decks as the model's), or why there is none. The sweep carries the line it
 // was taken through in its phase and size: without a line given, its length (at
-// AssumedVelocityFactor) and loss are fitted with the wire's; with one, the sweep checks it.
-// Unflagged, the best length near the fitted one for the ticked bands, as Suggest ranks them: what
-// a ham can cut it to (down to TrimShorter shorter) or lengthen it to (up to TrimLonger longer).
+// AssumedVelocityFactor) and loss are fitted with the wire's; with one, the sweep checks it (its
+// length held within LineLengthShare, its loss read, as makers' figures vary). Unflagged, the best
+// length near the fitted one for the ticked bands, as Suggest ranks them: what a ham can cut it to
+// (down to TrimShorter shorter) or lengthen it to (up to TrimLonger longer).
 struct LengthFit {
     std::optional<double> metres;  // none with a flag: the sweep does not tell the wire's length
     double rms = 0;          // |gamma| off by this, root mean square, at the fit

@@ -850,7 +850,8 @@ void TestModel::measuredThroughAFeedLine()
     QVERIFY(!z.empty());
     z = throughLine(z, kHz, 10, 4.6, 0.66);
     QTemporaryDir cache, dir;
-    const QString file = fileOf(dir, QStringLiteral("shack.s1p"), s1p(kHz, z, QStringLiteral("kHz"), QStringLiteral("RI")));
+    const QString file =
+        fileOf(dir, QStringLiteral("shack.s1p"), s1p(kHz, z, QStringLiteral("kHz"), QStringLiteral("RI")));
     QVERIFY(!file.isEmpty());
     // The model's table through the line: each band's worst SWR at the radio, from its own samples
     // carried through the line here, and the line's whole loss there from the power that flows.
@@ -960,7 +961,8 @@ void TestModel::sweepsThroughALine()
     QVERIFY(!z.empty());
     z = throughLine(z, kHz, lineMetres, lineDb, lineVf);
     QTemporaryDir cache, dir;
-    const QString file = fileOf(dir, QStringLiteral("shack.s1p"), s1p(kHz, z, QStringLiteral("MHz"), QStringLiteral("MA")));
+    const QString file =
+        fileOf(dir, QStringLiteral("shack.s1p"), s1p(kHz, z, QStringLiteral("MHz"), QStringLiteral("MA")));
     QVERIFY(!file.isEmpty());
     const auto fitted = [&](const QStringList& line) {
         const Run r = cli(QStringList{"model", QString::number(given), "--measured", file, "--bands", bands,
@@ -1045,7 +1047,8 @@ void TestModel::aSweepThatCannotTellItsLine()
         z[i] = 50.0 * (1.0 + g) / (1.0 - g);
     }
     QTemporaryDir cache, dir;
-    const QString file = fileOf(dir, QStringLiteral("three.s1p"), s1p(kHz, z, QStringLiteral("MHz"), QStringLiteral("RI")));
+    const QString file =
+        fileOf(dir, QStringLiteral("three.s1p"), s1p(kHz, z, QStringLiteral("MHz"), QStringLiteral("RI")));
     QVERIFY(!file.isEmpty());
     const Run r = cli({"model", "27", "--bands", "40", "--measured", file, "--format", "json"}, cache.path());
     QCOMPARE(r.status, 0);
