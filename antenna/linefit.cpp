@@ -87,11 +87,6 @@ double lineCost(const LinePoints& p, double delayMetres, double lossNepers)
     return sum;
 }
 
-LineReading lineOf(const LinePoints& p, double delayMetres, double lossNepers)
-{
-    return LineReading{delayMetres, lossNepers, lineCost(p, delayMetres, lossNepers)};
-}
-
 LineReading lineNear(const LinePoints& p, double delayMetres, double share)
 {
     if (p.mhz.empty())

@@ -36,8 +36,6 @@ double lineCost(const LinePoints& p, double delayMetres, double lossNepers);
 // fine enough that the highest point turns less than a quarter radian between neighbours, the
 // best few refined.
 LineReading readLine(const LinePoints& p);
-// The same, D and A held at a line's own.
-LineReading lineOf(const LinePoints& p, double delayMetres, double lossNepers);
 // D within a share either way of a line's own (a line given: its length and velocity factor are
 // known to a few per cent, its loss less well), A free: the line of least cost there.
 LineReading lineNear(const LinePoints& p, double delayMetres, double share);

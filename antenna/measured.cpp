@@ -65,7 +65,7 @@ std::string sweepRefusal(const Sweep& sweep, const std::vector<BandLimits>& band
 namespace {
 
 // What the sweep says of one length: the least cost of a line between the analyser and the
-// transformer, free (readLine), and with the line given held to its own figures.
+// transformer, free (readLine), and with the line given held near its own length (lineNear).
 struct AtLength {
     LineReading free;
     std::optional<LineReading> given;
@@ -137,10 +137,9 @@ LengthFit fitLength(const WireModel& wire, double lengthMetres, double transform
         measured.measured.push_back(sweep.gamma[i]);
         measured.mhz.push_back(sweep.mhz[i]);
     }
-    const std::optional<std::pair<double, double>> givenLine =
-        line ? std::optional<std::pair<double, double>>(
-                   {line->lengthMetres / line->velocityFactor, 2 * line->alpha(10) * line->lengthMetres})
-             : std::nullopt;
+    // the line given's delay: its length over its velocity factor (its loss the sweep reads)
+    const std::optional<double> givenDelay =
+        line ? std::optional<double>(line->lengthMetres / line->velocityFactor) : std::nullopt;
 
     std::map<double, std::optional<AtLength>> at;  // length -> the sweep's account of it; none where NEC-2 cannot
     const auto evaluate = [&](const std::vector<double>& lengths) -> bool {
@@ -203,8 +202,8 @@ LengthFit fitLength(const WireModel& wire, double lengthMetres, double transform
             p.model = std::move(m);
             AtLength here;
             here.free = readLine(p);
-            if (givenLine)
-                here.given = lineNear(p, givenLine->first, LineLengthShare);
+            if (givenDelay)
+                here.given = lineNear(p, *givenDelay, LineLengthShare);
             const LineReading& r = here.ranking();
             for (std::size_t i = 0; i < use.size(); ++i) {
                 const double through = std::abs(p.model[i]) * std::exp(-r.lossNepers * std::sqrt(p.mhz[i] / 10));
@@ -367,7 +366,6 @@ LengthFit fitLength(const WireModel& wire, double lengthMetres, double transform
                 text += "; give the feed line it was taken through, or sweep across more bands";
             }
             fit.flags.push_back({"lineUnclear", text});
-            fit.unclear = true;
             fit.metres.reset();
             return fit;
         }

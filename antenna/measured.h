@@ -44,7 +44,6 @@ struct LengthFit {
     double rmsFlat = 0;      // and of a flat |gamma|, the measured points' mean: what no wire needs to explain
     std::size_t points = 0;  // the measured points fitted
     bool atEdge = false;     // the best lies at the bound searched: the sweep may be of another wire
-    bool unclear = false;    // another length through another line explains the sweep as well
     double searchedFrom = 0, searchedTo = 0;  // metres
     // Without a line given, the line the sweep reads as taken through, where it reads one of
     // MinLineShown or more; with a line given that the sweep refuses, the line it reads instead.

@@ -119,21 +119,27 @@ SuggestProgress suggestProgress(const SuggestRequest& q, bool feet, const Sugges
     p.total = std::max(t.coarse + fine, p.done);
     p.share = p.total ? std::min(0.999, double(p.done) / double(p.total)) : 0;
     const bool paced = elapsedSeconds >= 3;
+    const std::string inAll = "; " + std::to_string(p.done) + " of about " + std::to_string(p.total) + " in all";
     if (t.stage == "coarse") {
-        p.text = "NEC-2 is modelling the coarse search " + range + ": " + std::to_string(t.coarseDone) + " of " +
-                 std::to_string(t.coarse) + " lengths, then the fine search around the best…";
+        const std::string lengths = std::to_string(t.coarseDone) + " of " + std::to_string(t.coarse) + " lengths";
+        p.text = "NEC-2 is modelling the coarse search " + range + ": " + lengths + ", then the fine search around the "
+                 "best…";
+        p.counts = lengths + inAll;
         if (paced && t.coarseDone * 10 >= t.coarse && t.coarseDone > 0 && t.coarseDone < t.coarse) {
             p.secondsLeft = elapsedSeconds * double(t.coarse - t.coarseDone) / double(t.coarseDone);
             p.text += " (" + timeLeftText(*p.secondsLeft) + " for the coarse search)";
+            p.counts += ", " + timeLeftText(*p.secondsLeft) + " for the coarse search";
         }
         return p;
     }
-    const std::size_t fineDone = std::min(t.fineDone, fine);
-    p.text = "NEC-2 is modelling the fine search " + range + ": " + std::to_string(fineDone) + " of about " +
-             std::to_string(fine) + " lengths…";
+    const std::string lengths =
+        std::to_string(std::min(t.fineDone, fine)) + " of about " + std::to_string(fine) + " lengths";
+    p.text = "NEC-2 is modelling the fine search " + range + ": " + lengths + "…";
+    p.counts = lengths + inAll;
     if (paced && p.done * 10 >= p.total && p.done > 0 && p.done < p.total) {
         p.secondsLeft = elapsedSeconds * double(p.total - p.done) / double(p.done);
         p.text += " (" + timeLeftText(*p.secondsLeft) + ")";
+        p.counts += ", " + timeLeftText(*p.secondsLeft);
     }
     return p;
 }

@@ -74,6 +74,9 @@ struct SuggestProgress {
     double share = 0;
     std::size_t done = 0, total = 0;  // lengths
     std::string text;
+    // the same, short, as a terminal's bar says it beside the stage's name: "30 of about 36 lengths;
+    // 51 of about 57 in all, about 5 s left"
+    std::string counts;
     std::optional<double> secondsLeft;
 };
 SuggestProgress suggestProgress(const SuggestRequest& question, bool feet, const SuggestTally& tally,

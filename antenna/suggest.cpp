@@ -201,9 +201,7 @@ private:
         for (const Candidate& cand : valleys()) {
             if (int(taken.size()) >= q.top + 2)
                 break;
-            if (std::any_of(taken.begin(), taken.end(), [&](const Candidate& o) {
-                    return o.counterpoise == cand.counterpoise && std::abs(o.length - cand.length) < 1 - 1e-9;
-                }))
+            if (covered(cand, taken))  // as answer() skips it (no fine search has run yet)
                 continue;
             taken.push_back(cand);
             const std::size_t at = std::size_t(std::find(grid.begin(), grid.end(), cand.length) - grid.begin());

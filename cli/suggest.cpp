@@ -147,15 +147,8 @@ int runSuggest(const Options& o, QString& text)
             std::chrono::duration<double>(std::chrono::steady_clock::now() - account->begun).count();
         const SuggestProgress p = suggestProgress(asked, feet, account->tally, elapsed);
         account->shown = std::max(account->shown, p.share);
-        const SuggestTally& t = account->tally;
-        std::string words = t.stage == "coarse"
-                                ? std::to_string(t.coarseDone) + " of " + std::to_string(t.coarse) + " lengths"
-                                : std::to_string(p.done - t.coarseDone) + " of about " +
-                                      std::to_string(p.total - t.coarse) + " lengths";
-        words += "; " + std::to_string(p.done) + " of about " + std::to_string(p.total) + " in all";
-        if (p.secondsLeft)
-            words += ", " + timeLeftText(*p.secondsLeft) + (t.stage == "coarse" ? " for the coarse search" : "");
-        return BarLine{account->shown, t.stage.empty() ? std::string("suggest") : t.stage, words};
+        const std::string& stage = account->tally.stage;
+        return BarLine{account->shown, stage.empty() ? std::string("suggest") : stage, p.counts};
     };
     const SuggestResult r = suggest(q, necRunOf(o, true, barOf));
     if (account->shown > 0 && ::isatty(STDERR_FILENO))

@@ -1066,8 +1066,8 @@ void TestAntenna::lineReadFromASweep()
     QVERIFY2(std::abs(r.delayMetres - delay) < 0.02 && std::abs(r.lossNepers - loss) < 0.002,
              qPrintable(QStringLiteral("%1 m, %2 Np").arg(r.delayMetres).arg(r.lossNepers)));
     QVERIFY(r.cost < 1e-6);
-    QVERIFY(lineOf(p, delay, loss).cost < 1e-20);
-    QVERIFY(lineOf(p, delay + 1, loss).cost > 100 * r.cost + 1e-3);  // a metre off shows
+    QVERIFY(lineCost(p, delay, loss) < 1e-20);
+    QVERIFY(lineCost(p, delay + 1, loss) > 100 * r.cost + 1e-3);  // a metre off shows
     // a line given 3 % long is found within the 5 % it is held to, its loss read
     if (delay > 0) {
         const LineReading near = lineNear(p, delay * 1.03, 0.05);
@@ -1190,6 +1190,7 @@ void TestAntenna::suggestProgressOnlyForward()
     QCOMPARE(p.total, std::size_t(21 + 36));  // the rounds asked for more than three quarters of the plan
     QCOMPARE(p.text, std::string("NEC-2 is modelling the fine search from 15 to 25 m: 30 of about 36 lengths… (about "
                                  "5 s left)"));
+    QCOMPARE(p.counts, std::string("30 of about 36 lengths; 51 of about 57 in all, about 5 s left"));  // a bar's
     QVERIFY(p.share > 0.85 && p.share < 1);
     QCOMPARE(timeLeftText(60), std::string("about 60 s left"));
     QCOMPARE(timeLeftText(2), std::string("about 5 s left"));
