@@ -2,8 +2,9 @@
 // module's tables (decks handed out and not answered, answers kept), its WebAssembly heap and the
 // page's JavaScript heap, after one Suggest run to its end, and again after twenty more, each with
 // a counterpoise of its own (so that no run is answered from another's decks) and each cancelled
-// halfway (its bar at half). The answers of the decks that ran are kept (up to the module's bound);
-// the decks dropped must leave nothing. A benchmark, not a test.
+// halfway (its bar at half). A cancelled search's decks, dropped or answered, must leave nothing:
+// what stays is the strip's, at each counterpoise, and the search run to its end. A benchmark, not a
+// test.
 // usage: node bench/web_cancel_bench.js [build-web/longwire.html]
 "use strict";
 

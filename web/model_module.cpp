@@ -15,6 +15,7 @@
 
 #include <deque>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -23,7 +24,17 @@ namespace {
 // model's every decision is the command line's, made by the same code.
 std::unordered_map<std::string, NecAnswer> answers;
 std::deque<std::string> answeredInOrder;       // the same decks, the oldest first
-std::unordered_map<std::string, NecJob> asked;  // decks handed out, not yet answered (nor dropped)
+// Decks handed out, not yet answered (nor dropped), and whether only the Suggest search running asked.
+struct Asked {
+    NecJob job;
+    bool suggestOnly = false;
+};
+std::unordered_map<std::string, Asked> asked;
+// The answers only the Suggest search running has asked for: its search cancelled, they go (a search
+// run to its end keeps them all, so that asking it again is quick), so that cancelled searches leave
+// the module as it was.
+std::unordered_set<std::string> suggestOnly;
+bool suggestAsking = false;  // the call being answered is Suggest's
 std::vector<std::string> pending;                // what the call being answered lacks
 std::vector<std::size_t> pendingLength;          // for each, which of its call's lengths it belongs to
 std::string stageName;                           // suggest's stage that lacks them, and its lengths
@@ -40,10 +51,13 @@ std::vector<NecAnswer> fromAnswers(const std::vector<NecJob>& jobs)
     for (const NecJob& job : jobs) {
         const auto found = answers.find(job.deck);
         if (found != answers.end()) {
+            if (!suggestAsking)
+                suggestOnly.erase(job.deck);
             out.push_back(found->second);
             continue;
         }
-        asked.emplace(job.deck, job);
+        const auto handed = asked.emplace(job.deck, Asked{job, suggestAsking}).first;
+        handed->second.suggestOnly = handed->second.suggestOnly && suggestAsking;
         if (std::find(pending.begin(), pending.end(), job.deck) == pending.end()) {
             pending.push_back(job.deck);
             pendingLength.push_back(job.length);
@@ -128,15 +142,16 @@ extern "C" {
 // a problem instead, why the run failed (out of time, crashed). 0 for a deck not asked for.
 EMSCRIPTEN_KEEPALIVE int lw_answer(const char* deckText, const char* output, const char* problem)
 {
-    const auto job = asked.find(deckText);
-    if (job == asked.end())
+    const auto handed = asked.find(deckText);
+    if (handed == asked.end())
         return 0;
+    const NecJob* job = &handed->second.job;
     NecAnswer a;
     if (*problem) {
         a.problem = problem;
     } else {
         const NecResult read =
-            readNecOutput(output, job->second.frequencies, job->second.efficiency, job->second.takeoff);
+            readNecOutput(output, job->frequencies, job->efficiency, job->takeoff);
         a.impedances = read.impedances;
         a.efficiency = read.efficiency;
         a.elevationGain = read.elevationGain;
@@ -146,13 +161,32 @@ EMSCRIPTEN_KEEPALIVE int lw_answer(const char* deckText, const char* output, con
     while (answers.size() >= MostAnswersKept && !answeredInOrder.empty()) {
         for (std::size_t i = 0; i < MostAnswersKept / 10 && !answeredInOrder.empty(); ++i) {
             answers.erase(answeredInOrder.front());
+            suggestOnly.erase(answeredInOrder.front());
             answeredInOrder.pop_front();
         }
     }
-    if (answers.emplace(job->first, a).second)
-        answeredInOrder.push_back(job->first);
-    asked.erase(job);
+    if (answers.emplace(handed->first, a).second) {
+        answeredInOrder.push_back(handed->first);
+        if (handed->second.suggestOnly)
+            suggestOnly.insert(handed->first);
+    }
+    asked.erase(handed);
     return 1;
+}
+
+// The Suggest search running is cancelled: the answers only it asked for go. How many went.
+EMSCRIPTEN_KEEPALIVE int lw_suggest_cancelled()
+{
+    if (suggestOnly.empty())
+        return 0;
+    const std::size_t gone = suggestOnly.size();
+    for (const std::string& deck : suggestOnly)
+        answers.erase(deck);
+    answeredInOrder.erase(std::remove_if(answeredInOrder.begin(), answeredInOrder.end(),
+                                         [](const std::string& deck) { return suggestOnly.count(deck) != 0; }),
+                          answeredInOrder.end());
+    suggestOnly.clear();
+    return int(gone);
 }
 
 // A deck handed out that no request wants any more, dropped unanswered by the page's engine: 1 if
@@ -448,10 +482,13 @@ EMSCRIPTEN_KEEPALIVE const char* lw_suggest(const char* inputs, const char* from
         stageName = name;
         stageLengths = lengths;
     };
+    suggestAsking = true;
     const SuggestResult r = suggest(q, fromAnswers);
+    suggestAsking = false;
     const std::string lacking = pendingJson();
     if (!lacking.empty())
         return give(lacking);
+    suggestOnly.clear();  // a search run to its end keeps what it asked
     if (!r.problem.empty())
         return give("{\"problem\":" + jsonText(r.problem) + ",\"refused\":" + (r.refused ? "true" : "false") + "}");
     std::string json = "{\"lines\":[";

@@ -19,8 +19,14 @@ const LongwireSuggestPanel = (function () {
       suggestButton.setAttribute("aria-label", yes ? "Cancel the search" : "Suggest lengths to cut");
       suggestProgress.hidden = !yes;
     }
-    function stop(why) {
+    // The search running, if one is, stops: its decks dropped at once, the answers only it asked
+    // for forgotten (a search run to its end keeps its own).
+    function abandon() {
       owner.abort();
+      if (app.lm) app.lm._lw_suggest_cancelled();
+    }
+    function stop(why) {
+      abandon();
       key = null;
       running(false);
       suggestTable.hidden = true;
@@ -31,7 +37,7 @@ const LongwireSuggestPanel = (function () {
     function inputsAre(k, why) {
       if (key === null || k === key) return;
       if (why) stop(why);
-      else owner.abort();
+      else abandon();
     }
 
     async function onSuggest() {
@@ -39,7 +45,7 @@ const LongwireSuggestPanel = (function () {
         stop("Suggest cancelled.");
         return;
       }
-      owner.abort();
+      abandon();
       const mine = (owner = new AbortController());
       key = keyOf();
       suggestTable.hidden = true;

@@ -1354,12 +1354,20 @@ test("Suggest lists longwire-cli suggest's lengths, and a row sets My wire", asy
   // a search that is cancelled stops, and says so (a search long enough not to end first: Firefox's
   // WebAssembly runs the 42 decks of the one below in well under a second)
   const long = (await open("#bands=80,40,20,15,10&from=5&to=50&cp=5")).page;
+  await long.waitForFunction(() => document.getElementById("model-chart").dataset.complete === "1", {
+    timeout: 300000,
+  });
+  const tables = () => long.evaluate(() => window.longwireEngine.tables());
+  const before = await tables();
   await long.click("#suggest");
   assert.equal(await text(long, "#suggest"), "Cancel");
+  // cancelled once some of its decks are answered: what it asked for goes with it
+  await long.waitForFunction((n) => window.longwireEngine.tables().answers > n, {}, before.answers);
   await long.click("#suggest");
   assert.equal(await text(long, "#suggestStatus"), "Suggest cancelled.");
   assert.equal(await text(long, "#suggest"), "Suggest");
   assert.equal(await long.$eval("#suggestProgress", (e) => e.hidden), true);
+  assert.deepEqual(await tables(), before);
   await long.close();
   const { page, log } = await open("#bands=40,20&from=15&to=25&cp=5");
   // Every state the status and the bar pass through, as the page leaves each task: a search may run
