@@ -1,3 +1,4 @@
+#include "words.h"
 #include "deck.h"
 
 #include "fixedtext.h"
@@ -132,11 +133,11 @@ std::optional<Ground> groundNamed(const std::string& name)
 std::string groundText(const Ground& g)
 {
     switch (g.kind) {
-    case Ground::FreeSpace: return "free space";
-    case Ground::Perfect: return "perfect ground";
+    case Ground::FreeSpace: return tr("free space");
+    case Ground::Perfect: return tr("perfect ground");
     case Ground::Real: break;
     }
-    return "real ground, permittivity " + number(g.permittivity) + ", conductivity " + number(g.conductivity) + " S/m";
+    return say("real ground, permittivity {1}, conductivity {2} S/m", {number(g.permittivity), number(g.conductivity)});
 }
 
 double WireModel::feedHeight() const

@@ -1,3 +1,4 @@
+#include "words.h"
 #include "feedline.h"
 
 #include "machinetext.h"
@@ -149,12 +150,12 @@ FeedLineRead readFeedLine(const std::string& text, bool feet)
 std::string feedLineText(const FeedLine& line, bool feet)
 {
     const double u = metresPerUnitOf(feet);
-    const std::string figures =
-        shortText(line.lossDbPer100m) + " dB per 100 m at 10 MHz, velocity factor " + shortText(line.velocityFactor);
-    const std::string length = shortText(line.lengthMetres / u) + (feet ? " ft" : " m");
+    const std::string figures = say("{1} dB per 100 m at 10 MHz, velocity factor {2}",
+                                    {shortText(line.lossDbPer100m), shortText(line.velocityFactor)});
+    const std::string length = shortText(line.lengthMetres / u), unit = feet ? "ft" : "m";
     if (!line.name.empty())
-        return length + " of " + line.name + " (" + figures + ")";
-    return length + " of line losing " + figures;
+        return say("{1} {2} of {3} ({4})", {length, unit, line.name, figures});
+    return say("{1} {2} of line losing {3}", {length, unit, figures});
 }
 
 std::string feedLineTyped(const FeedLine& line, bool feet)

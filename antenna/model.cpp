@@ -3,6 +3,7 @@
 #include "fixedtext.h"
 #include "machinetext.h"
 #include "reports.h"
+#include "words.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,13 @@
 const char* verdictOf(double worstSwr)
 {
     return worstSwr < EasySwr ? "easy" : worstSwr <= TunerSwr ? "tuner" : "hard";
+}
+
+const char* verdictWord(double worstSwr)
+{
+    return worstSwr < EasySwr    ? trc("verdict", "easy")
+           : worstSwr <= TunerSwr ? trc("verdict", "tuner")
+                                  : trc("verdict", "hard");
 }
 
 std::vector<double> bandFrequencies(const BandLimits& band, double structureMetres)
@@ -81,28 +89,28 @@ LengthDecks decksOf(const WireModel& wire, const std::vector<BandLimits>& bands,
 std::string lengthWords(double metres, bool feet)
 {
     if (!feet)
-        return shortText(metres) + " m";
+        return decimalSigned(shortText(metres) + " m");
     const std::string inFeet = shortText(metres / MetresPerFoot), inMetres = shortText(metres);
     const auto decimals = [](const std::string& t) {
         const std::size_t point = t.find('.');
         return point == std::string::npos ? std::size_t(0) : t.size() - point - 1;
     };
     if (decimals(inFeet) >= 2 && decimals(inMetres) <= 2)
-        return inFeet + " ft (" + inMetres + " m)";
-    return inFeet + " ft";
+        return decimalSigned(inFeet + " ft (" + inMetres + " m)");
+    return decimalSigned(inFeet + " ft");
 }
 
 std::string wireDescription(const WireModel& w, double lengthMetres, double transformer, bool feet)
 {
-    return fixedText(lengthMetres / metresPerUnitOf(feet), 3) + (feet ? " ft" : " m") + " wire, " +
-           hangingDescription(w, transformer, feet);
+    return say("{1} {2} wire, {3}", {fixedText(lengthMetres / metresPerUnitOf(feet), 3), feet ? "ft" : "m",
+                                     hangingDescription(w, transformer, feet)});
 }
 
 std::string scanHead(const WireModel& wire, int transformer, bool feet, const std::string& plan)
 {
-    return hangingDescription(wire, transformer, feet) + "; bands of " + plan +
-           "; per band the greatest |Z| (ohm) and the worst SWR through " + std::to_string(transformer) +
-           ":1 from edge to edge; - where NEC-2 cannot model the band";
+    return say("{1}; bands of {2}; per band the greatest |Z| (ohm) and the worst SWR through {3}:1 from edge to "
+               "edge; - where NEC-2 cannot model the band",
+               {hangingDescription(wire, transformer, feet), plan, std::to_string(transformer)});
 }
 
 std::string hangingDescription(const WireModel& w, double transformer, bool feet,
@@ -111,30 +119,36 @@ std::string hangingDescription(const WireModel& w, double transformer, bool feet
     const std::string ratio = shortText(transformer) + ":1";
     const std::string feed =
         w.feed == WireModel::End
-            ? "fed at its end through a " + ratio + " transformer " + lengthWords(w.feedHeight(), feet) + " up on a " +
-                  lengthWords(w.downLead, feet) + " down-lead"
-            : "fed at the ground through a " + ratio + " transformer (a vertical riser)";
+            ? say("fed at its end through a {1} transformer {2} up on a {3} down-lead",
+                  {ratio, lengthWords(w.feedHeight(), feet), lengthWords(w.downLead, feet)})
+            : say("fed at the ground through a {1} transformer (a vertical riser)", {ratio});
     const std::string cpHeight = lengthWords(w.counterpoiseHeight ? *w.counterpoiseHeight : w.feedHeight(), feet);
-    std::string cp = w.counterpoise > 0 ? "a " + lengthWords(w.counterpoise, feet) + " counterpoise " + cpHeight + " up"
-                                        : std::string("no counterpoise (a ground rod)");
+    std::string cp = w.counterpoise > 0 ? say("a {1} counterpoise {2} up", {lengthWords(w.counterpoise, feet), cpHeight})
+                                        : std::string(tr("no counterpoise (a ground rod)"));
     if (counterpoises.size() > 1) {
-        cp = "a counterpoise of ";
-        for (std::size_t i = 0; i < counterpoises.size(); ++i)
-            cp += (i == 0 ? "" : i + 1 == counterpoises.size() ? " or " : ", ") +
-                  (counterpoises[i] > 0 ? shortText(counterpoises[i] / metresPerUnitOf(feet))
-                                        : std::string("0 (a ground rod)"));
-        cp += std::string(feet ? " ft " : " m ") + cpHeight + " up";
+        std::string list;
+        for (std::size_t i = 0; i < counterpoises.size(); ++i) {
+            const std::string one = counterpoises[i] > 0 ? shortText(counterpoises[i] / metresPerUnitOf(feet))
+                                                         : std::string(tr("0 (a ground rod)"));
+            list = i == 0                          ? one
+                   : i + 1 == counterpoises.size() ? say("{1} or {2}", {list, one})
+                                                   : say("{1}, {2}", {list, one});
+        }
+        cp = say("a counterpoise of {1} {2} {3} up", {list, feet ? "ft" : "m", cpHeight});
     }
-    return lengthWords(w.height, feet) + " up, " + feed + ", " + cp + ", " + shortText(w.wireDiameter * 1000) +
-           " mm copper wire, " + groundText(w.ground);
+    return say("{1} up, {2}, {3}, {4} mm copper wire, {5}", {lengthWords(w.height, feet), feed, cp,
+                                                            shortText(w.wireDiameter * 1000), groundText(w.ground)});
 }
 
 std::vector<std::string> modelColumns(bool feedLine)
 {
-    std::vector<std::string> columns{"band",       "worst at MHz", "R (ohm)",    "X (ohm)", "max |Z| (ohm)", "SWR",
-                                     "efficiency", "take-off",     "gain (dBi)", "verdict", "ground"};
+    std::vector<std::string> columns{
+        trc("column", "band"),       trc("column", "worst at MHz"), trc("column", "R (ohm)"),
+        trc("column", "X (ohm)"),    trc("column", "max |Z| (ohm)"), trc("column", "SWR"),
+        trc("column", "efficiency"), trc("column", "take-off"),      trc("column", "gain (dBi)"),
+        trc("column", "verdict"),    trc("column", "ground")};
     if (feedLine)
-        columns.insert(columns.begin() + 6, {"SWR at radio", "line loss (dB)"});
+        columns.insert(columns.begin() + 6, {trc("column", "SWR at radio"), trc("column", "line loss (dB)")});
     return columns;
 }
 
@@ -143,18 +157,18 @@ namespace {
 std::vector<std::string> cellsAtTransformer(const BandLimits& band, const BandResult& v)
 {
     if (!v.modelled())
-        return {bandLabel(band), "-", "-", "-", "-", "-", "-", "-", "-", NotModelled, ""};
+        return {bandLabel(band), "-", "-", "-", "-", "-", "-", "-", "-", tr(NotModelled), ""};
     return {bandLabel(band),
-            fixedText(v.worstAt.frequencyMHz, 3),
-            fixedText(v.worstAt.resistance, 1),
-            fixedText(v.worstAt.reactance, 1),
+            decimalSigned(fixedText(v.worstAt.frequencyMHz, 3)),
+            decimalSigned(fixedText(v.worstAt.resistance, 1)),
+            decimalSigned(fixedText(v.worstAt.reactance, 1)),
             fixedText(v.worst.absZ, 0),
-            swrText(v.worst.swr),
+            decimalSigned(swrText(v.worst.swr)),
             v.efficiency ? std::to_string(std::lround(*v.efficiency * 100)) + " %" : "-",
-            v.takeoff ? std::to_string(v.takeoff->elevationDeg) + " deg" : "-",
-            v.takeoff ? fixedText(v.takeoff->gainDbi, 1) : "-",
-            verdictOf(v.worst.swr),
-            groundModelText(v.deck.ground)};
+            v.takeoff ? say("{1} deg", {std::to_string(v.takeoff->elevationDeg)}) : "-",
+            v.takeoff ? decimalSigned(fixedText(v.takeoff->gainDbi, 1)) : "-",
+            verdictWord(v.worst.swr),
+            tr(groundModelText(v.deck.ground))};
 }
 
 }  // namespace
@@ -166,7 +180,8 @@ std::vector<std::string> modelCells(const BandLimits& band, const BandResult& v,
     if (line) {
         const AtRadio radio = worstAtRadio(v.samples, transformer, *line);
         cells.insert(cells.begin() + 6,
-                     {v.modelled() ? swrText(radio.swr) : "-", v.modelled() ? fixedText(radio.lossDb, 2) : "-"});
+                     {v.modelled() ? decimalSigned(swrText(radio.swr)) : "-",
+                      v.modelled() ? decimalSigned(fixedText(radio.lossDb, 2)) : "-"});
     }
     return cells;
 }
@@ -178,8 +193,8 @@ std::string verdictEdgeText(double swr)
     for (const auto& [bound, below, above] : {std::tuple<double, const char*, const char*>{EasySwr, "easy", "tuner"},
                                               {TunerSwr, "tuner", "hard"}})
         if (std::abs(swr / bound - 1) < VerdictEdgeShare)
-            return std::string(verdictOf(swr)) + " (SWR " + swrText(swr) + "), at the edge of " +
-                   (swr < bound ? above : below) + ": a few centimetres more or less wire can tip it";
+            return say("{1} (SWR {2}), at the edge of {3}: a few centimetres more or less wire can tip it",
+                       {verdictWord(swr), swrText(swr), verdictWord(swr < bound ? bound * 1.01 : bound / 1.01)});
     return "";
 }
 
@@ -205,7 +220,7 @@ std::vector<std::string> modelNotes(const WireModel& wire, const std::vector<Ban
             break;
         }
     if (velocityFactorGiven)
-        notes.push_back("NEC-2 models the wire as bare copper: the velocity factor plays no part in these numbers");
+        notes.push_back(tr("NEC-2 models the wire as bare copper: the velocity factor plays no part in these numbers"));
     std::istringstream lines(modelCounterpoiseText(wire, bands, results, transformer, unit));
     for (std::string line; std::getline(lines, line);)
         if (!line.empty())
@@ -215,13 +230,14 @@ std::vector<std::string> modelNotes(const WireModel& wire, const std::vector<Ban
 
 std::string modelLegend(double transformer, bool feet, const FeedLine* line)
 {
-    return "SWR for a 50 ohm radio through the " + shortText(transformer) +
-           ":1 transformer, the worst over each band from edge to edge; verdict: easy below " + shortText(EasySwr) +
-           ", tuner up to " + shortText(TunerSwr) +
-           ", hard above; efficiency: the share of the power radiated into the sky at the band's centre; take-off: "
-           "the elevation of the strongest radiation there, and its power gain" +
-           (line ? "; SWR at radio: what the radio sees through " + feedLineText(*line, feet) +
-                       ", the worst over the band, and the line's whole loss there"
+    return say("SWR for a 50 ohm radio through the {1}:1 transformer, the worst over each band from edge to edge; "
+               "verdict: easy below {2}, tuner up to {3}, hard above; efficiency: the share of the power radiated "
+               "into the sky at the band's centre; take-off: the elevation of the strongest radiation there, and its "
+               "power gain",
+               {shortText(transformer), shortText(EasySwr), shortText(TunerSwr)}) +
+           (line ? say("; SWR at radio: what the radio sees through {1}, the worst over the band, and the line's "
+                       "whole loss there",
+                       {feedLineText(*line, feet)})
                  : std::string());
 }
 
@@ -229,7 +245,7 @@ std::string modelReport(const WireModel& wire, double lengthMetres, const std::v
                         const std::vector<BandResult>& results, double transformer, bool feet, const std::string& plan,
                         bool velocityFactorGiven, const FeedLine* line)
 {
-    std::string out = wireDescription(wire, lengthMetres, transformer, feet) + "; bands of " + plan + "\n";
+    std::string out = say("{1}; bands of {2}", {wireDescription(wire, lengthMetres, transformer, feet), plan}) + "\n";
     out += modelLegend(transformer, feet, line) + "\n";
     std::vector<std::vector<std::string>> rows;
     for (std::size_t b = 0; b < bands.size() && b < results.size(); ++b)
@@ -245,40 +261,39 @@ std::string swrCaption(const BandResult& r)
 {
     if (!r.modelled())
         return r.outside;
-    return "worst SWR " + swrText(r.worst.swr) + " at " + fixedText(r.worstAt.frequencyMHz, 3) +
-           " MHz: " + verdictOf(r.worst.swr);
+    return say("worst SWR {1} at {2} MHz: {3}",
+               {swrText(r.worst.swr), fixedText(r.worstAt.frequencyMHz, 3), verdictWord(r.worst.swr)});
 }
 
 std::string swrLegend(double transformer, bool measured, bool atRadio)
 {
-    std::string curves = atRadio ? " (blue), what the radio sees through the feed line (green)" : "";
+    std::string curves = atRadio ? tr(" (blue), what the radio sees through the feed line (green)") : "";
     if (measured)
-        curves += atRadio ? " and the analyser's sweep, taken at the radio (orange)"
-                          : " (blue) and the analyser's sweep (orange)";
-    return "SWR for a 50 ohm radio through the " + shortText(transformer) +
-           ":1 transformer, NEC-2's samples from band " + "edge to band edge" + curves + "; shaded: easy below " +
-           shortText(EasySwr) + ", tuner up to " + shortText(TunerSwr) +
-           ", hard above; beside it the power gain by elevation at the band's centre, the strongest over the "
-           "azimuths, from the horizon (0) to overhead (90), rings 10 dB apart down from the strongest, the red "
-           "ray at the take-off";
+        curves += atRadio ? tr(" and the analyser's sweep, taken at the radio (orange)")
+                          : tr(" (blue) and the analyser's sweep (orange)");
+    return say("SWR for a 50 ohm radio through the {1}:1 transformer, NEC-2's samples from band edge to band "
+               "edge{2}; shaded: easy below {3}, tuner up to {4}, hard above; beside it the power gain by elevation "
+               "at the band's centre, the strongest over the azimuths, from the horizon (0) to overhead (90), rings "
+               "10 dB apart down from the strongest, the red ray at the take-off",
+               {shortText(transformer), curves, shortText(EasySwr), shortText(TunerSwr)});
 }
 
 std::string takeoffText(const BandResult& r)
 {
     if (!r.takeoff)
         return "";
-    return "take-off " + std::to_string(r.takeoff->elevationDeg) + " deg, " + fixedText(r.takeoff->gainDbi, 1) + " dBi";
+    return say("take-off {1} deg, {2} dBi", {std::to_string(r.takeoff->elevationDeg), fixedText(r.takeoff->gainDbi, 1)});
 }
 
 std::string stripLine(const std::string& length, const std::string& unit, char code,
                       const std::vector<BandLimits>& bands, const std::vector<BandResult>* results,
                       const std::vector<bool>& ranked)
 {
-    const std::string head = length + " " + unit + ": ";
+    const std::string head = decimalSigned(length) + " " + unit + ": ";
     if (code == '-')
-        return head + "not a wire the model takes";
+        return head + tr("not a wire the model takes");
     if (!results || results->size() != bands.size() || (code != 'e' && code != 't' && code != 'h' && code != 'n'))
-        return head + "not modelled yet";
+        return head + tr("not modelled yet");
     const auto counts = [&ranked](std::size_t b) { return b >= ranked.size() || ranked[b]; };
     std::string words;
     if (code == 'n') {
@@ -286,16 +301,16 @@ std::string stripLine(const std::string& length, const std::string& unit, char c
         for (std::size_t b = 0; b < bands.size(); ++b)
             if (!(*results)[b].modelled() && counts(b))
                 missing += (missing.empty() ? "" : ", ") + bandLabel(bands[b]);
-        words = "not modelled on " + missing;
+        words = say("not modelled on {1}", {missing});
     } else {
-        words = code == 'e' ? "easy" : code == 't' ? "tuner" : "hard";
+        words = verdictWord(code == 'e' ? 1 : code == 't' ? EasySwr : TunerSwr * 2);
     }
     std::string swr;
     for (std::size_t b = 0; b < bands.size(); ++b)
         swr += (b ? ", " : "") + bandLabel(bands[b]) + " " +
-               ((*results)[b].modelled() ? swrText((*results)[b].worst.swr) : NotModelled) +
-               (counts(b) ? "" : " (left out)");
-    return head + words + "; SWR " + swr;
+               ((*results)[b].modelled() ? decimalSigned(swrText((*results)[b].worst.swr)) : tr(NotModelled)) +
+               (counts(b) ? "" : tr(" (left out)"));
+    return say("{1}{2}; SWR {3}", {head, words, swr});
 }
 
 std::vector<double> scanLengths(double from, double to, double step)
@@ -468,8 +483,11 @@ std::string lowEfficiencyText(const BandResult& band)
 {
     if (!band.modelled() || !band.efficiency || !(*band.efficiency < 0.5))
         return "";
-    return "only " + std::to_string(std::lround(*band.efficiency * 100)) + " % of the power is radiated" +
-           (band.worst.swr < EasySwr ? ": easy to match because the ground eats the power" : "");
+    const std::string share = std::to_string(std::lround(*band.efficiency * 100));
+    return band.worst.swr < EasySwr ? say("only {1} % of the power is radiated: easy to match because the ground eats "
+                                          "the power",
+                                          {share})
+                                    : say("only {1} % of the power is radiated", {share});
 }
 
 std::string modelCounterpoiseText(const WireModel& wire, const std::vector<BandLimits>& bands,
@@ -483,10 +501,10 @@ std::string modelCounterpoiseText(const WireModel& wire, const std::vector<BandL
         const std::string band = bandLabel(bands[r.band]);
         lines += counterpoiseOn(wire.counterpoise, r, bands, unit) + ": ";
         if (transformer == 49)
-            lines += "through a 49:1 a half-wave is the design, not a fault; ";
-        lines += v.modelled() ? "NEC-2 rates " + band + " " + verdictOf(v.worst.swr) + " (SWR " + swrText(v.worst.swr) +
-                                    ") with it\n"
-                              : "NEC-2 cannot model " + band + " here\n";
+            lines += tr("through a 49:1 a half-wave is the design, not a fault; ");
+        lines += v.modelled() ? say("NEC-2 rates {1} {2} (SWR {3}) with it", {band, verdictWord(v.worst.swr),
+                                                                             swrText(v.worst.swr)}) + "\n"
+                              : say("NEC-2 cannot model {1} here", {band}) + "\n";
     }
     return lines;
 }

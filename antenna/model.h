@@ -49,6 +49,8 @@ using NecRun = std::function<std::vector<NecAnswer>(const std::vector<NecJob>&)>
 // The SWR bounds of the verdicts: "easy" below EasySwr, "tuner" up to TunerSwr, "hard" above.
 inline constexpr double EasySwr = 3, TunerSwr = 10;
 const char* verdictOf(double worstSwr);
+// The verdict in the language chosen, for people (verdictOf is the key machine text writes).
+const char* verdictWord(double worstSwr);
 
 // The frequencies a band is judged at, MHz, ascending, from edge to edge: the more half-waves the
 // wire and counterpoise hold (structureMetres long), the faster the impedance turns with frequency,

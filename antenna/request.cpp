@@ -1,6 +1,7 @@
 #include "request.h"
 
 #include "reports.h"
+#include "words.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,7 +41,8 @@ std::string suggestReport(const SuggestRequest& q, const SuggestResult& r, const
     for (const std::string& n : suggestNotes(q, r, unit))
         out += n + "\n";
     if (velocityNote)
-        out += "NEC-2 models the wire as bare copper: the velocity factor plays no part in these lengths\n";
+        out += std::string(tr("NEC-2 models the wire as bare copper: the velocity factor plays no part in these "
+                              "lengths")) + "\n";
     return out;
 }
 
@@ -48,8 +50,8 @@ std::vector<std::string> suggestLines(const SuggestRequest& q, const SuggestResu
                                       bool feet)
 {
     const std::string unit = feet ? "ft" : "m";
-    std::string head = suggestHead(q, r, plan, feet) + ".";
-    head[0] = char(std::toupper(static_cast<unsigned char>(head[0])));
+    std::string head = suggestHead(q, r, plan, feet) + tr(".");
+    head[0] = char(std::toupper(static_cast<unsigned char>(head[0])));  // (a byte of ASCII, or left as it is)
     std::vector<std::string> lines{head};
     if (!r.suggestions.empty())
         lines.push_back(suggestFootnote(q));
@@ -58,7 +60,7 @@ std::vector<std::string> suggestLines(const SuggestRequest& q, const SuggestResu
     for (const std::string& n : suggestNotes(q, r, unit))
         lines.push_back(n);
     if (!r.suggestions.empty())
-        lines.emplace_back("Pick a row to model that length as your wire.");
+        lines.emplace_back(tr("Pick a row to model that length as your wire."));
     return lines;
 }
 
@@ -90,15 +92,15 @@ void SuggestTally::runsDone(std::size_t done, std::size_t total)
 std::string timeLeftText(double seconds)
 {
     if (seconds < 90)
-        return "about " + std::to_string(std::max(5, int(std::round(seconds / 5)) * 5)) + " s left";
-    return "about " + std::to_string(int(std::round(seconds / 60))) + " min left";
+        return say("about {1} s left", {std::to_string(std::max(5, int(std::round(seconds / 5)) * 5))});
+    return say("about {1} min left", {std::to_string(int(std::round(seconds / 60)))});
 }
 
 std::string suggestProgressText(const SuggestRequest& q, bool feet)
 {
     const double u = metresPerUnitOf(feet);
-    return "NEC-2 is trying lengths from " + shortText(q.fromMetres / u) + " to " + shortText(q.toMetres / u) +
-           (feet ? " ft" : " m") + ", coarse then fine…";
+    return say("NEC-2 is trying lengths from {1} to {2} {3}, coarse then fine…",
+               {shortText(q.fromMetres / u), shortText(q.toMetres / u), feet ? "ft" : "m"});
 }
 
 SuggestProgress suggestProgress(const SuggestRequest& q, bool feet, const SuggestTally& t, double elapsedSeconds)
@@ -109,8 +111,7 @@ SuggestProgress suggestProgress(const SuggestRequest& q, bool feet, const Sugges
         return p;
     }
     const double u = metresPerUnitOf(feet);
-    const std::string range =
-        "from " + shortText(q.fromMetres / u) + " to " + shortText(q.toMetres / u) + (feet ? " ft" : " m");
+    const std::string from = shortText(q.fromMetres / u), to = shortText(q.toMetres / u), unit = feet ? "ft" : "m";
     // The fine search as foreseen, or, before it is, as long as the coarse one.
     const std::size_t fine = t.finePlan ? std::max(std::size_t(std::lround(FinePlanShare * double(t.finePlan))),
                                                    t.fineAsked)
@@ -119,22 +120,23 @@ SuggestProgress suggestProgress(const SuggestRequest& q, bool feet, const Sugges
     p.total = std::max(t.coarse + fine, p.done);
     p.share = p.total ? std::min(0.999, double(p.done) / double(p.total)) : 0;
     const bool paced = elapsedSeconds >= 3;
-    const std::string inAll = "; " + std::to_string(p.done) + " of about " + std::to_string(p.total) + " in all";
+    const std::string inAll = say("; {1} of about {2} in all", {std::to_string(p.done), std::to_string(p.total)});
     if (t.stage == "coarse") {
-        const std::string lengths = std::to_string(t.coarseDone) + " of " + std::to_string(t.coarse) + " lengths";
-        p.text = "NEC-2 is modelling the coarse search " + range + ": " + lengths + ", then the fine search around the "
-                 "best…";
+        const std::string lengths = say("{1} of {2} lengths", {std::to_string(t.coarseDone), std::to_string(t.coarse)});
+        p.text = say("NEC-2 is modelling the coarse search from {1} to {2} {3}: {4}, then the fine search around the "
+                     "best…",
+                     {from, to, unit, lengths});
         p.counts = lengths + inAll;
         if (paced && t.coarseDone * 10 >= t.coarse && t.coarseDone > 0 && t.coarseDone < t.coarse) {
             p.secondsLeft = elapsedSeconds * double(t.coarse - t.coarseDone) / double(t.coarseDone);
-            p.text += " (" + timeLeftText(*p.secondsLeft) + " for the coarse search)";
-            p.counts += ", " + timeLeftText(*p.secondsLeft) + " for the coarse search";
+            p.text += say(" ({1} for the coarse search)", {timeLeftText(*p.secondsLeft)});
+            p.counts += say(", {1} for the coarse search", {timeLeftText(*p.secondsLeft)});
         }
         return p;
     }
     const std::string lengths =
-        std::to_string(std::min(t.fineDone, fine)) + " of about " + std::to_string(fine) + " lengths";
-    p.text = "NEC-2 is modelling the fine search " + range + ": " + lengths + "…";
+        say("{1} of about {2} lengths", {std::to_string(std::min(t.fineDone, fine)), std::to_string(fine)});
+    p.text = say("NEC-2 is modelling the fine search from {1} to {2} {3}: {4}…", {from, to, unit, lengths});
     p.counts = lengths + inAll;
     if (paced && p.done * 10 >= p.total && p.done > 0 && p.done < p.total) {
         p.secondsLeft = elapsedSeconds * double(p.total - p.done) / double(p.done);

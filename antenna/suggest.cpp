@@ -1,3 +1,4 @@
+#include "words.h"
 #include "suggest.h"
 
 #include "fixedtext.h"
@@ -468,14 +469,17 @@ std::string suggestHead(const SuggestRequest& q, const SuggestResult& r, const s
     const bool rods = any([](const Suggestion& s) { return s.counterpoise > 0; }) &&
                       any([](const Suggestion& s) { return s.counterpoise == 0; });
     const bool unmodelled = any([](const Suggestion& s) { return s.notModelled > 0; });
-    return "lengths to cut from " + shortText(q.fromMetres / u) + " to " + shortText(q.toMetres / u) +
-           (feet ? " ft" : " m") + " for a wire " + hangingDescription(wire, q.transformer, feet, q.counterpoises) +
-           "; " + plan + "; best first by " + (unmodelled ? "the bands NEC-2 models, then by " : "") +
-           "the worst SWR over the bands (" + bandList(ranked) + ") within " + lengthWords(q.tolerance, feet) +
-           " either way" +
-           (q.feedLine ? ", the wire's own at the transformer, which the line's loss cannot flatter" : "") +
-           (rods ? ", a ground rod's lengths after every counterpoise's" : "") +
-           (q.feedLine ? "; beside it what the radio sees through " + feedLineText(*q.feedLine, feet) : "");
+    const std::string order =
+        (unmodelled ? say("the bands NEC-2 models, then by the worst SWR over the bands ({1}) within {2} either way",
+                          {bandList(ranked), lengthWords(q.tolerance, feet)})
+                    : say("the worst SWR over the bands ({1}) within {2} either way",
+                          {bandList(ranked), lengthWords(q.tolerance, feet)})) +
+        (q.feedLine ? tr(", the wire's own at the transformer, which the line's loss cannot flatter") : "") +
+        (rods ? tr(", a ground rod's lengths after every counterpoise's") : "") +
+        (q.feedLine ? say("; beside it what the radio sees through {1}", {feedLineText(*q.feedLine, feet)}) : "");
+    return say("lengths to cut from {1} to {2} {3} for a wire {4}; {5}; best first by {6}",
+               {shortText(q.fromMetres / u), shortText(q.toMetres / u), feet ? "ft" : "m",
+                hangingDescription(wire, q.transformer, feet, q.counterpoises), plan, order});
 }
 
 bool lossFlatters(const Suggestion& s)
@@ -492,10 +496,11 @@ bool lossFlatters(const Suggestion& s)
 
 std::vector<std::string> suggestColumns(const SuggestRequest& q, bool feet)
 {
-    std::vector<std::string> columns{std::string("length (") + (feet ? "ft" : "m") + ")", "from", "to", "counterpoise",
-                                     "SWR within " + lengthWords(q.tolerance, feet)};
+    std::vector<std::string> columns{sayc("column", "length ({1})", {feet ? "ft" : "m"}), trc("column", "from"),
+                                     trc("column", "to"), trc("column", "counterpoise"),
+                                     sayc("column", "SWR within {1}", {lengthWords(q.tolerance, feet)})};
     if (q.feedLine)
-        columns.insert(columns.end(), {"SWR at radio", "line loss (dB)"});
+        columns.insert(columns.end(), {trc("column", "SWR at radio"), trc("column", "line loss (dB)")});
     for (const BandLimits& b : q.bands)
         columns.push_back(bandLabel(b));
     return columns;
@@ -511,20 +516,24 @@ std::vector<std::string> suggestCells(const Suggestion& s, bool feet)
         cells.push_back(any ? swrText(s.atRadio->swr) : "-");
         cells.push_back(any ? fixedText(s.atRadio->lossDb, 2) : "-");
     }
+    for (std::string& c : cells)
+        c = decimalSigned(c);
     for (const BandResult& b : s.bands)
-        cells.push_back(b.modelled() ? swrText(b.worst.swr) + " " + verdictOf(b.worst.swr) : std::string(NotModelled));
+        cells.push_back(b.modelled() ? decimalSigned(swrText(b.worst.swr)) + " " + verdictWord(b.worst.swr)
+                                     : std::string(tr(NotModelled)));
     return cells;
 }
 
 std::string unworkableText(const SuggestRequest& q, const Unworkable& u, double metresPerUnit, const std::string& unit)
 {
-    std::string line = bandLabel(q.bands[u.band]) + ": nothing from " + shortText(q.fromMetres / metresPerUnit) +
-                       " to " + shortText(q.toMetres / metresPerUnit) + " " + unit + " gets below SWR " +
-                       swrText(u.bestSwr) + ": ";
-    if (u.shorterThanQuarterWave)
-        return line + "the wire is shorter than a quarter-wave there; add a loading coil or a tuner at the feed";
-    return line + "no length in the range matches it through the " + shortText(q.transformer) +
-           ":1; a tuner at the feed may match it";
+    const std::string why =
+        u.shorterThanQuarterWave
+            ? std::string(tr("the wire is shorter than a quarter-wave there; add a loading coil or a tuner at the feed"))
+            : say("no length in the range matches it through the {1}:1; a tuner at the feed may match it",
+                  {shortText(q.transformer)});
+    return say("{1}: nothing from {2} to {3} {4} gets below SWR {5}: {6}",
+               {bandLabel(q.bands[u.band]), shortText(q.fromMetres / metresPerUnit),
+                shortText(q.toMetres / metresPerUnit), unit, swrText(u.bestSwr), why});
 }
 
 std::vector<std::string> suggestNotes(const SuggestRequest& q, const SuggestResult& r, const std::string& unit)
@@ -537,10 +546,11 @@ std::vector<std::string> suggestNotes(const SuggestRequest& q, const SuggestResu
             for (const BandResult& b : s.bands)
                 if (b.modelled())
                     wire = std::max(wire, b.worst.swr);
-            notes.push_back(fixedText(s.length / u, 2) + " " + unit + ": SWR " + swrText(s.atRadio->swr) +
-                            " at the radio only because the line loses " + fixedText(s.atRadio->lossDb, 2) + " dB at " +
-                            fixedText(s.atRadio->mhz, 3) + " MHz; the wire itself shows SWR " + swrText(wire) + " (" +
-                            verdictOf(wire) + ") at the transformer");
+            notes.push_back(say("{1} {2}: SWR {3} at the radio only because the line loses {4} dB at {5} MHz; the "
+                                "wire itself shows SWR {6} ({7}) at the transformer",
+                                {fixedText(s.length / u, 2), unit, swrText(s.atRadio->swr),
+                                 fixedText(s.atRadio->lossDb, 2), fixedText(s.atRadio->mhz, 3), swrText(wire),
+                                 verdictWord(wire)}));
         }
     // Through a 49:1 the rule wants the wire on a half-wave: a row off every one says how far it lies
     // from the nearest, and that the model rates it so all the same.
@@ -559,13 +569,17 @@ std::vector<std::string> suggestNotes(const SuggestRequest& q, const SuggestResu
             if (!nearest || apart <= 0)
                 continue;
             const int k = nearest->multiple;
-            std::string note = fixedText(s.length / u, 2) + " " + unit;
-            note += " lies " + fixedText(apart / u, 2) + " " + unit;
-            note += " from the nearest half-wave (" + bandLabel(q.bands[nearest->band]) + " band, ";
-            note += std::to_string(k) + (k == 1 ? " half-wave, " : " half-waves, ") + fixedText(nearest->lo / u, 2);
-            note += " to " + fixedText(nearest->hi / u, 2) + " " + unit + "); the model ";
-            note += i == 0 ? std::string("rates it best") : "ranks it number " + std::to_string(i + 1);
-            notes.push_back(note + " through the 49:1 all the same");
+            const std::string rated =
+                i == 0 ? std::string(tr("rates it best")) : say("ranks it number {1}", {std::to_string(i + 1)});
+            const std::string length = fixedText(s.length / u, 2), off = fixedText(apart / u, 2),
+                              band = bandLabel(q.bands[nearest->band]), lo = fixedText(nearest->lo / u, 2),
+                              hi = fixedText(nearest->hi / u, 2);
+            notes.push_back(k == 1 ? say("{1} {2} lies {3} {2} from the nearest half-wave ({4} band, 1 half-wave, {5} "
+                                         "to {6} {2}); the model {7} through the 49:1 all the same",
+                                         {length, unit, off, band, lo, hi, rated})
+                                   : say("{1} {2} lies {3} {2} from the nearest half-wave ({4} band, {5} half-waves, {6} "
+                                         "to {7} {2}); the model {8} through the 49:1 all the same",
+                                         {length, unit, off, band, std::to_string(k), lo, hi, rated}));
         }
     std::vector<double> seen;
     for (const Suggestion& s : r.suggestions) {
@@ -575,26 +589,28 @@ std::vector<std::string> suggestNotes(const SuggestRequest& q, const SuggestResu
         if (!(s.counterpoise > 0)) {
             for (const BandResult& b : s.bands)
                 if (!b.deck.approximation.empty()) {
-                    notes.push_back("counterpoise 0 is a ground rod (" + b.deck.approximation +
-                                    "); its answers follow every real counterpoise's");
+                    notes.push_back(say("counterpoise 0 is a ground rod ({1}); its answers follow every real "
+                                        "counterpoise's",
+                                        {b.deck.approximation}));
                     break;
                 }
             continue;
         }
         for (const RedInterval& h : counterpoiseStretches(s.counterpoise, q.bands, 1))  // bare wire, as modelled
             notes.push_back(counterpoiseOn(s.counterpoise, h, q.bands, unit) + ": " +
-                            (q.transformer == 49 ? "through a 49:1 a half-wave is the design, not a fault; " : "") +
-                            "the answers for " + bandLabel(q.bands[h.band]) +
-                            " are with it, and another counterpoise may match that band otherwise");
+                            (q.transformer == 49 ? tr("through a 49:1 a half-wave is the design, not a fault; ") : "") +
+                            say("the answers for {1} are with it, and another counterpoise may match that band "
+                                "otherwise",
+                                {bandLabel(q.bands[h.band])}));
     }
     return notes;
 }
 
 std::string suggestFootnote(const SuggestRequest& q)
 {
-    return "from, to: the lengths around it whose SWR stays within " + fixedText(q.withinShare * 100, 0) +
-           " %; per band the worst SWR and the verdict (easy below " + fixedText(EasySwr, 0) + ", tuner up to " +
-           fixedText(TunerSwr, 0) + ", hard above)";
+    return say("from, to: the lengths around it whose SWR stays within {1} %; per band the worst SWR and the verdict "
+               "(easy below {2}, tuner up to {3}, hard above)",
+               {fixedText(q.withinShare * 100, 0), fixedText(EasySwr, 0), fixedText(TunerSwr, 0)});
 }
 
 StripColours stripColours(const double* worst, int columns, const std::vector<BandLimits>& bandList)

@@ -4,6 +4,8 @@
 #include "u_frmMain.h"
 #include "u_frmModel.h"
 
+#include "language.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QIcon>
@@ -61,6 +63,8 @@ const char* const Help =
     "Long wire lengths to avoid: tick the bands you use; the chart shows in red every wire length\n"
     "from 0 to 100 m that is 1 to 15 half-waves in a ticked band.\n"
     "  --region N     band edges of IARU region N (1, 2 or 3) in place of the window's table\n"
+    "  --lang LANG    the model window's words in LANG: en, de, ja, es or pt_BR; default from LC_ALL,\n"
+    "                 LC_MESSAGES or LANG (the main window keeps its captions)\n"
     "  --model LENGTH open the window \"Antenna model\" too (the chart's menu: Model a wire..., Ctrl+M):\n"
     "                 NEC-2's answer for a wire of LENGTH, as longwire-cli model gives it; it takes\n"
     "                 longwire-cli model's wire options --bands, --unit, --transformer, --height,\n"
@@ -115,6 +119,7 @@ struct Arguments {
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")}, QString()};
     QCommandLineOption region{QStringLiteral("region"), QString(), QStringLiteral("N")};
     QCommandLineOption model{QStringLiteral("model"), QString(), QStringLiteral("LENGTH")};
+    QCommandLineOption lang{QStringLiteral("lang"), QString(), QStringLiteral("LANG")};
     // longwire-cli model's wire options that the model window has fields for (and suggest's garden),
     // as the option table declares them; read by the one reader.
     std::vector<QCommandLineOption> wire = wireOptionsOf(stationOptionNames());
@@ -125,7 +130,7 @@ struct Arguments {
     explicit Arguments(const QStringList& args)
     {
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        parser.addOptions({help, version, region, model, suggest});
+        parser.addOptions({help, version, region, model, suggest, lang});
         for (const QCommandLineOption& o : wire)
             parser.addOption(o);
         ok = parser.parse(args);
@@ -296,6 +301,7 @@ int main(int argc, char** argv)
 
     // Qt has taken its own options (-platform, -style ...); anything left is ours or not known.
     const Arguments args(QApplication::arguments());
+    chooseLanguage(args.parser.value(args.lang));
     const QString problem = args.problem();
     if (!problem.isEmpty()) {
         std::fprintf(stderr, "longwire: %s\n", qPrintable(problem));

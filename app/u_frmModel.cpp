@@ -1,4 +1,5 @@
 #include "u_frmModel.h"
+#include "words.h"
 
 #include "chartscale.h"
 #include "necrun.h"
@@ -29,6 +30,10 @@
 #include <thread>
 
 namespace {
+
+// A sentence of the catalogue in the language chosen; with a detail put in its place.
+QString said(const char* english) { return QString::fromUtf8(tr(english)); }
+QString said(const char* english, const std::string& detail) { return QString::fromStdString(say(english, {detail})); }
 
 QStringList qstrings(const std::vector<std::string>& list)
 {
@@ -236,14 +241,14 @@ void TfrmModel::loadMyStation()
         setWireOptions(edLength->text(), station);
     // Said beside the sweep, where the model's own status lines do not overwrite it.
     if (!problem.isEmpty())
-        lblMeasured->setText(problem + QStringLiteral("; the fields start from the model's defaults."));
+        lblMeasured->setText(problem + said("; the fields start from the model's defaults."));
 }
 
 void TfrmModel::btnSaveDefaultsClick()
 {
     const ModelInputs in = inputs();
     if (!in.problem.empty()) {
-        lblStatus->setText(QStringLiteral("Nothing saved: %1").arg(QString::fromStdString(in.problem)));
+        lblStatus->setText(said("Nothing saved: {1}", in.problem));
         return;
     }
     QList<QPair<QString, QString>> values{{QStringLiteral("unit"), cbUnit->currentText()},
@@ -263,7 +268,7 @@ void TfrmModel::btnSaveDefaultsClick()
                                           "longwire-cli takes them.")
                                .arg(configFile()));
     else
-        lblStatus->setText(QStringLiteral("Nothing saved: %1.").arg(error));
+        lblStatus->setText(said("Nothing saved: {1}.", error.toStdString()));
 }
 
 void TfrmModel::bandsChanged()
@@ -347,7 +352,7 @@ void TfrmModel::start()
     std::string bandNames;
     for (const BandLimits& b : in.bands)
         bandNames += (bandNames.empty() ? "" : ", ") + bandLabel(b);
-    lblBandList->setText(bandNames.empty() ? QStringLiteral("none ticked") : QString::fromStdString(bandNames));
+    lblBandList->setText(bandNames.empty() ? said("none ticked") : QString::fromStdString(bandNames));
     if (!m_engine)
         return;
     m_report.clear();
@@ -364,7 +369,7 @@ void TfrmModel::start()
         return;
     }
     if (in.bands.empty()) {
-        lblStatus->setText(QStringLiteral("Tick a band in the main window to model the wire."));
+        lblStatus->setText(said("Tick a band in the main window to model the wire."));
         return;
     }
     startTable(in);
@@ -383,10 +388,10 @@ void TfrmModel::start()
 void TfrmModel::startTable(const ModelInputs& in)
 {
     if (in.lengthMetres <= 0) {
-        lblStatus->setText(QStringLiteral("Type the wire's length to model it."));
+        lblStatus->setText(said("Type the wire's length to model it."));
         return;
     }
-    lblStatus->setText(QStringLiteral("NEC-2 is modelling the wire…"));
+    lblStatus->setText(said("NEC-2 is modelling the wire…"));
     launch<LengthsResult>(
         Table,
         [in](const NecRun& run) {
@@ -394,7 +399,7 @@ void TfrmModel::startTable(const ModelInputs& in)
         },
         [this, in](const LengthsResult& r) {
             if (!r.problem.empty()) {
-                lblStatus->setText(QStringLiteral("Model: %1").arg(QString::fromStdString(r.problem)));
+                lblStatus->setText(said("Model: {1}", r.problem));
                 return;
             }
             const std::vector<BandResult>& views = r.bands.front();
@@ -419,8 +424,8 @@ void TfrmModel::startTable(const ModelInputs& in)
 
 void TfrmModel::btnSweepClick()
 {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open an analyser's sweep"), QString(),
-                                                      QStringLiteral("Touchstone 1-port (*.s1p *.S1P);;All files (*)"));
+    const QString path = QFileDialog::getOpenFileName(this, said("Open an analyser's sweep"), QString(),
+                                                      said("Touchstone 1-port (*.s1p *.S1P);;All files (*)"));
     if (!path.isEmpty())
         openSweep(path);
 }
@@ -521,7 +526,7 @@ void TfrmModel::startStrip(const ModelInputs& in)
         [in, lengths](const NecRun& run) { return modelLengths(in.wire, in.bands, lengths, in.transformer, run); },
         [this, in, columns, bands](const LengthsResult& r) {
             if (!r.problem.empty()) {
-                lblStripInfo->setText(QStringLiteral("Model: %1").arg(QString::fromStdString(r.problem)));
+                lblStripInfo->setText(said("Model: {1}", r.problem));
                 return;
             }
             for (std::size_t i = 0; i < columns.size(); ++i)
@@ -612,7 +617,7 @@ void TfrmModel::btnSuggestClick()
         return;
     }
     if (in.bands.empty()) {
-        lblSuggest->setText(QStringLiteral("Tick a band in the main window first."));
+        lblSuggest->setText(said("Tick a band in the main window first."));
         return;
     }
     SuggestRequest q = suggestRequestOf(in);
@@ -657,7 +662,7 @@ void TfrmModel::btnSuggestClick()
         [this, q, in](const SuggestResult& r) {
             m_searching = false;
             if (!r.problem.empty()) {
-                lblSuggest->setText(QStringLiteral("Suggest: %1").arg(QString::fromStdString(r.problem)));
+                lblSuggest->setText(said("Suggest: {1}", r.problem));
                 return;
             }
             lblSuggest->setText(QString::fromStdString(joined(suggestLines(q, r, in.plan, in.feet))));
@@ -683,11 +688,11 @@ void TfrmModel::btnCancelClick()
 {
     const bool any = m_running > 0;
     if (m_searching)
-        lblSuggest->setText(QStringLiteral("Suggest cancelled."));
+        lblSuggest->setText(said("Suggest cancelled."));
     m_searching = false;
     stopAll();
     if (any)
-        lblStatus->setText(lblStatus->text() + QStringLiteral(" Cancelled."));
+        lblStatus->setText(lblStatus->text() + said(" Cancelled."));
 }
 
 void TfrmModel::stop(Part part)
@@ -700,7 +705,7 @@ void TfrmModel::stopAll()
 {
     // A search under way no longer answers the inputs: it stops, and says so.
     if (m_searching)
-        lblSuggest->setText(QStringLiteral("Suggest stopped: the inputs changed. Press Suggest to search again."));
+        lblSuggest->setText(said("Suggest stopped: the inputs changed. Press Suggest to search again."));
     m_searching = false;
     for (int p = 0; p < Parts; ++p)
         stop(Part(p));
@@ -743,7 +748,7 @@ void TfrmModel::showProgress()
     double shares = 0;
     int counted = 0;
     QStringList parts;
-    static const char* const names[Parts] = {"the table", "the strip", "Suggest", "the fit"};
+    static const char* const names[Parts] = {N_("the table"), N_("the strip"), N_("Suggest"), N_("the fit")};
     for (int p = 0; p < Parts; ++p) {
         const Run& r = m_runs[p];
         done += r.done;
@@ -753,8 +758,8 @@ void TfrmModel::showProgress()
             ++counted;
         }
         if (r.done < r.total)
-            parts << QString::fromLatin1(names[p]) +
-                         (r.stage.empty() ? QString() : QStringLiteral(" (%1)").arg(QString::fromStdString(r.stage)));
+            parts << QString::fromStdString(r.stage.empty() ? std::string(trc("work", names[p]))
+                                                            : sayc("work", "{1} ({2})", {trc("work", names[p]), r.stage}));
     }
     progress->setVisible(m_running > 0);
     btnCancel->setEnabled(m_running > 0);
@@ -763,10 +768,10 @@ void TfrmModel::showProgress()
     progress->setMaximum(1000);
     progress->setValue(m_barShown);
     progress->setFormat(
-        QStringLiteral("%1 of %2 NEC-2 runs%3")
-            .arg(done)
-            .arg(total)
-            .arg(parts.isEmpty() ? QString() : QStringLiteral(": ") + parts.join(QStringLiteral(", "))));
+        QString::fromStdString(say("{1} of {2} NEC-2 runs{3}",
+                                   {std::to_string(done), std::to_string(total),
+                                    parts.isEmpty() ? std::string()
+                                                    : ": " + parts.join(QStringLiteral(", ")).toStdString()})));
 }
 
 template <class Result>

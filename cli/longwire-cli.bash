@@ -24,7 +24,7 @@ _longwire_cli()
         COMPREPLY=($(compgen -W "$commands --help --version" -- "$cur"))
         return
     fi
-    local common="--bands --band --region --unit --velocity-factor --multiples --no-config --help"
+    local common="--bands --band --region --unit --velocity-factor --multiples --no-config --help --lang"
     local options
     case $command in
         gaps) options="$common --format --min-width --min-length --max-length --counterpoise --transformer" ;;
@@ -47,6 +47,7 @@ _longwire_cli()
         --region) COMPREPLY=($(compgen -W "1 2 3" -- "$cur")); return ;;
         --unit) COMPREPLY=($(compgen -W "m ft" -- "$cur")); return ;;
         --format) COMPREPLY=($(compgen -W "text csv json" -- "$cur")); return ;;
+        --lang) COMPREPLY=($(compgen -W "en de ja es pt_BR" -- "$cur")); return ;;
         --multiples) COMPREPLY=($(compgen -W "15 all" -- "$cur")); return ;;
         --feed) COMPREPLY=($(compgen -W "end ground" -- "$cur")); return ;;
         --ground) COMPREPLY=($(compgen -W "average poor good sea perfect free" -- "$cur")); return ;;

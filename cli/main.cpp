@@ -3,6 +3,7 @@
 // and each command has a file of its own.
 #include "commands.h"
 #include "necrun.h"
+#include "words.h"
 
 #include "chartexport.h"
 #include "filewrite.h"
@@ -70,6 +71,8 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
     QString out;
+    // Words in the language the environment names, as GNU tools choose it; --lang may change it.
+    setLanguage(languageFromEnvironment());
     try {
         const Options o = parse(args);
         if (o.version)

@@ -1,3 +1,4 @@
+#include "words.h"
 #include "bandplans.h"
 
 #include <algorithm>
@@ -115,10 +116,10 @@ std::string megahertzToKilohertzText(std::string_view mhz)
 std::string planName(BandPlan plan)
 {
     switch (plan) {
-    case BandPlan::Table: return "the window's table (IARU Region 1)";
-    case BandPlan::Region1: return "IARU Region 1";
-    case BandPlan::Region2: return "IARU Region 2";
-    case BandPlan::Region3: return "IARU Region 3";
+    case BandPlan::Table: return tr("the window's table (IARU Region 1)");
+    case BandPlan::Region1: return tr("IARU Region 1");
+    case BandPlan::Region2: return tr("IARU Region 2");
+    case BandPlan::Region3: return tr("IARU Region 3");
     }
     return std::string();
 }

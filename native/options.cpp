@@ -1,4 +1,5 @@
 #include "options.h"
+#include "words.h"
 
 #include "suggest.h"
 
@@ -462,6 +463,10 @@ std::vector<OptionRow> makeTable()
          "half-wavelengths 1 to N (N from 1 to 100), or all of them up to the\n"
          "longest length looked at; default 15, as the window draws",
          0, 0, "", "15 all", effectMultiples},
+        {OptionRow::Choice, "lang", "en|de|ja|es|pt_BR", AllCommands,
+         "the language of the answers (csv and json stay English); default from\n"
+         "LC_ALL, LC_MESSAGES or LANG",
+         0, 0, "", "en de ja es pt_BR"},  // read before the table is walked
         {OptionRow::Choice, "format", "text|csv|json", CommandGaps | CommandExplain | CommandModel | CommandSuggest,
          "default text", 0, 0, "", "text csv json",
          [](OptionReading& r, const OptionRow& row, const QStringList& v) {
@@ -624,6 +629,13 @@ Options parseCommandLine(const QStringList& args)
         o.feet = given("unit") && parser.values(QStringLiteral("unit")).constLast() == QLatin1String("ft");
         return o;
     }
+    // The language before anything is read, so that every word from here on is in it; machine
+    // formats are written in English whatever it is.
+    for (const OptionRow& row : optionTable())
+        if (row.name == std::string_view("lang") && given("lang"))
+            setLanguage(choiceOption(row, parser.values(QStringLiteral("lang")).constLast()).toStdString());
+    if (given("format") && parser.values(QStringLiteral("format")).constLast() != QLatin1String("text"))
+        setLanguage("en");
     // The table walked: the rows read first (the unit, the plan), then the others in order.
     o.plan = QString::fromStdString(planName(BandPlan::Table));
     OptionReading reading{o};

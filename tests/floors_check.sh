@@ -5,16 +5,17 @@ set -euo pipefail
 cd "$1"
 declare -A allowed=(
     [numbers]="numbers"
-    [lengths]="numbers lengths"
-    [antenna]="numbers lengths antenna"
-    [chart]="numbers lengths chart"
+    [words]="words"  # the catalogues and the language chosen
+    [lengths]="numbers words lengths"
+    [antenna]="numbers words lengths antenna"
+    [chart]="numbers words lengths chart"
     [widgets]="numbers chart widgets"
-    [native]="numbers lengths antenna chart native"  # the one request reader and the nec2c runner
-    [app]="numbers lengths antenna chart widgets native app"
-    [cli]="numbers lengths antenna chart widgets native cli"
-    [web]="numbers lengths antenna chart web"
+    [native]="numbers words lengths antenna chart native"  # the one request reader and the nec2c runner
+    [app]="numbers words lengths antenna chart widgets native app"
+    [cli]="numbers words lengths antenna chart widgets native cli"
+    [web]="numbers words lengths antenna chart web"
 )
-qtfree="numbers lengths antenna chart web"
+qtfree="numbers words lengths antenna chart web"
 # Which folder a project header lives in.
 declare -A home=()
 for folder in "${!allowed[@]}"; do

@@ -1,0 +1,21 @@
+# Writes a C++ file holding compiled gettext catalogues as byte arrays, so that every edition (the
+# page too, which has no files to fetch) carries them: cmake -DOUT=file.cpp -DCODES="de;ja"
+# -DMOS="de.mo;ja.mo" -P embed.cmake
+set(body "// Generated at build time from the PO files by msgfmt and embed.cmake; edit the PO files.\n")
+string(APPEND body "#include <cstddef>\n\nstruct CompiledCatalogue {\n    const char* code;\n")
+string(APPEND body "    const unsigned char* mo;\n    std::size_t size;\n};\n\nnamespace {\n")
+set(table "")
+list(LENGTH CODES count)
+foreach(code mo IN ZIP_LISTS CODES MOS)
+  file(READ ${mo} hex HEX)
+  string(LENGTH "${hex}" digits)
+  math(EXPR bytes "${digits} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," hex "${hex}")
+  string(APPEND body "const unsigned char mo_${code}[] = {${hex}};\n")
+  string(APPEND table "    {\"${code}\", mo_${code}, ${bytes}},\n")
+endforeach()
+string(APPEND body "}  // namespace\n\nextern const CompiledCatalogue compiledCatalogues[] = {\n${table}};\n")
+string(APPEND body "extern const std::size_t compiledCatalogueCount = ${count};\n")
+file(WRITE ${OUT}.new "${body}")
+file(COPY_FILE ${OUT}.new ${OUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUT}.new)

@@ -1,0 +1,229 @@
+#include "words.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+// The catalogues as msgfmt compiled them (GNU .mo files), embedded by the build: catalogues.cpp.
+struct CompiledCatalogue {
+    const char* code;
+    const unsigned char* mo;
+    std::size_t size;
+};
+extern const CompiledCatalogue compiledCatalogues[];
+extern const std::size_t compiledCatalogueCount;
+
+namespace {
+
+// One .mo file read in place: its keys sorted as msgfmt sorts them, each with its sentence.
+class Catalogue {
+public:
+    Catalogue() = default;
+    Catalogue(const unsigned char* mo, std::size_t size) : mo_(mo), size_(size)
+    {
+        if (size < 28)
+            return;
+        const std::uint32_t magic = word(0, false);
+        if (magic == 0x950412deu)
+            swapped_ = false;
+        else if (word(0, true) == 0x950412deu)
+            swapped_ = true;
+        else
+            return;
+        count_ = word(8);
+        keys_ = word(12);
+        sentences_ = word(16);
+        if (std::size_t(keys_) + 8ull * count_ > size || std::size_t(sentences_) + 8ull * count_ > size)
+            count_ = 0;
+    }
+
+    // The sentence for key, or nullptr.
+    const char* find(std::string_view key) const
+    {
+        std::uint32_t lo = 0, hi = count_;
+        while (lo < hi) {
+            const std::uint32_t mid = lo + (hi - lo) / 2;
+            const int c = key.compare(text(keys_, mid));
+            if (c == 0) {
+                const std::string_view s = text(sentences_, mid);
+                return s.empty() ? nullptr : s.data();
+            }
+            if (c < 0)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        return nullptr;
+    }
+
+    std::uint32_t size() const { return count_; }
+    std::string_view key(std::uint32_t i) const { return text(keys_, i); }
+    std::string_view sentence(std::uint32_t i) const { return text(sentences_, i); }
+
+private:
+    std::uint32_t word(std::size_t at) const { return word(at, swapped_); }
+    std::uint32_t word(std::size_t at, bool swapped) const
+    {
+        std::uint32_t w = 0;
+        for (int i = 0; i < 4; ++i)
+            w |= std::uint32_t(mo_[at + std::size_t(swapped ? 3 - i : i)]) << (8 * i);
+        return w;
+    }
+    std::string_view text(std::uint32_t table, std::uint32_t i) const
+    {
+        const std::uint32_t length = word(table + 8ull * i), at = word(table + 8ull * i + 4);
+        if (std::size_t(at) + length >= size_)
+            return {};
+        return {reinterpret_cast<const char*>(mo_) + at, length};
+    }
+
+    const unsigned char* mo_ = nullptr;
+    std::size_t size_ = 0;
+    bool swapped_ = false;
+    std::uint32_t count_ = 0, keys_ = 0, sentences_ = 0;
+};
+
+struct Chosen {
+    std::string code = "en";
+    Catalogue catalogue;
+};
+Chosen& chosen()
+{
+    static Chosen c;
+    return c;
+}
+
+const CompiledCatalogue* compiled(std::string_view code)
+{
+    for (std::size_t i = 0; i < compiledCatalogueCount; ++i)
+        if (code == compiledCatalogues[i].code)
+            return &compiledCatalogues[i];
+    return nullptr;
+}
+
+std::string put(const char* sentence, std::initializer_list<std::string_view> args)
+{
+    std::string out;
+    for (const char* p = sentence; *p; ++p) {
+        if (*p == '{' && p[1] >= '1' && p[1] <= '9' && p[2] == '}') {
+            const std::size_t n = std::size_t(p[1] - '1');
+            if (n < args.size()) {
+                out += decimalSigned(std::string(*(args.begin() + n)));
+                p += 2;
+                continue;
+            }
+        }
+        out += *p;
+    }
+    return out;
+}
+
+}  // namespace
+
+const std::vector<std::string>& languages()
+{
+    static const std::vector<std::string> all{"en", "de", "ja", "es", "pt_BR"};
+    return all;
+}
+
+std::string languageOf(std::string_view name)
+{
+    std::string s;
+    for (const char c : name) {
+        if (c == '.' || c == '@')
+            break;
+        s += c == '-' ? '_' : c;
+    }
+    const std::size_t cut = s.find('_');
+    std::string lang = s.substr(0, cut), region = cut == std::string::npos ? "" : s.substr(cut + 1);
+    for (char& c : lang)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : region)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    if (lang == "pt")  // Portugal's Portuguese reads Brazil's better than English
+        return "pt_BR";
+    for (const std::string& l : languages())
+        if (l == lang)
+            return l;
+    return "en";
+}
+
+std::string languageFromEnvironment()
+{
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && *value)
+            return languageOf(value);
+    }
+    return "en";
+}
+
+bool setLanguage(std::string_view code)
+{
+    Chosen& c = chosen();
+    const CompiledCatalogue* found = compiled(code);
+    c.code = found ? std::string(code) : std::string("en");
+    c.catalogue = found ? Catalogue(found->mo, found->size) : Catalogue();
+    return found || code == "en";
+}
+
+const std::string& language() { return chosen().code; }
+
+const char* tr(const char* english)
+{
+    const char* found = chosen().catalogue.find(english);
+    return found ? found : english;
+}
+
+const char* trc(const char* context, const char* english)
+{
+    const std::string key = std::string(context) + '\004' + english;
+    const char* found = chosen().catalogue.find(key);
+    return found ? found : english;
+}
+
+std::string say(const char* english, std::initializer_list<std::string_view> args)
+{
+    return put(tr(english), args);
+}
+
+std::string sayc(const char* context, const char* english, std::initializer_list<std::string_view> args)
+{
+    return put(trc(context, english), args);
+}
+
+char decimalSign()
+{
+    const std::string& c = chosen().code;
+    return c == "de" || c == "es" || c == "pt_BR" ? ',' : '.';
+}
+
+std::string decimalSigned(std::string text)
+{
+    const char sign = decimalSign();
+    if (sign == '.')
+        return text;
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (std::size_t i = 1; i + 1 < text.size(); ++i)
+        if (text[i] == '.' && digit(text[i - 1]) && digit(text[i + 1]))
+            text[i] = sign;
+    return text;
+}
+
+InLanguage::InLanguage(std::string_view code) : before(language()) { setLanguage(code); }
+InLanguage::~InLanguage() { setLanguage(before); }
+
+std::vector<std::pair<std::string, std::string>> catalogueOf(std::string_view code)
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    const CompiledCatalogue* found = compiled(code);
+    if (!found)
+        return out;
+    const Catalogue c(found->mo, found->size);
+    for (std::uint32_t i = 0; i < c.size(); ++i)
+        if (!c.key(i).empty())  // the header
+            out.emplace_back(std::string(c.key(i)), std::string(c.sentence(i)));
+    return out;
+}
