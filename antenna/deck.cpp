@@ -426,10 +426,10 @@ DeckResult writeDeck(const DeckRequest& r)
 const char* groundModelText(GroundModel g)
 {
     switch (g) {
-    case GroundModel::None: return "free space";
-    case GroundModel::Perfect: return "perfect ground";
-    case GroundModel::ReflectionCoefficient: return "reflection-coefficient ground";
-    case GroundModel::SommerfeldNorton: return "Sommerfeld-Norton ground";
+    case GroundModel::None: return N_("free space");
+    case GroundModel::Perfect: return N_("perfect ground");
+    case GroundModel::ReflectionCoefficient: return N_("reflection-coefficient ground");
+    case GroundModel::SommerfeldNorton: return N_("Sommerfeld-Norton ground");
     }
     return "";
 }

@@ -89,6 +89,11 @@ void SuggestTally::runsDone(std::size_t done, std::size_t total)
     roundDone = now;
 }
 
+const char* stageWord(const std::string& stage)
+{
+    return stage == "coarse" ? trc("stage", "coarse") : stage == "fine" ? trc("stage", "fine") : stage.c_str();
+}
+
 std::string timeLeftText(double seconds)
 {
     if (seconds < 90)

@@ -86,4 +86,6 @@ SuggestProgress suggestProgress(const SuggestRequest& question, bool feet, const
 std::string suggestProgressText(const SuggestRequest& question, bool feet);
 
 // "about 40 s left" for so many seconds (to 5 s, then to the minute).
+// A stage of the search ("coarse", "fine") as people read it in the language chosen.
+const char* stageWord(const std::string& stage);
 std::string timeLeftText(double seconds);

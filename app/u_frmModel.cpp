@@ -758,8 +758,8 @@ void TfrmModel::showProgress()
             ++counted;
         }
         if (r.done < r.total)
-            parts << QString::fromStdString(r.stage.empty() ? std::string(trc("work", names[p]))
-                                                            : sayc("work", "{1} ({2})", {trc("work", names[p]), r.stage}));
+            parts << QString::fromStdString(r.stage.empty() ? std::string(::tr(names[p]))
+                                                            : say("{1} ({2})", {::tr(names[p]), stageWord(r.stage)}));
     }
     progress->setVisible(m_running > 0);
     btnCancel->setEnabled(m_running > 0);

@@ -1,12 +1,14 @@
 // One question, every native edition, any locale: each request of tests/data/requests.json (which
 // the page's test asks as well) through longwire-cli and through the model window, its fields
-// filled and its buttons pressed. Run by CTest under C, German and Turkish locales: the window's
-// text, longwire-cli's there and longwire-cli's in C are the same, for the model table and for
-// Suggest's answer.
+// filled and its buttons pressed. Run by CTest under C, German, Japanese and Turkish locales: the
+// window's text, longwire-cli's there and longwire-cli's in C with the same --lang are the same, in
+// the language the locale names, for the model table and for Suggest's answer.
+#include "language.h"
 #include "necrun.h"
 #include "options.h"
 #include "palette.h"
 #include "u_frmModel.h"
+#include "words.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -68,6 +70,9 @@ QString cli(const QStringList& args, const QString& cache, const QString& locale
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// The language this process took from its environment, as --lang names it to a process in C.
+QStringList inLanguage() { return {QStringLiteral("--lang"), QString::fromStdString(language())}; }
+
 }  // namespace
 
 class TestEditions : public QObject {
@@ -90,8 +95,10 @@ void TestEditions::initTestCase()
     qputenv("XDG_CACHE_HOME", m_windowCache.path().toLocal8Bit());
     QVERIFY2(necFound(), "the tests run the real nec2c: sudo apt install nec2c");
     QVERIFY2(requests().size() >= 10, "tests/data/requests.json");
-    // What Qt set from the environment, as a desktop's session gives it.
-    qInfo("LC_NUMERIC is %s", std::setlocale(LC_NUMERIC, nullptr));
+    // What Qt set from the environment, as a desktop's session gives it, and the language the window
+    // takes from it.
+    chooseLanguage();
+    qInfo("LC_NUMERIC is %s, the language %s", std::setlocale(LC_NUMERIC, nullptr), language().c_str());
 }
 
 void TestEditions::modelTable_data()
@@ -118,7 +125,7 @@ void TestEditions::modelTable()
     QCOMPARE(w.reportText(), here);
     w.btnCopy->click();
     QCOMPARE(QGuiApplication::clipboard()->text(), here);
-    QCOMPARE(cli(args, m_windowCache.path(), QStringLiteral("C.UTF-8")), here);
+    QCOMPARE(cli(args + inLanguage(), m_windowCache.path(), QStringLiteral("C.UTF-8")), here);
     // The picture draws what the radio sees through the line, band by band, and only through one.
     const auto radioCurves = [&w] {
         int n = 0;
@@ -173,7 +180,7 @@ void TestEditions::suggestRows()
         for (int c : {0, 3, 4})
             QCOMPARE(w.tblSuggest->item(r, c)->text(), cells[c]);
     }
-    QCOMPARE(cli(args, m_windowCache.path(), QStringLiteral("C.UTF-8")), here);
+    QCOMPARE(cli(args + inLanguage(), m_windowCache.path(), QStringLiteral("C.UTF-8")), here);
 }
 
 QTEST_MAIN(TestEditions)

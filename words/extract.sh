@@ -14,4 +14,6 @@ files=$(ls words/*.cpp lengths/*.cpp antenna/*.cpp chart/*.cpp native/*.cpp cli/
     app/modelstrip.cpp "$tmp/ui.cpp")
 LC_ALL=C.UTF-8 xgettext --from-code=UTF-8 --language=C++ --no-location --sort-output \
     --keyword= --keyword=tr --keyword=trc:1c,2 --keyword=say:1 --keyword=sayc:1c,2 --keyword=said:1 --keyword=N_ \
+    --flag=tr:1:no-c-format --flag=trc:2:no-c-format --flag=say:1:no-c-format --flag=sayc:2:no-c-format \
+    --flag=said:1:no-c-format --flag=N_:1:no-c-format \
     -o "$out" $files
