@@ -98,9 +98,9 @@ const struct {
     const char* words;  // as a list of choices shows it
     Ground ground;
 } NamedGrounds[] = {
-    {"average", "average", {Ground::Real, 13, 0.005}}, {"poor", "poor", {Ground::Real, 5, 0.001}},
-    {"good", "good", {Ground::Real, 20, 0.03}},        {"sea", "sea water", {Ground::Real, 80, 5}},
-    {"perfect", "perfect", {Ground::Perfect, 1, 0}},   {"free", "free space", {Ground::FreeSpace, 1, 0}},
+    {"average", N_("average"), {Ground::Real, 13, 0.005}}, {"poor", N_("poor"), {Ground::Real, 5, 0.001}},
+    {"good", N_("good"), {Ground::Real, 20, 0.03}},        {"sea", N_("sea water"), {Ground::Real, 80, 5}},
+    {"perfect", N_("perfect"), {Ground::Perfect, 1, 0}},   {"free", N_("free space"), {Ground::FreeSpace, 1, 0}},
 };
 
 }  // namespace

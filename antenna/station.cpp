@@ -1,4 +1,5 @@
 #include "station.h"
+#include "words.h"
 
 #include "deck.h"
 #include "feedline.h"
@@ -50,7 +51,7 @@ std::vector<StationRow> makeTable()
     {
         StationRow r = row(StationRow::Choice, "feed", "feed", "end|ground");
         r.choices = {"end", "ground"};
-        r.choiceWords = {"at its end, on a down-lead", "at the ground (an inverted L)"};
+        r.choiceWords = {N_("at its end, on a down-lead"), N_("at the ground (an inverted L)")};
         r.defaultText = wire.feed == WireModel::End ? "end" : "ground";
         r.help = "end: the transformer hangs below the wire's end on a down-lead;\n"
                  "ground: at the ground, with a vertical riser (an inverted L); default " +

@@ -34,6 +34,10 @@ namespace {
 // A sentence of the catalogue in the language chosen; with a detail put in its place.
 QString said(const char* english) { return QString::fromUtf8(tr(english)); }
 QString said(const char* english, const std::string& detail) { return QString::fromStdString(say(english, {detail})); }
+QString said(const char* english, const std::vector<std::string>& details)
+{
+    return QString::fromStdString(say(english, details));
+}
 
 QStringList qstrings(const std::vector<std::string>& list)
 {
@@ -264,9 +268,9 @@ void TfrmModel::btnSaveDefaultsClick()
             values.append({QStringLiteral("down-lead"), m_extra[i + 1]});
     QString error;
     if (saveConfigStation(values, &error))
-        lblStatus->setText(QStringLiteral("Saved as your defaults in %1: the model window starts from them, and "
-                                          "longwire-cli takes them.")
-                               .arg(configFile()));
+        lblStatus->setText(said("Saved as your defaults in {1}: the model window starts from them, and "
+                                "longwire-cli takes them.",
+                                configFile().toStdString()));
     else
         lblStatus->setText(said("Nothing saved: {1}.", error.toStdString()));
 }
@@ -359,7 +363,7 @@ void TfrmModel::start()
     m_views.clear();
     m_measuredLine.clear();
     if (m_sweep)
-        lblMeasured->setText(QStringLiteral("Sweep \"%1\": waiting for the model.").arg(m_sweepName));
+        lblMeasured->setText(said("Sweep \"{1}\": waiting for the model.", m_sweepName.toStdString()));
     showPicture();
     btnCopy->setEnabled(false);
     tblModel->setRowCount(0);
@@ -438,12 +442,12 @@ void TfrmModel::openSweep(const QString& path)
     const QString name = QFileInfo(path).fileName();
     if (!sweep) {
         // The sweep shown before stays, as it was: a bad file replaces nothing.
-        lblMeasured->setText(QStringLiteral("Sweep \"%1\": %2").arg(name, why));
+        lblMeasured->setText(said("Sweep \"{1}\": {2}", {name.toStdString(), why.toStdString()}));
         return;
     }
     // A sweep that is no wire on the bands modelled is said at once, and replaces nothing.
     if (const std::string no = sweepRefusal(*sweep, inputs().bands); !no.empty()) {
-        lblMeasured->setText(QStringLiteral("Sweep \"%1\": %2").arg(name, QString::fromStdString(no)));
+        lblMeasured->setText(said("Sweep \"{1}\": {2}", {name.toStdString(), no}));
         return;
     }
     m_sweep = std::move(sweep);
@@ -459,13 +463,13 @@ void TfrmModel::startFit()
         return;
     const ModelInputs in = m_viewsIn;
     const Sweep sweep = *m_sweep;
-    lblMeasured->setText(QStringLiteral("NEC-2 is fitting the model to \"%1\"…").arg(m_sweepName));
+    lblMeasured->setText(said("NEC-2 is fitting the model to \"{1}\"…", m_sweepName.toStdString()));
     launch<LengthFit>(
         Fit, [in, sweep](const NecRun& run) { return measureWire(in, sweep, run); },
         [this, in, sweep](const LengthFit& fit) {
             if (!fit.problem.empty() || (!fit.metres && fit.flags.empty())) {
                 lblMeasured->setText(
-                    QStringLiteral("Sweep \"%1\": %2").arg(m_sweepName, QString::fromStdString(fit.problem)));
+                    said("Sweep \"{1}\": {2}", {m_sweepName.toStdString(), fit.problem}));
                 return;
             }
             m_measuredLine =

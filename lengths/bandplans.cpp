@@ -190,7 +190,11 @@ PlanGuess planOfLanguages(const std::vector<std::string>& tags)
 
 std::string planGuessText(const PlanGuess& guess)
 {
-    return planName(guess.plan) + (guess.feet ? " and feet" : "") + ", from your browser's language" +
-           (guess.tag.empty() ? std::string() : " (" + guess.tag + ")") + "; change " + (guess.feet ? "them" : "it") +
-           " beside the bands";
+    const std::string plan = planName(guess.plan);
+    if (guess.tag.empty())
+        return guess.feet ? say("{1} and feet, from your browser's language; change them beside the bands", {plan})
+                          : say("{1}, from your browser's language; change it beside the bands", {plan});
+    return guess.feet
+               ? say("{1} and feet, from your browser's language ({2}); change them beside the bands", {plan, guess.tag})
+               : say("{1}, from your browser's language ({2}); change it beside the bands", {plan, guess.tag});
 }

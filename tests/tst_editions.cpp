@@ -161,7 +161,9 @@ void TestEditions::suggestRows()
     w.show();
     w.setWireOptions(length, options + garden);  // From and To filled
     w.btnSuggest->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!w.lblSuggest->text().startsWith(QLatin1String("NEC-2 is ")), 600000);
+    // until its rows show, or it says why none (in the window's language)
+    const QString failed = QString::fromStdString(say("Suggest: {1}", {""}));
+    QTRY_VERIFY_WITH_TIMEOUT(w.tblSuggest->isVisible() || w.lblSuggest->text().startsWith(failed), 600000);
     QVERIFY2(w.tblSuggest->isVisible(), qPrintable(w.lblSuggest->text()));
     const QStringList args = QStringList{QStringLiteral("suggest")} + options + garden;
     const QString here = cli(args, m_cliCache.path());
@@ -173,8 +175,8 @@ void TestEditions::suggestRows()
     head[0] = head[0].toUpper();
     head.chop(1);
     const QStringList shown = w.lblSuggest->text().split(QLatin1Char('\n'));
-    QCOMPARE(shown.first(), head + QLatin1Char('.'));
-    QCOMPARE(shown.last(), QStringLiteral("Pick a row to model that length as your wire."));
+    QCOMPARE(shown.first(), head + QString::fromUtf8(::tr(".")));
+    QCOMPARE(shown.last(), QString::fromUtf8(::tr("Pick a row to model that length as your wire.")));
     for (int r = 0; r < std::min(3, w.tblSuggest->rowCount()); ++r) {
         const QStringList cells = lines[2 + r].simplified().split(QLatin1Char(' '));
         for (int c : {0, 3, 4})

@@ -43,11 +43,15 @@ struct Run {
 
 // longwire-cli with its own cache folder (so that no earlier answer hides a failure) and,
 // optionally, a PATH of its own.
-Run cli(const QStringList& args, const QString& cache, const QString& path = QString())
+Run cli(const QStringList& args, const QString& cache, const QString& path = QString(),
+        const QString& locale = QString())
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CACHE_HOME"), cache);
+    if (!locale.isEmpty())  // the desktop's locale, as a session sets it
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+            env.insert(QLatin1String(name), locale);
     if (!path.isNull())
         env.insert(QStringLiteral("PATH"), path);
     p.setProcessEnvironment(env);
@@ -144,6 +148,7 @@ class TestModel : public QObject {
     Q_OBJECT
 
 private slots:
+    void answersInTheHamsLanguage();
     void textbookAntennas();
     void endFedPeaksJustBelowTheRule();
     void counterpoiseVerdicts();
@@ -2066,6 +2071,68 @@ void TestModel::secondScanRunsNoProcess()
         args + QStringList{QStringLiteral("--plot"), out.filePath(QStringLiteral("no/such/scan.png"))}, cache.path());
     QCOMPARE(nowhere.status, 1);
     QVERIFY(nowhere.err.startsWith("longwire-cli: model: cannot write"));
+}
+
+// A German desktop answers in German with decimal commas, a Japanese one in Japanese; --lang
+// chooses over the locale; csv and json are the same bytes whatever the language.
+void TestModel::answersInTheHamsLanguage()
+{
+    QTemporaryDir cache;
+    const QString c = cache.path(), C = QStringLiteral("C.UTF-8"), de = QStringLiteral("de_DE.UTF-8"),
+                  ja = QStringLiteral("ja_JP.UTF-8");
+    const QStringList model{"model", "20,5", "--bands", "40,20", "--no-config"};
+    const Run german = cli(model, c, QString(), de);
+    QCOMPARE(german.status, 0);
+    const QString g = QString::fromUtf8(german.out);
+    QVERIFY2(g.startsWith(QStringLiteral("20,500 m Draht, 10 m hoch, am Ende gespeist über einen 9:1-Unun")), qPrintable(g));
+    QVERIFY2(g.contains(QStringLiteral("Leitfähigkeit 0,005 S/m")) && g.contains(QStringLiteral("Bewertung")), qPrintable(g));
+    // each band's row: its figures with a decimal comma, its verdict in German
+    static const QRegularExpression row(QStringLiteral("^(40|20) m +[0-9]+,[0-9]{3} .* (leicht|mit Tuner|schwierig) "),
+                                        QRegularExpression::MultilineOption);
+    int rows = 0;
+    for (auto it = row.globalMatch(g); it.hasNext(); it.next())
+        ++rows;
+    QCOMPARE(rows, 2);
+    const Run english = cli(model, c, QString(), C);
+    QCOMPARE(english.status, 0);
+    QVERIFY(english.out.startsWith("20.500 m wire, 10 m up"));
+    QCOMPARE(cli(model + QStringList{"--lang", "en"}, c, QString(), de).out, english.out);
+    QCOMPARE(cli(model + QStringList{"--lang", "de"}, c, QString(), C).out, german.out);
+
+    const QStringList suggest{"suggest", "--bands", "40,20", "--max-length", "25", "--no-config"};
+    const Run japanese = cli(suggest, c, QString(), ja);
+    QCOMPARE(japanese.status, 0);
+    const QString j = QString::fromUtf8(japanese.out);
+    QVERIFY2(j.startsWith(QStringLiteral("5〜25 m で切るべき長さ")) && j.contains(QStringLiteral("カウンターポイズ")), qPrintable(j));
+    // the table's columns line up on a terminal, where each kana or kanji takes two
+    const QStringList lines = j.split(QLatin1Char('\n'));
+    QVERIFY(lines.size() > 3);
+    const auto columns = [](const QString& line) {
+        int n = 0;
+        for (const QChar ch : line)
+            n += ch.unicode() >= 0x2E80 ? 2 : 1;
+        return n;
+    };
+    // the 40 m column begins where its head does: "2.9 良好" under "40 m"
+    static const QRegularExpression lastTwo(QStringLiteral("[0-9.]+ \\S+  +[0-9.]+ \\S+$"));
+    const int cell = int(lines[2].indexOf(lastTwo));
+    QVERIFY2(cell > 0, qPrintable(lines[2]));
+    QCOMPARE(columns(lines[2].left(cell)), columns(lines[1].left(lines[1].indexOf(QStringLiteral("40 m")))));
+
+    // machine text is the same bytes in every language
+    for (const QString& format : {QStringLiteral("json"), QStringLiteral("csv")}) {
+        const QStringList asked = model + QStringList{"--format", format};
+        const QByteArray c0 = cli(asked, c, QString(), C).out;
+        QVERIFY(!c0.isEmpty());
+        QCOMPARE(cli(asked, c, QString(), de).out, c0);
+        QCOMPARE(cli(asked, c, QString(), ja).out, c0);
+        QCOMPARE(cli(asked + QStringList{"--lang", "pt_BR"}, c, QString(), C).out, c0);
+        const QStringList searched = suggest + QStringList{"--format", format};
+        QCOMPARE(cli(searched, c, QString(), ja).out, cli(searched, c, QString(), C).out);
+    }
+    const Run unknown = cli(model + QStringList{"--lang", "xx"}, c, QString(), C);
+    QCOMPARE(unknown.status, 2);
+    QVERIFY2(unknown.err.contains("--lang"), unknown.err.constData());
 }
 
 QTEST_MAIN(TestModel)

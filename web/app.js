@@ -56,6 +56,9 @@ const LongwireApp = (function () {
       get station() {
         return app.frame.station;
       },
+      get languages() {
+        return app.frame.languages;
+      },
       typed: app.typed,
       velocityFactorOk: function (v) {
         return app.call("lw_velocity_factor_ok", "number", ["string"], [v]) === 1;
@@ -123,12 +126,21 @@ const LongwireApp = (function () {
         g: s.g,
         cp: s.cp,
         feedline: s.feedline,
+        lang: app.languageOf(s),
       };
       return Object.keys(pairs)
         .map(function (k) {
           return k + "=" + encodeURIComponent(pairs[k]);
         })
         .join("&");
+    };
+    // The language the page answers in: the link's, else the browser's (lw_language).
+    app.languageOf = function (s) {
+      return (s && s.lang) || app.browserLanguage || "en";
+    };
+    // A sentence of the page's own, in its language, {1}, {2}, ... filled with args (lw_say).
+    app.words = function (english, ...args) {
+      return app.ask("lw_say", "string", ["string", "string"], [english, JSON.stringify(args.map(String))]);
     };
     app.ask = function (name, type, argTypes, args) {
       return app.call(name, type, ["string"].concat(argTypes), [app.inputsOf(app.state || app.defaults)].concat(args));

@@ -25,6 +25,15 @@ inline std::string viewLegend()
     return chartLegend(view.bands, toDouble(view.vf), countedText(), view.unit(), planName(planOf(view.region)));
 }
 
+// The languages with words, as a link's lang names them: ["en","de",...].
+std::string languagesJson()
+{
+    std::string json = "[";
+    for (const std::string& l : languages())
+        json += (json.size() > 1 ? "," : "") + jsonText(l);
+    return json + "]";
+}
+
 // A default of the station's table, in metres.
 double metresByDefault(const char* option, unsigned command = CommandModel)
 {
@@ -34,6 +43,7 @@ double metresByDefault(const char* option, unsigned command = CommandModel)
 }  // namespace
 
 extern "C" {
+const char* lw_language(const char* languages);
 
 // The plan's bands as JSON: [{"name":"160","caption":"160m: 1810-2000kHz","ticked":false}, ...].
 EMSCRIPTEN_KEEPALIVE const char* lw_plan(int region)
@@ -89,9 +99,75 @@ EMSCRIPTEN_KEEPALIVE const char* lw_plan_guess(const char* languages)
             tags.push_back(all.substr(from, comma - from));
         from = comma + 1;
     }
+    setLanguage(lw_language(languages));  // said in the language the page answers in
     const PlanGuess g = planOfLanguages(tags);
     return give("{\"region\":" + std::to_string(int(g.plan)) + ",\"unit\":\"" + (g.feet ? "ft" : "m") +
                 "\",\"words\":" + jsonText(planGuessText(g)) + "}");
+}
+
+// The language the page answers in, from the browser's languages (navigator.languages, joined by
+// commas) or a link's lang: the first that has a catalogue, or English where an English one comes
+// first or none has: "de", "ja", "es", "pt_BR" or "en".
+EMSCRIPTEN_KEEPALIVE const char* lw_language(const char* languages)
+{
+    const std::string all = languages ? languages : "";
+    for (std::size_t from = 0; from <= all.size();) {
+        const std::size_t comma = std::min(all.find(',', from), all.size());
+        const std::string tag = all.substr(from, comma - from);
+        const std::string code = languageOf(tag);
+        if (code != "en" || tag.rfind("en", 0) == 0)
+            return give(code);
+        from = comma + 1;
+    }
+    return give("en");
+}
+
+// A caption of the page in the language given (lw_language's code): the page's own words, which it
+// shows before and beside every answer.
+EMSCRIPTEN_KEEPALIVE const char* lw_tr(const char* language, const char* english)
+{
+    setLanguage(languageOf(language ? language : ""));
+    return give(tr(english ? english : ""));
+}
+
+// A sentence of the page in its language (inputs' lang), its placeholders {1}, {2}, ... filled with
+// args (a JSON array of strings, or empty): the words the page shows of its own, from the one catalogue.
+EMSCRIPTEN_KEEPALIVE const char* lw_say(const char* inputs, const char* english, const char* args)
+{
+    take(inputs);
+    std::vector<std::string> a;
+    const std::string list = args ? args : "";
+    // ["...", "..."], as JSON.stringify writes an array of strings
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i] != '"')
+            continue;
+        std::string one;
+        for (++i; i < list.size() && list[i] != '"'; ++i) {
+            if (list[i] == '\\' && i + 1 < list.size()) {
+                const char e = list[++i];
+                if (e == 'u' && i + 4 < list.size()) {
+                    const unsigned long c = std::strtoul(list.substr(i + 1, 4).c_str(), nullptr, 16);
+                    i += 4;
+                    if (c < 0x80) {
+                        one += char(c);
+                    } else if (c < 0x800) {
+                        one += char(0xC0 | (c >> 6));
+                        one += char(0x80 | (c & 0x3F));
+                    } else {
+                        one += char(0xE0 | (c >> 12));
+                        one += char(0x80 | ((c >> 6) & 0x3F));
+                        one += char(0x80 | (c & 0x3F));
+                    }
+                } else {
+                    one += e == 'n' ? '\n' : e == 't' ? '\t' : e;
+                }
+            } else {
+                one += list[i];
+            }
+        }
+        a.push_back(one);
+    }
+    return give(say(english, a));
 }
 
 // 1 when the text is a velocity factor the page accepts, else 0.
@@ -317,7 +393,7 @@ EMSCRIPTEN_KEEPALIVE const char* lw_frame()
                 ",\"palette\":{\"easy\":" + jsonText(p.easy) + ",\"tuner\":" + jsonText(p.tuner) + ",\"hard\":" +
                 jsonText(p.hard) + ",\"unmodelled\":" + jsonText(p.unmodelled) + ",\"notYet\":" + jsonText(p.notYet) +
                 ",\"curve\":" + jsonText(p.curve) + ",\"measured\":" + jsonText(p.measured) +
-                ",\"atRadio\":" + jsonText(p.atRadio) + "}" + ",\"station\":" + stationTableJson() + "}");
+                ",\"atRadio\":" + jsonText(p.atRadio) + "}" + ",\"station\":" + stationTableJson() + ",\"languages\":" + languagesJson() + "}");
 }
 
 // What the rule is for, said beside its answers; through a 49:1, that it does not apply.

@@ -26,6 +26,7 @@ const LongwireFragment = (function () {
     feed: null,
     g: null,
     feedline: "",
+    lang: null, // the browser's languages choose
   });
   const CHOICE_KEYS = ["tr", "feed", "g"]; // a choice of the station's table each
 
@@ -47,6 +48,7 @@ const LongwireFragment = (function () {
   const LENGTH_KEYS = ["len", "cp", "h", "from", "to", "min", "feedline"]; // read as typed, once the unit is known
 
   // checks: names (the bands, in table order), station (the C++'s table of the station's options),
+  // languages (those with words: a link's lang is one),
   // typed(key, value, feet) -> {text, problem} (feedline's too),
   // velocityFactorOk(text), wireOk(state), rangeOk(from, to, unit), defaultTo(unit) (the chart's end).
   // guess: {region, unit} for a link that names no region, or no unit and no length (a length
@@ -88,6 +90,7 @@ const LongwireFragment = (function () {
       else if (key === "vf" && checks.velocityFactorOk(value)) s.vf = value;
       else if (key === "unit" && (value === "m" || value === "ft")) s.unit = value;
       else if (key === "hw" && (value === "15" || value === "all")) s.hw = value;
+      else if (key === "lang" && (checks.languages || []).indexOf(value) >= 0) s.lang = value;
       else if (LENGTH_KEYS.indexOf(key) >= 0) lengths.push([key, value]);
       else if (CHOICE_KEYS.indexOf(key) >= 0 && choiceOk(checks, key, value)) s[key] = value;
       else if (key === "bands") {
@@ -161,6 +164,7 @@ const LongwireFragment = (function () {
     // a line's "," and ":" are at home in a fragment, as the bands' commas are
     if (s.feedline !== "")
       parts.push("feedline=" + encodeURIComponent(s.feedline).replace(/%2C/g, ",").replace(/%3A/g, ":"));
+    if (s.lang !== null) parts.push("lang=" + s.lang);
     return "#" + parts.join("&");
   }
 

@@ -51,7 +51,7 @@ page = read(page_path)
 chart = ascii_only(read(chart_path))
 model = ascii_only(read(model_path))
 # the page's modules, joined in order: each later one uses those before it
-SCRIPTS = ("fragment.js", "engine.js", "chart.js", "modelview.js", "app.js", "chartpanel.js", "strippanel.js",
+SCRIPTS = ("words.js", "fragment.js", "engine.js", "chart.js", "modelview.js", "app.js", "chartpanel.js", "strippanel.js",
            "suggestpanel.js", "modelpanel.js", "page.js")
 script = ascii_only("\n".join(read(os.path.join(here, name)) for name in SCRIPTS))
 # The workers' script: nec2c's loader, then what runs the decks. It is packed in the page until a

@@ -3,6 +3,7 @@
 // (chart_module.cpp, model_module.cpp), so this is a header of inline definitions.
 #pragma once
 
+#include "words.h"
 #include "bandplans.h"
 #include "chartpicture.h"
 #include "chartscale.h"
@@ -377,6 +378,8 @@ inline int take(const char* inputs)
         return *end ? std::nullopt : std::optional<long>(v);
     };
     const auto textOf = [&k](const char* key) { return k.count(key) ? k[key] : std::string(); };
+    // the words of every answer in the page's language (lw_language chose it), English without one
+    setLanguage(languageOf(textOf("lang")));
     const bool feet = textOf("unit") == "ft";
     const std::optional<long> region = number("region"), mask = number("mask"), all = number("all"),
                               width = number("width"), tr = number("tr");

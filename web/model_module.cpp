@@ -503,7 +503,8 @@ EMSCRIPTEN_KEEPALIVE const char* lw_suggest(const char* inputs, const char* from
     for (std::size_t i = 0; i < r.suggestions.size(); ++i) {
         const Suggestion& s = r.suggestions[i];
         const std::vector<std::string> cells = suggestCells(s, view.feet);
-        json += std::string(i ? "," : "") + "{\"length\":" + jsonText(cells.front()) + ",\"text\":[";
+        json += std::string(i ? "," : "") + "{\"length\":" + jsonText(fixedText(s.length / view.metresPerUnit(), 2)) +
+                ",\"text\":[";
         for (std::size_t c = 0; c < cells.size(); ++c)
             json += (c ? "," : "") + jsonText(cells[c]);
         json += "]}";

@@ -65,7 +65,7 @@ const LongwireModelPanel = (function () {
         stripOwner = new AbortController();
         strip.run(stripOwner, k.wireSet);
       } else strip.draw();
-      suggest.inputsAre(k.suggest, "The inputs changed: press Suggest for lengths that fit them.");
+      suggest.inputsAre(k.suggest, app.words("The inputs changed: press Suggest for lengths that fit them."));
     }
 
     // After every drawing, once the chart stands: starts what the inputs now ask for and stops what
@@ -88,17 +88,17 @@ const LongwireModelPanel = (function () {
       modelNotes.textContent = "";
       modelTable.hidden = true;
       swrChart.hidden = true;
-      if (sweep) sweepStatus.textContent = 'Sweep "' + sweep.name + '": waiting for the model of My wire.';
+      if (sweep) sweepStatus.textContent = app.words('Sweep "{1}": waiting for the model of My wire.', sweep.name);
       const s = app.state;
       if (s.len === "") {
         modelStatus.textContent = "";
         return;
       }
       if (!app.wireOk(s)) {
-        modelStatus.textContent = "The wire as it hangs: a value is not one the model takes.";
+        modelStatus.textContent = app.words("The wire as it hangs: a value is not one the model takes.");
         return;
       }
-      modelStatus.textContent = app.engine.failed() || "NEC-2 is modelling the wire…";
+      modelStatus.textContent = app.engine.failed() || app.words("NEC-2 is modelling the wire…");
       const length = s.len;
       const answer = await app.solve(
         function () {
@@ -109,18 +109,18 @@ const LongwireModelPanel = (function () {
       );
       if (!answer || owner.signal.aborted) return;
       if (answer.error) {
-        modelStatus.textContent = "Model: " + answer.error + ".";
+        modelStatus.textContent = app.words("Model: {1}.", answer.error);
         return;
       }
       if (answer.problem) {
-        modelStatus.textContent = "Model: " + answer.problem;
+        modelStatus.textContent = app.words("Model: {1}", answer.problem);
         return;
       }
       if (!answer.bands.length) {
-        modelStatus.textContent = "Tick a band to model the wire.";
+        modelStatus.textContent = app.words("Tick a band to model the wire.");
         return;
       }
-      modelStatus.textContent = "NEC-2's model: " + answer.describe + ".";
+      modelStatus.textContent = app.words("NEC-2's model: {1}.", answer.describe);
       modelCaption.textContent = answer.legend;
       LongwireModelView.fillModelHead(modelHeadRow, answer.columns);
       LongwireModelView.fillModelTable(modelBody, answer.columns, answer.bands);
@@ -157,7 +157,7 @@ const LongwireModelPanel = (function () {
       drawSwr(picture);
       if (!sweep) return;
       const name = sweep.name;
-      sweepStatus.textContent = 'NEC-2 is fitting the model to "' + name + '"…';
+      sweepStatus.textContent = app.words('NEC-2 is fitting the model to "{1}"…', name);
       const fit = await app.solve(
         function () {
           return withSweep(function (p) {
@@ -168,7 +168,7 @@ const LongwireModelPanel = (function () {
         1,
       );
       if (!fit || owner.signal.aborted) return;
-      sweepStatus.textContent = fit.words || fit.error || 'Sweep "' + name + '": ' + fit.problem;
+      sweepStatus.textContent = fit.words || fit.error || app.words('Sweep "{1}": {2}', name, fit.problem);
     }
 
     function drawSwr(picture) {
@@ -196,7 +196,7 @@ const LongwireModelPanel = (function () {
     async function takeSweep(file) {
       if (!file) return;
       if (file.size > 16 * 1024 * 1024) {
-        sweepStatus.textContent = 'Sweep "' + file.name + "\": larger than 16 MiB: no analyser's sweep.";
+        sweepStatus.textContent = app.words("Sweep \"{1}\": larger than 16 MiB: no analyser's sweep.", file.name);
         return;
       }
       let text;
@@ -204,7 +204,7 @@ const LongwireModelPanel = (function () {
         text = await file.text();
         await app.modelModule();
       } catch (e) {
-        sweepStatus.textContent = 'Sweep "' + file.name + '": cannot read it: ' + e.message;
+        sweepStatus.textContent = app.words('Sweep "{1}": cannot read it: {2}', file.name, e.message);
         return;
       }
       const pointer = app.cString(text);

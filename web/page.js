@@ -76,8 +76,23 @@
   }
 
   // Applies a state to the controls and draws it.
+  // The page's own words in the language of s, once it changes (the first time: from English).
+  let shownLanguage = "en";
+  function showLanguage(s) {
+    const lang = app.languageOf(s);
+    if (lang === shownLanguage && document.documentElement.dataset.words) return;
+    shownLanguage = lang;
+    const tr = function (text) {
+      return app.call("lw_tr", "string", ["string", "string"], [lang, text]);
+    };
+    LongwireWords.translate(document.documentElement, tr);
+    document.documentElement.lang = lang.replace("_", "-");
+    document.documentElement.dataset.words = lang;
+  }
+
   function apply(s, typing) {
     app.state = s;
+    showLanguage(s);
     const rows = app.plan(s.region);
     const ticked = s.bands === null ? planTicks(s.region) : s.bands;
     rows.forEach(function (row, i) {
@@ -348,6 +363,7 @@
       });
     });
     const languages = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language];
+    app.browserLanguage = app.call("lw_language", "string", ["string"], [languages.filter(Boolean).join(",")]);
     guess = JSON.parse(app.call("lw_plan_guess", "string", ["string"], [languages.filter(Boolean).join(",")]));
     buildBoxes();
     panels = { chart: LongwireChartPanel.create(app), model: LongwireModelPanel.create(app) };

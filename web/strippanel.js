@@ -104,7 +104,7 @@ const LongwireStripPanel = (function () {
       draw();
       if (!wireSet || !app.tickedNames().length) {
         mine.running = false;
-        stripState.textContent = app.tickedNames().length ? "" : "Tick a band to see the model along the chart.";
+        stripState.textContent = app.tickedNames().length ? "" : app.words("Tick a band to see the model along the chart.");
         return;
       }
       const begun = performance.now();
@@ -112,7 +112,7 @@ const LongwireStripPanel = (function () {
         await app.modelModule();
       } catch (e) {
         mine.running = false;
-        stripState.textContent = "Model: the model could not start in this browser: " + e.message + ".";
+        stripState.textContent = app.words("Model: the model could not start in this browser: {1}.", e.message);
         return;
       }
       const running = new Set(); // columns asked for, not answered yet

@@ -12,11 +12,16 @@ const LongwireSuggestPanel = (function () {
       suggestProgress = $("suggestProgress");
     let owner = app.aborted();
     let key = null; // what the search running or shown was for
+    let searching = false;
 
     // The button is Cancel while a search runs.
     function running(yes) {
-      suggestButton.textContent = yes ? "Cancel" : "Suggest";
-      suggestButton.setAttribute("aria-label", yes ? "Cancel the search" : "Suggest lengths to cut");
+      searching = yes;
+      suggestButton.textContent = yes ? app.words("Cancel") : app.words("Suggest");
+      suggestButton.setAttribute(
+        "aria-label",
+        yes ? app.words("Cancel the search") : app.words("Suggest lengths to cut"),
+      );
       suggestProgress.hidden = !yes;
     }
     // The search running, if one is, stops: its decks dropped at once, the answers only it asked
@@ -41,8 +46,8 @@ const LongwireSuggestPanel = (function () {
     }
 
     async function onSuggest() {
-      if (suggestButton.textContent === "Cancel") {
-        stop("Suggest cancelled.");
+      if (searching) {
+        stop(app.words("Suggest cancelled."));
         return;
       }
       abandon();
@@ -51,7 +56,7 @@ const LongwireSuggestPanel = (function () {
       suggestTable.hidden = true;
       const state = app.state;
       if (!app.wireOk(state)) {
-        suggestStatus.textContent = "The wire as it hangs: a value is not one the model takes.";
+        suggestStatus.textContent = app.words("The wire as it hangs: a value is not one the model takes.");
         return;
       }
       if (app.engine.failed()) {
@@ -158,7 +163,9 @@ const LongwireSuggestPanel = (function () {
       if (!answer || mine.signal.aborted) return;
       running(false);
       if (answer.problem || answer.error) {
-        suggestStatus.textContent = "Suggest: " + (answer.problem || answer.error + ".");
+        suggestStatus.textContent = answer.problem
+          ? app.words("Suggest: {1}", answer.problem)
+          : app.words("Suggest: {1}.", answer.error);
         return;
       }
       performance.measure("longwire-suggest", { start: begun });

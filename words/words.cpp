@@ -103,7 +103,8 @@ const CompiledCatalogue* compiled(std::string_view code)
     return nullptr;
 }
 
-std::string put(const char* sentence, std::initializer_list<std::string_view> args)
+template <class Args>
+std::string put(const char* sentence, const Args& args)
 {
     std::string out;
     for (const char* p = sentence; *p; ++p) {
@@ -188,6 +189,8 @@ std::string say(const char* english, std::initializer_list<std::string_view> arg
 {
     return put(tr(english), args);
 }
+
+std::string say(const char* english, const std::vector<std::string>& args) { return put(tr(english), args); }
 
 std::string sayc(const char* context, const char* english, std::initializer_list<std::string_view> args)
 {

@@ -33,6 +33,7 @@ constexpr const char* N_(const char* english) { return english; }
 // A sentence with placeholders {1}, {2}, ... in the language chosen, the arguments put in their
 // places (a translation may order them otherwise); each argument's numbers take the decimal sign.
 std::string say(const char* english, std::initializer_list<std::string_view> args);
+std::string say(const char* english, const std::vector<std::string>& args);
 std::string sayc(const char* context, const char* english, std::initializer_list<std::string_view> args);
 
 // The language's decimal sign, and text whose decimal points between digits take it ("20.5 m").
