@@ -9,6 +9,7 @@ const globals = from("globals");
 
 // The page's scripts share one scope in the built page: each defines one name the others use.
 const pageScripts = {
+  LongwireWords: "readonly",
   LongwireFragment: "readonly",
   LongwireChart: "readonly",
   LongwireModelView: "readonly",

@@ -196,7 +196,7 @@ const LongwireModelPanel = (function () {
     async function takeSweep(file) {
       if (!file) return;
       if (file.size > 16 * 1024 * 1024) {
-        sweepStatus.textContent = app.words("Sweep \"{1}\": larger than 16 MiB: no analyser's sweep.", file.name);
+        sweepStatus.textContent = app.words('Sweep "{1}": larger than 16 MiB: no analyser\'s sweep.', file.name);
         return;
       }
       let text;

@@ -104,7 +104,9 @@ const LongwireStripPanel = (function () {
       draw();
       if (!wireSet || !app.tickedNames().length) {
         mine.running = false;
-        stripState.textContent = app.tickedNames().length ? "" : app.words("Tick a band to see the model along the chart.");
+        stripState.textContent = app.tickedNames().length
+          ? ""
+          : app.words("Tick a band to see the model along the chart.");
         return;
       }
       const begun = performance.now();
