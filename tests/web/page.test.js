@@ -260,6 +260,49 @@ test("the fragment: a link reproduces the chart, and back and forward work", asy
   assert.deepEqual(log.errors, []);
 });
 
+test("the page answers in the browser's language, or the link's, with the language's decimal sign", async () => {
+  // Brazilian Portuguese: the page's own words, the model's answer and Suggest's button
+  const br = (await open("#bands=40,20&len=20.5", undefined, ["pt-BR", "pt", "en"])).page;
+  assert.equal(await br.evaluate(() => document.documentElement.lang), "pt-BR");
+  assert.equal(await text(br, "h1"), "Comprimentos a evitar do fio longo");
+  assert.equal(await br.evaluate(() => document.title), "Comprimentos a evitar do fio longo");
+  assert.equal(await text(br, "#suggest"), "Sugerir");
+  await br.waitForFunction(() => /^Modelo do NEC-2: /.test(document.getElementById("modelStatus").textContent), {
+    timeout: 120000,
+  });
+  const said = await text(br, "#modelStatus");
+  assert.match(said, /^Modelo do NEC-2: fio de 20,500 m, a 10 m de altura, .*condutividade 0,005 S\/m\.$/);
+  // the wire as longwire-cli --lang pt_BR describes it, before it names the plan
+  const described = cliText(["model", "20.5", "--bands", "40,20", "--lang", "pt_BR"]).split("\n")[0];
+  assert.equal(said, "Modelo do NEC-2: " + described.split("; plano de faixas: ")[0] + ".");
+  const heads = await br.$$eval("#model-table th", (t) => t.map((e) => e.textContent));
+  assert.ok(heads.includes("ROE") && heads.includes("veredito"), heads.join("|"));
+  assert.ok(
+    (await br.$$eval("#model-table td", (t) => t.map((e) => e.textContent))).some((c) => /^[0-9]+,[0-9]+$/.test(c)),
+    "figures with a decimal comma",
+  );
+  // the link keeps no language of its own: whoever opens it reads it in theirs
+  assert.doesNotMatch(await br.evaluate(() => location.hash), /lang=/);
+  await br.close();
+  // Japanese: its own words, Suggest in Japanese, its figures with a point
+  const jp = (await open("#bands=40,20&len=20.5&from=15&to=25", undefined, ["ja-JP", "ja"])).page;
+  assert.equal(await text(jp, "#suggest"), "提案");
+  await jp.click("#suggest");
+  assert.equal(await text(jp, "#suggest"), "中止");
+  await jp.waitForFunction(() => !document.getElementById("suggest-table").hidden, { timeout: 300000 });
+  assert.match(await text(jp, "#suggestStatus"), /^15〜25 m で切るべき長さ/);
+  await jp.waitForFunction(() => /^NEC-2 のモデル: /.test(document.getElementById("modelStatus").textContent), {
+    timeout: 120000,
+  });
+  assert.match(await text(jp, "#modelStatus"), /20\.500 m のワイヤー/);
+  await jp.close();
+  // a link's lang wins over the browser's, and the link keeps it
+  const de = (await open("#bands=40,20&lang=de", undefined, ["pt-BR", "pt"])).page;
+  assert.equal(await text(de, "h1"), "Zu meidende Langdrahtlängen");
+  assert.match(await de.evaluate(() => location.hash), /&lang=de$/);
+  await de.close();
+});
+
 test("the browser's language picks the plan and the unit of a link that names none; the link then names them", async () => {
   const DESKTOP = { width: 1000, height: 700, deviceScaleFactor: 1 };
   for (const [languages, region, unit, words] of [
@@ -269,13 +312,20 @@ test("the browser's language picks the plan and the unit of a link that names no
       "ft",
       "IARU Region 2 and feet, from your browser's language (en-US); change them beside the bands",
     ],
-    [["ja-JP"], "3", "m", "IARU Region 3, from your browser's language (ja-JP); change it beside the bands"],
-    [["pt-BR", "pt"], "2", "m", "IARU Region 2, from your browser's language (pt-BR); change it beside the bands"],
+    // said in the browser's language, as the page answers in it
+    [["ja-JP"], "3", "m", "IARU第3地域 (ブラウザーの言語 ja-JP から)。バンドの横で変更できます"],
+    [["pt-BR", "pt"], "2", "m", "Região 2 da IARU, pelo idioma do seu navegador (pt-BR); altere-o ao lado das faixas"],
     [
       ["de-DE", "de"],
       "0",
       "m",
-      "the window's table (IARU Region 1), from your browser's language (de-DE); change it beside the bands",
+      "die Tabelle des Fensters (IARU-Region 1), nach der Sprache Ihres Browsers (de-DE); neben den Bändern zu ändern",
+    ],
+    [
+      ["fr-FR", "en-GB"],
+      "0",
+      "m",
+      "the window's table (IARU Region 1), from your browser's language (fr-FR); change it beside the bands",
     ],
   ]) {
     const { page, log } = await open("", DESKTOP, languages);
@@ -1022,6 +1072,11 @@ test("small things: back with a focused field, bands by frequency on a phone, li
 // ---- NEC-2 in the page ----------------------------------------------------------------------------
 function cli(args) {
   return JSON.parse(execFileSync(CLI, [...args, "--format", "json", "--no-config"], { encoding: "utf8" }));
+}
+
+// longwire-cli's text answer, as a terminal shows it.
+function cliText(args) {
+  return execFileSync(CLI, [...args, "--no-config"], { encoding: "utf8" });
 }
 
 async function modelRows(page) {
