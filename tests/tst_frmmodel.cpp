@@ -7,6 +7,8 @@
 #include "modelstrip.h"
 #include "swrpicture.h"
 #include "u_frmModel.h"
+#include "words.h"
+#include "language.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -22,6 +24,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QProgressBar>
+#include <QGroupBox>
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QLabel>
 #include <QTest>
 
 #include <algorithm>
@@ -108,6 +114,7 @@ private slots:
     void withoutNec2cItSaysHowToGetIt_data();
     void withoutNec2cItSaysHowToGetIt();
     void laidOutForItsAnswer();
+    void captionsFitInEveryLanguage();
 
 private:
     QTemporaryDir m_windowCache, m_cliCache, m_config;
@@ -594,6 +601,68 @@ void TestFrmModel::withoutNec2cItSaysHowToGetIt()
     QCOMPARE(w->running(), 0);
     // The main window works as always.
     QVERIFY(!main.freeLengthsText().isEmpty());
+}
+
+// In every language each caption of the model window at its opening size fits its control: a
+// label's text, a button's, a group's title, a table's column heads, nothing clipped or elided.
+void TestFrmModel::captionsFitInEveryLanguage()
+{
+    const QStringList options{"--bands", "80,40,30,20,17,15,12,10", "--feedline", "RG58:15m"};
+    const std::vector<BandLimits> bands = bandsOf(options);
+    for (const std::string& code : languages()) {
+        chooseLanguage(QString::fromStdString(code));
+        auto w = std::make_unique<TfrmModel>([bands] { return std::vector<BandLimits>(bands); },
+                                             planName(BandPlan::Table));
+        w->resize(1360, 700);
+        w->show();
+        w->setWireOptions(QStringLiteral("20.5"), options);
+        QTRY_VERIFY_WITH_TIMEOUT(w->tblModel->rowCount() == 8, 120000);
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QApplication::processEvents();
+        const QByteArray lang = QByteArray::fromStdString(code);
+        // the layout makes room for longer words, but the window still fits a 1366 x 768 screen
+        QVERIFY2(w->minimumSizeHint().width() <= 1360 && w->width() <= 1360, lang);
+        QVERIFY2(w->minimumSizeHint().height() <= 700, lang);
+        // the window speaks the language (the main window's captions are not its business)
+        QCOMPARE(w->btnSuggest->text(), QString::fromUtf8(::tr("&Suggest")));
+        if (code != "en")
+            QVERIFY2(w->btnSuggest->text() != QLatin1String("&Suggest"), lang);
+        int checked = 0;
+        for (QLabel* l : w->findChildren<QLabel*>()) {
+            if (!l->isVisible() || l->wordWrap() || l->text().isEmpty() || l->textFormat() == Qt::RichText)
+                continue;
+            const QString text = QString(l->text()).remove(QLatin1Char('&'));
+            QVERIFY2(l->fontMetrics().horizontalAdvance(text) <= l->contentsRect().width(),
+                     lang + ": label " + text.toUtf8());
+            ++checked;
+        }
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+            if (!b->isVisible() || b->text().isEmpty())
+                continue;
+            QVERIFY2(b->sizeHint().width() <= b->width(), lang + ": button " + b->text().toUtf8());
+            ++checked;
+        }
+        for (QGroupBox* g : w->findChildren<QGroupBox*>()) {
+            if (!g->isVisible() || g->title().isEmpty())
+                continue;
+            QVERIFY2(g->fontMetrics().horizontalAdvance(g->title()) + 16 <= g->width(), lang + ": " + g->title().toUtf8());
+            ++checked;
+        }
+        for (QTableWidget* t : {w->tblModel, w->tblSuggest}) {
+            if (!t->isVisible())
+                continue;
+            for (int c = 0; c < t->columnCount(); ++c) {
+                const QTableWidgetItem* head = t->horizontalHeaderItem(c);
+                if (!head || t->isColumnHidden(c))
+                    continue;
+                const int need = t->horizontalHeader()->fontMetrics().horizontalAdvance(head->text());
+                QVERIFY2(need <= t->horizontalHeader()->sectionSize(c), lang + ": column " + head->text().toUtf8());
+                ++checked;
+            }
+        }
+        QVERIFY2(checked > 10, lang);
+    }
+    chooseLanguage(QStringLiteral("en"));
 }
 
 QTEST_MAIN(TestFrmModel)
