@@ -2,6 +2,8 @@
 // only, no process and no file. longwire-cli runs nec2c between the two.
 #pragma once
 
+#include "words.h"
+
 #include <complex>
 #include <optional>
 #include <string>
@@ -76,7 +78,7 @@ struct Deck {
 };
 
 // How every answer NEC-2 cannot give begins.
-inline constexpr const char* OutsideNec2 = "outside what NEC-2 can model here";
+inline constexpr const char* OutsideNec2 = N_("outside what NEC-2 can model here");
 
 // The deck, or the rule of NEC-2 (or of the geometry) that the request breaks, in one sentence
 // that says what to change; or, for a request that is sound but that NEC-2 cannot answer truly,

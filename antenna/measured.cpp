@@ -1,4 +1,5 @@
 #include "measured.h"
+#include "words.h"
 
 #include "fixedtext.h"
 #include "reports.h"
@@ -48,17 +49,22 @@ std::string sweepRefusal(const Sweep& sweep, const std::vector<BandLimits>& band
                 worst = i;
         }
     if (above)
-        return "|S11| is above 1 at " + std::to_string(above) + (above == 1 ? " point" : " points") + " (" +
-               fixedText(std::abs(sweep.gamma[worst]), 2) + " at " + mhzText(sweep.mhz[worst]) +
-               "): no wire reflects more than it is sent; calibrate the analyser and sweep again";
+        return above == 1 ? say("|S11| is above 1 at 1 point ({1} at {2}): no wire reflects more than it is sent; "
+                                "calibrate the analyser and sweep again",
+                                {fixedText(std::abs(sweep.gamma[worst]), 2), mhzText(sweep.mhz[worst])})
+                          : say("|S11| is above 1 at {1} points ({2} at {3}): no wire reflects more than it is sent; "
+                                "calibrate the analyser and sweep again",
+                                {std::to_string(above), fixedText(std::abs(sweep.gamma[worst]), 2),
+                                 mhzText(sweep.mhz[worst])});
     const std::vector<std::size_t> use = pointsToFit(sweep, bands);
     if (use.empty())
-        return "no point of the sweep lies in a ticked band (" + bandList(bands) +
-               "): sweep across the bands you use, or tick the bands it covers";
+        return say("no point of the sweep lies in a ticked band ({1}): sweep across the bands you use, or tick the "
+                   "bands it covers",
+                   {bandList(bands)});
     if (std::all_of(use.begin(), use.end(), [&](std::size_t i) { return std::abs(sweep.gamma[i]) >= AllReflected; }))
-        return "every point in the ticked bands reflects nearly all that is sent (|S11| " + fixedText(AllReflected, 2) +
-               " or more): an open or shorted feed, not a wire through the "
-               "transformer; check the connections and sweep again";
+        return say("every point in the ticked bands reflects nearly all that is sent (|S11| {1} or more): an open or "
+                   "shorted feed, not a wire through the transformer; check the connections and sweep again",
+                   {fixedText(AllReflected, 2)});
     return std::string();
 }
 
@@ -86,9 +92,11 @@ double rmsOf(double sum, std::size_t points) { return std::sqrt(sum / double(std
 std::string lineReadText(const LineReading& r, double velocityFactor, bool assumed, bool feet)
 {
     const double u = feet ? MetresPerFoot : 1;
-    std::string text = "about " + fixedText(r.lengthAt(velocityFactor) / u, 1) + (feet ? " ft" : " m");
-    text += " of coax (velocity factor " + fixedText(velocityFactor, 2) + (assumed ? " assumed" : "") + "), losing ";
-    return text + fixedText(r.lossDbAt10MHz(), 2) + " dB at 10 MHz";
+    const std::string length = fixedText(r.lengthAt(velocityFactor) / u, 1), unit = feet ? "ft" : "m",
+                      vf = fixedText(velocityFactor, 2), loss = fixedText(r.lossDbAt10MHz(), 2);
+    return assumed ? say("about {1} {2} of coax (velocity factor {3} assumed), losing {4} dB at 10 MHz",
+                         {length, unit, vf, loss})
+                   : say("about {1} {2} of coax (velocity factor {3}), losing {4} dB at 10 MHz", {length, unit, vf, loss});
 }
 
 }  // namespace
@@ -246,8 +254,8 @@ LengthFit fitLength(const WireModel& wire, double lengthMetres, double transform
         return fit;
     const std::optional<std::pair<double, double>> first = best(false, lo, hi);
     if (!first) {
-        fit.problem = OutsideNec2 + std::string(": the model cannot answer for these lengths across the sweep's "
-                                                "frequencies");
+        fit.problem = say("{1}: the model cannot answer for these lengths across the sweep's frequencies",
+                          {tr(OutsideNec2)});
         return fit;
     }
     // The other valleys of the coarse search: where one explains the sweep about as well through
@@ -301,10 +309,10 @@ LengthFit fitLength(const WireModel& wire, double lengthMetres, double transform
             if (at[lengthMetres])
                 fit.rmsGiven = rmsOf(at[lengthMetres]->magnitudeSum, use.size());
             fit.flags.push_back({"lineContradicted",
-                                 "the sweep does not look taken through the line given (" + feedLineText(*line, feet) +
-                                     "): it reads as " + lineReadText(read, line->velocityFactor, false, feet) +
-                                     ", and the wire as " + inUnit(freeBest->first, feet) +
-                                     "; check the line's length and loss"});
+                                 say("the sweep does not look taken through the line given ({1}): it reads as {2}, "
+                                     "and the wire as {3}; check the line's length and loss",
+                                     {feedLineText(*line, feet), lineReadText(read, line->velocityFactor, false, feet),
+                                      inUnit(freeBest->first, feet)})});
             return fit;
         }
     }
@@ -328,15 +336,15 @@ LengthFit fitLength(const WireModel& wire, double lengthMetres, double transform
         spread += std::pow(std::min(1.0, std::abs(sweep.gamma[i])) - mean, 2) / double(use.size());
     fit.rmsFlat = std::sqrt(spread);
     if (fit.rms > FlatFit && fit.rms >= fit.rmsFlat) {
-        fit.flags.push_back({"flat", "a flat |gamma| of " + fixedText(mean, 2) + " matches the sweep as well (off by " +
-                                         fixedText(fit.rmsFlat, 2) + " against the model's " + fixedText(fit.rms, 2) +
-                                         "): the sweep does not show this wire"});
+        fit.flags.push_back({"flat", say("a flat |gamma| of {1} matches the sweep as well (off by {2} against the "
+                                         "model's {3}): the sweep does not show this wire",
+                                         {fixedText(mean, 2), fixedText(fit.rmsFlat, 2), fixedText(fit.rms, 2)})});
         return fit;
     }
     if (fit.atEdge) {
-        fit.flags.push_back({"atEdge", "that is at the end of the lengths searched (" + inUnit(lo, feet) + " to " +
-                                           inUnit(hi, feet) +
-                                           "): the sweep may be of another wire, or of this one hung otherwise"});
+        fit.flags.push_back({"atEdge", say("that is at the end of the lengths searched ({1} to {2}): the sweep may "
+                                           "be of another wire, or of this one hung otherwise",
+                                           {inUnit(lo, feet), inUnit(hi, feet)})});
         return fit;
     }
     if (!line && there.free.lengthAt(AssumedVelocityFactor) >= MinLineShown)
@@ -356,14 +364,15 @@ LengthFit fitLength(const WireModel& wire, double lengthMetres, double transform
             const std::string one = inUnit(*fit.metres, feet), other2 = inUnit(other->first, feet);
             std::string text;
             if (line) {
-                text = "through the line given the sweep fits a wire of " + one;
-                text += " as well as one of " + other2 + ": sweep across more bands";
+                text = say("through the line given the sweep fits a wire of {1} as well as one of {2}: sweep across "
+                           "more bands",
+                           {one, other2});
             } else {
-                text = "the sweep cannot tell the wire's length from the feed line's: a wire of " + one;
-                text += " through " + lineReadText(there.free, AssumedVelocityFactor, true, feet);
-                text += " explains it as well as one of " + other2 + " through ";
-                text += lineReadText(o.free, AssumedVelocityFactor, true, feet);
-                text += "; give the feed line it was taken through, or sweep across more bands";
+                text = say("the sweep cannot tell the wire's length from the feed line's: a wire of {1} through {2} "
+                           "explains it as well as one of {3} through {4}; give the feed line it was taken through, "
+                           "or sweep across more bands",
+                           {one, lineReadText(there.free, AssumedVelocityFactor, true, feet), other2,
+                            lineReadText(o.free, AssumedVelocityFactor, true, feet)});
             }
             fit.flags.push_back({"lineUnclear", text});
             fit.metres.reset();
@@ -371,8 +380,9 @@ LengthFit fitLength(const WireModel& wire, double lengthMetres, double transform
         }
     }
     if (fit.rms > LooseFit)
-        fit.flags.push_back({"loose", "the match is loose (|gamma| off by " + fixedText(fit.rms, 2) +
-                                          " on average): the model does not hang the wire as it hangs"});
+        fit.flags.push_back({"loose", say("the match is loose (|gamma| off by {1} on average): the model does not "
+                                          "hang the wire as it hangs",
+                                          {fixedText(fit.rms, 2)})});
     return fit;
 }
 
@@ -395,8 +405,9 @@ LengthFit measureWire(const WireRequest& request, const Sweep& sweep, const NecR
         return false;
     };
     if (request.feedLine && beyondNoise()) {
-        fit.problem = "through the feed line given (" + feedLineText(*request.feedLine, request.feet) +
-                      ") the wire would reflect more than it is sent: check the line's length and loss";
+        fit.problem = say("through the feed line given ({1}) the wire would reflect more than it is sent: check the "
+                          "line's length and loss",
+                          {feedLineText(*request.feedLine, request.feet)});
         fit.refused = true;
         return fit;
     }
@@ -451,8 +462,8 @@ LengthFit measureWire(const WireRequest& request, const Sweep& sweep, const NecR
 
 std::string fitText(const LengthFit& fit, double givenMetres, const std::vector<BandLimits>& bands, bool feet)
 {
-    const std::string check = "no figure to cut or add from it: check the length you gave, the feed line, the height, "
-                              "the counterpoise, the ground and the transformer";
+    const std::string check = tr("no figure to cut or add from it: check the length you gave, the feed line, the "
+                                 "height, the counterpoise, the ground and the transformer");
     if (!fit.metres) {
         if (fit.flags.empty())
             return fit.problem;
@@ -468,18 +479,20 @@ std::string fitText(const LengthFit& fit, double givenMetres, const std::vector<
                                           [](const FitFlag& f) { return f.key == "lineContradicted"; });
     std::string words =
         (fit.lineFound && !contradicted
-             ? "the sweep looks taken through " + lineReadText(*fit.lineFound, AssumedVelocityFactor, true, feet) + "; "
+             ? say("the sweep looks taken through {1}; ",
+                   {lineReadText(*fit.lineFound, AssumedVelocityFactor, true, feet)})
              : std::string()) +
-        "your wire behaves like " + text(*fit.metres) + " in the model" +
-        (same(*fit.metres, givenMetres) ? ", the length you gave" : " (you gave " + text(givenMetres) + ")");
+        (same(*fit.metres, givenMetres)
+             ? say("your wire behaves like {1} in the model, the length you gave", {text(*fit.metres)})
+             : say("your wire behaves like {1} in the model (you gave {2})", {text(*fit.metres), text(givenMetres)}));
     if (!fit.flags.empty()) {
         for (const FitFlag& f : fit.flags)
             words += "; " + f.text;
         return words + "; " + check;
     }
     if (!fit.target)
-        return words + "; no length from " + text(fit.reachFrom) + " to " + text(fit.reachTo) +
-               " is one the model takes on the ticked bands";
+        return words + say("; no length from {1} to {2} is one the model takes on the ticked bands",
+                           {text(fit.reachFrom), text(fit.reachTo)});
     const Suggestion& t = *fit.target;
     // The bands the worst SWR goes by, and those no length within reach helps, said as such: a figure
     // that leaves a band out says which.
@@ -496,32 +509,35 @@ std::string fitText(const LengthFit& fit, double givenMetres, const std::vector<
     const std::size_t first = cells.size() - std::min(cells.size(), t.bands.size());  // past the radio's cells
     for (std::size_t b = 0; b < bands.size() && first + b < cells.size(); ++b)
         verdicts += (b == 0 && leftOut ? "; " : ", ") + bandLabel(bands[b]) + " " + cells[first + b];
-    const std::string over = leftOut ? " over " + bandList(counted) : std::string();
+    const std::string over = leftOut ? say(" over {1}", {bandList(counted)}) : std::string();
     std::string nothing;
     for (const Unworkable& u : fit.unhelped)
         if (u.band < bands.size())
-            nothing += "; on " + bandLabel(bands[u.band]) + " nothing near it gets below " + shortText(TunerSwr) +
-                       " (" + swrText(u.bestSwr) + " at best)";
+            nothing += say("; on {1} nothing near it gets below {2} ({3} at best)",
+                           {bandLabel(bands[u.band]), shortText(TunerSwr), swrText(u.bestSwr)});
     const std::string within = lengthWords(SuggestRequest().tolerance, feet);
-    words += "; the best length near it for the ticked bands is " + text(t.length) + " (worst SWR " +
-             swrText(t.toleratedSwr) + " within " + within + over + verdicts + ")" + nothing;
+    words += say("; the best length near it for the ticked bands is {1} (worst SWR {2} within {3}{4}{5})",
+                 {text(t.length), swrText(t.toleratedSwr), within, over, verdicts}) +
+             nothing;
     const double trim = t.length - *fit.metres;
     if (same(t.length, *fit.metres))
-        return words + ": keep it as it is";
+        return words + tr(": keep it as it is");
     if (fit.keep)
-        return words + "; as it is its worst SWR within " + within + over + " is " + swrText(*fit.fittedSwr) +
-               ", within a tenth of that: keep it as it is";
-    return words + (trim < 0 ? ": cut " : ": add ") + text(std::abs(trim));
+        return words + say("; as it is its worst SWR within {1}{2} is {3}, within a tenth of that: keep it as it is",
+                           {within, over, swrText(*fit.fittedSwr)});
+    return words + (trim < 0 ? say(": cut {1}", {text(std::abs(trim))}) : say(": add {1}", {text(std::abs(trim))}));
 }
 
 std::string measuredText(const std::string& fileName, const Sweep& sweep, const LengthFit& fit, double givenMetres,
                          const std::vector<BandLimits>& bands, bool feet, const FeedLine* line)
 {
-    return "measured (" + fileName + ", " + std::to_string(sweep.mhz.size()) + " points from " +
-           fixedText(sweep.mhz.front(), 3) + " to " + fixedText(sweep.mhz.back(), 3) + " MHz, " +
-           std::to_string(fit.points) + " fitted" +
-           (line ? ", at the radio through " + feedLineText(*line, feet) : "") +
-           "): " + fitText(fit, givenMetres, bands, feet);
+    const std::string points = std::to_string(sweep.mhz.size()), from = fixedText(sweep.mhz.front(), 3),
+                      to = fixedText(sweep.mhz.back(), 3), fitted = std::to_string(fit.points);
+    return (line ? say("measured ({1}, {2} points from {3} to {4} MHz, {5} fitted, at the radio through {6}): ",
+                       {asIs(fileName), points, from, to, fitted, feedLineText(*line, feet)})
+                 : say("measured ({1}, {2} points from {3} to {4} MHz, {5} fitted): ",
+                       {asIs(fileName), points, from, to, fitted})) +
+           fitText(fit, givenMetres, bands, feet);
 }
 
 std::vector<std::pair<double, double>> measuredSwrIn(const Sweep& sweep, double lowMHz, double highMHz)

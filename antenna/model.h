@@ -127,7 +127,7 @@ std::string scanHead(const WireModel& wire, int transformer, bool feet, const st
 std::string swrText(double swr);
 
 // What a band's cell says where NEC-2 cannot model the band at that length.
-inline constexpr const char* NotModelled = "not modelled";
+inline constexpr const char* NotModelled = N_("not modelled");
 
 // The columns of a wire's model table: "band", "worst at MHz", "R (ohm)", "X (ohm)", "max |Z|
 // (ohm)", "SWR", "efficiency", "take-off", "gain (dBi)", "verdict", "ground".

@@ -1,4 +1,5 @@
 #include "strip.h"
+#include "words.h"
 
 #include "model.h"
 
@@ -139,15 +140,17 @@ StripShown stripShown(const StripLayout& l, const std::vector<double>& known, co
         out.taken += first == StripUnknown && shown != StripUnknown && shown != StripNoWire;
     }
     const std::string& left = out.colours.leftOut;
+    std::string leftOut = left;
+    if (!leftOut.empty())  // a sentence of its own (a byte of ASCII, or as it stands)
+        leftOut[0] = char(std::toupper(static_cast<unsigned char>(leftOut[0])));
     out.caption =
-        "The model along the chart: " + std::to_string(out.modelled) + " of " + std::to_string(l.columns) +
-        " columns modelled" +
+        say("The model along the chart: {1} of {2} columns modelled",
+            {std::to_string(out.modelled), std::to_string(l.columns)}) +
         (out.taken && uniformDone
-             ? ", " + std::to_string(out.taken) + " coloured as the modelled columns on either side agree"
+             ? say(", {1} coloured as the modelled columns on either side agree", {std::to_string(out.taken)})
              : std::string()) +
-        (uniformDone ? std::string() : "; verdicts once the first pass along the whole range is done") +
-        (stripNext(l, known).empty() ? "." : "…") +
-        (left.empty() ? std::string() : " " + std::string(1, char(std::toupper(left[0]))) + left.substr(1) + ".");
+        (uniformDone ? std::string() : tr("; verdicts once the first pass along the whole range is done")) +
+        (stripNext(l, known).empty() ? tr(".") : "…") + (left.empty() ? std::string() : " " + leftOut + tr("."));
     return out;
 }
 
@@ -168,10 +171,11 @@ StripNeighbours stripNeighbours(const StripLayout& l, const std::vector<double>&
 std::string stripTakenLine(const std::string& length, const std::string& unit, char code, const std::string& left,
                            const std::string& right)
 {
-    const char* words = code == 'e'   ? "easy"
-                        : code == 't' ? "tuner"
-                        : code == 'h' ? "hard"
-                                      : "not modelled on a band that counts";
-    return length + " " + unit + ": " + words + ", as the lengths modelled on either side of it, " + left + " and " +
-           right + " " + unit + ", whose verdicts agree on every band";
+    const char* words = code == 'e'   ? verdictWord(1)
+                        : code == 't' ? verdictWord(EasySwr)
+                        : code == 'h' ? verdictWord(TunerSwr * 2)
+                                      : tr("not modelled on a band that counts");
+    return say("{1} {2}: {3}, as the lengths modelled on either side of it, {4} and {5} {2}, whose verdicts agree on "
+               "every band",
+               {length, unit, words, left, right});
 }

@@ -648,10 +648,11 @@ StripColours stripColours(const double* worst, int columns, const std::vector<Ba
     }
     for (std::size_t b = 0; b < bandList.size(); ++b)
         if (!out.ranked[b])
-            out.leftOut += (out.leftOut.empty() ? "" : ", ") + bandLabel(bandList[b]) +
-                           (std::isfinite(best[b]) ? " (best SWR " + swrText(best[b]) + ")" : "");
+            out.leftOut += (out.leftOut.empty() ? "" : ", ") +
+                           (std::isfinite(best[b]) ? say("{1} (best SWR {2})", {bandLabel(bandList[b]), swrText(best[b])})
+                                                   : bandLabel(bandList[b]));
     if (!out.leftOut.empty())
-        out.leftOut = "left out, as Suggest leaves out a band no length modelled gets to SWR " + shortText(TunerSwr) +
-                      ": " + out.leftOut;
+        out.leftOut = say("left out, as Suggest leaves out a band no length modelled gets to SWR {1}: {2}",
+                          {shortText(TunerSwr), out.leftOut});
     return out;
 }

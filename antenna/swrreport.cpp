@@ -1,4 +1,5 @@
 #include "swrreport.h"
+#include "words.h"
 #include "measured.h"
 #include "feedline.h"
 #include "model.h"
@@ -9,7 +10,7 @@ SwrPicture swrPictureOf(const WireModel& wire, double lengthMetres, const std::v
 {
     SwrPicture picture;
     picture.title = wireDescription(wire, lengthMetres, transformer, feet);
-    picture.legend = swrLegend(transformer, measured != nullptr, line != nullptr) + "; bands of " + plan;
+    picture.legend = say("{1}; bands of {2}", {swrLegend(transformer, measured != nullptr, line != nullptr), plan});
     for (std::size_t b = 0; b < bands.size() && b < results.size(); ++b) {
         const BandResult& r = results[b];
         SwrBand band;

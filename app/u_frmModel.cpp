@@ -270,7 +270,7 @@ void TfrmModel::btnSaveDefaultsClick()
     if (saveConfigStation(values, &error))
         lblStatus->setText(said("Saved as your defaults in {1}: the model window starts from them, and "
                                 "longwire-cli takes them.",
-                                configFile().toStdString()));
+                                asIs(configFile().toStdString())));
     else
         lblStatus->setText(said("Nothing saved: {1}.", error.toStdString()));
 }
@@ -363,7 +363,7 @@ void TfrmModel::start()
     m_views.clear();
     m_measuredLine.clear();
     if (m_sweep)
-        lblMeasured->setText(said("Sweep \"{1}\": waiting for the model.", m_sweepName.toStdString()));
+        lblMeasured->setText(said("Sweep \"{1}\": waiting for the model.", asIs(m_sweepName.toStdString())));
     showPicture();
     btnCopy->setEnabled(false);
     tblModel->setRowCount(0);
@@ -442,12 +442,12 @@ void TfrmModel::openSweep(const QString& path)
     const QString name = QFileInfo(path).fileName();
     if (!sweep) {
         // The sweep shown before stays, as it was: a bad file replaces nothing.
-        lblMeasured->setText(said("Sweep \"{1}\": {2}", {name.toStdString(), why.toStdString()}));
+        lblMeasured->setText(said("Sweep \"{1}\": {2}", {asIs(name.toStdString()), why.toStdString()}));
         return;
     }
     // A sweep that is no wire on the bands modelled is said at once, and replaces nothing.
     if (const std::string no = sweepRefusal(*sweep, inputs().bands); !no.empty()) {
-        lblMeasured->setText(said("Sweep \"{1}\": {2}", {name.toStdString(), no}));
+        lblMeasured->setText(said("Sweep \"{1}\": {2}", {asIs(name.toStdString()), no}));
         return;
     }
     m_sweep = std::move(sweep);
@@ -463,13 +463,13 @@ void TfrmModel::startFit()
         return;
     const ModelInputs in = m_viewsIn;
     const Sweep sweep = *m_sweep;
-    lblMeasured->setText(said("NEC-2 is fitting the model to \"{1}\"…", m_sweepName.toStdString()));
+    lblMeasured->setText(said("NEC-2 is fitting the model to \"{1}\"…", asIs(m_sweepName.toStdString())));
     launch<LengthFit>(
         Fit, [in, sweep](const NecRun& run) { return measureWire(in, sweep, run); },
         [this, in, sweep](const LengthFit& fit) {
             if (!fit.problem.empty() || (!fit.metres && fit.flags.empty())) {
                 lblMeasured->setText(
-                    said("Sweep \"{1}\": {2}", {m_sweepName.toStdString(), fit.problem}));
+                    said("Sweep \"{1}\": {2}", {asIs(m_sweepName.toStdString()), fit.problem}));
                 return;
             }
             m_measuredLine =

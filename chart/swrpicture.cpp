@@ -1,4 +1,5 @@
 #include "swrpicture.h"
+#include "words.h"
 
 #include "chartpicture.h"
 #include "fixedtext.h"
@@ -89,7 +90,7 @@ Drawing swrDrawing(const SwrPicture& s, int width)
     const double titleHeight = SwrTitleHeight + LineHeight * double(title.size() - 1 + legend.size());
     d.height = int(titleHeight + double(s.bands.size()) * panelHeight + 10);
     d.fontPixels = frame.fontPixels;
-    d.title = "SWR across each band, and where the power goes";
+    d.title = tr("SWR across each band, and where the power goes");
     d.description = s.title + "; " + s.legend;
     const double toBaseline = std::round(d.fontPixels * 0.35);  // a line's middle to its baseline
     d.fillRect(0, 0, d.width, d.height, "#ffffff");

@@ -1,4 +1,5 @@
 #include "reports.h"
+#include "words.h"
 
 #include <algorithm>
 #include <cctype>
@@ -116,12 +117,13 @@ std::string gapsTable(const std::vector<Gap>& gaps, const std::string& unitName,
 {
     const bool notes = std::any_of(gaps.begin(), gaps.end(), [](const Gap& g) { return !g.higher.empty(); });
     std::vector<std::vector<std::string>> rows{
-        {"start (" + unitName + ")", "end (" + unitName + ")", "width (" + unitName + ")"}};
+        {sayc("column", "start ({1})", {unitName}), sayc("column", "end ({1})", {unitName}),
+         sayc("column", "width ({1})", {unitName})}};
     if (notes)
-        rows[0].push_back("not free of");
+        rows[0].push_back(trc("column", "not free of"));
     for (const Gap& g : gaps) {
-        rows.push_back({fixedText(g.lo / metresPerUnit, 3), fixedText(g.hi / metresPerUnit, 3),
-                        fixedText((g.hi - g.lo) / metresPerUnit, 3)});
+        rows.push_back({decimalSigned(fixedText(g.lo / metresPerUnit, 3)), decimalSigned(fixedText(g.hi / metresPerUnit, 3)),
+                        decimalSigned(fixedText((g.hi - g.lo) / metresPerUnit, 3))});
         if (notes)
             rows.back().push_back(g.higher);
     }
@@ -151,14 +153,14 @@ std::string lengthShown(double metres, const std::vector<Cause>& causes, const E
     return fixedText(metres / toDouble(metresPerUnit), 9);
 }
 
-std::string halfWaves(int k) { return std::to_string(k) + (k == 1 ? " half-wave" : " half-waves"); }
+std::string halfWaves(int k) { return k == 1 ? tr("1 half-wave") : say("{1} half-waves", {std::to_string(k)}); }
 
 }  // namespace
 
 std::string nearestEdgesText(const Explanation& e, const std::vector<BandLimits>& bands, int multiples, double reach,
                              const std::string& unitName, bool through49)
 {
-    const std::string nearest = through49 ? "nearest half-wave: " : "nearest red: ";
+    const std::string nearest = through49 ? tr("nearest half-wave: ") : tr("nearest red: ");
     const double metres = e.length;
     const double u = toDouble(exactMetresPerUnit(unitName));
     const std::string unit = " " + unitName;
@@ -168,33 +170,35 @@ std::string nearestEdgesText(const Explanation& e, const std::vector<BandLimits>
         red.push_back(r);
     const std::vector<Gap> gaps = gapsOf(red, reach);
     const auto distance = [&](double edge) { return fixedText(std::abs(edge - metres) / u, 2) + unit; };
-    const auto at = [&](double edge) { return " (at " + fixedText(edge / u, 2) + unit + ")"; };
+    const auto below = [&](double edge) { return say("{1} below (at {2}{3})", {distance(edge), fixedText(edge / u, 2), unit}); };
+    const auto aboveIt = [&](double edge) {
+        return say("{1} above (at {2}{3})", {distance(edge), fixedText(edge / u, 2), unit});
+    };
     std::string edges;
     if (e.free()) {
         for (const Gap& g : gaps)
             if (g.lo <= metres && metres <= g.hi) {
-                edges = nearest + distance(g.lo) + " below" + at(g.lo);
-                edges += g.hi < reach ? ", " + distance(g.hi) + " above" + at(g.hi) : ", none above";
+                edges = nearest + below(g.lo);
+                edges += g.hi < reach ? ", " + aboveIt(g.hi) : std::string(tr(", none above"));
             }
-        return edges.empty() ? nearest + "none below" : edges;
+        return edges.empty() ? nearest + tr("none below") : edges;
     }
-    std::optional<double> below, above;
+    std::optional<double> under, over;
     for (const Gap& g : gaps) {
         if (g.hi <= metres)
-            below = g.hi;
-        if (g.lo >= metres && !above)
-            above = g.lo;
+            under = g.hi;
+        if (g.lo >= metres && !over)
+            over = g.lo;
     }
-    return "nearest free length: " + (below ? distance(*below) + " below" + at(*below) : std::string("none below")) +
-           ", " + (above ? distance(*above) + " above" + at(*above) : std::string("none above"));
+    return say("nearest free length: {1}, {2}", {under ? below(*under) : std::string(tr("none below")),
+                                                 over ? aboveIt(*over) : std::string(tr("none above"))});
 }
 
 std::string explanationText(const Explanation& e, const std::vector<BandLimits>& bands, const std::string& unitName,
                             bool through49)
 {
-    const std::string red = through49 ? ": on a half-wave (" : ": avoid (";
     // Through a 49:1 the wire wants a half-wave: a length off them is said so, not as its merit.
-    const std::string free = through49 ? ": off every half-wave, where a 49:1 wants one (gap " : ": free (gap ";
+    const std::string free = through49 ? tr(": off every half-wave, where a 49:1 wants one (gap ") : tr(": free (gap ");
     const Extended exactMetres = exactMetresPerUnit(unitName);
     const double metresPerUnit = toDouble(exactMetres);
     const std::string unit = " " + unitName;
@@ -211,34 +215,36 @@ std::string explanationText(const Explanation& e, const std::vector<BandLimits>&
             const int k = c.stretch.multiple;
             // the frequency that makes the length as shown exactly k half-waves
             const double f = toDouble(Extended(HalfWaveConstant * e.velocityFactor * k / shownMetres));
-            text += shown;
-            text += unit;
-            text += red;
-            text += bandLabel(bands[c.stretch.band]) + " band, " + halfWaves(k) + " at " + fixedText(f, 3) + " MHz)";
+            text += through49 ? say("{1}{2}: on a half-wave ({3} band, {4} at {5} MHz)",
+                                    {shown, unit, bandLabel(bands[c.stretch.band]), halfWaves(k), fixedText(f, 3)})
+                              : say("{1}{2}: avoid ({3} band, {4} at {5} MHz)",
+                                    {shown, unit, bandLabel(bands[c.stretch.band]), halfWaves(k), fixedText(f, 3)});
         }
         return text;
     }
     const std::string length = in(e.length, 2) + unit;
     if (!e.higher.empty()) {
-        text = length + ": clear of the " + halfWaves(e.multiples) + " drawn, but ";
         constexpr std::size_t Named = 2;  // short enough for a tooltip
+        std::string landing;
         for (std::size_t i = 0; i < e.higher.size() && i < Named; ++i) {
             const RedInterval& r = e.higher[i];
-            text += (i ? ", " : "") + (i ? std::to_string(r.multiple) : halfWaves(r.multiple)) + " on " +
-                    bandLabel(bands[r.band]) + " (" + in(r.lo, 2) + "\u2013" + in(r.hi, 2) + unit + ")";
+            landing += (i ? ", " : "") + say("{1} on {2} ({3}\u2013{4}{5})",
+                                              {i ? std::to_string(r.multiple) : halfWaves(r.multiple),
+                                               bandLabel(bands[r.band]), in(r.lo, 2), in(r.hi, 2), unit});
         }
         if (e.higher.size() > Named)
-            text += " and " + std::to_string(e.higher.size() - Named) + " more";
-        return text;
+            landing += say(" and {1} more", {std::to_string(e.higher.size() - Named)});
+        return say("{1}: clear of the {2} drawn, but {3}", {length, halfWaves(e.multiples), landing});
     }
     if (!e.above && e.aboveHigher)
-        return length + free + in(e.gap.lo, 2) + " to " + in(e.aboveHigher->lo, 2) + unit + ", " +
-               in(e.aboveHigher->lo - e.gap.lo, 2) + unit + " wide, up to " + halfWaves(e.aboveHigher->multiple) +
-               " on " + bandLabel(bands[e.aboveHigher->band]) + ")";
+        return decimalSigned(length) + free +
+               say("{1} to {2}{3}, {4}{3} wide, up to {5} on {6})",
+                   {in(e.gap.lo, 2), in(e.aboveHigher->lo, 2), unit, in(e.aboveHigher->lo - e.gap.lo, 2),
+                    halfWaves(e.aboveHigher->multiple), bandLabel(bands[e.aboveHigher->band])});
     if (!e.above)
-        return length + free + "from " + in(e.gap.lo, 2) + unit + ", nothing red above it)";
-    return length + free + in(e.gap.lo, 2) + " to " + in(e.gap.hi, 2) + unit + ", " +
-           in(e.gap.hi - e.gap.lo, 2) + unit + " wide)";
+        return decimalSigned(length) + free + say("from {1}{2}, nothing red above it)", {in(e.gap.lo, 2), unit});
+    return decimalSigned(length) + free +
+           say("{1} to {2}{3}, {4}{3} wide)", {in(e.gap.lo, 2), in(e.gap.hi, 2), unit, in(e.gap.hi - e.gap.lo, 2)});
 }
 
 Headline explainHeadline(const Explanation& e, double asked, const std::string& counted, const std::string& unitName)
@@ -261,13 +267,13 @@ Headline explainHeadline(const Explanation& e, double asked, const std::string& 
     h.decimals = decimalsToTell(asked, edges, 3);
     const std::string length = fixedText(asked, h.decimals) + " " + unitName;
     if (!e.causes.empty())
-        h.sentence = length + " is to be avoided (" + counted + ")";
+        h.sentence = say("{1} is to be avoided ({2})", {length, counted});
     else if (!e.higher.empty())
-        h.sentence = length + " is clear of half-waves 1 to " + std::to_string(e.multiples) + ", but not free";
+        h.sentence = say("{1} is clear of half-waves 1 to {2}, but not free", {length, std::to_string(e.multiples)});
     else if (!e.above)
-        h.sentence = length + " is free";
+        h.sentence = say("{1} is free", {length});
     else
-        h.sentence = length + " is free (" + counted + ")";
+        h.sentence = say("{1} is free ({2})", {length, counted});
     return h;
 }
 
@@ -280,34 +286,35 @@ ExplainReport explainReport(const Explanation& e, double asked, const std::vecto
     r.decimals = headline.decimals;
     const auto length = [&](double metres) { return fixedText(metres / u, r.decimals) + " " + unitName; };
     const auto named = [&](const RedInterval& s) {
-        return "band " + bandLabel(bands[s.band]) + ", multiple " + std::to_string(s.multiple);
+        return say("band {1}, multiple {2}", {bandLabel(bands[s.band]), std::to_string(s.multiple)});
     };
     if (!e.causes.empty()) {
-        r.lead = headline.sentence + ": it lies in";
+        r.lead = say("{1}: it lies in", {headline.sentence});
         for (const Cause& c : e.causes)
             r.table.push_back(c.stretch);
         return r;
     }
     if (!e.higher.empty()) {
-        r.lead = headline.sentence + ": more half-waves land on it";
+        r.lead = say("{1}: more half-waves land on it", {headline.sentence});
         r.table = e.higher;
-        r.lines.push_back("Count them too: --multiples all");
+        r.lines.emplace_back(tr("Count them too: --multiples all"));
         return r;
     }
     if (!e.above) {
-        r.lead = headline.sentence + ": it lies beyond every red length counted (" + counted + ")";
+        r.lead = say("{1}: it lies beyond every red length counted ({2})", {headline.sentence, counted});
         if (e.below)
-            r.lead += "; the longest ends at " + length(e.below->hi) + ", " + named(*e.below);
+            r.lead += say("; the longest ends at {1}, {2}", {length(e.below->hi), named(*e.below)});
         if (e.aboveHigher)
-            r.lead += "; more half-waves begin above it: " + std::to_string(e.aboveHigher->multiple) + " on " +
-                      bandLabel(bands[e.aboveHigher->band]) + " at " + length(e.aboveHigher->lo);
+            r.lead += say("; more half-waves begin above it: {1} on {2} at {3}",
+                          {std::to_string(e.aboveHigher->multiple), bandLabel(bands[e.aboveHigher->band]),
+                           length(e.aboveHigher->lo)});
         return r;
     }
-    r.lead = headline.sentence + ": it lies in the gap from " + fixedText(e.gap.lo / u, r.decimals) + " to " +
-             length(e.gap.hi);
+    r.lead = say("{1}: it lies in the gap from {2} to {3}",
+                 {headline.sentence, fixedText(e.gap.lo / u, r.decimals), length(e.gap.hi)});
     if (e.below)
-        r.lines.push_back("  nearest red below: " + length(e.below->hi) + ", " + named(*e.below));
-    r.lines.push_back("  nearest red above: " + length(e.above->lo) + ", " + named(*e.above));
+        r.lines.push_back(say("  nearest red below: {1}, {2}", {length(e.below->hi), named(*e.below)}));
+    r.lines.push_back(say("  nearest red above: {1}, {2}", {length(e.above->lo), named(*e.above)}));
     return r;
 }
 
@@ -322,32 +329,36 @@ std::string shortText(double v)
 std::string halfWavesCounted(int multiples, bool all, const std::string& upTo)
 {
     if (all)
-        return "every half-wave up to " + upTo + " counted";
-    return "half-waves 1 to " + std::to_string(multiples) + " counted";
+        return say("every half-wave up to {1} counted", {upTo});
+    return say("half-waves 1 to {1} counted", {std::to_string(multiples)});
 }
 
 std::string gapsCaption(bool none, const GapsQuery& q, bool through49)
 {
     const std::string range = shortText(q.maxLength) + " " + q.unitName;
-    const std::string upTo = q.minLength > 0 ? "from " + shortText(q.minLength) + " to " + range : "up to " + range;
+    const std::string upTo = q.minLength > 0 ? say("from {1} to {2}", {shortText(q.minLength), range})
+                                             : say("up to {1}", {range});
     const std::string counted = halfWavesCounted(q.multiples, q.allMultiples, range);
     if (none) {
-        const std::string wide = q.minWidth > 0 ? " of " + shortText(q.minWidth) + " " + q.unitName + " or more" : "";
-        return (through49 ? "no stretch off every half-wave" : "no free gap") + wide + " " + upTo + " (" + counted +
-               ")";
+        const std::string wide =
+            q.minWidth > 0 ? say(" of {1} {2} or more", {shortText(q.minWidth), q.unitName}) : std::string();
+        return through49 ? say("no stretch off every half-wave{1} {2} ({3})", {wide, upTo, counted})
+                         : say("no free gap{1} {2} ({3})", {wide, upTo, counted});
     }
-    const std::string wide = q.minWidth > 0 ? ", at least " + shortText(q.minWidth) + " " + q.unitName + " wide" : "";
+    const std::string wide =
+        q.minWidth > 0 ? say(", at least {1} {2} wide", {shortText(q.minWidth), q.unitName}) : std::string();
     if (through49)
-        return "lengths off every half-wave " + upTo + wide + ", " + counted +
-               ": through a 49:1 the wire wants a half-wave, so these are the lengths to avoid";
-    return "free gaps " + upTo + wide + ", " + counted;
+        return say("lengths off every half-wave {1}{2}, {3}: through a 49:1 the wire wants a half-wave, so these are "
+                   "the lengths to avoid",
+                   {upTo, wide, counted});
+    return say("free gaps {1}{2}, {3}", {upTo, wide, counted});
 }
 
 std::string gapsCount(std::size_t n, bool through49)
 {
     if (through49)
-        return std::to_string(n) + (n == 1 ? " stretch" : " stretches") + " off every half-wave";
-    return std::to_string(n) + (n == 1 ? " free gap" : " free gaps");
+        return n == 1 ? tr("1 stretch off every half-wave") : say("{1} stretches off every half-wave", {std::to_string(n)});
+    return n == 1 ? tr("1 free gap") : say("{1} free gaps", {std::to_string(n)});
 }
 
 std::string gapsReport(const std::vector<Gap>& gaps, const GapsQuery& q)
@@ -356,8 +367,10 @@ std::string gapsReport(const std::vector<Gap>& gaps, const GapsQuery& q)
         return gapsCaption(true, q) + "\n";
     std::string report = gapsCaption(false, q) + ":\n" + gapsTable(gaps, q.unitName, q.metresPerUnit);
     if (std::any_of(gaps.begin(), gaps.end(), [](const Gap& g) { return !g.higher.empty(); }))
-        report += "not free of: more half-waves than the " + std::to_string(q.multiples) +
-                  " counted (how many, on which band) land inside that gap; only lengths between them are free\n";
+        report += say("not free of: more half-waves than the {1} counted (how many, on which band) land inside that "
+                      "gap; only lengths between them are free",
+                      {std::to_string(q.multiples)}) +
+                  "\n";
     return report;
 }
 
@@ -382,8 +395,8 @@ std::string chartLegend(const std::vector<BandLimits>& bands, double velocityFac
     std::string names;
     for (const BandLimits& b : bands)
         names += (names.empty() ? "" : ", ") + bandLabel(b);
-    return "bands " + (names.empty() ? std::string("none") : names) + " of " + plan + "; velocity factor " +
-           shortText(velocityFactor) + "; " + counted + "; lengths in " + unitName;
+    return say("bands {1} of {2}; velocity factor {3}; {4}; lengths in {5}",
+               {names.empty() ? std::string(tr("none")) : names, plan, shortText(velocityFactor), counted, unitName});
 }
 
 std::string counterpoiseText(double metres, const std::vector<RedInterval>& stretches,
@@ -391,18 +404,17 @@ std::string counterpoiseText(double metres, const std::vector<RedInterval>& stre
 {
     const double metresPerUnit = toDouble(exactMetresPerUnit(unitName));
     const auto in = [metresPerUnit](double m) { return fixedText(m / metresPerUnit, 2); };
-    const std::string cp = "by the rule of thumb, the " + in(metres) + " " + unitName + " counterpoise";
     if (stretches.empty())
-        return cp + " is clear of every half-wave of the bands, and of " +
-               std::to_string(int(std::lround(CounterpoiseMargin * 100))) + " % below each\n";
+        return say("by the rule of thumb, the {1} {2} counterpoise is clear of every half-wave of the bands, and of "
+                   "{3} % below each",
+                   {in(metres), unitName, std::to_string(int(std::lround(CounterpoiseMargin * 100)))}) +
+               "\n";
     std::string text;
-    for (const RedInterval& r : stretches) {
-        const std::string band = bandLabel(bands[r.band]);
-        text.append("by the rule of thumb, ").append(counterpoiseOn(metres, r, bands, unitName));
-        text.append(": expect all of ")
-            .append(band)
-            .append(" to be hard to match through a 9:1 or a tuner, whatever the wire's length\n");
-    }
+    for (const RedInterval& r : stretches)
+        text += say("by the rule of thumb, {1}: expect all of {2} to be hard to match through a 9:1 or a tuner, "
+                    "whatever the wire's length",
+                    {counterpoiseOn(metres, r, bands, unitName), bandLabel(bands[r.band])}) +
+                "\n";
     return text;
 }
 
@@ -411,17 +423,18 @@ std::string counterpoiseOn(double metres, const RedInterval& r, const std::vecto
 {
     const double metresPerUnit = toDouble(exactMetresPerUnit(unitName));
     const auto in = [metresPerUnit](double m) { return fixedText(m / metresPerUnit, 2); };
-    const std::string where =
-        metres >= r.lo ? " is "
-                       : " is within " + std::to_string(int(std::ceil((r.lo - metres) / r.lo * 100))) + " % of ";
-    return "the " + in(metres) + " " + unitName + " counterpoise" + where + halfWaves(r.multiple) + " on " +
-           bandLabel(bands[r.band]) + " (" + in(r.lo) + "\u2013" + in(r.hi) + " " + unitName + ")";
+    if (metres >= r.lo)
+        return say("the {1} {2} counterpoise is {3} on {4} ({5}\u2013{6} {2})",
+                   {in(metres), unitName, halfWaves(r.multiple), bandLabel(bands[r.band]), in(r.lo), in(r.hi)});
+    return say("the {1} {2} counterpoise is within {3} % of {4} on {5} ({6}\u2013{7} {2})",
+               {in(metres), unitName, std::to_string(int(std::ceil((r.lo - metres) / r.lo * 100))),
+                halfWaves(r.multiple), bandLabel(bands[r.band]), in(r.lo), in(r.hi)});
 }
 
 
 std::string ruleAssumption()
 {
-    return "the rule of thumb, for a random wire fed through a 9:1 transformer or a tuner";
+    return tr("the rule of thumb, for a random wire fed through a 9:1 transformer or a tuner");
 }
 
 std::vector<std::string> quarterWaveNotes(const std::vector<BandLimits>& bands, const Extended& velocityFactor,
@@ -436,40 +449,37 @@ std::vector<std::string> quarterWaveNotes(const std::vector<BandLimits>& bands, 
             continue;
         const std::string band = bandLabel(b);
         if (toMetres <= quarter)
-            notes.push_back("shorter than a quarter-wave on " + band + ": hard to match there at any length");
+            notes.push_back(say("shorter than a quarter-wave on {1}: hard to match there at any length", {band}));
         else
-        {
-            std::string note = "shorter than a quarter-wave on " + band + " below ";
-            note += fixedText(quarter / metresPerUnit, 2);
-            note += " " + unitName + ": hard to match there at any such length";
-            notes.push_back(note);
-        }
+            notes.push_back(say("shorter than a quarter-wave on {1} below {2} {3}: hard to match there at any such "
+                                "length",
+                                {band, fixedText(quarter / metresPerUnit, 2), unitName}));
     }
     return notes;
 }
 
 std::string ruleNotThrough49()
 {
-    return "the rule of thumb does not apply through a 49:1 transformer: an end-fed half-wave wants the wire near a "
-           "half-wave on every band, which is what the rule marks red";
+    return tr("the rule of thumb does not apply through a 49:1 transformer: an end-fed half-wave wants the wire near "
+              "a half-wave on every band, which is what the rule marks red");
 }
 
 std::string ruleCaption(bool through49)
 {
     if (!through49)
-        return "Red is " + ruleAssumption() +
-               "; through a 49:1 the wire is meant to be a half-wave, which the rule does not judge.";
-    std::string text = ruleNotThrough49() + ".";
+        return say("Red is {1}; through a 49:1 the wire is meant to be a half-wave, which the rule does not judge.",
+                   {ruleAssumption()});
+    std::string text = ruleNotThrough49() + tr(".");
     text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
     return text;
 }
 
 std::string gapsThrough49()
 {
-    return ruleNotThrough49() + "; longwire-cli suggest --transformer 49:1 finds the lengths by the model";
+    return say("{1}; longwire-cli suggest --transformer 49:1 finds the lengths by the model", {ruleNotThrough49()});
 }
 
-std::string explainThrough49Head() { return ruleNotThrough49() + "; the model's answer:"; }
+std::string explainThrough49Head() { return say("{1}; the model's answer:", {ruleNotThrough49()}); }
 
 std::string modelThrough49Command(const std::string& length)
 {
@@ -478,7 +488,7 @@ std::string modelThrough49Command(const std::string& length)
 
 std::string modelThrough49Missing(const std::string& length)
 {
-    return "install nec2c (sudo apt install nec2c) for the model's answer: " + modelThrough49Command(length);
+    return say("install nec2c (sudo apt install nec2c) for the model's answer: {1}", {asIs(modelThrough49Command(length))});
 }
 
-std::string ruleHead(const std::string& plan) { return ruleAssumption() + "; bands of " + plan + "\n"; }
+std::string ruleHead(const std::string& plan) { return say("{1}; bands of {2}", {ruleAssumption(), plan}) + "\n"; }

@@ -165,7 +165,7 @@ EMSCRIPTEN_KEEPALIVE const char* lw_say(const char* inputs, const char* english,
                 one += list[i];
             }
         }
-        a.push_back(one);
+        a.push_back(asIs(one));  // names and messages, as they stand
     }
     return give(say(english, a));
 }
@@ -364,6 +364,7 @@ EMSCRIPTEN_KEEPALIVE const char* lw_csv(const char* inputs, const char* minWidth
     if (!(take(inputs) & ViewOk))
         return give("");
     const std::optional<double> minWidth = numberOf(minWidthText);
+    const InLanguage machine("en");  // a file for programs: as longwire-cli gaps --format csv writes it
     return give(gapsCsv(viewGaps(minWidth ? *minWidth : 0), countedText(), view.unit(), view.metresPerUnit()));
 }
 

@@ -215,8 +215,9 @@ EMSCRIPTEN_KEEPALIVE const char* lw_model(const char* inputs, const char* length
     const std::optional<double> typed = modelledLength(lengthText);
     if (!typed)
         return give("{\"error\":" +
-                    jsonText("the model takes wires of " + inUnit(MinModelMetres, 2) + " to " +
-                             shortText(MaxModelMetres / view.metresPerUnit()) + " " + view.unit()) + "}");
+                    jsonText(say("the model takes wires of {1} to {2} {3}",
+                                 {inUnit(MinModelMetres, 2), shortText(MaxModelMetres / view.metresPerUnit()),
+                                  view.unit()})) + "}");
     if (view.bands.empty())
         return give("{\"bands\":[]}");
     LengthsResult r;
@@ -251,7 +252,7 @@ EMSCRIPTEN_KEEPALIVE const char* lw_swr(const char* inputs, const char* lengthTe
         return give(NotTaken);
     const std::optional<double> typed = modelledLength(lengthText);
     if (!typed || view.bands.empty())
-        return give("{\"error\":\"no wire the model takes\"}");
+        return give("{\"error\":" + jsonText(tr("no wire the model takes")) + "}");
     LengthsResult r;
     if (const std::optional<std::string> why = modelOrWhy({metresOfTyped(*typed)}, &r, true))
         return give(*why);
@@ -272,9 +273,9 @@ EMSCRIPTEN_KEEPALIVE const char* lw_sweep_problem(const char* inputs, const char
 {
     const SweepRead sweep = readTouchstone(sweepText);
     if (!sweep.sweep)
-        return give("Sweep \"" + std::string(sweepName) + "\": " + sweep.problem);
+        return give(say("Sweep \"{1}\": {2}", {asIs(sweepName), sweep.problem}));
     const std::string no = (take(inputs) & ViewOk) ? sweepRefusal(*sweep.sweep, view.bands) : std::string();
-    return give(no.empty() ? std::string() : "Sweep \"" + std::string(sweepName) + "\": " + no);
+    return give(no.empty() ? std::string() : say("Sweep \"{1}\": {2}", {asIs(sweepName), no}));
 }
 
 // The model fitted to an analyser's sweep of My wire (sweepText: the file's text, sweepName: its
@@ -289,17 +290,18 @@ EMSCRIPTEN_KEEPALIVE const char* lw_fit(const char* inputs, const char* lengthTe
         return give(NotTaken);
     const SweepRead sweep = readTouchstone(sweepText);
     if (!sweep.sweep)
-        return give("{\"error\":" + jsonText("Sweep \"" + std::string(sweepName) + "\": " + sweep.problem) + "}");
+        return give("{\"error\":" + jsonText(say("Sweep \"{1}\": {2}", {asIs(sweepName), sweep.problem})) + "}");
     const std::optional<double> typed = modelledLength(lengthText);
     if (!typed)
         return give("{\"error\":" +
-                    jsonText("the model takes wires of " + inUnit(MinModelMetres, 2) + " to " +
-                             shortText(MaxModelMetres / view.metresPerUnit()) + " " + view.unit()) + "}");
+                    jsonText(say("the model takes wires of {1} to {2} {3}",
+                                 {inUnit(MinModelMetres, 2), shortText(MaxModelMetres / view.metresPerUnit()),
+                                  view.unit()})) + "}");
     const double metres = metresOfTyped(*typed);
     const LengthFit fit = measureWire(pageRequest(metres, 0, 0), *sweep.sweep, fromAnswers);
     // A sweep that is no wire on these bands is said at once, before anything runs.
     if (fit.refused && !fit.metres)
-        return give("{\"error\":" + jsonText("Sweep \"" + std::string(sweepName) + "\": " + fit.problem) + "}");
+        return give("{\"error\":" + jsonText(say("Sweep \"{1}\": {2}", {asIs(sweepName), fit.problem})) + "}");
     const std::string lacking = pendingJson();
     if (!lacking.empty())
         return give(lacking);
@@ -475,7 +477,7 @@ EMSCRIPTEN_KEEPALIVE const char* lw_suggest(const char* inputs, const char* from
         return give(NotTaken);
     std::optional<SuggestRequest> asked = suggestRequestOfGarden(fromText, toText);
     if (!asked || view.bands.empty())
-        return give("{\"problem\":\"tick a band and give a range of lengths\",\"refused\":true}");
+        return give("{\"problem\":" + jsonText(tr("tick a band and give a range of lengths")) + ",\"refused\":true}");
     SuggestRequest& q = *asked;
     q.onPlan = [](std::size_t lengths) { stagePlan = lengths; };
     q.onStage = [](const char* name, std::size_t lengths) {

@@ -17,6 +17,8 @@ extern const std::size_t compiledCatalogueCount;
 
 namespace {
 
+constexpr char AsIsMark = '\x01';  // never in a sentence: what asIs marks
+
 // One .mo file read in place: its keys sorted as msgfmt sorts them, each with its sentence.
 class Catalogue {
 public:
@@ -111,7 +113,9 @@ std::string put(const char* sentence, const Args& args)
         if (*p == '{' && p[1] >= '1' && p[1] <= '9' && p[2] == '}') {
             const std::size_t n = std::size_t(p[1] - '1');
             if (n < args.size()) {
-                out += decimalSigned(std::string(*(args.begin() + n)));
+                const std::string_view arg = *(args.begin() + n);
+                out += !arg.empty() && arg.front() == AsIsMark ? std::string(arg.substr(1))
+                                                                : decimalSigned(std::string(arg));
                 p += 2;
                 continue;
             }
@@ -196,6 +200,8 @@ std::string sayc(const char* context, const char* english, std::initializer_list
 {
     return put(trc(context, english), args);
 }
+
+std::string asIs(std::string_view text) { return AsIsMark + std::string(text); }
 
 char decimalSign()
 {

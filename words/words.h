@@ -36,6 +36,10 @@ std::string say(const char* english, std::initializer_list<std::string_view> arg
 std::string say(const char* english, const std::vector<std::string>& args);
 std::string sayc(const char* context, const char* english, std::initializer_list<std::string_view> args);
 
+// An argument of say put in as it is, its decimal points kept: a file's name, a message of another
+// program.
+std::string asIs(std::string_view text);
+
 // The language's decimal sign, and text whose decimal points between digits take it ("20.5 m").
 char decimalSign();
 std::string decimalSigned(std::string text);
