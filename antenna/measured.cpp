@@ -94,9 +94,10 @@ std::string lineReadText(const LineReading& r, double velocityFactor, bool assum
     const double u = feet ? MetresPerFoot : 1;
     const std::string length = fixedText(r.lengthAt(velocityFactor) / u, 1), unit = feet ? "ft" : "m",
                       vf = fixedText(velocityFactor, 2), loss = fixedText(r.lossDbAt10MHz(), 2);
-    return assumed ? say("about {1} {2} of coax (velocity factor {3} assumed), losing {4} dB at 10 MHz",
-                         {length, unit, vf, loss})
-                   : say("about {1} {2} of coax (velocity factor {3}), losing {4} dB at 10 MHz", {length, unit, vf, loss});
+    return assumed
+               ? say("about {1} {2} of coax (velocity factor {3} assumed), losing {4} dB at 10 MHz",
+                     {length, unit, vf, loss})
+               : say("about {1} {2} of coax (velocity factor {3}), losing {4} dB at 10 MHz", {length, unit, vf, loss});
 }
 
 }  // namespace
@@ -254,8 +255,8 @@ LengthFit fitLength(const WireModel& wire, double lengthMetres, double transform
         return fit;
     const std::optional<std::pair<double, double>> first = best(false, lo, hi);
     if (!first) {
-        fit.problem = say("{1}: the model cannot answer for these lengths across the sweep's frequencies",
-                          {tr(OutsideNec2)});
+        fit.problem =
+            say("{1}: the model cannot answer for these lengths across the sweep's frequencies", {tr(OutsideNec2)});
         return fit;
     }
     // The other valleys of the coarse search: where one explains the sweep about as well through
@@ -478,10 +479,9 @@ std::string fitText(const LengthFit& fit, double givenMetres, const std::vector<
     const bool contradicted = std::any_of(fit.flags.begin(), fit.flags.end(),
                                           [](const FitFlag& f) { return f.key == "lineContradicted"; });
     std::string words =
-        (fit.lineFound && !contradicted
-             ? say("the sweep looks taken through {1}; ",
-                   {lineReadText(*fit.lineFound, AssumedVelocityFactor, true, feet)})
-             : std::string()) +
+        (fit.lineFound && !contradicted ? say("the sweep looks taken through {1}; ",
+                                              {lineReadText(*fit.lineFound, AssumedVelocityFactor, true, feet)})
+                                        : std::string()) +
         (same(*fit.metres, givenMetres)
              ? say("your wire behaves like {1} in the model, the length you gave", {text(*fit.metres)})
              : say("your wire behaves like {1} in the model (you gave {2})", {text(*fit.metres), text(givenMetres)}));

@@ -20,7 +20,7 @@ const char* verdictOf(double worstSwr)
 
 const char* verdictWord(double worstSwr)
 {
-    return worstSwr < EasySwr    ? trc("verdict", "easy")
+    return worstSwr < EasySwr     ? trc("verdict", "easy")
            : worstSwr <= TunerSwr ? trc("verdict", "tuner")
                                   : trc("verdict", "hard");
 }
@@ -117,14 +117,14 @@ std::string hangingDescription(const WireModel& w, double transformer, bool feet
                                const std::vector<double>& counterpoises)
 {
     const std::string ratio = shortText(transformer) + ":1";
-    const std::string feed =
-        w.feed == WireModel::End
-            ? say("fed at its end through a {1} transformer {2} up on a {3} down-lead",
-                  {ratio, lengthWords(w.feedHeight(), feet), lengthWords(w.downLead, feet)})
-            : say("fed at the ground through a {1} transformer (a vertical riser)", {ratio});
+    const std::string feed = w.feed == WireModel::End
+                                 ? say("fed at its end through a {1} transformer {2} up on a {3} down-lead",
+                                       {ratio, lengthWords(w.feedHeight(), feet), lengthWords(w.downLead, feet)})
+                                 : say("fed at the ground through a {1} transformer (a vertical riser)", {ratio});
     const std::string cpHeight = lengthWords(w.counterpoiseHeight ? *w.counterpoiseHeight : w.feedHeight(), feet);
-    std::string cp = w.counterpoise > 0 ? say("a {1} counterpoise {2} up", {lengthWords(w.counterpoise, feet), cpHeight})
-                                        : std::string(tr("no counterpoise (a ground rod)"));
+    std::string cp = w.counterpoise > 0
+                         ? say("a {1} counterpoise {2} up", {lengthWords(w.counterpoise, feet), cpHeight})
+                         : std::string(tr("no counterpoise (a ground rod)"));
     if (counterpoises.size() > 1) {
         std::string list;
         for (std::size_t i = 0; i < counterpoises.size(); ++i) {
@@ -136,14 +136,14 @@ std::string hangingDescription(const WireModel& w, double transformer, bool feet
         }
         cp = say("a counterpoise of {1} {2} {3} up", {list, feet ? "ft" : "m", cpHeight});
     }
-    return say("{1} up, {2}, {3}, {4} mm copper wire, {5}", {lengthWords(w.height, feet), feed, cp,
-                                                            shortText(w.wireDiameter * 1000), groundText(w.ground)});
+    return say("{1} up, {2}, {3}, {4} mm copper wire, {5}",
+               {lengthWords(w.height, feet), feed, cp, shortText(w.wireDiameter * 1000), groundText(w.ground)});
 }
 
 std::vector<std::string> modelColumns(bool feedLine)
 {
     std::vector<std::string> columns{
-        trc("column", "band"),       trc("column", "worst at MHz"), trc("column", "R (ohm)"),
+        trc("column", "band"),       trc("column", "worst at MHz"),  trc("column", "R (ohm)"),
         trc("column", "X (ohm)"),    trc("column", "max |Z| (ohm)"), trc("column", "SWR"),
         trc("column", "efficiency"), trc("column", "take-off"),      trc("column", "gain (dBi)"),
         trc("column", "verdict"),    trc("column", "ground")};
@@ -179,9 +179,8 @@ std::vector<std::string> modelCells(const BandLimits& band, const BandResult& v,
     std::vector<std::string> cells = cellsAtTransformer(band, v);
     if (line) {
         const AtRadio radio = worstAtRadio(v.samples, transformer, *line);
-        cells.insert(cells.begin() + 6,
-                     {v.modelled() ? decimalSigned(swrText(radio.swr)) : "-",
-                      v.modelled() ? decimalSigned(fixedText(radio.lossDb, 2)) : "-"});
+        cells.insert(cells.begin() + 6, {v.modelled() ? decimalSigned(swrText(radio.swr)) : "-",
+                                         v.modelled() ? decimalSigned(fixedText(radio.lossDb, 2)) : "-"});
     }
     return cells;
 }
@@ -282,7 +281,8 @@ std::string takeoffText(const BandResult& r)
 {
     if (!r.takeoff)
         return "";
-    return say("take-off {1} deg, {2} dBi", {std::to_string(r.takeoff->elevationDeg), fixedText(r.takeoff->gainDbi, 1)});
+    return say("take-off {1} deg, {2} dBi",
+               {std::to_string(r.takeoff->elevationDeg), fixedText(r.takeoff->gainDbi, 1)});
 }
 
 std::string stripLine(const std::string& length, const std::string& unit, char code,
@@ -502,8 +502,9 @@ std::string modelCounterpoiseText(const WireModel& wire, const std::vector<BandL
         lines += counterpoiseOn(wire.counterpoise, r, bands, unit) + ": ";
         if (transformer == 49)
             lines += tr("through a 49:1 a half-wave is the design, not a fault; ");
-        lines += v.modelled() ? say("NEC-2 rates {1} {2} (SWR {3}) with it", {band, verdictWord(v.worst.swr),
-                                                                             swrText(v.worst.swr)}) + "\n"
+        lines += v.modelled() ? say("NEC-2 rates {1} {2} (SWR {3}) with it",
+                                    {band, verdictWord(v.worst.swr), swrText(v.worst.swr)}) +
+                                    "\n"
                               : say("NEC-2 cannot model {1} here", {band}) + "\n";
     }
     return lines;

@@ -42,7 +42,8 @@ std::string suggestReport(const SuggestRequest& q, const SuggestResult& r, const
         out += n + "\n";
     if (velocityNote)
         out += std::string(tr("NEC-2 models the wire as bare copper: the velocity factor plays no part in these "
-                              "lengths")) + "\n";
+                              "lengths")) +
+               "\n";
     return out;
 }
 

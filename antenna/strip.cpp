@@ -143,14 +143,14 @@ StripShown stripShown(const StripLayout& l, const std::vector<double>& known, co
     std::string leftOut = left;
     if (!leftOut.empty())  // a sentence of its own (a byte of ASCII, or as it stands)
         leftOut[0] = char(std::toupper(static_cast<unsigned char>(leftOut[0])));
-    out.caption =
-        say("The model along the chart: {1} of {2} columns modelled",
-            {std::to_string(out.modelled), std::to_string(l.columns)}) +
-        (out.taken && uniformDone
-             ? say(", {1} coloured as the modelled columns on either side agree", {std::to_string(out.taken)})
-             : std::string()) +
-        (uniformDone ? std::string() : tr("; verdicts once the first pass along the whole range is done")) +
-        (stripNext(l, known).empty() ? tr(".") : "…") + (left.empty() ? std::string() : " " + leftOut + tr("."));
+    out.caption = say("The model along the chart: {1} of {2} columns modelled",
+                      {std::to_string(out.modelled), std::to_string(l.columns)}) +
+                  (out.taken && uniformDone
+                       ? say(", {1} coloured as the modelled columns on either side agree", {std::to_string(out.taken)})
+                       : std::string()) +
+                  (uniformDone ? std::string() : tr("; verdicts once the first pass along the whole range is done")) +
+                  (stripNext(l, known).empty() ? tr(".") : "…") +
+                  (left.empty() ? std::string() : " " + leftOut + tr("."));
     return out;
 }
 

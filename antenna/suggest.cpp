@@ -528,7 +528,8 @@ std::string unworkableText(const SuggestRequest& q, const Unworkable& u, double 
 {
     const std::string why =
         u.shorterThanQuarterWave
-            ? std::string(tr("the wire is shorter than a quarter-wave there; add a loading coil or a tuner at the feed"))
+            ? std::string(
+                  tr("the wire is shorter than a quarter-wave there; add a loading coil or a tuner at the feed"))
             : say("no length in the range matches it through the {1}:1; a tuner at the feed may match it",
                   {shortText(q.transformer)});
     return say("{1}: nothing from {2} to {3} {4} gets below SWR {5}: {6}",
@@ -546,11 +547,11 @@ std::vector<std::string> suggestNotes(const SuggestRequest& q, const SuggestResu
             for (const BandResult& b : s.bands)
                 if (b.modelled())
                     wire = std::max(wire, b.worst.swr);
-            notes.push_back(say("{1} {2}: SWR {3} at the radio only because the line loses {4} dB at {5} MHz; the "
-                                "wire itself shows SWR {6} ({7}) at the transformer",
-                                {fixedText(s.length / u, 2), unit, swrText(s.atRadio->swr),
-                                 fixedText(s.atRadio->lossDb, 2), fixedText(s.atRadio->mhz, 3), swrText(wire),
-                                 verdictWord(wire)}));
+            notes.push_back(
+                say("{1} {2}: SWR {3} at the radio only because the line loses {4} dB at {5} MHz; the "
+                    "wire itself shows SWR {6} ({7}) at the transformer",
+                    {fixedText(s.length / u, 2), unit, swrText(s.atRadio->swr), fixedText(s.atRadio->lossDb, 2),
+                     fixedText(s.atRadio->mhz, 3), swrText(wire), verdictWord(wire)}));
         }
     // Through a 49:1 the rule wants the wire on a half-wave: a row off every one says how far it lies
     // from the nearest, and that the model rates it so all the same.
@@ -574,12 +575,13 @@ std::vector<std::string> suggestNotes(const SuggestRequest& q, const SuggestResu
             const std::string length = fixedText(s.length / u, 2), off = fixedText(apart / u, 2),
                               band = bandLabel(q.bands[nearest->band]), lo = fixedText(nearest->lo / u, 2),
                               hi = fixedText(nearest->hi / u, 2);
-            notes.push_back(k == 1 ? say("{1} {2} lies {3} {2} from the nearest half-wave ({4} band, 1 half-wave, {5} "
-                                         "to {6} {2}); the model {7} through the 49:1 all the same",
-                                         {length, unit, off, band, lo, hi, rated})
-                                   : say("{1} {2} lies {3} {2} from the nearest half-wave ({4} band, {5} half-waves, {6} "
-                                         "to {7} {2}); the model {8} through the 49:1 all the same",
-                                         {length, unit, off, band, std::to_string(k), lo, hi, rated}));
+            notes.push_back(k == 1
+                                ? say("{1} {2} lies {3} {2} from the nearest half-wave ({4} band, 1 half-wave, {5} "
+                                      "to {6} {2}); the model {7} through the 49:1 all the same",
+                                      {length, unit, off, band, lo, hi, rated})
+                                : say("{1} {2} lies {3} {2} from the nearest half-wave ({4} band, {5} half-waves, {6} "
+                                      "to {7} {2}); the model {8} through the 49:1 all the same",
+                                      {length, unit, off, band, std::to_string(k), lo, hi, rated}));
         }
     std::vector<double> seen;
     for (const Suggestion& s : r.suggestions) {
@@ -648,9 +650,10 @@ StripColours stripColours(const double* worst, int columns, const std::vector<Ba
     }
     for (std::size_t b = 0; b < bandList.size(); ++b)
         if (!out.ranked[b])
-            out.leftOut += (out.leftOut.empty() ? "" : ", ") +
-                           (std::isfinite(best[b]) ? say("{1} (best SWR {2})", {bandLabel(bandList[b]), swrText(best[b])})
-                                                   : bandLabel(bandList[b]));
+            out.leftOut +=
+                (out.leftOut.empty() ? "" : ", ") +
+                (std::isfinite(best[b]) ? say("{1} (best SWR {2})", {bandLabel(bandList[b]), swrText(best[b])})
+                                        : bandLabel(bandList[b]));
     if (!out.leftOut.empty())
         out.leftOut = say("left out, as Suggest leaves out a band no length modelled gets to SWR {1}: {2}",
                           {shortText(TunerSwr), out.leftOut});

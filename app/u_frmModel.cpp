@@ -468,8 +468,7 @@ void TfrmModel::startFit()
         Fit, [in, sweep](const NecRun& run) { return measureWire(in, sweep, run); },
         [this, in, sweep](const LengthFit& fit) {
             if (!fit.problem.empty() || (!fit.metres && fit.flags.empty())) {
-                lblMeasured->setText(
-                    said("Sweep \"{1}\": {2}", {asIs(m_sweepName.toStdString()), fit.problem}));
+                lblMeasured->setText(said("Sweep \"{1}\": {2}", {asIs(m_sweepName.toStdString()), fit.problem}));
                 return;
             }
             m_measuredLine =
@@ -771,11 +770,10 @@ void TfrmModel::showProgress()
         m_barShown = std::max(m_barShown, int(std::lround(1000 * shares / counted)));
     progress->setMaximum(1000);
     progress->setValue(m_barShown);
-    progress->setFormat(
-        QString::fromStdString(say("{1} of {2} NEC-2 runs{3}",
-                                   {std::to_string(done), std::to_string(total),
-                                    parts.isEmpty() ? std::string()
-                                                    : ": " + parts.join(QStringLiteral(", ")).toStdString()})));
+    progress->setFormat(QString::fromStdString(
+        say("{1} of {2} NEC-2 runs{3}",
+            {std::to_string(done), std::to_string(total),
+             parts.isEmpty() ? std::string() : ": " + parts.join(QStringLiteral(", ")).toStdString()})));
 }
 
 template <class Result>

@@ -194,7 +194,7 @@ std::string planGuessText(const PlanGuess& guess)
     if (guess.tag.empty())
         return guess.feet ? say("{1} and feet, from your browser's language; change them beside the bands", {plan})
                           : say("{1}, from your browser's language; change it beside the bands", {plan});
-    return guess.feet
-               ? say("{1} and feet, from your browser's language ({2}); change them beside the bands", {plan, guess.tag})
-               : say("{1}, from your browser's language ({2}); change it beside the bands", {plan, guess.tag});
+    return guess.feet ? say("{1} and feet, from your browser's language ({2}); change them beside the bands",
+                            {plan, guess.tag})
+                      : say("{1}, from your browser's language ({2}); change it beside the bands", {plan, guess.tag});
 }

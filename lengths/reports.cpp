@@ -116,13 +116,14 @@ std::string textTable(const std::vector<std::string>& header, const std::vector<
 std::string gapsTable(const std::vector<Gap>& gaps, const std::string& unitName, double metresPerUnit)
 {
     const bool notes = std::any_of(gaps.begin(), gaps.end(), [](const Gap& g) { return !g.higher.empty(); });
-    std::vector<std::vector<std::string>> rows{
-        {sayc("column", "start ({1})", {unitName}), sayc("column", "end ({1})", {unitName}),
-         sayc("column", "width ({1})", {unitName})}};
+    std::vector<std::vector<std::string>> rows{{sayc("column", "start ({1})", {unitName}),
+                                                sayc("column", "end ({1})", {unitName}),
+                                                sayc("column", "width ({1})", {unitName})}};
     if (notes)
         rows[0].push_back(trc("column", "not free of"));
     for (const Gap& g : gaps) {
-        rows.push_back({decimalSigned(fixedText(g.lo / metresPerUnit, 3)), decimalSigned(fixedText(g.hi / metresPerUnit, 3)),
+        rows.push_back({decimalSigned(fixedText(g.lo / metresPerUnit, 3)),
+                        decimalSigned(fixedText(g.hi / metresPerUnit, 3)),
                         decimalSigned(fixedText((g.hi - g.lo) / metresPerUnit, 3))});
         if (notes)
             rows.back().push_back(g.higher);
@@ -170,7 +171,9 @@ std::string nearestEdgesText(const Explanation& e, const std::vector<BandLimits>
         red.push_back(r);
     const std::vector<Gap> gaps = gapsOf(red, reach);
     const auto distance = [&](double edge) { return fixedText(std::abs(edge - metres) / u, 2) + unit; };
-    const auto below = [&](double edge) { return say("{1} below (at {2}{3})", {distance(edge), fixedText(edge / u, 2), unit}); };
+    const auto below = [&](double edge) {
+        return say("{1} below (at {2}{3})", {distance(edge), fixedText(edge / u, 2), unit});
+    };
     const auto aboveIt = [&](double edge) {
         return say("{1} above (at {2}{3})", {distance(edge), fixedText(edge / u, 2), unit});
     };
@@ -228,9 +231,9 @@ std::string explanationText(const Explanation& e, const std::vector<BandLimits>&
         std::string landing;
         for (std::size_t i = 0; i < e.higher.size() && i < Named; ++i) {
             const RedInterval& r = e.higher[i];
-            landing += (i ? ", " : "") + say("{1} on {2} ({3}\u2013{4}{5})",
-                                              {i ? std::to_string(r.multiple) : halfWaves(r.multiple),
-                                               bandLabel(bands[r.band]), in(r.lo, 2), in(r.hi, 2), unit});
+            landing += (i ? ", " : "") +
+                       say("{1} on {2} ({3}\u2013{4}{5})", {i ? std::to_string(r.multiple) : halfWaves(r.multiple),
+                                                            bandLabel(bands[r.band]), in(r.lo, 2), in(r.hi, 2), unit});
         }
         if (e.higher.size() > Named)
             landing += say(" and {1} more", {std::to_string(e.higher.size() - Named)});
@@ -336,8 +339,8 @@ std::string halfWavesCounted(int multiples, bool all, const std::string& upTo)
 std::string gapsCaption(bool none, const GapsQuery& q, bool through49)
 {
     const std::string range = shortText(q.maxLength) + " " + q.unitName;
-    const std::string upTo = q.minLength > 0 ? say("from {1} to {2}", {shortText(q.minLength), range})
-                                             : say("up to {1}", {range});
+    const std::string upTo =
+        q.minLength > 0 ? say("from {1} to {2}", {shortText(q.minLength), range}) : say("up to {1}", {range});
     const std::string counted = halfWavesCounted(q.multiples, q.allMultiples, range);
     if (none) {
         const std::string wide =
@@ -357,7 +360,8 @@ std::string gapsCaption(bool none, const GapsQuery& q, bool through49)
 std::string gapsCount(std::size_t n, bool through49)
 {
     if (through49)
-        return n == 1 ? tr("1 stretch off every half-wave") : say("{1} stretches off every half-wave", {std::to_string(n)});
+        return n == 1 ? tr("1 stretch off every half-wave")
+                      : say("{1} stretches off every half-wave", {std::to_string(n)});
     return n == 1 ? tr("1 free gap") : say("{1} free gaps", {std::to_string(n)});
 }
 
@@ -488,7 +492,8 @@ std::string modelThrough49Command(const std::string& length)
 
 std::string modelThrough49Missing(const std::string& length)
 {
-    return say("install nec2c (sudo apt install nec2c) for the model's answer: {1}", {asIs(modelThrough49Command(length))});
+    return say("install nec2c (sudo apt install nec2c) for the model's answer: {1}",
+               {asIs(modelThrough49Command(length))});
 }
 
 std::string ruleHead(const std::string& plan) { return say("{1}; bands of {2}", {ruleAssumption(), plan}) + "\n"; }

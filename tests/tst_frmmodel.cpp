@@ -611,8 +611,8 @@ void TestFrmModel::captionsFitInEveryLanguage()
     const std::vector<BandLimits> bands = bandsOf(options);
     for (const std::string& code : languages()) {
         chooseLanguage(QString::fromStdString(code));
-        auto w = std::make_unique<TfrmModel>([bands] { return std::vector<BandLimits>(bands); },
-                                             planName(BandPlan::Table));
+        auto w =
+            std::make_unique<TfrmModel>([bands] { return std::vector<BandLimits>(bands); }, planName(BandPlan::Table));
         w->resize(1360, 700);
         w->show();
         w->setWireOptions(QStringLiteral("20.5"), options);
@@ -645,7 +645,8 @@ void TestFrmModel::captionsFitInEveryLanguage()
         for (QGroupBox* g : w->findChildren<QGroupBox*>()) {
             if (!g->isVisible() || g->title().isEmpty())
                 continue;
-            QVERIFY2(g->fontMetrics().horizontalAdvance(g->title()) + 16 <= g->width(), lang + ": " + g->title().toUtf8());
+            QVERIFY2(g->fontMetrics().horizontalAdvance(g->title()) + 16 <= g->width(),
+                     lang + ": " + g->title().toUtf8());
             ++checked;
         }
         for (QTableWidget* t : {w->tblModel, w->tblSuggest}) {

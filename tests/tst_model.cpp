@@ -2084,8 +2084,10 @@ void TestModel::answersInTheHamsLanguage()
     const Run german = cli(model, c, QString(), de);
     QCOMPARE(german.status, 0);
     const QString g = QString::fromUtf8(german.out);
-    QVERIFY2(g.startsWith(QStringLiteral("20,500 m Draht, 10 m hoch, am Ende gespeist über einen 9:1-Unun")), qPrintable(g));
-    QVERIFY2(g.contains(QStringLiteral("Leitfähigkeit 0,005 S/m")) && g.contains(QStringLiteral("Bewertung")), qPrintable(g));
+    QVERIFY2(g.startsWith(QStringLiteral("20,500 m Draht, 10 m hoch, am Ende gespeist über einen 9:1-Unun")),
+             qPrintable(g));
+    QVERIFY2(g.contains(QStringLiteral("Leitfähigkeit 0,005 S/m")) && g.contains(QStringLiteral("Bewertung")),
+             qPrintable(g));
     // each band's row: its figures with a decimal comma, its verdict in German
     static const QRegularExpression row(QStringLiteral("^(40|20) m +[0-9]+,[0-9]{3} .* (leicht|mit Tuner|schwierig) "),
                                         QRegularExpression::MultilineOption);
@@ -2103,7 +2105,8 @@ void TestModel::answersInTheHamsLanguage()
     const Run japanese = cli(suggest, c, QString(), ja);
     QCOMPARE(japanese.status, 0);
     const QString j = QString::fromUtf8(japanese.out);
-    QVERIFY2(j.startsWith(QStringLiteral("5〜25 m で切るべき長さ")) && j.contains(QStringLiteral("カウンターポイズ")), qPrintable(j));
+    QVERIFY2(j.startsWith(QStringLiteral("5〜25 m で切るべき長さ")), qPrintable(j));
+    QVERIFY2(j.contains(QStringLiteral("カウンターポイズ")), qPrintable(j));
     // the table's columns line up on a terminal, where each kana or kanji takes two
     const QStringList lines = j.split(QLatin1Char('\n'));
     QVERIFY(lines.size() > 3);

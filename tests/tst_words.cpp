@@ -100,8 +100,8 @@ void TestWords::everyCatalogueKeepsItsPlaceholders()
             QVERIFY2(!sentence.empty(), (code + ": " + english).c_str());
             // every key is found as the editions look it up
             const std::size_t cut = key.find('\004');
-            const char* found = cut == std::string::npos ? ::tr(key.c_str())
-                                                         : trc(key.substr(0, cut).c_str(), english.c_str());
+            const char* found =
+                cut == std::string::npos ? ::tr(key.c_str()) : trc(key.substr(0, cut).c_str(), english.c_str());
             QCOMPARE(std::string(found), sentence);
         }
     }

@@ -391,10 +391,11 @@ EMSCRIPTEN_KEEPALIVE const char* lw_frame()
                 ",\"height\":" + jsonText(shortText(metresByDefault("height"))) +
                 ",\"gardenFrom\":" + jsonText(shortText(metresByDefault("min-length", CommandSuggest))) +
                 ",\"gardenTo\":" + jsonText(shortText(metresByDefault("max-length", CommandSuggest))) + "}" +
-                ",\"palette\":{\"easy\":" + jsonText(p.easy) + ",\"tuner\":" + jsonText(p.tuner) + ",\"hard\":" +
-                jsonText(p.hard) + ",\"unmodelled\":" + jsonText(p.unmodelled) + ",\"notYet\":" + jsonText(p.notYet) +
-                ",\"curve\":" + jsonText(p.curve) + ",\"measured\":" + jsonText(p.measured) +
-                ",\"atRadio\":" + jsonText(p.atRadio) + "}" + ",\"station\":" + stationTableJson() + ",\"languages\":" + languagesJson() + "}");
+                ",\"palette\":{\"easy\":" + jsonText(p.easy) + ",\"tuner\":" + jsonText(p.tuner) +
+                ",\"hard\":" + jsonText(p.hard) + ",\"unmodelled\":" + jsonText(p.unmodelled) +
+                ",\"notYet\":" + jsonText(p.notYet) + ",\"curve\":" + jsonText(p.curve) +
+                ",\"measured\":" + jsonText(p.measured) + ",\"atRadio\":" + jsonText(p.atRadio) + "}" +
+                ",\"station\":" + stationTableJson() + ",\"languages\":" + languagesJson() + "}");
 }
 
 // What the rule is for, said beside its answers; through a 49:1, that it does not apply.

@@ -34,7 +34,7 @@ std::unordered_map<std::string, Asked> asked;
 // run to its end keeps them all, so that asking it again is quick), so that cancelled searches leave
 // the module as it was.
 std::unordered_set<std::string> suggestOnly;
-bool suggestAsking = false;  // the call being answered is Suggest's
+bool suggestAsking = false;                      // the call being answered is Suggest's
 std::vector<std::string> pending;                // what the call being answered lacks
 std::vector<std::size_t> pendingLength;          // for each, which of its call's lengths it belongs to
 std::string stageName;                           // suggest's stage that lacks them, and its lengths
@@ -150,8 +150,7 @@ EMSCRIPTEN_KEEPALIVE int lw_answer(const char* deckText, const char* output, con
     if (*problem) {
         a.problem = problem;
     } else {
-        const NecResult read =
-            readNecOutput(output, job->frequencies, job->efficiency, job->takeoff);
+        const NecResult read = readNecOutput(output, job->frequencies, job->efficiency, job->takeoff);
         a.impedances = read.impedances;
         a.efficiency = read.efficiency;
         a.elevationGain = read.elevationGain;
@@ -214,10 +213,11 @@ EMSCRIPTEN_KEEPALIVE const char* lw_model(const char* inputs, const char* length
         return give(NotTaken);
     const std::optional<double> typed = modelledLength(lengthText);
     if (!typed)
-        return give("{\"error\":" +
-                    jsonText(say("the model takes wires of {1} to {2} {3}",
-                                 {inUnit(MinModelMetres, 2), shortText(MaxModelMetres / view.metresPerUnit()),
-                                  view.unit()})) + "}");
+        return give(
+            "{\"error\":" +
+            jsonText(say("the model takes wires of {1} to {2} {3}",
+                         {inUnit(MinModelMetres, 2), shortText(MaxModelMetres / view.metresPerUnit()), view.unit()})) +
+            "}");
     if (view.bands.empty())
         return give("{\"bands\":[]}");
     LengthsResult r;
@@ -293,10 +293,11 @@ EMSCRIPTEN_KEEPALIVE const char* lw_fit(const char* inputs, const char* lengthTe
         return give("{\"error\":" + jsonText(say("Sweep \"{1}\": {2}", {asIs(sweepName), sweep.problem})) + "}");
     const std::optional<double> typed = modelledLength(lengthText);
     if (!typed)
-        return give("{\"error\":" +
-                    jsonText(say("the model takes wires of {1} to {2} {3}",
-                                 {inUnit(MinModelMetres, 2), shortText(MaxModelMetres / view.metresPerUnit()),
-                                  view.unit()})) + "}");
+        return give(
+            "{\"error\":" +
+            jsonText(say("the model takes wires of {1} to {2} {3}",
+                         {inUnit(MinModelMetres, 2), shortText(MaxModelMetres / view.metresPerUnit()), view.unit()})) +
+            "}");
     const double metres = metresOfTyped(*typed);
     const LengthFit fit = measureWire(pageRequest(metres, 0, 0), *sweep.sweep, fromAnswers);
     // A sweep that is no wire on these bands is said at once, before anything runs.

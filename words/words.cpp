@@ -105,8 +105,7 @@ const CompiledCatalogue* compiled(std::string_view code)
     return nullptr;
 }
 
-template <class Args>
-std::string put(const char* sentence, const Args& args)
+template <class Args> std::string put(const char* sentence, const Args& args)
 {
     std::string out;
     for (const char* p = sentence; *p; ++p) {
@@ -115,7 +114,7 @@ std::string put(const char* sentence, const Args& args)
             if (n < args.size()) {
                 const std::string_view arg = *(args.begin() + n);
                 out += !arg.empty() && arg.front() == AsIsMark ? std::string(arg.substr(1))
-                                                                : decimalSigned(std::string(arg));
+                                                               : decimalSigned(std::string(arg));
                 p += 2;
                 continue;
             }
@@ -189,10 +188,7 @@ const char* trc(const char* context, const char* english)
     return found ? found : english;
 }
 
-std::string say(const char* english, std::initializer_list<std::string_view> args)
-{
-    return put(tr(english), args);
-}
+std::string say(const char* english, std::initializer_list<std::string_view> args) { return put(tr(english), args); }
 
 std::string say(const char* english, const std::vector<std::string>& args) { return put(tr(english), args); }
 
