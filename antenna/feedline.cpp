@@ -93,28 +93,30 @@ double FeedLine::matchedLossDb(double mhz) const { return alpha(mhz) * lengthMet
 
 FeedLineRead readFeedLine(const std::string& text, bool feet)
 {
-    const std::string form = "NAME:LENGTH (" + knownNames() +
-                             ", e.g. RG58:12m) or LENGTH,LOSS,VF: the line's length, its matched loss in dB per 100 m "
-                             "at 10 MHz and its velocity factor, e.g. 10m,4.6dB,0.66 (or 10m;4,6dB;0,66)";
+    const std::string form = say("NAME:LENGTH ({1}, e.g. RG58:12m) or LENGTH,LOSS,VF: the line's length, its matched "
+                                 "loss in dB per 100 m at 10 MHz and its velocity factor, e.g. 10m,4.6dB,0.66 (or "
+                                 "10m;4,6dB;0,66)",
+                                 {knownNames()});
     LengthField field;
     field.feet = feet;
     field.loMetres = 0;
     field.hiMetres = 1000;
     field.aboveLo = true;
-    field.zeroIs = "no line";
+    field.zeroIs = N_("no line");
     if (const std::size_t colon = text.find(':'); colon != std::string::npos) {
         const NamedLine* named = lineNamed(std::string_view(text).substr(0, colon));
         if (!named)
-            return {std::nullopt,
-                    "\"" + text.substr(0, colon) + "\" is not a line this program knows; expected " + form};
+            return {std::nullopt, say("\"{1}\" is not a line this program knows; expected {2}",
+                                      {asIs(text.substr(0, colon)), asIs(form)})};
         const TypedLength length = readTypedLength(text.substr(colon + 1), field);
         if (!length.metres)
-            return {std::nullopt, "the line's length: " + (length.problem.empty() ? "none given" : length.problem)};
+            return {std::nullopt, say("the line's length: {1}",
+                                      {asIs(length.problem.empty() ? tr("none given") : length.problem)})};
         FeedLine line{*length.metres, named->lossDbPer100ft / MetresPerFoot, named->velocityFactor, named->shown};
         return {line, {}};
     }
     if (const NamedLine* named = text.find(',') == std::string::npos ? lineNamed(text) : nullptr)
-        return {std::nullopt, "give the line's length after its name, e.g. " + std::string(named->typed) + ":12m"};
+        return {std::nullopt, say("give the line's length after its name, e.g. {1}:12m", {named->typed})};
     // Figures apart by semicolons may each carry a decimal comma, as a German keyboard writes them:
     // "12,5m;4,6dB;0,66".
     const bool semicolons = text.find(';') != std::string::npos;
@@ -130,20 +132,22 @@ FeedLineRead readFeedLine(const std::string& text, bool feet)
         return wholeNumber(typed);
     };
     if (parts.size() != 3)
-        return {std::nullopt, "\"" + text + "\" is not a feed line; expected " + form};
+        return {std::nullopt, say("\"{1}\" is not a feed line; expected {2}", {asIs(text), asIs(form)})};
     const TypedLength length = readTypedLength(parts[0], field);
     if (!length.metres)
-        return {std::nullopt, "the line's length: " + (length.problem.empty() ? "none given" : length.problem)};
+        return {std::nullopt, say("the line's length: {1}",
+                                  {asIs(length.problem.empty() ? tr("none given") : length.problem)})};
     std::string loss = parts[1];
     for (const char* unit : {"dB", "db", "DB"})
         if (loss.size() > 2 && loss.compare(loss.size() - 2, 2, unit) == 0)
             loss.resize(loss.size() - 2);
     const std::optional<double> db = figure(loss);
     if (!db || !(*db >= 0 && *db <= 100))
-        return {std::nullopt, "the line's loss: \"" + parts[1] + "\" is not a loss from 0 to 100 dB per 100 m"};
+        return {std::nullopt,
+                say("the line's loss: \"{1}\" is not a loss from 0 to 100 dB per 100 m", {asIs(parts[1])})};
     const std::optional<double> vf = figure(parts[2]);
     if (!vf || !(*vf >= 0.1 && *vf <= 1))
-        return {std::nullopt, "the line's velocity factor: \"" + parts[2] + "\" is not from 0.1 to 1"};
+        return {std::nullopt, say("the line's velocity factor: \"{1}\" is not from {2} to 1", {asIs(parts[2]), "0.1"})};
     return {FeedLine{*length.metres, *db, *vf, {}}, {}};
 }
 

@@ -1,4 +1,5 @@
 #include "typed.h"
+#include "words.h"
 
 #include "reports.h"
 #include "stretches.h"
@@ -76,7 +77,7 @@ TypedLength readTypedLength(std::string_view typed, const LengthField& field)
     }
     const std::string unit = lowered(trimmed(text.substr(i)));
     if (!digits) {
-        out.problem = "\"" + shown + "\" is not a length; type a number, such as 20.5";
+        out.problem = say("\"{1}\" is not a length; type a number, such as {2}", {asIs(shown), "20.5"});
         return out;
     }
     double perTyped = metresPerUnitOf(field.feet);
@@ -84,15 +85,15 @@ TypedLength readTypedLength(std::string_view typed, const LengthField& field)
         perTyped = metresPerTypedUnit(unit);
         if (perTyped == 0) {
             const bool moreNumber = unit.find_first_of("0123456789.,") != std::string::npos;
-            out.problem = moreNumber ? "\"" + shown + "\" is not a length; type one number, such as 20.5"
-                                     : "\"" + shown + "\": " + std::string(trimmed(text.substr(i))) +
-                                           " is not a unit here; type m or ft, or the number alone";
+            out.problem = moreNumber ? say("\"{1}\" is not a length; type one number, such as {2}", {asIs(shown), "20.5"})
+                                     : say("\"{1}\": {2} is not a unit here; type m or ft, or the number alone",
+                                           {asIs(shown), asIs(trimmed(text.substr(i)))});
             return out;
         }
     }
     const std::optional<Extended> read = parseDecimal(number);
     if (!read) {
-        out.problem = "\"" + shown + "\" is not a length; type a number, such as 20.5";
+        out.problem = say("\"{1}\" is not a length; type a number, such as {2}", {asIs(shown), "20.5"});
         return out;
     }
     const double v = toDouble(*read);
@@ -100,21 +101,21 @@ TypedLength readTypedLength(std::string_view typed, const LengthField& field)
     const double metres = v * perTyped;
     const double lo = field.loMetres / perField, hi = field.hiMetres / perField;
     if (v < 0) {
-        out.problem = shown + " is negative; type a length " +
-                      (field.aboveLo ? "above " + shortText(lo) + " " + unitName
-                                     : "from " + shortText(lo) + " " + unitName + " up");
+        out.problem = field.aboveLo ? say("{1} is negative; type a length above {2} {3}", {asIs(shown), shortText(lo), unitName})
+                                    : say("{1} is negative; type a length from {2} {3} up",
+                                          {asIs(shown), shortText(lo), unitName});
         return out;
     }
     if (metres == 0 && field.aboveLo && field.loMetres == 0) {
-        out.problem = shown + " is " + field.zeroIs + "; type a length above 0";
+        out.problem = say("{1} is {2}; type a length above 0", {asIs(shown), tr(field.zeroIs)});
         return out;
     }
     if (metres < field.loMetres * (1 - 1e-12) || (field.aboveLo && metres <= field.loMetres)) {
-        out.problem = shown + " is below " + shortText(lo) + " " + unitName;
+        out.problem = say("{1} is below {2} {3}", {asIs(shown), shortText(lo), unitName});
         return out;
     }
     if (metres > field.hiMetres * (1 + 1e-12)) {
-        out.problem = shown + " is beyond " + shortText(hi) + " " + unitName;
+        out.problem = say("{1} is beyond {2} {3}", {asIs(shown), shortText(hi), unitName});
         return out;
     }
     out.metres = metres;
@@ -143,8 +144,7 @@ TypedLength readTypedLength(std::string_view typed, const LengthField& field)
         }
         if (!fits) {  // so short that nine decimals write it as the length refused ("8e-42" as 0)
             out = TypedLength();
-            out.problem = shown + " is too short to tell from " + shortText(lo) + "; type a length above " +
-                          shortText(lo);
+            out.problem = say("{1} is too short to tell from {2}; type a length above {2}", {asIs(shown), shortText(lo)});
             return out;
         }
         out.value = toDouble(*parseDecimal(out.text));

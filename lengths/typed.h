@@ -4,6 +4,8 @@
 // and refuse it in the same words.
 #pragma once
 
+#include "words.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,7 +21,7 @@ struct LengthField {
     double loMetres = 0;
     double hiMetres = 1000;
     bool aboveLo = false;  // lo itself refused: a wire of 0 is no wire
-    const char* zeroIs = "no wire";  // what 0 is, where aboveLo refuses it
+    const char* zeroIs = N_("no wire");  // what 0 is, where aboveLo refuses it
 };
 
 struct TypedLength {

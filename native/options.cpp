@@ -256,7 +256,7 @@ TypedLength typedOption(const Options& o, const char* name, const QString& text,
                         bool aboveLo)
 {
     LengthField field = lengthFieldOf(o, loMetres, hiMetres, aboveLo);
-    field.zeroIs = "an empty range";
+    field.zeroIs = N_("an empty range");
     return typedOrFail(QStringLiteral("--") + QLatin1String(name), text, field);
 }
 

@@ -138,6 +138,13 @@ const LongwireApp = (function () {
     app.languageOf = function (s) {
       return (s && s.lang) || app.browserLanguage || "en";
     };
+    // A word marked for the catalogue where it is only named, said later (app.said).
+    app.N_ = function (english) {
+      return english;
+    };
+    app.said = function (english) {
+      return app.ask("lw_say", "string", ["string", "string"], [english, "[]"]);
+    };
     // A sentence of the page's own, in its language, {1}, {2}, ... filled with args (lw_say).
     app.words = function (english, ...args) {
       return app.ask("lw_say", "string", ["string", "string"], [english, JSON.stringify(args.map(String))]);

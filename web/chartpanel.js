@@ -104,7 +104,11 @@ const LongwireChartPanel = (function () {
       gapsBody.replaceChildren(body);
       chart.setAttribute(
         "aria-label",
-        "Chart of the " + gaps.caption.toLowerCase() + ": " + gaps.summary + ". Use the arrow keys to move along it.",
+        app.words(
+          "Chart of the {1}: {2}. Use the arrow keys to move along it.",
+          gaps.caption.toLowerCase(),
+          gaps.summary,
+        ),
       );
     }
 
@@ -117,7 +121,7 @@ const LongwireChartPanel = (function () {
       }
       const result = JSON.parse(app.ask("lw_check", "string", ["string"], [app.state.len]));
       if (!result.ok) {
-        wireVerdict.textContent = "My wire: " + result.problem + ".";
+        wireVerdict.textContent = app.words("My wire: {1}.", result.problem);
         wireEdges.textContent = "";
         return;
       }
@@ -222,7 +226,9 @@ const LongwireChartPanel = (function () {
       const s = app.state;
       const read = app.typed("len", wireField.value, s.unit === "ft");
       if (read.problem) {
-        wireProblem = "My wire: " + read.problem + (s.len ? "; still showing " + s.len + " " + s.unit : "") + ".";
+        wireProblem = s.len
+          ? app.words("My wire: {1}; still showing {2} {3}.", read.problem, s.len, s.unit)
+          : app.words("My wire: {1}.", read.problem);
         wireVerdict.textContent = wireProblem;
         wireEdges.textContent = "";
         return;

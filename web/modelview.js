@@ -41,7 +41,8 @@ const LongwireModelView = (function () {
   }
 
   // Suggest's table: its columns and a row per length, the length a button that picks it.
-  function fillSuggestTable(table, answer, unit, pick) {
+  // words(english, ...args): the page's sentence in its language (app.words).
+  function fillSuggestTable(table, answer, unit, pick, words) {
     const head = document.createElement("tr");
     answer.columns.forEach(function (c) {
       const th = document.createElement("th");
@@ -60,7 +61,7 @@ const LongwireModelView = (function () {
           const b = document.createElement("button");
           b.type = "button";
           b.textContent = c;
-          b.setAttribute("aria-label", "Check " + c + " " + unit + " as My wire");
+          b.setAttribute("aria-label", words("Check {1} {2} as My wire", c, unit));
           td.appendChild(b);
         } else {
           td.textContent = c;

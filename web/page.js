@@ -161,7 +161,7 @@
     }
     written = null;
     const parsed = LongwireFragment.parse(location.hash, app.defaults, app.fragmentChecks, guess);
-    app.say(parsed.ignored.length ? "Ignored in the link: " + parsed.ignored.join("; ") : "");
+    app.say(parsed.ignored.length ? app.words("Ignored in the link: {1}", parsed.ignored.join("; ")) : "");
     planWhy.textContent = parsed.guessed ? guess.words : "";
     apply(parsed.state);
     remember(parsed.state);
@@ -217,7 +217,7 @@
   };
   function savePage() {
     app.download("longwire-station.html", "text/html", window.longwireStationPage());
-    app.say("Saved: longwire-station.html opens on this station and bands, on any computer or phone.");
+    app.say(app.words("Saved: longwire-station.html opens on this station and bands, on any computer or phone."));
   }
 
   // ---- the settings -----------------------------------------------------------------------------
@@ -225,13 +225,15 @@
     const done = function () {
       app.say(
         location.protocol === "file:"
-          ? "Link copied. It opens only on this computer, where this file is; to send the station to a friend or a phone, use Save page with this station."
-          : "Link copied",
+          ? app.words(
+              "Link copied. It opens only on this computer, where this file is; to send the station to a friend or a phone, use Save page with this station.",
+            )
+          : app.words("Link copied"),
       );
     };
     if (navigator.clipboard && window.isSecureContext) {
       navigator.clipboard.writeText(location.href).then(done, function () {
-        app.say("Copy the link from the address bar.");
+        app.say(app.words("Copy the link from the address bar."));
       });
       return;
     }
@@ -242,7 +244,7 @@
     const ok = document.execCommand && document.execCommand("copy");
     field.remove();
     if (ok) done();
-    else app.say("Copy the link from the address bar.");
+    else app.say(app.words("Copy the link from the address bar."));
   }
 
   function buildBoxes() {
@@ -315,12 +317,14 @@
     // an end left empty is the chart's; a garden typed stays as typed, even where it is the chart's
     const typed = { from: readFrom.text === "" ? null : readFrom.text, to: readTo.text === "" ? null : readTo.text };
     const asked = Object.assign({}, s, typed);
-    const showing = "; still showing " + app.fromOf(s) + " to " + app.toOf(s) + ".";
-    if (readFrom.problem || readTo.problem) app.say("Lengths: " + (readFrom.problem || readTo.problem) + showing);
+    const showing = function (problem) {
+      return app.words("Lengths: {1}; still showing {2} to {3}.", problem, app.fromOf(s), app.toOf(s));
+    };
+    if (readFrom.problem || readTo.problem) app.say(showing(readFrom.problem || readTo.problem));
     else if (app.rangeOk(app.fromOf(asked), app.toOf(asked), s.unit)) {
       app.say("");
       commit(typed);
-    } else app.say("Lengths: " + app.call("lw_range_rule", "string", ["number"], [feet ? 1 : 0]) + showing);
+    } else app.say(showing(app.call("lw_range_rule", "string", ["number"], [feet ? 1 : 0])));
   }
 
   // A field read as typed (lw_typed) and committed under key, or its problem said with what stays.
@@ -331,7 +335,7 @@
       if (accept(read, s)) {
         app.say("");
         commit({ [key]: read.text });
-      } else app.say(what + ": " + (read.problem || fallback(s)) + "; still using " + kept(s) + ".");
+      } else app.say(app.words("{1}: {2}; still using {3}.", app.said(what), read.problem || fallback(s), kept(s)));
     });
   }
 
@@ -380,29 +384,31 @@
         app.say("");
         commit({ vf: vfField.value.trim() });
       } else {
-        app.say("Velocity factor: give a number from 0.1 to 1, such as 0.95; still using " + app.state.vf + ".");
+        app.say(
+          app.words("Velocity factor: give a number from 0.1 to 1, such as 0.95; still using {1}.", app.state.vf),
+        );
       }
     });
     onTypedField(
       minField,
       "min",
-      "Gap width",
+      app.N_("Gap width"),
       (read) => read.text !== "",
-      () => "type a number from 0 up, such as 2",
+      () => app.words("type a number from 0 up, such as 2"),
       (s) => s.min,
     );
     onTypedField(
       heightField,
       "h",
-      "Height",
+      app.N_("Height"),
       (read, s) => read.text !== "" && app.wireOk(Object.assign({}, s, { h: read.text })),
-      (s) => "type a height, such as " + app.heightOf({ h: null, unit: s.unit }),
+      (s) => app.words("type a height, such as {1}", app.heightOf({ h: null, unit: s.unit })),
       (s) => app.heightOf(s),
     );
     onTypedField(
       cpField,
       "cp",
-      "Counterpoise",
+      app.N_("Counterpoise"),
       (read) => !read.problem,
       () => "",
       (s) => app.cpOf(s),
@@ -410,10 +416,10 @@
     onTypedField(
       lineField,
       "feedline",
-      "Feed line",
+      app.N_("Feed line"),
       (read) => !read.problem,
       () => "",
-      (s) => (s.feedline === "" ? "none" : s.feedline),
+      (s) => (s.feedline === "" ? app.words("none") : s.feedline),
     );
     fromField.addEventListener("change", onRange);
     toField.addEventListener("change", onRange);

@@ -170,11 +170,12 @@ const LongwireSuggestPanel = (function () {
       }
       performance.measure("longwire-suggest", { start: begun });
       suggestStatus.textContent = answer.lines.join("\n");
-      LongwireModelView.fillSuggestTable(suggestTable, answer, state.unit, function (length) {
+      const pick = function (length) {
         app.commit({ len: length });
         // the answer is up at My wire: bring it into view (on a phone it is screens away)
         $("wireBox").scrollIntoView({ block: "start", behavior: "instant" });
-      });
+      };
+      LongwireModelView.fillSuggestTable(suggestTable, answer, state.unit, pick, app.words);
     }
 
     suggestButton.addEventListener("click", onSuggest);

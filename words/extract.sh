@@ -12,7 +12,7 @@ sed -n 's:.*<string>\([^<]*\)</string>.*:tr("\1");:p' app/u_frmModel.ui |
     sed 's/&amp;/\&/g; s/&lt;/</g; s/&gt;/>/g; s/&quot;/\\"/g' >"$tmp/ui.cpp"
 # the page's own words
 python3 words/page_strings.py web/page.html >"$tmp/page.cpp"
-files=$(ls words/*.cpp lengths/*.cpp antenna/*.cpp antenna/*.h chart/*.cpp native/*.cpp cli/*.cpp web/*.cpp app/u_frmModel.cpp \
+files=$(ls words/*.cpp lengths/*.cpp lengths/*.h antenna/*.cpp antenna/*.h native/*.h chart/*.cpp native/*.cpp cli/*.cpp web/*.cpp app/u_frmModel.cpp \
     app/modelstrip.cpp "$tmp/ui.cpp" "$tmp/page.cpp")
 LC_ALL=C.UTF-8 xgettext --from-code=UTF-8 --language=C++ --no-location \
     --keyword= --keyword=tr --keyword=trc:1c,2 --keyword=say:1 --keyword=sayc:1c,2 --keyword=said:1 --keyword=N_ \
@@ -20,5 +20,6 @@ LC_ALL=C.UTF-8 xgettext --from-code=UTF-8 --language=C++ --no-location \
     --flag=said:1:no-c-format --flag=N_:1:no-c-format -o "$tmp/cpp.pot" $files
 # and what the page's script says through app.words
 LC_ALL=C.UTF-8 xgettext --from-code=UTF-8 --language=JavaScript --no-location \
-    --keyword= --keyword=words:1 --flag=words:1:no-c-format -o "$tmp/js.pot" web/*.js
+    --keyword= --keyword=words:1 --keyword=N_ --flag=words:1:no-c-format --flag=N_:1:no-c-format \
+    -o "$tmp/js.pot" web/*.js
 LC_ALL=C.UTF-8 msgcat --sort-output --use-first -o "$out" "$tmp/cpp.pot" "$tmp/js.pot"
