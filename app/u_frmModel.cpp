@@ -407,8 +407,8 @@ void TfrmModel::startTable(const ModelInputs& in)
                 return;
             }
             const std::vector<BandResult>& views = r.bands.front();
-            lblStatus->setText(QString::fromStdString(
-                "NEC-2's model: " + wireDescription(in.wire, in.lengthMetres, in.transformer, in.feet) + "."));
+            lblStatus->setText(
+                said("NEC-2's model: {1}.", wireDescription(in.wire, in.lengthMetres, in.transformer, in.feet)));
             const FeedLine* line = in.feedLine ? &*in.feedLine : nullptr;
             std::vector<std::vector<std::string>> rows;
             for (std::size_t b = 0; b < in.bands.size(); ++b)

@@ -1,6 +1,8 @@
 // A picture laid out once as drawing primitives and replayed: the SVG writer and the painter must
 // draw the same picture, and the scan's layout must put lengths and |Z| where its axes say.
 #include "chartexport.h"
+#include "model.h"
+#include "words.h"
 #include "chartpicture.h"
 #include "drawing.h"
 #include "drawingpainter.h"
@@ -10,6 +12,7 @@
 #include "swrpicture.h"
 #include "xychart.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -68,6 +71,7 @@ private slots:
     void chartScaleLaidOutOnce();
     void swrCurvesWhereTheScaleSays();
     void swrPictureOnAPhone();
+    void swrWordsFitInEveryLanguage();
     void stripRunsInThePalette();
 };
 
@@ -332,6 +336,57 @@ void TestDrawing::swrPictureOnAPhone()
         if (b + 1 < 2)
             QVERIFY2(plots[b + 1].first > patterns[b].second + 20, "the next band under the pattern and its caption");
     }
+}
+
+// In every language the SWR picture's words stand clear of each other and inside the picture, at
+// the chart's width, in the window's narrower pane and on a phone: a band's caption does not run
+// into its pattern's scale, the take-off under the pattern does not leave the picture.
+void TestDrawing::swrWordsFitInEveryLanguage()
+{
+    BandResult worst;  // the longest figures a band shows: SWR past the scale, an edge in MHz, 90 degrees
+    worst.worst.swr = 286.2;
+    worst.worstAt.frequencyMHz = 50.0;
+    worst.takeoff = Takeoff{88, -13.9};
+    worst.efficiency = 0.43;
+    BandResult tuner = worst;
+    tuner.worst.swr = 9.96;
+    std::vector<double> gain(91, 5.0);
+    for (const std::string& code : languages()) {
+        setLanguage(code);
+        SwrPicture s;
+        s.title = "a wire";
+        s.legend = "SWR";
+        for (const BandResult* r : {&worst, &tuner})
+            s.bands.push_back({"6 m", 50.0, 54.0, {{50.0, 3}, {54.0, 8}}, swrCaption(*r), gain, 88, takeoffText(*r), {},
+                               {}});
+        for (const int width : {0, 700, 480, 359}) {
+            const Drawing d = swrDrawing(s, width);
+            QFont font(QString::fromStdString(d.fontFamily.substr(0, d.fontFamily.find(','))));
+            font.setPixelSize(d.fontPixels);
+            const QFontMetricsF m(font);
+            std::vector<QRectF> boxes;
+            std::vector<QByteArray> texts;
+            for (const DrawItem& i : d.items) {
+                if (i.kind != DrawItem::Text)
+                    continue;
+                const QString text = QString::fromStdString(i.text);
+                const double w = m.horizontalAdvance(text);
+                const double from = i.anchor == DrawItem::Start    ? i.points[0].first
+                                    : i.anchor == DrawItem::Middle ? i.points[0].first - w / 2
+                                                                   : i.points[0].first - w;
+                // from the capitals' top to the descenders' foot: where ink may be
+                const QRectF box(from, i.points[0].second - m.capHeight(), w, m.capHeight() + m.descent());
+                const QByteArray what = QByteArray::fromStdString(code) + " at " + QByteArray::number(d.width) + ": " +
+                                        text.toUtf8();
+                QVERIFY2(from >= 0 && from + w <= d.width + 0.5, what);
+                for (std::size_t k = 0; k < boxes.size(); ++k)
+                    QVERIFY2(!boxes[k].intersects(box), what + " over " + texts[k]);
+                boxes.push_back(box);
+                texts.push_back(text.toUtf8());
+            }
+        }
+    }
+    setLanguage("en");
 }
 
 QTEST_MAIN(TestDrawing)
