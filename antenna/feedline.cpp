@@ -110,8 +110,8 @@ FeedLineRead readFeedLine(const std::string& text, bool feet)
                                       {asIs(text.substr(0, colon)), asIs(form)})};
         const TypedLength length = readTypedLength(text.substr(colon + 1), field);
         if (!length.metres)
-            return {std::nullopt, say("the line's length: {1}",
-                                      {asIs(length.problem.empty() ? tr("none given") : length.problem)})};
+            return {std::nullopt,
+                    say("the line's length: {1}", {asIs(length.problem.empty() ? tr("none given") : length.problem)})};
         FeedLine line{*length.metres, named->lossDbPer100ft / MetresPerFoot, named->velocityFactor, named->shown};
         return {line, {}};
     }
@@ -135,8 +135,8 @@ FeedLineRead readFeedLine(const std::string& text, bool feet)
         return {std::nullopt, say("\"{1}\" is not a feed line; expected {2}", {asIs(text), asIs(form)})};
     const TypedLength length = readTypedLength(parts[0], field);
     if (!length.metres)
-        return {std::nullopt, say("the line's length: {1}",
-                                  {asIs(length.problem.empty() ? tr("none given") : length.problem)})};
+        return {std::nullopt,
+                say("the line's length: {1}", {asIs(length.problem.empty() ? tr("none given") : length.problem)})};
     std::string loss = parts[1];
     for (const char* unit : {"dB", "db", "DB"})
         if (loss.size() > 2 && loss.compare(loss.size() - 2, 2, unit) == 0)

@@ -106,7 +106,8 @@ Drawing swrDrawing(const SwrPicture& s, int width)
         const auto xOf = [&](double mhz) { return left + (mhz - band.lowMHz) / (band.highMHz - band.lowMHz) * width; };
         const auto yOf = [&](double swr) { return bottom - std::log10(std::clamp(swr, 1.0, 100.0)) / 2 * height; };
         // on a phone the caption starts at the margin, over the scale's top label: a line clear of it
-        d.text(narrow ? textLeft : left, top - (narrow ? 8 : 6), DrawItem::Start, band.label + ": " + band.caption, Ink);
+        d.text(narrow ? textLeft : left, top - (narrow ? 8 : 6), DrawItem::Start, band.label + ": " + band.caption,
+               Ink);
         d.fillRect(left, yOf(3), width, bottom - yOf(3), EasyZone);
         d.fillRect(left, yOf(10), width, yOf(3) - yOf(10), TunerZone);
         d.fillRect(left, top, width, yOf(10) - top, HardZone);

@@ -85,9 +85,10 @@ TypedLength readTypedLength(std::string_view typed, const LengthField& field)
         perTyped = metresPerTypedUnit(unit);
         if (perTyped == 0) {
             const bool moreNumber = unit.find_first_of("0123456789.,") != std::string::npos;
-            out.problem = moreNumber ? say("\"{1}\" is not a length; type one number, such as {2}", {asIs(shown), "20.5"})
-                                     : say("\"{1}\": {2} is not a unit here; type m or ft, or the number alone",
-                                           {asIs(shown), asIs(trimmed(text.substr(i)))});
+            out.problem = moreNumber
+                              ? say("\"{1}\" is not a length; type one number, such as {2}", {asIs(shown), "20.5"})
+                              : say("\"{1}\": {2} is not a unit here; type m or ft, or the number alone",
+                                    {asIs(shown), asIs(trimmed(text.substr(i)))});
             return out;
         }
     }
@@ -101,9 +102,10 @@ TypedLength readTypedLength(std::string_view typed, const LengthField& field)
     const double metres = v * perTyped;
     const double lo = field.loMetres / perField, hi = field.hiMetres / perField;
     if (v < 0) {
-        out.problem = field.aboveLo ? say("{1} is negative; type a length above {2} {3}", {asIs(shown), shortText(lo), unitName})
-                                    : say("{1} is negative; type a length from {2} {3} up",
-                                          {asIs(shown), shortText(lo), unitName});
+        out.problem =
+            field.aboveLo
+                ? say("{1} is negative; type a length above {2} {3}", {asIs(shown), shortText(lo), unitName})
+                : say("{1} is negative; type a length from {2} {3} up", {asIs(shown), shortText(lo), unitName});
         return out;
     }
     if (metres == 0 && field.aboveLo && field.loMetres == 0) {
@@ -144,7 +146,8 @@ TypedLength readTypedLength(std::string_view typed, const LengthField& field)
         }
         if (!fits) {  // so short that nine decimals write it as the length refused ("8e-42" as 0)
             out = TypedLength();
-            out.problem = say("{1} is too short to tell from {2}; type a length above {2}", {asIs(shown), shortText(lo)});
+            out.problem =
+                say("{1} is too short to tell from {2}; type a length above {2}", {asIs(shown), shortText(lo)});
             return out;
         }
         out.value = toDouble(*parseDecimal(out.text));

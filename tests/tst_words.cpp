@@ -96,8 +96,11 @@ void TestWords::everyCatalogueKeepsItsPlaceholders()
         QVERIFY(setLanguage(code));
         for (const auto& [key, sentence] : entries) {
             const std::string english = key.substr(key.find('\004') == std::string::npos ? 0 : key.find('\004') + 1);
-            QVERIFY2(placeholders(english) == placeholders(sentence), (code + ": " + english).c_str());
-            QVERIFY2(!sentence.empty(), (code + ": " + english).c_str());
+            std::string what = code;
+            what += ": ";
+            what += english;
+            QVERIFY2(placeholders(english) == placeholders(sentence), what.c_str());
+            QVERIFY2(!sentence.empty(), what.c_str());
             // every key is found as the editions look it up
             const std::size_t cut = key.find('\004');
             const char* found =

@@ -343,17 +343,18 @@ EMSCRIPTEN_KEEPALIVE const char* lw_gaps(const char* inputs, const char* minWidt
     const Gap* widest = nullptr;
     for (std::size_t i = 0; i < gaps.size(); ++i) {
         const Gap& g = gaps[i];
-        json += std::string(i ? "," : "") + "[" + jsonText(fixedText(g.lo / u, 3)) + "," +
-                jsonText(fixedText(g.hi / u, 3)) + "," + jsonText(fixedText((g.hi - g.lo) / u, 3)) + "," +
-                jsonText(g.higher) + "]";
+        json += std::string(i ? "," : "") + "[" + jsonText(decimalSigned(fixedText(g.lo / u, 3))) + "," +
+                jsonText(decimalSigned(fixedText(g.hi / u, 3))) + "," +
+                jsonText(decimalSigned(fixedText((g.hi - g.lo) / u, 3))) + "," + jsonText(g.higher) + "]";
         if (!widest || g.hi - g.lo > widest->hi - widest->lo)
             widest = &g;
     }
     std::string summary = gapsCount(gaps.size(), view.through49);
     if (widest)
-        summary += "; the widest " + fixedText(widest->lo / u, 2) + " to " + fixedText(widest->hi / u, 2) + " " +
-                   view.unit() + ", " + fixedText((widest->hi - widest->lo) / u, 2) + " " + view.unit() + " wide" +
-                   (widest->higher.empty() ? "" : ", but not free of " + widest->higher + " half-waves");
+        summary += say("; the widest {1} to {2} {3}, {4} {3} wide",
+                       {fixedText(widest->lo / u, 2), fixedText(widest->hi / u, 2), view.unit(),
+                        fixedText((widest->hi - widest->lo) / u, 2)}) +
+                   (widest->higher.empty() ? std::string() : say(", but not free of {1} half-waves", {widest->higher}));
     return give(json + "],\"summary\":" + jsonText(summary) + "}");
 }
 
@@ -411,7 +412,7 @@ EMSCRIPTEN_KEEPALIVE const char* lw_legend(const char* inputs)
 {
     if (!(take(inputs) & ViewOk))
         return give("");
-    return give(viewLegend() + "; " + shortText(view.from) + " to " + shortText(view.to) + " " + view.unit());
+    return give(say("{1}; {2} to {3} {4}", {viewLegend(), shortText(view.from), shortText(view.to), view.unit()}));
 }
 
 // The chart as SVG, in vectors: the bytes `longwire-cli plot FILE.svg --size Wx81` writes for the

@@ -334,7 +334,8 @@ test("the browser's language picks the plan and the unit of a link that names no
     assert.equal(await text(page, "#planWhy"), words);
     const hash = await page.evaluate(() => location.hash);
     assert.ok(hash.includes(`unit=${unit}`) && hash.includes(`region=${region}`), hash);
-    assert.match(await text(page, "#legend"), unit === "ft" ? /lengths in ft/ : /lengths in m/);
+    // in the page's language, its lengths in the unit: "...; 0 to 100 m"
+    assert.match(await text(page, "#legend"), unit === "ft" ? / ft$/ : / m$/);
     assert.deepEqual(log.errors, [], languages[0]);
     await page.close();
   }
