@@ -76,13 +76,15 @@ std::string sommerfeldBeyondItsReach(const std::vector<Wire>& wires, double fMin
             if (span <= limit)
                 continue;
             // in wavelengths, which every unit shares, and with the limit it passed
-            const std::string reach = fixedText(span, 2) + " wavelengths across at " + fixedText(f, 3) +
-                                      " MHz, past the " + fixedText(limit, 2) + " where NEC-2's exact ground fails";
+            const std::string reach = say("{1} wavelengths across at {2} MHz, past the {3} where NEC-2's exact ground "
+                                          "fails",
+                                          {fixedText(span, 2), fixedText(f, 3), fixedText(limit, 2)});
             if (z < SommerfeldLowWavelengths)
-                return "the wires near the ground reach " + reach +
-                       "; hang the wire higher, or model it over perfect ground";
-            return "the wires up to " + fixedText(z, 2) + " wavelengths high reach " + reach +
-                   " at that height; hang the wire higher, or model it over perfect ground";
+                return say("the wires near the ground reach {1}; hang the wire higher, or model it over perfect ground",
+                           {reach});
+            return say("the wires up to {1} wavelengths high reach {2} at that height; hang the wire higher, or model "
+                       "it over perfect ground",
+                       {fixedText(z, 2), reach});
         }
     }
     return {};
@@ -222,39 +224,45 @@ std::string requestProblem(const DeckRequest& r)
 {
     const WireModel& m = r.model;
     if (r.frequencies.empty())
-        return "no frequency asked for";
+        return tr("no frequency asked for");
     if (!(*std::min_element(r.frequencies.begin(), r.frequencies.end()) > 0))
-        return "a frequency of 0 or less: NEC-2 answers nonsense there";
+        return tr("a frequency of 0 or less: NEC-2 answers nonsense there");
     if (!(m.wireDiameter >= 0.0001 && m.wireDiameter <= 0.05))
-        return "the wire's diameter must lie from 0.1 mm to 50 mm";
+        return say("the wire's diameter must lie from {1} mm to 50 mm", {"0.1"});
     const bool overGround = m.ground.kind != Ground::FreeSpace;
     const double feedZ = m.feedHeight();
-    const std::string lead = m.feed == WireModel::End ? "down-lead" : "riser";
+    const bool downLead = m.feed == WireModel::End;
     if (!(m.height > 0) || (overGround && m.height < 0.5))
-        return "the wire must hang at least 0.5 m up";
+        return say("the wire must hang at least {1} m up", {"0.5"});
     if (m.feed == WireModel::End && !(m.downLead >= 0.1 && m.downLead < m.height))
-        return "the down-lead must be at least 0.1 m and shorter than the wire's height";
+        return say("the down-lead must be at least {1} m and shorter than the wire's height", {"0.1"});
     if (!(m.length > shortestWireBelow(m)))
-        return "the wire must be longer than its " + lead + " (" + number(m.height - feedZ) + " m) by at least 0.1 m";
+        return downLead ? say("the wire must be longer than its down-lead ({1} m) by at least {2} m",
+                              {number(m.height - feedZ), "0.1"})
+                        : say("the wire must be longer than its riser ({1} m) by at least {2} m",
+                              {number(m.height - feedZ), "0.1"});
     if (m.counterpoise <= 0 && !(m.feed == WireModel::AtGround && overGround))
-        return "a wire fed without a counterpoise needs a ground rod: feed it at the ground (--feed ground) over "
-               "ground";
+        return tr("a wire fed without a counterpoise needs a ground rod: feed it at the ground (--feed ground) over "
+                  "ground");
     const double cpZ = m.counterpoiseHeight ? *m.counterpoiseHeight : feedZ;
     const double link = std::abs(cpZ - feedZ);
     if (m.counterpoise > 0) {
         if (overGround && cpZ < 0.05)
-            return "the counterpoise must lie at least 0.05 m above the ground";
+            return say("the counterpoise must lie at least {1} m above the ground", {"0.05"});
         // Its lead would run up along the down-lead or riser: two wires in one place, which NEC-2
         // answers with nonsense.
         if (cpZ > feedZ + 1e-9)
-            return "the counterpoise cannot hang above the transformer: its lead would lie along the " + lead +
-                   ", which NEC-2 cannot model; hang it at the transformer's height or lower";
+            return downLead ? tr("the counterpoise cannot hang above the transformer: its lead would lie along the "
+                                 "down-lead, which NEC-2 cannot model; hang it at the transformer's height or lower")
+                            : tr("the counterpoise cannot hang above the transformer: its lead would lie along the "
+                                 "riser, which NEC-2 cannot model; hang it at the transformer's height or lower");
         if (!(m.counterpoise > link + 0.1))
-            return "the counterpoise must be longer than the drop from the transformer to its height (" + number(link) +
-                   " m) by at least 0.1 m";
+            return say("the counterpoise must be longer than the drop from the transformer to its height ({1} m) by at "
+                       "least {2} m",
+                       {number(link), "0.1"});
     }
     if (!(r.segmentScale > 0 && r.segmentScale <= 1))
-        return "the segments can only be made shorter";
+        return tr("the segments can only be made shorter");
     return {};
 }
 
@@ -273,8 +281,8 @@ std::string segment(const DeckRequest& r, Geometry& g)
     const double radius = m.wireDiameter / 2;
     const double longest = std::min(SpeedOfLight / g.fMax / PerWavelength, LongestSegment) * r.segmentScale;
     const double shortest = RadiiPerSegment * radius;
-    const char* const tooThick =
-        "the wire is too thick for its segments: NEC-2 needs segments at least 4 wire radii long; use a thinner wire";
+    const char* const tooThick = tr(
+        "the wire is too thick for its segments: NEC-2 needs segments at least 4 wire radii long; use a thinner wire");
     const double sourceLength = std::min({std::max(SourceSegment * r.segmentScale, shortest), longest, vertical / 2});
     if (sourceLength < shortest)
         return tooThick;
@@ -306,8 +314,8 @@ std::string segment(const DeckRequest& r, Geometry& g)
             return "a segment longer than a twentieth of a wavelength";  // never: the writer's own rule
     }
     if (g.segments > MaxSegments)
-        return "the model needs " + std::to_string(g.segments) + " segments, more than " + std::to_string(MaxSegments) +
-               ": a shorter wire, or a lower band";
+        return say("the model needs {1} segments, more than {2}: a shorter wire, or a lower band",
+                   {std::to_string(g.segments), std::to_string(MaxSegments)});
     return {};
 }
 
@@ -341,7 +349,7 @@ std::string cardsOf(const DeckRequest& r, const Geometry& g, const Deck& result)
     deck << "CM "
          << (m.ground.kind == Ground::Real
                  ? "ground " + number(m.ground.permittivity) + ", " + number(m.ground.conductivity) + " S/m"
-                 : groundText(m.ground))
+                 : std::string(m.ground.kind == Ground::FreeSpace ? "free space" : "perfect ground"))  // machine text
          << "\n";
     deck << "CE\n";
     for (std::size_t i = 0; i < wires.size(); ++i) {
@@ -415,9 +423,9 @@ DeckResult writeDeck(const DeckRequest& r)
         }
     }
     if (g.touches && r.model.ground.kind == Ground::Real)
-        result.approximation = "approximate: NEC-2 cannot model a ground rod in real ground; modelled as a perfect "
-                               "ground under the wire with " +
-                               number(GroundRodLossOhms) + " ohm of rod loss at the feed";
+        result.approximation = say("approximate: NEC-2 cannot model a ground rod in real ground; modelled as a "
+                                   "perfect ground under the wire with {1} ohm of rod loss at the feed",
+                                   {number(GroundRodLossOhms)});
     result.text = cardsOf(r, g, result);
     result.segments = g.segments;
     return DeckResult{result, std::string(), std::string()};

@@ -13,6 +13,8 @@
 #include "machinetext.h"
 
 #include <QFile>
+#include "words.h"
+
 #include <QTest>
 
 #include <cmath>
@@ -75,6 +77,7 @@ class TestAntenna : public QObject {
     Q_OBJECT
 
 private slots:
+    void decksAreMachineTextInEveryLanguage();
     void verdictsAtTheirEdge_data();
     void verdictsAtTheirEdge();
     void deckAsWrittenByHand_data();
@@ -1195,6 +1198,37 @@ void TestAntenna::suggestProgressOnlyForward()
     QCOMPARE(timeLeftText(60), std::string("about 60 s left"));
     QCOMPARE(timeLeftText(2), std::string("about 5 s left"));
     QCOMPARE(timeLeftText(300), std::string("about 5 min left"));
+}
+
+// A deck is machine text, the answer cache's key: the same bytes whatever language the words are in,
+// for every kind of ground, a ground rod's approximation among them.
+void TestAntenna::decksAreMachineTextInEveryLanguage()
+{
+    std::vector<DeckRequest> asked;
+    for (const char* ground : {"average", "free", "perfect", "sea"}) {
+        DeckRequest r;
+        r.model.length = 20.5;
+        r.model.ground = *groundNamed(ground);
+        r.frequencies = {7.0, 7.1, 7.2};
+        r.efficiencyAt = 7.1;
+        asked.push_back(r);
+        r.model.counterpoise = 0;  // a ground rod
+        r.model.feed = WireModel::AtGround;
+        asked.push_back(r);
+    }
+    std::vector<std::string> english;
+    for (const DeckRequest& r : asked) {
+        const DeckResult d = writeDeck(r);
+        if (!d.deck)  // a ground rod in free space: refused, in any language
+            QVERIFY(!d.problem.empty());
+        english.push_back(d.deck ? d.deck->text : d.problem);
+    }
+    for (const std::string& code : languages()) {
+        const InLanguage in(code);
+        for (std::size_t i = 0; i < asked.size(); ++i)
+            if (const DeckResult d = writeDeck(asked[i]); d.deck)
+                QCOMPARE(d.deck->text, english[i]);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestAntenna)

@@ -231,6 +231,42 @@ const LongwireApp = (function () {
       return new Response(stream).arrayBuffer();
     }
 
+    // The catalogues of the page's words (inline.py packs them), unpacked once the page is parsed
+    // and handed to a module: resolves to [{code, bytes}], empty where the page holds none (the
+    // variant without the model).
+    let cataloguesLoading = null;
+    app.catalogues = function () {
+      if (!cataloguesLoading)
+        cataloguesLoading = (async function () {
+          if (document.readyState === "loading")
+            await new Promise(function (resolve) {
+              document.addEventListener("DOMContentLoaded", resolve, { once: true });
+            });
+          if (!$("catalogues")) return [];
+          const all = new Uint8Array(await unpacked("catalogues"));
+          const list = [];
+          for (let at = 0; at < all.length;) {
+            const zero = all.indexOf(0, at);
+            const code = String.fromCharCode.apply(null, all.subarray(at, zero));
+            const size = new DataView(all.buffer, zero + 1, 4).getUint32(0, true);
+            list.push({ code: code, bytes: all.subarray(zero + 5, zero + 5 + size) });
+            at = zero + 5 + size;
+          }
+          return list;
+        })();
+      return cataloguesLoading;
+    };
+    app.giveCatalogues = function (module, list) {
+      list.forEach(function (c) {
+        const code = app.cString(c.code, module),
+          mo = module._malloc(c.bytes.length);
+        module.HEAPU8.set(c.bytes, mo);
+        module._lw_catalogue(code, mo, c.bytes.length);
+        module._free(mo);
+        module._free(code);
+      });
+    };
+
     // The model's module: its WebAssembly is in the page compressed (inline.py), decompressed and
     // compiled at the first model request, after the first chart. Resolves to the module; rejects
     // with what failed.
@@ -243,7 +279,9 @@ const LongwireApp = (function () {
               document.addEventListener("DOMContentLoaded", resolve, { once: true });
             });
           if (typeof createLongwireModel !== "function") throw new Error("this page holds no model");
-          app.lm = await createLongwireModel({ wasmBinary: await unpacked("modelWasm") });
+          const lm = await createLongwireModel({ wasmBinary: await unpacked("modelWasm") });
+          app.giveCatalogues(lm, await app.catalogues().catch(() => []));
+          app.lm = lm;
           performance.mark("longwire-model-module");
           return app.lm;
         })();
@@ -282,10 +320,12 @@ const LongwireApp = (function () {
 
     // A string in the model module's memory (the caller frees it): nec2c's output can be megabytes,
     // more than ccall's stack takes.
-    app.cString = function (text) {
-      const size = app.lm.lengthBytesUTF8(text) + 1;
-      const pointer = app.lm._malloc(size);
-      app.lm.stringToUTF8(text, pointer, size);
+    // A string in a module's memory (the model's unless another is named), freed by the caller.
+    app.cString = function (text, module) {
+      const m = module || app.lm;
+      const size = m.lengthBytesUTF8(text) + 1;
+      const pointer = m._malloc(size);
+      m.stringToUTF8(text, pointer, size);
       return pointer;
     };
 

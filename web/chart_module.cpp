@@ -43,6 +43,13 @@ double metresByDefault(const char* option, unsigned command = CommandModel)
 }  // namespace
 
 extern "C" {
+
+// One of the page's catalogues (lw_catalogue's bytes: a GNU .mo file), handed over once it is
+// unpacked.
+EMSCRIPTEN_KEEPALIVE void lw_catalogue(const char* code, const unsigned char* mo, int size)
+{
+    takeCatalogue(code, mo, size);
+}
 const char* lw_language(const char* languages);
 
 // The plan's bands as JSON: [{"name":"160","caption":"160m: 1810-2000kHz","ticked":false}, ...].

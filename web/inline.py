@@ -1,7 +1,7 @@
 """Puts the compiled modules, the page's script and the NEC-2 engine into the page: one
 self-contained HTML file; and, for the benchmark, the same page without the model and the engine.
 
-usage: inline.py page.html longwire_chart.js longwire_model.js nec2c.js out.html
+usage: inline.py page.html longwire_chart.js longwire_model.js nec2c.js out.html [CODE=catalogue.mo ...]
 
 The chart's module comes first, with its WebAssembly inlined by emscripten, and then the page's
 script: the first chart needs nothing after them. The model's loader, its WebAssembly and the
@@ -15,9 +15,11 @@ longwire-no-engine.html.
 import base64
 import gzip
 import os
+import struct
 import sys
 
 page_path, chart_path, model_path, nec_path, out_path = sys.argv[1:6]
+catalogue_args = sys.argv[6:]
 here = os.path.dirname(page_path)
 
 
@@ -40,6 +42,18 @@ def ascii_only(text):
 def packed(data):
     """Bytes gzip-compressed (no time stamp: the same bytes every build), as base64."""
     return base64.b64encode(gzip.compress(data, 9, mtime=0)).decode("ascii")
+
+
+def catalogues():
+    """The compiled catalogues (msgfmt's .mo files) one after another, each as its language's code,
+    a zero byte, its length (4 bytes, little-endian) and its bytes: what app.js hands the modules."""
+    out = b""
+    for arg in catalogue_args:
+        code, path = arg.split("=", 1)
+        with open(path, "rb") as f:
+            mo = f.read()
+        out += code.encode("ascii") + b"\0" + struct.pack("<I", len(mo)) + mo
+    return out
 
 
 def wasm(js_path):
@@ -77,7 +91,8 @@ first = (capture + "<script>\n" + chart + "\n</script>\n<script>\n" + script + "
 rest = ("<script>\n" + model + "\n</script>\n"
         + '<script type="text/plain" id="modelWasm">' + packed(wasm(model_path)) + "</script>\n"
         + '<script type="text/plain" id="necWorker">' + packed(worker.encode("utf-8")) + "</script>\n"
-        + '<script type="text/plain" id="necEngine">' + packed(wasm(nec_path)) + "</script>")
+        + '<script type="text/plain" id="necEngine">' + packed(wasm(nec_path)) + "</script>\n"
+        + '<script type="text/plain" id="catalogues">' + packed(catalogues()) + "</script>")
 
 
 def write(path, text):

@@ -138,6 +138,13 @@ std::optional<std::string> modelOrWhy(const std::vector<double>& lengths, Length
 
 extern "C" {
 
+// One of the page's catalogues (lw_catalogue's bytes: a GNU .mo file), handed over once it is
+// unpacked.
+EMSCRIPTEN_KEEPALIVE void lw_catalogue(const char* code, const unsigned char* mo, int size)
+{
+    takeCatalogue(code, mo, size);
+}
+
 // NEC-2's output for a deck handed out (nec2c's output file, read as longwire-cli reads it); with
 // a problem instead, why the run failed (out of time, crashed). 0 for a deck not asked for.
 EMSCRIPTEN_KEEPALIVE int lw_answer(const char* deckText, const char* output, const char* problem)

@@ -366,9 +366,11 @@
         field.add(new Option(row.words[i], choice));
       });
     });
-    const languages = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language];
-    app.browserLanguage = app.call("lw_language", "string", ["string"], [languages.filter(Boolean).join(",")]);
-    guess = JSON.parse(app.call("lw_plan_guess", "string", ["string"], [languages.filter(Boolean).join(",")]));
+    const languages = (
+      navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language]
+    ).filter(Boolean);
+    app.browserLanguage = app.call("lw_language", "string", ["string"], [languages.join(",")]);
+    guess = JSON.parse(app.call("lw_plan_guess", "string", ["string"], [languages.join(",")]));
     buildBoxes();
     panels = { chart: LongwireChartPanel.create(app), model: LongwireModelPanel.create(app) };
     regionField.addEventListener("change", function () {
@@ -452,7 +454,25 @@
     }
     onHashChange();
     if (window.matchMedia("(min-width: 921px)").matches) fitCaptions();
-    document.documentElement.dataset.ready = "1";
+    // The words of the page's language once its catalogues are unpacked (English stands until then):
+    // the captions, the plan's reason and every answer asked again.
+    app.catalogues().then(
+      function (list) {
+        app.giveCatalogues(app.lw, list);
+        if (app.languageOf(app.state) !== "en") {
+          const said = planWhy.textContent;
+          guess = JSON.parse(app.call("lw_plan_guess", "string", ["string"], [languages.join(",")]));
+          if (said) planWhy.textContent = guess.words;
+          shownLanguage = null;
+          apply(app.state);
+        }
+        document.documentElement.dataset.ready = "1";
+      },
+      function (error) {
+        app.say("This page's words could not be unpacked: " + error);
+        document.documentElement.dataset.ready = "1";
+      },
+    );
   }
 
   // The chart's module is compiled as it is made (no promise), so that start runs at the end of

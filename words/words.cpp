@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 // The catalogues as msgfmt compiled them (GNU .mo files), embedded by the build: catalogues.cpp.
 struct CompiledCatalogue {
@@ -97,10 +98,25 @@ Chosen& chosen()
     return c;
 }
 
+// Catalogues handed over at run time, by language: they live as long as the program.
+struct Added {
+    std::string code;
+    std::vector<unsigned char> mo;
+    CompiledCatalogue entry;
+};
+std::vector<std::unique_ptr<Added>>& added()
+{
+    static std::vector<std::unique_ptr<Added>> all;
+    return all;
+}
+
 const CompiledCatalogue* compiled(std::string_view code)
 {
+    for (const auto& a : added())
+        if (code == a->code)
+            return &a->entry;
     for (std::size_t i = 0; i < compiledCatalogueCount; ++i)
-        if (code == compiledCatalogues[i].code)
+        if (compiledCatalogues[i].code && code == compiledCatalogues[i].code)
             return &compiledCatalogues[i];
     return nullptr;
 }
@@ -219,6 +235,19 @@ std::string decimalSigned(std::string text)
 
 InLanguage::InLanguage(std::string_view code) : before(language()) { setLanguage(code); }
 InLanguage::~InLanguage() { setLanguage(before); }
+
+void addCatalogue(std::string_view code, std::vector<unsigned char> mo)
+{
+    auto a = std::make_unique<Added>();
+    a->code = std::string(code);
+    a->mo = std::move(mo);
+    a->entry = CompiledCatalogue{a->code.c_str(), a->mo.data(), a->mo.size()};
+    auto& all = added();
+    all.erase(std::remove_if(all.begin(), all.end(), [&](const auto& x) { return x->code == code; }), all.end());
+    all.push_back(std::move(a));
+    if (language() == code)  // the language chosen reads the new one
+        setLanguage(std::string(code));
+}
 
 std::vector<std::pair<std::string, std::string>> catalogueOf(std::string_view code)
 {

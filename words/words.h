@@ -56,5 +56,9 @@ private:
     std::string before;
 };
 
+// A compiled catalogue (a GNU .mo file's bytes) handed over at run time: the page carries its
+// catalogues compressed beside its WebAssembly, not inside it. It serves from the next lookup on.
+void addCatalogue(std::string_view code, std::vector<unsigned char> mo);
+
 // For the catalogue checks: a language's every key (context\004key where it has one) and its sentence.
 std::vector<std::pair<std::string, std::string>> catalogueOf(std::string_view code);
