@@ -1,4 +1,5 @@
 #include "touchstone.h"
+#include "words.h"
 
 #include "fixedtext.h"
 #include "machinetext.h"
@@ -75,17 +76,17 @@ std::string readOptions(std::istringstream& tokens, Options& o)
         } else if (u == "S" || u == "Z" || u == "Y") {
             o.parameter = u[0];
         } else if (u == "G" || u == "H") {
-            return "the option line names " + u + " parameters, which only a 2-port file has";
+            return say("the option line names {1} parameters, which only a 2-port file has", {u});
         } else if (u == "RI" || u == "MA" || u == "DB") {
             o.format = u;
         } else if (u == "R") {
             std::string value;
             const std::optional<double> r = tokens >> value ? numberOf(value) : std::nullopt;
             if (!r || !(*r > 0))
-                return "the option line's R needs a reference impedance above 0 ohm after it";
+                return tr("the option line's R needs a reference impedance above 0 ohm after it");
             o.reference = *r;
         } else {
-            return "the option line has " + shown(t) + ", which Touchstone does not know";
+            return say("the option line has {1}, which Touchstone does not know", {asIs(shown(t))});
         }
     }
     return {};
@@ -122,11 +123,11 @@ SweepRead readTouchstone(const std::string& text)
     SweepRead result;
     const auto fail = [&](std::size_t line, const std::string& why) {
         result.sweep.reset();
-        result.problem = "line " + std::to_string(line) + ": " + why;
+        result.problem = say("line {1}: {2}", {std::to_string(line), asIs(why)});
         return result;
     };
     if (text.find('\0') != std::string::npos)
-        return fail(1, "not a Touchstone sweep: the file holds binary data");
+        return fail(1, tr("not a Touchstone sweep: the file holds binary data"));
     Sweep sweep;
     Options o;
     bool optionsRead = false;
@@ -157,8 +158,11 @@ SweepRead readTouchstone(const std::string& text)
                 std::string n;
                 std::istringstream value(line.substr(line.find(']') + 1));
                 if (!(value >> n) || n != "1")
-                    return fail(lineNo, "a file of " + (n.empty() ? std::string("several") : n) +
-                                            " ports: give a 1-port sweep (.s1p) taken at the transformer");
+                    return fail(lineNo, n.empty() ? tr("a file of several ports: give a 1-port sweep (.s1p) taken "
+                                                       "at the transformer")
+                                                    : say("a file of {1} ports: give a 1-port sweep (.s1p) taken at "
+                                                          "the transformer",
+                                                          {asIs(n)}));
             }
             continue;
         }
@@ -167,39 +171,40 @@ SweepRead readTouchstone(const std::string& text)
         for (std::string t = first;;) {
             const std::optional<double> v = numberOf(t);
             if (!v)
-                return fail(lineNo, (numbers.empty() && sweep.mhz.empty() ? "not a Touchstone sweep: "
-                                                                          : std::string()) +
-                                        shown(t) + " is not a number");
+                return fail(lineNo, numbers.empty() && sweep.mhz.empty()
+                                        ? say("not a Touchstone sweep: {1} is not a number", {asIs(shown(t))})
+                                        : say("{1} is not a number", {asIs(shown(t))}));
             numbers.push_back(*v);
             if (!(tokens >> t))
                 break;
         }
         if (numbers.size() > 3)
-            return fail(lineNo, std::to_string(numbers.size()) +
-                                    " numbers where a 1-port sweep has 3 (a frequency and one parameter): a file "
-                                    "of more than one port? give a 1-port sweep (.s1p)");
+            return fail(lineNo, say("{1} numbers where a 1-port sweep has 3 (a frequency and one parameter): a "
+                                    "file of more than one port? give a 1-port sweep (.s1p)",
+                                    {std::to_string(numbers.size())}));
         if (numbers.size() < 3)
-            return fail(lineNo, std::to_string(numbers.size()) +
-                                    (numbers.size() == 1 ? " number" : " numbers") +
-                                    " where a 1-port sweep has 3 (a frequency and one parameter)");
+            return fail(lineNo, numbers.size() == 1
+                                    ? tr("1 number where a 1-port sweep has 3 (a frequency and one parameter)")
+                                    : say("{1} numbers where a 1-port sweep has 3 (a frequency and one parameter)",
+                                          {std::to_string(numbers.size())}));
         if (!frequency)
-            return fail(lineNo, shown(first) + " is no frequency");
+            return fail(lineNo, say("{1} is no frequency", {asIs(shown(first))}));
         const double mhz = *frequency;
         if (!(mhz > 0))
-            return fail(lineNo, "a frequency of 0 or less");
+            return fail(lineNo, tr("a frequency of 0 or less"));
         if (!sweep.mhz.empty() && !(mhz > sweep.mhz.back()))
-            return fail(lineNo, "frequencies must increase (" + fixedText(mhz, 6) + " MHz after " +
-                                    fixedText(sweep.mhz.back(), 6) + " MHz)");
+            return fail(lineNo, say("frequencies must increase ({1} MHz after {2} MHz)",
+                                    {fixedText(mhz, 6), fixedText(sweep.mhz.back(), 6)}));
         if (sweep.mhz.size() == MaxSweepPoints)
-            return fail(lineNo, "more than " + std::to_string(MaxSweepPoints) + " points: no analyser's sweep");
+            return fail(lineNo, say("more than {1} points: no analyser's sweep", {std::to_string(MaxSweepPoints)}));
         const std::complex<double> g = gammaOf(o, numbers[1], numbers[2]);
         if (!std::isfinite(g.real()) || !std::isfinite(g.imag()))
-            return fail(lineNo, "a parameter that gives no impedance");
+            return fail(lineNo, tr("a parameter that gives no impedance"));
         sweep.mhz.push_back(mhz);
         sweep.gamma.push_back(g);
     }
     if (sweep.mhz.empty()) {
-        result.problem = "no measurements in it: an empty file, or only comments and options";
+        result.problem = tr("no measurements in it: an empty file, or only comments and options");
         return result;
     }
     result.sweep = std::move(sweep);

@@ -1,4 +1,5 @@
 #include "necrun.h"
+#include "words.h"
 
 #include "filewrite.h"
 #include "machinetext.h"
@@ -261,8 +262,8 @@ private:
         ::unlink((m_file + "-wal").c_str());
         ::unlink((m_file + "-shm").c_str());
         if (m_note)
-            m_note("the NEC-2 answer cache was damaged (" + reason + "); it is set aside as " + aside +
-                   " and begun again");
+            m_note(say("the NEC-2 answer cache was damaged ({1}); it is set aside as {2} and begun again",
+                       {asIs(reason), asIs(aside)}));
         open(false);
     }
 
@@ -346,7 +347,7 @@ bool runOnce(const NecRunner& r, const std::string& deck, std::string* output, s
 {
     const std::string folder = makeRunFolder();
     if (folder.empty()) {
-        *problem = std::string("cannot make a temporary folder: ") + std::strerror(errno);
+        *problem = say("cannot make a temporary folder: {1}", {asIs(std::strerror(errno))});
         return false;
     }
     const std::string in = folder + "/deck.nec", out = folder + "/deck.out";
@@ -364,7 +365,7 @@ bool runOnce(const NecRunner& r, const std::string& deck, std::string* output, s
     std::string writeError;
     if (!replaceFile(in, deck, &writeError)) {
         cleanUp();
-        *problem = "cannot write the deck: " + writeError;
+        *problem = say("cannot write the deck: {1}", {asIs(writeError)});
         return false;
     }
     const std::string inArg = "-i" + in, outArg = "-o" + out;
@@ -395,7 +396,7 @@ bool runOnce(const NecRunner& r, const std::string& deck, std::string* output, s
     if (spawned != 0) {
         cleanUp();
         *problem = spawned == ENOENT ? necMissingText(r.program)
-                                     : "cannot start " + r.program + ": " + std::string(std::strerror(spawned));
+                                     : say("cannot start {1}: {2}", {asIs(r.program), asIs(std::strerror(spawned))});
         return false;
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(r.timeoutSeconds);
@@ -411,7 +412,7 @@ bool runOnce(const NecRunner& r, const std::string& deck, std::string* output, s
             if (ended >= 0)
                 ::close(ended);
             cleanUp();
-            *problem = std::string("lost nec2c: ") + std::strerror(errno);
+            *problem = say("lost nec2c: {1}", {asIs(std::strerror(errno))});
             return false;
         }
         if (r.cancel && *r.cancel) {
@@ -429,7 +430,7 @@ bool runOnce(const NecRunner& r, const std::string& deck, std::string* output, s
             if (ended >= 0)
                 ::close(ended);
             cleanUp();
-            *problem = "nec2c did not finish within " + machineText(r.timeoutSeconds, 6) + " s (--timeout)";
+            *problem = say("nec2c did not finish within {1} s (--timeout)", {machineText(r.timeoutSeconds, 6)});
             return false;
         }
         if (ended >= 0) {
@@ -447,11 +448,11 @@ bool runOnce(const NecRunner& r, const std::string& deck, std::string* output, s
     *output = readFile(out, &ok);
     cleanUp();
     if (WIFSIGNALED(status)) {
-        *problem = "nec2c crashed (signal " + std::to_string(WTERMSIG(status)) + ")";
+        *problem = say("nec2c crashed (signal {1})", {std::to_string(WTERMSIG(status))});
         return false;
     }
     if (!ok) {
-        *problem = "nec2c left no output";
+        *problem = tr("nec2c left no output");
         return false;
     }
     if (WEXITSTATUS(status) != 0) {
@@ -494,9 +495,10 @@ bool necFound(const std::string& program)
 std::string necMissingText(const std::string& program)
 {
     if (program != "nec2c")
-        return program + " (LONGWIRE_NEC2C) is no program to run: set LONGWIRE_NEC2C to nec2c's path, or unset it "
-                         "and install nec2c with sudo apt install nec2c";
-    return "nec2c is not installed: install it with sudo apt install nec2c";
+        return say("{1} (LONGWIRE_NEC2C) is no program to run: set LONGWIRE_NEC2C to nec2c's path, or unset it and "
+                   "install nec2c with sudo apt install nec2c",
+                   {asIs(program)});
+    return tr("nec2c is not installed: install it with sudo apt install nec2c");
 }
 
 std::string defaultNecCacheFile()
