@@ -9,7 +9,9 @@
 QString CatalogueTranslator::translate(const char* context, const char* sourceText, const char* disambiguation,
                                        int) const
 {
-    if (!sourceText || !context || std::strcmp(context, "TfrmMain") == 0)
+    // The main window keeps its own captions in every language; its chart's menu is the ham's.
+    const bool mainWindow = context && std::strcmp(context, "TfrmMain") == 0;
+    if (!sourceText || !context || (mainWindow && !(disambiguation && std::strcmp(disambiguation, "menu") == 0)))
         return {};
     const char* found = disambiguation && *disambiguation ? ::trc(disambiguation, sourceText) : ::tr(sourceText);
     return found == sourceText ? QString() : QString::fromUtf8(found);

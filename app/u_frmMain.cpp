@@ -1,4 +1,5 @@
 #include "u_frmMain.h"
+#include "words.h"
 
 #include "chartexport.h"
 #include "columns.h"
@@ -251,10 +252,13 @@ TfrmModel* TfrmMain::modelWindow(std::optional<std::vector<BandLimits>> bands)
 
 void TfrmMain::actSaveChartAsExecute()
 {
-    const QString png = QStringLiteral("PNG image (*.png)"), svg = QStringLiteral("SVG image (*.svg)");
+    // the chart's menu and its dialogs speak the ham's language; the window's own captions stay
+    const QString png = QString::fromUtf8(::trc("menu", "PNG image (*.png)")),
+                  svg = QString::fromUtf8(::trc("menu", "SVG image (*.svg)"));
     QString filter = png;
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save chart as"), QStringLiteral("longwire.png"),
-                                                png + QStringLiteral(";;") + svg, &filter);
+    QString path = QFileDialog::getSaveFileName(this, QString::fromUtf8(::trc("menu", "Save chart as")),
+                                                QStringLiteral("longwire.png"), png + QStringLiteral(";;") + svg,
+                                                &filter);
     if (!path.isEmpty())  // else cancelled
         saveChartAs(path, filter == svg);
 }
@@ -268,8 +272,9 @@ void TfrmMain::saveChartAs(QString path, bool svgChosen)
                              ? writeTextFile(path, chartSvgText(), &error)
                              : writePngFile(path, withLegend(rc->grab().toImage(), chartLegendText(), font()), &error);
     if (!written)
-        QMessageBox::warning(this, QStringLiteral("Save chart as"),
-                             QStringLiteral("The chart could not be saved as \"%1\": %2").arg(path, error));
+        QMessageBox::warning(this, QString::fromUtf8(::trc("menu", "Save chart as")),
+                             QString::fromStdString(sayc("menu", "The chart could not be saved as \"{1}\": {2}",
+                                                         {asIs(path.toStdString()), asIs(error.toStdString())})));
 }
 
 void TfrmMain::btnExitClick(QObject* /*Sender*/)

@@ -2,6 +2,8 @@
 #include "fonts.h"
 #include "groupboxframe.h"
 #include "u_frmMain.h"
+#include "language.h"
+#include "words.h"
 
 Q_DECLARE_METATYPE(BandPlan)
 
@@ -723,16 +725,28 @@ void TestFrmMain::saveChartOnAFullDisk()
 void TestFrmMain::chartContextMenu_data()
 {
     QTest::addColumn<int>("reason");
-    QTest::newRow("right click") << int(QContextMenuEvent::Mouse);
-    QTest::newRow("menu key") << int(QContextMenuEvent::Keyboard);
+    QTest::addColumn<QString>("lang");
+    QTest::newRow("right click") << int(QContextMenuEvent::Mouse) << QString();
+    QTest::newRow("menu key") << int(QContextMenuEvent::Keyboard) << QString();
+    // the window keeps its own captions in every language; the chart's menu speaks the ham's
+    QTest::newRow("right click, German") << int(QContextMenuEvent::Mouse) << QStringLiteral("de");
+    QTest::newRow("menu key, Japanese") << int(QContextMenuEvent::Keyboard) << QStringLiteral("ja");
 }
 
 void TestFrmMain::chartContextMenu()
 {
     QFETCH(int, reason);
+    QFETCH(QString, lang);
+    chooseLanguage(lang.isEmpty() ? QStringLiteral("en") : lang);
+    struct English {
+        ~English() { chooseLanguage(QStringLiteral("en")); }
+    } const restored;
     TfrmMain w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // its own captions as they stand, though the catalogues have the title in every language
+    QCOMPARE(w.windowTitle(), QStringLiteral("Long wire lengths to avoid"));
+    QCOMPARE(w.btnExit->text(), QStringLiteral("Exit"));
     QStringList seen;
     auto* timer = new QTimer(&w);
     timer->setInterval(10);
@@ -751,8 +765,15 @@ void TestFrmMain::chartContextMenu()
     }
     QContextMenuEvent event(QContextMenuEvent::Reason(reason), QPoint(200, 25), w.rc->mapToGlobal(QPoint(200, 25)));
     QApplication::sendEvent(w.rc, &event);
-    QCOMPARE(seen, (QStringList{QStringLiteral("Copy free lengths"), QStringLiteral("Save chart as…"),
-                                QStringLiteral("Model a wire…")}));
+    QStringList menu;
+    for (const char* item : {"Copy free lengths", "Save chart as…", "Model a wire…"})
+        menu << QString::fromUtf8(trc("menu", item));
+    QCOMPARE(seen, menu);
+    if (lang.isEmpty())
+        QCOMPARE(seen, (QStringList{QStringLiteral("Copy free lengths"), QStringLiteral("Save chart as…"),
+                                    QStringLiteral("Model a wire…")}));
+    else
+        QVERIFY2(seen.first() != QLatin1String("Copy free lengths"), qPrintable(seen.first()));
 }
 
 QTEST_MAIN(TestFrmMain)

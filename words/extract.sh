@@ -10,9 +10,11 @@ cd "$src"
 # Qt Designer's strings as lookups xgettext reads (the entities of XML undone)
 sed -n 's:.*<string>\([^<]*\)</string>.*:tr("\1");:p' app/u_frmModel.ui |
     sed 's/&amp;/\&/g; s/&lt;/</g; s/&gt;/>/g; s/&quot;/\\"/g' >"$tmp/ui.cpp"
+# and of the main window only its chart's menu, the strings marked comment="menu"
+sed -n 's:.*<string comment="menu">\([^<]*\)</string>.*:trc("menu", "\1");:p' app/u_frmMain.ui >>"$tmp/ui.cpp"
 # the page's own words
 python3 words/page_strings.py web/page.html >"$tmp/page.cpp"
-files=$(ls words/*.cpp lengths/*.cpp lengths/*.h antenna/*.cpp antenna/*.h native/*.h chart/*.cpp native/*.cpp cli/*.cpp web/*.cpp app/u_frmModel.cpp \
+files=$(ls words/*.cpp lengths/*.cpp lengths/*.h antenna/*.cpp antenna/*.h native/*.h chart/*.cpp native/*.cpp cli/*.cpp web/*.cpp app/u_frmModel.cpp app/u_frmMain.cpp \
     app/modelstrip.cpp "$tmp/ui.cpp" "$tmp/page.cpp")
 LC_ALL=C.UTF-8 xgettext --from-code=UTF-8 --language=C++ --no-location \
     --keyword= --keyword=tr --keyword=trc:1c,2 --keyword=say:1 --keyword=sayc:1c,2 --keyword=said:1 --keyword=N_ \
