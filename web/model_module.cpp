@@ -138,9 +138,9 @@ std::optional<std::string> modelOrWhy(const std::vector<double>& lengths, Length
 
 extern "C" {
 
-// One of the page's catalogues (lw_catalogue's bytes: a GNU .mo file), handed over once it is
-// unpacked.
-EMSCRIPTEN_KEEPALIVE void lw_catalogue(const char* code, const unsigned char* mo, int size)
+// One of the page's catalogues (its bytes: a GNU .mo file), handed over once it is unpacked; both
+// modules take them (inline: the natively built bindings hold both modules in one program).
+EMSCRIPTEN_KEEPALIVE inline void lw_catalogue(const char* code, const unsigned char* mo, int size)
 {
     takeCatalogue(code, mo, size);
 }
