@@ -231,6 +231,14 @@ const LongwireApp = (function () {
       return new Response(stream).arrayBuffer();
     }
 
+    // The whole page parsed: what follows the first chart's scripts (the packed parts) is there.
+    function parsed() {
+      if (document.readyState !== "loading") return Promise.resolve();
+      return new Promise(function (resolve) {
+        document.addEventListener("DOMContentLoaded", resolve, { once: true });
+      });
+    }
+
     // The catalogues of the page's words (inline.py packs them), unpacked once the page is parsed
     // and handed to a module: resolves to [{code, bytes}], empty where the page holds none (the
     // variant without the model).
@@ -238,10 +246,7 @@ const LongwireApp = (function () {
     app.catalogues = function () {
       if (!cataloguesLoading)
         cataloguesLoading = (async function () {
-          if (document.readyState === "loading")
-            await new Promise(function (resolve) {
-              document.addEventListener("DOMContentLoaded", resolve, { once: true });
-            });
+          await parsed();
           if (!$("catalogues")) return [];
           const all = new Uint8Array(await unpacked("catalogues"));
           const list = [];
@@ -274,10 +279,7 @@ const LongwireApp = (function () {
     app.modelModule = function () {
       if (!modelLoading)
         modelLoading = (async function () {
-          if (document.readyState === "loading")
-            await new Promise(function (resolve) {
-              document.addEventListener("DOMContentLoaded", resolve, { once: true });
-            });
+          await parsed();
           if (typeof createLongwireModel !== "function") throw new Error("this page holds no model");
           const lm = await createLongwireModel({ wasmBinary: await unpacked("modelWasm") });
           app.giveCatalogues(lm, await app.catalogues().catch(() => []));
