@@ -1,4 +1,5 @@
 #include "drawing.h"
+#include "words.h"
 
 #include "fixedtext.h"
 
@@ -19,18 +20,41 @@ std::string number(double v)
 
 std::vector<std::string> wrappedText(const std::string& text, std::size_t width)
 {
+    // Pieces a line may break after: a word up to a space, or one wide character (Japanese runs
+    // without spaces, and breaks between any two of its characters); widths in columns, a wide
+    // character two.
     std::vector<std::string> lines{std::string()};
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find(' ', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string word = text.substr(start, end - start);
-        if (!lines.back().empty() && lines.back().size() + 1 + word.size() > width)
+    std::size_t used = 0;
+    bool spaced = false;  // a space before the next piece
+    std::string piece;
+    const auto put = [&] {
+        if (piece.empty())
+            return;
+        const std::size_t w = displayColumns(piece);
+        if (used > 0 && used + (spaced ? 1 : 0) + w > width) {
             lines.emplace_back();
-        lines.back() += (lines.back().empty() ? "" : " ") + word;
-        start = end + 1;
+            used = 0;
+        } else if (used > 0 && spaced) {
+            lines.back() += ' ';
+            ++used;
+        }
+        lines.back() += piece;
+        used += w;
+        piece.clear();
+        spaced = false;
+    };
+    for (std::size_t i = 0, n = 0; i < text.size(); i += n) {
+        const char32_t c = codePointAt(text, i, &n);
+        if (c == ' ') {
+            put();
+            spaced = true;
+            continue;
+        }
+        piece.append(text, i, n);
+        if (isWide(c))
+            put();
     }
+    put();
     return lines;
 }
 

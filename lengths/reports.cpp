@@ -41,26 +41,8 @@ std::string columns(const std::vector<std::vector<std::string>>& rows, bool last
 
 namespace {
 
-// The columns a text takes on a terminal: a character each, two for the wide ones of East Asian
-// scripts (kana, kanji, hangul, full-width forms), so that a Japanese table keeps its columns.
-std::size_t characters(const std::string& text)
-{
-    std::size_t columns = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        const std::size_t n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-        char32_t code = n == 1 ? c : c & (0x7F >> n);
-        for (std::size_t k = 1; k < n && i + k < text.size(); ++k)
-            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        const bool wide = (code >= 0x1100 && code <= 0x115F) || (code >= 0x2E80 && code <= 0xA4CF) ||
-                          (code >= 0xAC00 && code <= 0xD7A3) || (code >= 0xF900 && code <= 0xFAFF) ||
-                          (code >= 0xFE30 && code <= 0xFE4F) || (code >= 0xFF00 && code <= 0xFF60) ||
-                          (code >= 0xFFE0 && code <= 0xFFE6) || (code >= 0x20000 && code <= 0x3FFFD);
-        columns += wide ? 2 : 1;
-        i += n;
-    }
-    return columns;
-}
+// The columns a text takes on a terminal, so that a Japanese table keeps its columns.
+std::size_t characters(const std::string& text) { return displayColumns(text); }
 
 }  // namespace
 

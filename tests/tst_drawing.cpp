@@ -354,8 +354,10 @@ void TestDrawing::swrWordsFitInEveryLanguage()
     for (const std::string& code : languages()) {
         setLanguage(code);
         SwrPicture s;
-        s.title = "a wire";
-        s.legend = "SWR";
+        // the picture's own head: the wire as it hangs, through a line, with a sweep, in the language
+        WireModel wire;
+        s.title = wireDescription(wire, 20.5, 9, true);
+        s.legend = swrLegend(9, true, true);
         for (const BandResult* r : {&worst, &tuner})
             s.bands.push_back({"6 m", 50.0, 54.0, {{50.0, 3}, {54.0, 8}}, swrCaption(*r), gain, 88, takeoffText(*r), {},
                                {}});

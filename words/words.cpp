@@ -215,6 +215,32 @@ std::string sayc(const char* context, const char* english, std::initializer_list
 
 std::string asIs(std::string_view text) { return AsIsMark + std::string(text); }
 
+char32_t codePointAt(std::string_view text, std::size_t at, std::size_t* bytes)
+{
+    const unsigned char c = static_cast<unsigned char>(text[at]);
+    const std::size_t n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    char32_t code = n == 1 ? c : c & (0x7F >> n);
+    for (std::size_t k = 1; k < n && at + k < text.size(); ++k)
+        code = (code << 6) | (static_cast<unsigned char>(text[at + k]) & 0x3F);
+    *bytes = std::min(n, text.size() - at);
+    return code;
+}
+
+bool isWide(char32_t c)
+{
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+           (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+}
+
+std::size_t displayColumns(std::string_view text)
+{
+    std::size_t columns = 0;
+    for (std::size_t i = 0, n = 0; i < text.size(); i += n)
+        columns += isWide(codePointAt(text, i, &n)) ? 2 : 1;
+    return columns;
+}
+
 char decimalSign()
 {
     const std::string& c = chosen().code;

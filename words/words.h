@@ -36,6 +36,14 @@ std::string say(const char* english, std::initializer_list<std::string_view> arg
 std::string say(const char* english, const std::vector<std::string>& args);
 std::string sayc(const char* context, const char* english, std::initializer_list<std::string_view> args);
 
+// The columns text takes on a terminal or in a line of a picture: one a character, two for the
+// wide ones of East Asian scripts (kana, kanji, hangul, full-width forms).
+std::size_t displayColumns(std::string_view text);
+// Whether the character whose code point is c is such a wide one: a line may break after it.
+bool isWide(char32_t c);
+// The code point at text[at], and the bytes it takes (UTF-8).
+char32_t codePointAt(std::string_view text, std::size_t at, std::size_t* bytes);
+
 // An argument of say put in as it is, its decimal points kept: a file's name, a message of another
 // program.
 std::string asIs(std::string_view text);
