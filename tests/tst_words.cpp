@@ -5,17 +5,17 @@
 
 #include <QTest>
 
-#include <regex>
 #include <set>
 
 namespace {
 
+// Every "{1}" ... "{9}" in the text, as often as it stands there.
 std::multiset<std::string> placeholders(const std::string& text)
 {
-    static const std::regex mark("\\{[1-9]\\}");
     std::multiset<std::string> found;
-    for (std::sregex_iterator i(text.begin(), text.end(), mark), end; i != end; ++i)
-        found.insert(i->str());
+    for (std::size_t i = 0; i + 2 < text.size(); ++i)
+        if (text[i] == '{' && text[i + 1] >= '1' && text[i + 1] <= '9' && text[i + 2] == '}')
+            found.insert(text.substr(i, 3));
     return found;
 }
 
