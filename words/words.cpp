@@ -4,8 +4,10 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
+#include <atomic>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 // The catalogues as msgfmt compiled them (GNU .mo files), embedded by the build: catalogues.cpp.
 struct CompiledCatalogue {
@@ -88,14 +90,28 @@ private:
     std::uint32_t count_ = 0, keys_ = 0, sentences_ = 0;
 };
 
+// The language chosen and its catalogue, as one value that never changes once made: the runner's
+// threads may phrase a failure while the language is chosen again (the tests switch it), so a
+// choice is swapped in whole, and the ones before it are kept (a handful in a program's life).
 struct Chosen {
     std::string code = "en";
     Catalogue catalogue;
+    const unsigned char* mo = nullptr;  // the compiled catalogue it reads
 };
-Chosen& chosen()
+std::atomic<const Chosen*>& current()
 {
-    static Chosen c;
+    static const Chosen english;
+    static std::atomic<const Chosen*> c{&english};
     return c;
+}
+const Chosen& chosen() { return *current().load(std::memory_order_acquire); }
+void choose(Chosen next)
+{
+    static std::mutex kept;
+    static std::vector<std::unique_ptr<const Chosen>> all;
+    const std::lock_guard<std::mutex> lock(kept);
+    all.push_back(std::make_unique<const Chosen>(std::move(next)));
+    current().store(all.back().get(), std::memory_order_release);
 }
 
 // Catalogues handed over at run time, by language: they live as long as the program.
@@ -182,10 +198,17 @@ std::string languageFromEnvironment()
 
 bool setLanguage(std::string_view code)
 {
-    Chosen& c = chosen();
     const CompiledCatalogue* found = compiled(code);
-    c.code = found ? std::string(code) : std::string("en");
-    c.catalogue = found ? Catalogue(found->mo, found->size) : Catalogue();
+    const std::string next = found ? std::string(code) : std::string("en");
+    const unsigned char* mo = found ? found->mo : nullptr;
+    // the same choice again (the page names its language with every call) keeps the value it has
+    if (next != chosen().code || mo != chosen().mo) {
+        Chosen c;
+        c.code = next;
+        c.catalogue = found ? Catalogue(found->mo, found->size) : Catalogue();
+        c.mo = mo;
+        choose(std::move(c));
+    }
     return found || code == "en";
 }
 
