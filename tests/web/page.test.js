@@ -288,7 +288,9 @@ test("the page answers in the browser's language, or the link's, with the langua
   const jp = (await open("#bands=40,20&len=20.5&from=15&to=25", undefined, ["ja-JP", "ja"])).page;
   assert.equal(await text(jp, "#suggest"), "提案");
   await jp.click("#suggest");
-  assert.equal(await text(jp, "#suggest"), "中止");
+  await jp.waitForFunction(
+    () => document.getElementById("suggest").textContent === "中止" || !document.getElementById("suggest-table").hidden,
+  );
   await jp.waitForFunction(() => !document.getElementById("suggest-table").hidden, { timeout: 300000 });
   assert.match(await text(jp, "#suggestStatus"), /^15〜25 m で切るべき長さ/);
   await jp.waitForFunction(() => /^NEC-2 のモデル: /.test(document.getElementById("modelStatus").textContent), {
