@@ -9,6 +9,7 @@ Q_DECLARE_METATYPE(BandPlan)
 
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QMenu>
@@ -653,7 +654,13 @@ void TestFrmMain::saveChartAs()
     const QString png = dir.filePath(QStringLiteral("chart.png"));
     // Through the file dialog, as a user saves it.
     whenModal<QFileDialog>([png](QFileDialog* dialog) {
-        dialog->selectFile(png);
+        // typed into the name field, as a user types it: selectFile leaves the field alone while it
+        // has the focus, which it has or not as the window system's events fall
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (name)
+            name->setText(png);
+        else
+            dialog->selectFile(png);
         QMetaObject::invokeMethod(dialog, &QDialog::accept);  // the Save button
     });
     w.actSaveChartAs->trigger();
