@@ -39,13 +39,6 @@ std::string columns(const std::vector<std::vector<std::string>>& rows, bool last
 
 }  // namespace
 
-namespace {
-
-// The columns a text takes on a terminal, so that a Japanese table keeps its columns.
-std::size_t characters(const std::string& text) { return displayColumns(text); }
-
-}  // namespace
-
 bool numericCell(const std::string& cell)
 {
     if (cell == "-")
@@ -67,12 +60,12 @@ std::string textTable(const std::vector<std::string>& header, const std::vector<
     std::vector<std::size_t> widths;
     std::vector<bool> numeric;
     for (const std::string& h : header) {
-        widths.push_back(characters(h));
+        widths.push_back(displayColumns(h));
         numeric.push_back(true);
     }
     for (const auto& row : rows)
         for (std::size_t i = 0; i < row.size() && i < widths.size(); ++i) {
-            widths[i] = std::max(widths[i], characters(row[i]));
+            widths[i] = std::max(widths[i], displayColumns(row[i]));
             if (!row[i].empty() && !numericCell(row[i]))
                 numeric[i] = false;
         }
@@ -81,7 +74,7 @@ std::string textTable(const std::vector<std::string>& header, const std::vector<
         for (std::size_t i = 0; i < cells.size() && i < widths.size(); ++i) {
             if (i)
                 out += "  ";
-            const std::string pad(widths[i] - characters(cells[i]), ' ');
+            const std::string pad(widths[i] - displayColumns(cells[i]), ' ');
             const bool left = (i == 0 && textFirst) || !numeric[i];
             out += left ? cells[i] + pad : pad + cells[i];
         }

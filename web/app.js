@@ -138,16 +138,16 @@ const LongwireApp = (function () {
     app.languageOf = function (s) {
       return (s && s.lang) || app.browserLanguage || "en";
     };
-    // A word marked for the catalogue where it is only named, said later (app.said).
+    // A word marked for the catalogue where it is only named, said later (app.words).
     app.N_ = function (english) {
       return english;
     };
-    app.said = function (english) {
-      return app.ask("lw_say", "string", ["string", "string"], [english, "[]"]);
-    };
     // A sentence of the page's own, in its language, {1}, {2}, ... filled with args (lw_say).
     app.words = function (english, ...args) {
-      return app.ask("lw_say", "string", ["string", "string"], [english, JSON.stringify(args.map(String))]);
+      const encoded = args.map(function (a) {
+        return "&" + encodeURIComponent(String(a));
+      });
+      return app.ask("lw_say", "string", ["string", "string"], [english, encoded.join("")]);
     };
     app.ask = function (name, type, argTypes, args) {
       return app.call(name, type, ["string"].concat(argTypes), [app.inputsOf(app.state || app.defaults)].concat(args));

@@ -34,6 +34,30 @@ std::string languagesJson()
     return json + "]";
 }
 
+// The browser's language tags, as navigator.languages joined by commas gives them.
+std::vector<std::string> tagsOf(const char* languages)
+{
+    std::vector<std::string> tags;
+    const std::string all = languages ? languages : "";
+    for (std::size_t from = 0; from <= all.size();) {
+        const std::size_t comma = std::min(all.find(',', from), all.size());
+        if (comma > from)
+            tags.push_back(all.substr(from, comma - from));
+        from = comma + 1;
+    }
+    return tags;
+}
+
+// The language the page answers in: the first tag with a catalogue, English where an English one
+// comes first or none has.
+std::string pageLanguage(const std::vector<std::string>& tags)
+{
+    for (const std::string& tag : tags)
+        if (const std::string code = languageOf(tag); code != "en" || tag.rfind("en", 0) == 0)
+            return code;
+    return "en";
+}
+
 // A default of the station's table, in metres.
 double metresByDefault(const char* option, unsigned command = CommandModel)
 {
@@ -50,7 +74,6 @@ EMSCRIPTEN_KEEPALIVE inline void lw_catalogue(const char* code, const unsigned c
 {
     takeCatalogue(code, mo, size);
 }
-const char* lw_language(const char* languages);
 
 // The plan's bands as JSON: [{"name":"160","caption":"160m: 1810-2000kHz","ticked":false}, ...].
 EMSCRIPTEN_KEEPALIVE const char* lw_plan(int region)
@@ -98,15 +121,8 @@ EMSCRIPTEN_KEEPALIVE const char* lw_feedline(const char* text, int feet, int toF
 // from your browser's language (en-US); change them beside the bands"}.
 EMSCRIPTEN_KEEPALIVE const char* lw_plan_guess(const char* languages)
 {
-    std::vector<std::string> tags;
-    const std::string all = languages;
-    for (std::size_t from = 0; from <= all.size();) {
-        const std::size_t comma = std::min(all.find(',', from), all.size());
-        if (comma > from)
-            tags.push_back(all.substr(from, comma - from));
-        from = comma + 1;
-    }
-    setLanguage(lw_language(languages));  // said in the language the page answers in
+    const std::vector<std::string> tags = tagsOf(languages);
+    setLanguage(pageLanguage(tags));  // said in the language the page answers in
     const PlanGuess g = planOfLanguages(tags);
     return give("{\"region\":" + std::to_string(int(g.plan)) + ",\"unit\":\"" + (g.feet ? "ft" : "m") +
                 "\",\"words\":" + jsonText(planGuessText(g)) + "}");
@@ -115,19 +131,7 @@ EMSCRIPTEN_KEEPALIVE const char* lw_plan_guess(const char* languages)
 // The language the page answers in, from the browser's languages (navigator.languages, joined by
 // commas) or a link's lang: the first that has a catalogue, or English where an English one comes
 // first or none has: "de", "ja", "es", "pt_BR" or "en".
-EMSCRIPTEN_KEEPALIVE const char* lw_language(const char* languages)
-{
-    const std::string all = languages ? languages : "";
-    for (std::size_t from = 0; from <= all.size();) {
-        const std::size_t comma = std::min(all.find(',', from), all.size());
-        const std::string tag = all.substr(from, comma - from);
-        const std::string code = languageOf(tag);
-        if (code != "en" || tag.rfind("en", 0) == 0)
-            return give(code);
-        from = comma + 1;
-    }
-    return give("en");
-}
+EMSCRIPTEN_KEEPALIVE const char* lw_language(const char* languages) { return give(pageLanguage(tagsOf(languages))); }
 
 // A caption of the page in the language given (lw_language's code): the page's own words, which it
 // shows before and beside every answer.
@@ -138,43 +142,19 @@ EMSCRIPTEN_KEEPALIVE const char* lw_tr(const char* language, const char* english
 }
 
 // A sentence of the page in its language (inputs' lang), its placeholders {1}, {2}, ... filled with
-// args (a JSON array of strings, or empty): the words the page shows of its own, from the one catalogue.
+// args, each written as "&" and the argument URL-encoded (as the inputs are): the words the page
+// shows of its own, from the one catalogue.
 EMSCRIPTEN_KEEPALIVE const char* lw_say(const char* inputs, const char* english, const char* args)
 {
     take(inputs);
     std::vector<std::string> a;
     const std::string list = args ? args : "";
-    // ["...", "..."], as JSON.stringify writes an array of strings
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i] != '"')
-            continue;
-        std::string one;
-        for (++i; i < list.size() && list[i] != '"'; ++i) {
-            if (list[i] == '\\' && i + 1 < list.size()) {
-                const char e = list[++i];
-                if (e == 'u' && i + 4 < list.size()) {
-                    const unsigned long c = std::strtoul(list.substr(i + 1, 4).c_str(), nullptr, 16);
-                    i += 4;
-                    if (c < 0x80) {
-                        one += char(c);
-                    } else if (c < 0x800) {
-                        one += char(0xC0 | (c >> 6));
-                        one += char(0x80 | (c & 0x3F));
-                    } else {
-                        one += char(0xE0 | (c >> 12));
-                        one += char(0x80 | ((c >> 6) & 0x3F));
-                        one += char(0x80 | (c & 0x3F));
-                    }
-                } else {
-                    one += e == 'n' ? '\n' : e == 't' ? '\t' : e;
-                }
-            } else {
-                one += list[i];
-            }
-        }
-        a.push_back(asIs(one));  // names and messages, as they stand
+    for (std::size_t at = list.find('&'); at != std::string::npos;) {
+        const std::size_t next = list.find('&', at + 1);
+        a.push_back(asIs(decoded(list.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1))));
+        at = next;
     }
-    return give(say(english, a));
+    return give(say(english, a));  // names and messages go in as they stand
 }
 
 // 1 when the text is a velocity factor the page accepts, else 0.

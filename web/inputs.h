@@ -356,7 +356,6 @@ inline std::string decoded(const std::string& text)
     return out;
 }
 
-// Which parts of the inputs read (ViewOk, WireOk), each part taken as the call's when it does.
 // A compiled catalogue the page hands over (its bytes in the module's memory), for every word from
 // here on in that language.
 inline void takeCatalogue(const char* code, const unsigned char* mo, int size)
@@ -365,6 +364,7 @@ inline void takeCatalogue(const char* code, const unsigned char* mo, int size)
         addCatalogue(code, std::vector<unsigned char>(mo, mo + size));
 }
 
+// Which parts of the inputs read (ViewOk, WireOk), each part taken as the call's when it does.
 inline int take(const char* inputs)
 {
     std::map<std::string, std::string> k;

@@ -335,7 +335,7 @@
       if (accept(read, s)) {
         app.say("");
         commit({ [key]: read.text });
-      } else app.say(app.words("{1}: {2}; still using {3}.", app.said(what), read.problem || fallback(s), kept(s)));
+      } else app.say(app.words("{1}: {2}; still using {3}.", app.words(what), read.problem || fallback(s), kept(s)));
     });
   }
 

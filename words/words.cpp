@@ -114,7 +114,8 @@ void choose(Chosen next)
     current().store(all.back().get(), std::memory_order_release);
 }
 
-// Catalogues handed over at run time, by language: they live as long as the program.
+// Catalogues handed over at run time, by language, the newest last: they live as long as the
+// program, since a choice made before a newer one came may still be reading its own.
 struct Added {
     std::string code;
     std::vector<unsigned char> mo;
@@ -128,9 +129,10 @@ std::vector<std::unique_ptr<Added>>& added()
 
 const CompiledCatalogue* compiled(std::string_view code)
 {
-    for (const auto& a : added())
-        if (code == a->code)
-            return &a->entry;
+    const auto& all = added();
+    for (auto a = all.rbegin(); a != all.rend(); ++a)
+        if (code == (*a)->code)
+            return &(*a)->entry;
     for (std::size_t i = 0; i < compiledCatalogueCount; ++i)
         if (compiledCatalogues[i].code && code == compiledCatalogues[i].code)
             return &compiledCatalogues[i];
@@ -172,12 +174,9 @@ std::string languageOf(std::string_view name)
             break;
         s += c == '-' ? '_' : c;
     }
-    const std::size_t cut = s.find('_');
-    std::string lang = s.substr(0, cut), region = cut == std::string::npos ? "" : s.substr(cut + 1);
+    std::string lang = s.substr(0, s.find('_'));
     for (char& c : lang)
         c = char(std::tolower(static_cast<unsigned char>(c)));
-    for (char& c : region)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
     if (lang == "pt")  // Portugal's Portuguese reads Brazil's better than English
         return "pt_BR";
     for (const std::string& l : languages())
@@ -291,9 +290,7 @@ void addCatalogue(std::string_view code, std::vector<unsigned char> mo)
     a->code = std::string(code);
     a->mo = std::move(mo);
     a->entry = CompiledCatalogue{a->code.c_str(), a->mo.data(), a->mo.size()};
-    auto& all = added();
-    all.erase(std::remove_if(all.begin(), all.end(), [&](const auto& x) { return x->code == code; }), all.end());
-    all.push_back(std::move(a));
+    added().push_back(std::move(a));
     if (language() == code)  // the language chosen reads the new one
         setLanguage(std::string(code));
 }
